@@ -1,0 +1,75 @@
+#include "ConfigTable.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "DXColor.h"
+#include "ValueParsing.h"
+
+namespace Engine::config {
+
+const std::wstring* findValue(const GroupTable& table, const std::string& group,
+                              const std::string& name) {
+  auto g = table.find(group);
+  if (g == table.end()) return nullptr;
+  auto v = g->second.find(name);
+  return v == g->second.end() ? nullptr : &v->second;
+}
+
+void readValue(const std::wstring& text, int* out) { parseIntW(*out, text); }
+void readValue(const std::wstring& text, unsigned int* out) { parseUIntW(*out, text); }
+void readValue(const std::wstring& text, long* out) { parseLongW(*out, text); }
+void readValue(const std::wstring& text, unsigned long* out) { parseULongW(*out, text); }
+void readValue(const std::wstring& text, float* out) { parseFloatW(*out, text); }
+
+void readValue(const std::wstring& text, bool* out) {
+  long v = -1;
+  parseLongW(v, text);
+  if (v == 0 || v == 1) *out = v == 1;
+}
+
+void readValue(const std::wstring& text, DXColor* out) { parseColorW(*out, text); }
+
+void readVector3(const std::wstring& text, float& x, float& y, float& z) {
+  cFloat3 v{x, y, z};
+  parseVector3W(v, text);
+  x = v.x;
+  y = v.y;
+  z = v.z;
+}
+
+namespace {
+std::wstring widen(const char* s) {
+  std::wstring w;
+  for (; *s; ++s) w += static_cast<wchar_t>(static_cast<unsigned char>(*s));
+  return w;
+}
+}  // namespace
+
+std::wstring formatValue(int v) { return std::to_wstring(v); }
+std::wstring formatValue(unsigned int v) { return std::to_wstring(v); }
+std::wstring formatValue(long v) { return std::to_wstring(static_cast<std::int32_t>(v)); }
+std::wstring formatValue(unsigned long v) { return std::to_wstring(static_cast<std::uint32_t>(v)); }
+std::wstring formatValue(bool v) { return v ? L"1" : L"0"; }
+
+std::wstring formatValue(float v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  std::string s = buf;
+  // Exponents are written with (at least) three digits: 1.23457e+006.
+  const auto e = s.find('e');
+  if (e != std::string::npos && e + 2 < s.size()) {
+    std::string digits = s.substr(e + 2);
+    while (digits.size() < 3) digits.insert(digits.begin(), '0');
+    s = s.substr(0, e + 2) + digits;
+  }
+  return widen(s.c_str());
+}
+
+std::wstring formatValue(const DXColor& v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%x", static_cast<unsigned>(v.toARGB()));
+  return widen(buf);
+}
+
+}  // namespace Engine::config

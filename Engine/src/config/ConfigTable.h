@@ -1,0 +1,52 @@
+// The group table shared by the constants and the settings: group name ->
+// value name -> value text, both keyed byte by byte (case-sensitive), and the
+// text forms in which their getters read and their defaults and setters write.
+#pragma once
+
+#include <map>
+#include <string>
+
+struct DXColor;
+
+namespace Engine::config {
+
+using ValueTable = std::map<std::string, std::wstring>;
+using GroupTable = std::map<std::string, ValueTable>;
+
+// Adds every attribute of every child element of the named document's root to
+// the table (later elements win). A missing or unreadable document adds
+// nothing. The one place that fetches configuration documents.
+void loadDocument(const std::string& fileName, GroupTable& table);
+// Adds the pairs of the translation document: for each child of the root, its
+// child "text" -> its child "translation" (missing children read as empty).
+void loadTranslations(const std::string& fileName,
+                      std::map<std::wstring, std::wstring>& translations);
+
+// The stored text, or null.
+const std::wstring* findValue(const GroupTable& table, const std::string& group,
+                              const std::string& name);
+
+// Readers: the output changes only when the text yields a value of the type
+// (leading blanks skipped, trailing text ignored, 32-bit ranges, booleans
+// only 0 or 1).
+void readValue(const std::wstring& text, int* out);
+void readValue(const std::wstring& text, unsigned int* out);
+void readValue(const std::wstring& text, long* out);
+void readValue(const std::wstring& text, unsigned long* out);
+void readValue(const std::wstring& text, float* out);
+void readValue(const std::wstring& text, bool* out);
+void readValue(const std::wstring& text, DXColor* out);
+void readVector3(const std::wstring& text, float& x, float& y, float& z);
+
+// Writers: decimal integers, "1"/"0", floats with six significant digits (an
+// exponent of three digits below 1e-4 and from 1e6 up), colours as "0x" and
+// the packed ARGB value in lower-case hexadecimal.
+std::wstring formatValue(int v);
+std::wstring formatValue(unsigned int v);
+std::wstring formatValue(long v);
+std::wstring formatValue(unsigned long v);
+std::wstring formatValue(float v);
+std::wstring formatValue(bool v);
+std::wstring formatValue(const DXColor& v);
+
+}  // namespace Engine::config

@@ -1,0 +1,78 @@
+#include "cConstants.h"
+
+#include "DXColor.h"
+#include "TextUtils.h"
+
+namespace Engine {
+
+cConstants::cConstants(const std::string& fileName) : m_fileName(fileName) {
+  config::loadDocument(fileName, m_groups);
+}
+
+// An absent number stores the default's text, so from then on it reads as
+// present with that value (passed through its text form).
+template <class T>
+bool cConstants::getNumber(const std::string& group, const std::string& name, T* out, T def) {
+  if (const std::wstring* text = config::findValue(m_groups, group, name)) {
+    config::readValue(*text, out);
+    return true;
+  }
+  const std::wstring& stored = m_groups[group][name] = config::formatValue(def);
+  config::readValue(stored, out);
+  return false;
+}
+
+// Null when absent; the absent value is then stored with an empty text.
+const std::wstring* cConstants::getText(const std::string& group, const std::string& name) {
+  if (const std::wstring* text = config::findValue(m_groups, group, name)) return text;
+  m_groups[group][name];
+  return nullptr;
+}
+
+bool cConstants::getWString(const std::string& group, const std::string& name, std::wstring* out) {
+  const std::wstring* text = getText(group, name);
+  if (text) *out = *text;
+  return text != nullptr;
+}
+
+bool cConstants::getString(const std::string& group, const std::string& name, std::string* out) {
+  const std::wstring* text = getText(group, name);
+  if (text) *out = wideToUtf8(*text);
+  return text != nullptr;
+}
+
+bool cConstants::getVector3(const std::string& group, const std::string& name, float& x, float& y,
+                            float& z) {
+  const std::wstring* text = getText(group, name);
+  if (text) config::readVector3(*text, x, y, z);
+  return text != nullptr;
+}
+
+bool cConstants::getColor(const std::string& group, const std::string& name, DXColor* out) {
+  const std::wstring* text = getText(group, name);
+  if (text) config::readValue(*text, out);
+  return text != nullptr;
+}
+
+bool cConstants::getFloat(const std::string& g, const std::string& n, float* out, float def) {
+  return getNumber(g, n, out, def);
+}
+bool cConstants::getULong(const std::string& g, const std::string& n, unsigned long* out,
+                          unsigned long def) {
+  return getNumber(g, n, out, def);
+}
+bool cConstants::getLong(const std::string& g, const std::string& n, long* out, long def) {
+  return getNumber(g, n, out, def);
+}
+bool cConstants::getUInt(const std::string& g, const std::string& n, unsigned int* out,
+                         unsigned int def) {
+  return getNumber(g, n, out, def);
+}
+bool cConstants::getInt(const std::string& g, const std::string& n, int* out, int def) {
+  return getNumber(g, n, out, def);
+}
+bool cConstants::getBool(const std::string& g, const std::string& n, bool* out, bool def) {
+  return getNumber(g, n, out, def);
+}
+
+}  // namespace Engine

@@ -1,0 +1,140 @@
+#include "cSettings.h"
+
+#include <sstream>
+
+#include "DXColor.h"
+#include "PlatformHelpers.h"
+#include "TextUtils.h"
+
+namespace Engine {
+
+namespace {
+
+std::wstring widenAscii(const std::string& s) { return utf8StringToWide(s); }
+
+// Attribute values are escaped so that every text reads back as it was set.
+std::wstring escaped(const std::wstring& value) {
+  std::string out;
+  escapeXml(out, wideToUtf8(value));
+  return utf8StringToWide(out);
+}
+
+}  // namespace
+
+cSettings::cSettings(const std::string& fileName) : m_fileName(fileName) {
+  config::loadDocument(fileName, m_groups);
+}
+
+cSettings::~cSettings() {
+  try {
+    save();
+  } catch (const std::exception& e) {
+    debugPrint("(EE) Settings '%s' not saved: %s", m_fileName.c_str(), e.what());
+  } catch (const std::string& text) {
+    debugPrint("(EE) Settings '%s' not saved: %s", m_fileName.c_str(), text.c_str());
+  } catch (const std::wstring& text) {
+    debugPrint("(EE) Settings '%s' not saved: %s", m_fileName.c_str(), wideToUtf8(text).c_str());
+  } catch (const char* text) {
+    debugPrint("(EE) Settings '%s' not saved: %s", m_fileName.c_str(), text);
+  } catch (...) {
+    debugPrint("(EE) Settings '%s' not saved.", m_fileName.c_str());
+  }
+}
+
+const std::wstring* cSettings::getText(const std::string& group, const std::string& name) {
+  if (const std::wstring* text = config::findValue(m_groups, group, name)) return text;
+  m_groups[group][name];
+  return nullptr;
+}
+
+template <class T>
+bool cSettings::getNumber(const std::string& group, const std::string& name, T* out) {
+  const std::wstring* text = getText(group, name);
+  if (text) config::readValue(*text, out);
+  return text != nullptr;
+}
+
+bool cSettings::getColor(const std::string& g, const std::string& n, DXColor* out) {
+  return getNumber(g, n, out);
+}
+bool cSettings::getWString(const std::string& g, const std::string& n, std::wstring* out) {
+  const std::wstring* text = getText(g, n);
+  if (text) *out = *text;
+  return text != nullptr;
+}
+bool cSettings::getString(const std::string& g, const std::string& n, std::string* out) {
+  const std::wstring* text = getText(g, n);
+  if (text) *out = wideToUtf8(*text);
+  return text != nullptr;
+}
+bool cSettings::getVector3(const std::string& g, const std::string& n, float& x, float& y,
+                           float& z) {
+  const std::wstring* text = getText(g, n);
+  if (text) config::readVector3(*text, x, y, z);
+  return text != nullptr;
+}
+bool cSettings::getFloat(const std::string& g, const std::string& n, float* out) {
+  return getNumber(g, n, out);
+}
+bool cSettings::getULong(const std::string& g, const std::string& n, unsigned long* out) {
+  return getNumber(g, n, out);
+}
+bool cSettings::getLong(const std::string& g, const std::string& n, long* out) {
+  return getNumber(g, n, out);
+}
+bool cSettings::getUInt(const std::string& g, const std::string& n, unsigned int* out) {
+  return getNumber(g, n, out);
+}
+bool cSettings::getInt(const std::string& g, const std::string& n, int* out) {
+  return getNumber(g, n, out);
+}
+bool cSettings::getBool(const std::string& g, const std::string& n, bool* out) {
+  return getNumber(g, n, out);
+}
+
+void cSettings::setColor(const std::string& g, const std::string& n, const DXColor* v) {
+  m_groups[g][n] = config::formatValue(*v);
+}
+void cSettings::setWString(const std::string& g, const std::string& n, const std::wstring& v) {
+  m_groups[g][n] = v;
+}
+void cSettings::setString(const std::string& g, const std::string& n, const std::string& v) {
+  m_groups[g][n] = utf8StringToWide(v);
+}
+void cSettings::setVector3(const std::string& g, const std::string& n, float x, float y, float z) {
+  m_groups[g][n] =
+      config::formatValue(x) + L" " + config::formatValue(y) + L" " + config::formatValue(z);
+}
+void cSettings::setFloat(const std::string& g, const std::string& n, const float* v) {
+  m_groups[g][n] = config::formatValue(*v);
+}
+void cSettings::setULong(const std::string& g, const std::string& n, const unsigned long* v) {
+  m_groups[g][n] = config::formatValue(*v);
+}
+void cSettings::setLong(const std::string& g, const std::string& n, const long* v) {
+  m_groups[g][n] = config::formatValue(*v);
+}
+void cSettings::setUInt(const std::string& g, const std::string& n, const unsigned int* v) {
+  m_groups[g][n] = config::formatValue(*v);
+}
+void cSettings::setInt(const std::string& g, const std::string& n, const int* v) {
+  m_groups[g][n] = config::formatValue(*v);
+}
+void cSettings::setBool(const std::string& g, const std::string& n, const bool* v) {
+  m_groups[g][n] = config::formatValue(*v);
+}
+
+std::wstring cSettings::buildDocument() const {
+  std::wstring doc = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?><main>";
+  for (const auto& [group, values] : m_groups) {
+    doc += L"<" + widenAscii(group) + L" ";
+    for (const auto& [name, text] : values)
+      doc += widenAscii(name) + L"=\"" + escaped(text) + L"\" ";
+    doc += L"/>";
+  }
+  return doc + L"</main>";
+}
+
+void cSettings::save() { writeWideTextFile(m_fileName, buildDocument()); }
+
+}  // namespace Engine

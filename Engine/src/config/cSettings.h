@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "ConfigTable.h"
+#include "iSettings.h"
+
+namespace Engine {
+
+// The user's settings (see iSettings.h). The destructor saves; a save that
+// fails there is logged and never escapes.
+class cSettings : public iSettings {
+ public:
+  explicit cSettings(const std::string& fileName);
+  ~cSettings() override;
+
+  bool getColor(const std::string& group, const std::string& name, DXColor* out) override;
+  bool getWString(const std::string& group, const std::string& name, std::wstring* out) override;
+  bool getString(const std::string& group, const std::string& name, std::string* out) override;
+  bool getVector3(const std::string& group, const std::string& name, float& x, float& y,
+                  float& z) override;
+  bool getFloat(const std::string& group, const std::string& name, float* out) override;
+  bool getULong(const std::string& group, const std::string& name, unsigned long* out) override;
+  bool getLong(const std::string& group, const std::string& name, long* out) override;
+  bool getUInt(const std::string& group, const std::string& name, unsigned int* out) override;
+  bool getInt(const std::string& group, const std::string& name, int* out) override;
+  bool getBool(const std::string& group, const std::string& name, bool* out) override;
+  void setColor(const std::string& group, const std::string& name, const DXColor* v) override;
+  void setWString(const std::string& group, const std::string& name,
+                  const std::wstring& v) override;
+  void setString(const std::string& group, const std::string& name, const std::string& v) override;
+  void setVector3(const std::string& group, const std::string& name, float x, float y,
+                  float z) override;
+  void setFloat(const std::string& group, const std::string& name, const float* v) override;
+  void setULong(const std::string& group, const std::string& name, const unsigned long* v) override;
+  void setLong(const std::string& group, const std::string& name, const long* v) override;
+  void setUInt(const std::string& group, const std::string& name, const unsigned int* v) override;
+  void setInt(const std::string& group, const std::string& name, const int* v) override;
+  void setBool(const std::string& group, const std::string& name, const bool* v) override;
+  // Writes the table now: UTF-16LE with a byte-order mark, root `main`, one
+  // element per group, values as attributes, all in byte order of the names.
+  // Throws the file layer's error when the file cannot be written.
+  void save() override;
+
+  // The document `save` writes, as wide text (without the byte-order mark).
+  std::wstring buildDocument() const;
+
+ private:
+  const std::wstring* getText(const std::string& group, const std::string& name);
+  template <class T>
+  bool getNumber(const std::string& group, const std::string& name, T* out);
+
+  config::GroupTable m_groups;
+  std::string m_fileName;
+};
+
+}  // namespace Engine

@@ -1,0 +1,410 @@
+// How the index is built: the data folder's loose files first, then its packs
+// in ascending byte order of their relative names, each entry replacing what
+// was there (so a pack entry overrides a loose file, and the later pack wins).
+// That index becomes the base index. The user folder's loose files then form
+// the live index, its packs are read into the base index (outranking the data
+// folder), and every base entry the user folder does not hold is added. The
+// base index is kept so that deleting a user file brings back what it shadowed.
+//
+// Keys are lower-cased (ASCII) relative names with "/"; the entry keeps the
+// name's letter case as found on disk, since the file system is case-sensitive.
+#include "cFileManager.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "EngineErrors.h"
+#include "LoadProfiler.h"
+#include "PlatformHelpers.h"
+#include "cCryptFile.h"
+#include "cRealFile.h"
+#include "cXML.h"
+#include "fileText.h"
+
+namespace Engine {
+
+using file::fromUtf8;
+using file::lowerAscii;
+using file::slashes;
+using file::toUtf8;
+
+namespace {
+
+constexpr std::uint32_t kMoveChunk = 131072;  // bytes per piece when a move must copy
+
+bool pathExists(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && (errno == EAGAIN || errno == EINTR));
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+std::string getExtension(const std::string& name) {
+  const auto dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : lowerAscii(name.substr(dot + 1));
+}
+
+std::string getFileName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return lowerAscii(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+void createFolderPathA(const std::string& path) {
+  for (std::size_t at = path.find('/'); at != std::string::npos; at = path.find('/', at + 1)) {
+    if (at == 0) continue;
+    // Folders the program creates are private to the user; existing ones keep
+    // their own permissions.
+    ::mkdir(path.substr(0, at).c_str(), S_IRWXU);
+  }
+}
+
+void createFolderPath(const std::wstring& path) { createFolderPathA(toUtf8(path)); }
+
+bool cFileManager::isSafeUserName(const std::string& name) {
+  if (name.empty() || name.front() == '/') return false;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = name.find('/', start);
+    const std::string segment = name.substr(start, end - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    if (segment.find('\0') != std::string::npos) return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
+}
+
+cFileManager::cFileManager(const std::wstring& rootFolder, const std::string& packExtension,
+                           PackFilter packFilter)
+    : m_packExtension(lowerAscii(packExtension)), m_packFilter(std::move(packFilter)) {
+  resetLoadProfile();
+  const std::int64_t start = getCurrentTimeMs();
+
+  m_dataFolder = slashes(rootFolder);
+  if (!m_dataFolder.empty() && m_dataFolder.back() != L'/') m_dataFolder += L'/';
+  m_dataFolder += L"data/";
+  m_dataFolder8 = toUtf8(m_dataFolder);
+
+  std::vector<std::string> names;
+  scanFolder(m_dataFolder, names, true);
+  registerNames(names, "");
+  for (const std::string& pack : m_packs) readPack(m_index, m_dataFolder, pack, 1);
+
+  const std::wstring appFolder = readAppDirectory();
+  m_userFolder = slashes(getSpecialFolderPath());
+  if (!m_userFolder.empty() && m_userFolder.back() != L'/') m_userFolder += L'/';
+  m_userFolder += appFolder + L"/";
+  m_userFolder8 = toUtf8(m_userFolder);
+  createFolderPath(m_userFolder);
+
+  m_packs.clear();
+  m_baseIndex = std::move(m_index);
+  m_index.clear();
+  names.clear();
+  scanFolder(m_userFolder, names, true);
+  registerNames(names, kUserContainer);
+  for (const std::string& pack : m_packs) readPack(m_baseIndex, m_userFolder, pack, 0);
+  for (const auto& [key, entry] : m_baseIndex) m_index.emplace(key, entry);
+
+  loadProfiler().fileManagerTime = static_cast<std::uint32_t>(getCurrentTimeMs() - start);
+}
+
+cFileManager::~cFileManager() { closeIdlePacks(); }
+
+void cFileManager::scanFolder(const std::wstring& folder, std::vector<std::string>& out,
+                              bool recursive) {
+  std::vector<std::wstring> paths;
+  listFolder(folder, paths, recursive);
+  std::size_t skip = folder.size();
+  if (!folder.empty() && folder.back() != L'/') ++skip;
+  for (const std::wstring& p : paths) out.push_back(toUtf8(p.substr(skip)));
+}
+
+void cFileManager::registerNames(const std::vector<std::string>& names,
+                                 const std::string& container) {
+  for (const std::string& name : names) {
+    if (getExtension(name) == m_packExtension) {
+      m_packs.insert(name);
+      continue;
+    }
+    FileIndexEntry& e = m_index[lowerAscii(name)];
+    e.container = container;
+    e.inDataFolder = container != kUserContainer ? 1 : 0;
+    e.diskName = name;
+    e.pos = {};
+  }
+}
+
+void cFileManager::readPack(Index& target, const std::wstring& baseFolder,
+                            const std::string& packName, std::int32_t inDataFolder) {
+  if (m_packFilter && !m_packFilter(packName)) return;
+  // Entries are collected first, so a pack that fails half-way adds nothing.
+  Index found;
+  try {
+    listPack(baseFolder + fromUtf8(packName), nullptr,
+             [&](const std::string& name, const PackEntryPos& pos) {
+               std::string key = lowerAscii(name);
+               if (getFileName(key).empty()) return;  // a folder entry
+               FileIndexEntry& e = found[key];
+               e.container = packName;
+               e.inDataFolder = inDataFolder;
+               e.diskName = name;
+               e.pos = pos;
+             });
+  } catch (const std::wstring& text) {
+    debugPrint("(EE) Pack '%s' skipped: %s", packName.c_str(), toUtf8(text).c_str());
+    return;
+  } catch (const std::string& text) {
+    debugPrint("(EE) Pack '%s' skipped: %s", packName.c_str(), text.c_str());
+    return;
+  } catch (const char* text) {
+    debugPrint("(EE) Pack '%s' skipped: %s", packName.c_str(), text);
+    return;
+  }
+  for (auto& [key, entry] : found) target[key] = std::move(entry);
+}
+
+const FileIndexEntry* cFileManager::findEntry(const std::string& name) const {
+  auto it = m_index.find(lowerAscii(name));
+  return it == m_index.end() ? nullptr : &it->second;
+}
+
+iFile* cFileManager::openRead(const std::string& name, const std::uint32_t& access) {
+  const std::int64_t start = getCurrentTimeMs();
+  const std::string key = lowerAscii(name);
+  auto it = m_index.find(key);
+  if (it == m_index.end()) {
+    debugPrint("File '%s' not found.", key.c_str());
+    return nullptr;
+  }
+  const FileIndexEntry& e = it->second;
+  iFile* result = nullptr;
+  if (e.container == kUserContainer) {
+    result = new cCryptFile(
+        new cRealFile(m_userFolder + fromUtf8(e.diskName), access, kFileOpenExisting));
+  } else if (!e.container.empty()) {
+    const std::wstring& base = e.inDataFolder ? m_dataFolder : m_userFolder;
+    result = new cZipFile(base + fromUtf8(e.container), key, e.pos);
+  } else {
+    result = new cCryptFile(
+        new cRealFile(m_dataFolder + fromUtf8(e.diskName), access, kFileOpenExisting));
+  }
+  LoadProfile& p = loadProfiler();
+  p.openTime += static_cast<std::uint32_t>(getCurrentTimeMs() - start);
+  p.openCount += 1;
+  return result;
+}
+
+iFile* cFileManager::openWrite(const std::string& name, bool create) {
+  const std::string key = lowerAscii(slashes(name));
+  const std::wstring path = m_userFolder + fromUtf8(key);
+  if (!isSafeUserName(key)) {
+    debugPrint("(EE) Refused to write '%s': the name leaves the user folder.", name.c_str());
+    throw std::wstring(L"Can't open file \"" + path + L"\".");
+  }
+  createFolderPath(path);
+  auto* real = new cRealFile(path, kFileAccessRead | kFileAccessWrite,
+                             create ? kFileCreateAlways : kFileOpenExisting);
+  FileIndexEntry& e = m_index[key];
+  e = FileIndexEntry{kUserContainer, 0, key, {}};
+  return new cCryptFile(real);
+}
+
+bool cFileManager::deleteFile(const std::string& name) {
+  if (!isSafeUserName(name)) return false;
+  const std::string key = lowerAscii(name);
+  auto it = m_index.find(key);
+  const bool indexedUser = it != m_index.end() && it->second.container == kUserContainer;
+  const std::string diskName = indexedUser ? it->second.diskName : name;
+  if (::unlink((m_userFolder8 + diskName).c_str()) != 0) return false;
+  if (indexedUser) {
+    auto base = m_baseIndex.find(key);
+    if (base != m_baseIndex.end())
+      it->second = base->second;
+    else
+      m_index.erase(it);
+  }
+  return true;
+}
+
+bool cFileManager::fileExists(const std::string& name) {
+  return m_index.count(lowerAscii(name)) != 0;
+}
+
+bool cFileManager::isUserFile(const std::string& name) {
+  auto it = m_index.find(name);
+  return it != m_index.end() && it->second.container == kUserContainer;
+}
+
+void cFileManager::findFiles(const std::string& text, std::vector<std::string>& out, bool prefix) {
+  const std::string t = lowerAscii(text);
+  for (auto it = m_index.lower_bound(t); it != m_index.end(); ++it) {
+    if (it->first.compare(0, t.size(), t) != 0) break;
+    if (prefix || it->first.size() == t.size()) out.push_back(it->first);
+  }
+}
+
+void cFileManager::listFolder(const std::wstring& folder, std::vector<std::wstring>& out,
+                              bool recursive) {
+  std::wstring base = folder;
+  if (!base.empty() && base.back() != L'/') base += L'/';
+  const std::string base8 = toUtf8(base);
+  DIR* dir = ::opendir(base8.empty() ? "." : base8.c_str());
+  if (!dir) return;
+  while (dirent* d = ::readdir(dir)) {
+    if (d->d_name[0] == '.') continue;
+    const std::string full = base8 + d->d_name;
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (recursive) listFolder(base + fromUtf8(d->d_name), out, true);
+      continue;
+    }
+    // A link counts as the file it names; links to folders are not followed,
+    // so a link loop cannot recurse forever.
+    if (S_ISLNK(st.st_mode) && (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) continue;
+    if (!S_ISREG(st.st_mode)) continue;
+    out.push_back(base + fromUtf8(d->d_name));
+  }
+  ::closedir(dir);
+}
+
+void cFileManager::listUserFolder(const std::string& subFolder, std::vector<std::string>& out) {
+  const std::wstring folder = m_userFolder + fromUtf8(subFolder);
+  std::vector<std::wstring> paths;
+  listFolder(folder, paths, false);
+  for (const std::wstring& p : paths) out.push_back(toUtf8(p.substr(folder.size())));
+  std::erase_if(out, [&](const std::string& s) { return getExtension(s) == m_packExtension; });
+}
+
+void cFileManager::copyFile(const std::string& from, const std::string& to) {
+  if (!fileExists(from)) return;
+  std::unique_ptr<iFile> source(openRead(from, kFileAccessRead));
+  if (!source) return;
+  const std::uint32_t size = source->getSize();
+  std::vector<unsigned char> buffer(size);
+  const std::uint32_t got = size ? source->read(buffer.data(), size) : 0;
+  source.reset();
+  std::unique_ptr<iFile> target(openWrite(to, true));
+  target->write(buffer.data(), got);
+}
+
+void cFileManager::copyFileW(const std::wstring& from, const std::wstring& to) {
+  copyFile(toUtf8(from), toUtf8(to));
+}
+
+void cFileManager::moveFile(const std::string& source, const std::string& target) {
+  const std::string t = lowerAscii(slashes(target));
+  const std::string src = slashes(source);
+  auto failure = [&](const std::string& why) {
+    return std::string("File \"" + source + "\" can't be moved into \"" + target + "\".\n" + why);
+  };
+  if (!isSafeUserName(src) || !isSafeUserName(t))
+    throw failure("The name leaves the user folder.\n");
+
+  auto srcIt = m_index.find(lowerAscii(src));
+  const bool srcIndexed = srcIt != m_index.end() && srcIt->second.container == kUserContainer;
+  const std::string srcPath = m_userFolder8 + (srcIndexed ? srcIt->second.diskName : src);
+  const std::string tPath = m_userFolder8 + t;
+  createFolderPathA(tPath);
+
+  // rename() replaces the target atomically, so the old target survives any
+  // failure. When renaming is impossible the content is copied into a
+  // temporary beside the target, which then replaces it the same way.
+  bool moved = ::rename(srcPath.c_str(), tPath.c_str()) == 0;
+  if (!moved) {
+    const std::string tmpPath = tPath + ".moving";
+    try {
+      cRealFile in(srcPath, kFileAccessRead, kFileOpenExisting);
+      cRealFile out(tmpPath, kFileAccessWrite, kFileCreateAlways);
+      std::uint32_t left = in.getSize();
+      std::vector<unsigned char> buffer(kMoveChunk);
+      while (left) {
+        const std::uint32_t chunk = std::min(left, kMoveChunk);
+        const std::uint32_t got = in.read(buffer.data(), chunk);
+        if (got != chunk || out.write(buffer.data(), got) != got) {
+          const std::string why = getLastErrorText();
+          out.close();
+          ::unlink(tmpPath.c_str());
+          throw failure(why);
+        }
+        left -= chunk;
+      }
+    } catch (const std::string& text) {
+      ::unlink(tmpPath.c_str());
+      if (text.rfind("File \"", 0) == 0) throw;
+      throw failure(text + "\n");
+    }
+    if (::rename(tmpPath.c_str(), tPath.c_str()) != 0) {
+      const std::string why = getLastErrorText();
+      ::unlink(tmpPath.c_str());
+      throw failure(why);
+    }
+  }
+
+  // A renamed source is gone: its name shows what it shadowed again.
+  if (moved && srcIndexed && srcIt->first != t) {
+    auto base = m_baseIndex.find(srcIt->first);
+    if (base != m_baseIndex.end())
+      srcIt->second = base->second;
+    else
+      m_index.erase(srcIt);
+  }
+  m_index[t] = FileIndexEntry{kUserContainer, 0, t, {}};
+}
+
+void cFileManager::moveFileW(const std::wstring& source, const std::wstring& target) {
+  try {
+    moveFile(toUtf8(source), toUtf8(target));
+  } catch (const std::string& text) {
+    throw std::wstring(fromUtf8(text));
+  }
+}
+
+// The user folder's name: "game"/"app_directory" of the constants ("\\" as
+// "/"), else "game"/"window_title". Read straight from the document, since the
+// constants service does not exist yet when the file manager is built.
+std::wstring cFileManager::readAppDirectory() {
+  std::wstring name;
+  {
+    cXML doc(std::string("sys/constants.xml"));
+    iXML* game = nullptr;
+    if (doc.getChild("game", game) && game) {
+      name = slashes(game->getAttribute("app_directory"));
+      if (name.empty()) name = game->getAttribute("window_title");
+    }
+  }
+  if (name.empty()) throw "app_directory not defined.";
+  return name;
+}
+
+iFile* cFileManager::openDiskFile(const std::string& path, bool create) {
+  const std::string p = slashes(path);
+  createFolderPathA(p);
+  return new cRealFile(p, kFileAccessRead | kFileAccessWrite,
+                       create ? kFileCreateAlways : kFileOpenExisting);
+}
+
+iFile* cFileManager::openDiskFileW(const std::wstring& path, bool create) {
+  const std::wstring p = slashes(path);
+  createFolderPath(p);
+  return new cRealFile(p, kFileAccessRead | kFileAccessWrite,
+                       create ? kFileCreateAlways : kFileOpenExisting);
+}
+
+bool cFileManager::diskFileExists(const std::string& path) { return pathExists(path); }
+
+bool cFileManager::diskFileExistsW(const std::wstring& path) { return pathExists(toUtf8(path)); }
+
+}  // namespace Engine

@@ -1,0 +1,55 @@
+// The hub of analytics reports: every report goes, unchanged, to every
+// registered delegate in ascending byte order of the delegates' names. The
+// system owns only its own log delegate (registered as "log_report_delegate");
+// other delegates stay their registrar's. A registered delegate must not be
+// null. Reports with pairs take const char* name/value pairs after the event,
+// ended by a null pointer.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "services/iReportDelegate.h"
+
+namespace Engine {
+
+class cReportSystem {
+ public:
+  static constexpr const char* kLogDelegateName = "log_report_delegate";
+  static constexpr const char* kLogName = "report_log";
+
+  cReportSystem();
+  virtual ~cReportSystem();
+
+  void reportSimpleEvent(const char* event);
+  void reportEvent(const char* event, ...);
+  void reportEventAlt(const char* event, ...);
+  void beginTimedEvent(const char* event);
+  void beginTimedEventWithParams(const char* event, ...);
+  void endTimedEventNoParams(const char* event);
+  void endTimedEvent(const char* event, ...);
+  void notifyDelegatesA();
+  void notifyDelegatesB();
+
+  // A name already registered keeps its delegate; the new one is neither
+  // registered nor deleted.
+  void addDelegate(const std::string& name, iReportDelegate* delegate);
+  void addDelegate(const char* name, iReportDelegate* delegate);
+  iReportDelegate* getDelegate(const std::string& name);
+  iReportDelegate* getDelegate(const char* name);
+  // Hands the delegate back without deleting it; null when not registered.
+  iReportDelegate* removeDelegate(const std::string& name);
+  iReportDelegate* removeDelegate(const char* name);
+
+  // The process-wide report system, or null.
+  static cReportSystem* getInstance() { return s_instance; }
+  // Deletes the system installed before, then installs `system`.
+  static void install(cReportSystem* system);
+
+ private:
+  std::map<std::string, iReportDelegate*> m_delegates;
+
+  static inline cReportSystem* s_instance = nullptr;
+};
+
+}  // namespace Engine

@@ -1,0 +1,58 @@
+// Small operating-system services: clock, sleep, folders, language, the web
+// opener, the online check and the last error text.
+//
+// Clock, sleep and the online check each go through a seam that tests replace
+// (`setClock`, `setSleeper`, `setOnlineCheck`); the defaults use the system.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+// Milliseconds since 1970-01-01 00:00 UTC (wall clock).
+std::int64_t currentTimeMs();
+// 100-nanosecond units since 1970-01-01 00:00 UTC.
+std::int64_t currentTime100ns();
+void sleepMs(std::uint32_t milliseconds);
+void yieldThread();
+
+using ClockFn = std::function<std::int64_t()>;
+using SleepFn = std::function<void(std::uint32_t)>;
+using YieldFn = std::function<void()>;
+using OnlineFn = std::function<bool()>;
+// Pass an empty function to go back to the system's.
+void setClock(ClockFn clock);
+void setSleeper(SleepFn sleeper);
+void setYielder(YieldFn yielder);
+void setOnlineCheck(OnlineFn check);
+
+// Full path of the running executable (from /proc/self/exe); empty on failure.
+std::wstring executablePath();
+// The user's application-data folder: $XDG_DATA_HOME, else ~/.local/share;
+// created (0700) when missing; no trailing separator; empty when unknown.
+std::wstring appDataFolder();
+// The user's language as a primary language number (the low 8 bits of a
+// classic locale identifier: 7 German, 9 English, 12 French, ...), read from
+// LC_ALL, LC_MESSAGES or LANG; 9 when unknown.
+int userPrimaryLanguage();
+// Opens an http or https address with the desktop's opener (an argument
+// vector, never a shell). Other schemes are refused; false when refused.
+bool openWebAddress(const std::string& url);
+// The launcher behind openWebAddress: gets the argument vector ("xdg-open",
+// the address) and reports whether it started. Empty: the system's (a
+// detached child process, not waited for).
+using WebOpenerFn = std::function<bool(const std::vector<std::string>& argv)>;
+void setWebOpener(WebOpenerFn opener);
+// True when a network interface other than loopback is up (or whatever the
+// installed seam answers).
+bool isNetworkAlive();
+
+// The text of the last failure a platform call recorded (errno or our own),
+// with a line break at its end; empty when none.
+std::string lastErrorText();
+void setLastErrorText(const std::string& text);
+
+}  // namespace pf

@@ -1,0 +1,103 @@
+// Parsing a 1 MB layout-like document into cXML and reading every attribute
+// through the value parsers, beside expat's own parse of the same bytes.
+#include <benchmark/benchmark.h>
+#include <expat.h>
+
+#include <string>
+
+#include "ValueParsing.h"
+#include "cXML.h"
+
+namespace {
+
+const std::string& document() {
+  static const std::string text = [] {
+    std::string s = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<units>\n";
+    for (int i = 0; s.size() < (1 << 20); ++i) {
+      s += "  <unit id=\"" + std::to_string(i) + "\" name=\"tank_" + std::to_string(i) +
+           "\" speed=\"" + std::to_string(i % 97) + ".25\" health=\"" +
+           std::to_string(100 + i % 900) + "\" color=\"FF80C0" + std::to_string(10 + i % 90) +
+           "\" pos=\"" + std::to_string(i % 800) + "," + std::to_string(i % 600) +
+           "\" rect=\"0 0 64 32\" armored=\"" + std::to_string(i % 2) +
+           "\">\n    <weapon damage=\"" + std::to_string(i % 50) +
+           ".5\" range=\"120\"/>\n  </unit>\n";
+    }
+    s += "</units>\n";
+    return s;
+  }();
+  return text;
+}
+
+void onStart(void* data, const char*, const char** attributes) {
+  auto* count = static_cast<long*>(data);
+  for (const char** a = attributes; *a; a += 2) ++*count;
+}
+void onEnd(void*, const char*) {}
+
+void BM_ExpatRaw(benchmark::State& state) {
+  const std::string& text = document();
+  for (auto _ : state) {
+    long attributes = 0;
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, &attributes);
+    XML_SetElementHandler(parser, onStart, onEnd);
+    XML_Parse(parser, text.data(), int(text.size()), 1);
+    XML_ParserFree(parser);
+    benchmark::DoNotOptimize(attributes);
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(BM_ExpatRaw)->Unit(benchmark::kMillisecond);
+
+void BM_CxmlParse(benchmark::State& state) {
+  const std::string& text = document();
+  for (auto _ : state) {
+    Engine::cXML doc(text.data(), text.size());
+    benchmark::DoNotOptimize(doc.getChildCount());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(BM_CxmlParse)->Unit(benchmark::kMillisecond);
+
+void BM_CxmlParseAndReadAll(benchmark::State& state) {
+  using namespace Engine;
+  const std::string& text = document();
+  for (auto _ : state) {
+    cXML doc(text.data(), text.size());
+    double sum = 0;
+    for (int i = 0; i < doc.getChildCount(); ++i) {
+      iXML* unit = nullptr;
+      doc.getChildAt(i, unit, nullptr);
+      int id = 0, health = 0;
+      float speed = 0;
+      bool armored = false;
+      DXColor color;
+      cPoint pos;
+      cRect rect;
+      std::string name;
+      parseIntW(id, unit->getAttribute("id"));
+      parseStringW(name, unit->getAttribute("name"));
+      parseFloatW(speed, unit->getAttribute("speed"));
+      parseIntW(health, unit->getAttribute("health"));
+      parseColorW(color, unit->getAttribute("color"));
+      parsePointW(pos, unit->getAttribute("pos"));
+      parseRectW(rect, unit->getAttribute("rect"));
+      parseBoolW(armored, unit->getAttribute("armored"));
+      iXML* weapon = nullptr;
+      float damage = 0, range = 0;
+      if (unit->getChild("weapon", weapon)) {
+        parseFloatW(damage, weapon->getAttribute("damage"));
+        parseFloatW(range, weapon->getAttribute("range"));
+      }
+      sum += id + health + speed + color.r + pos.x + rect.right + armored + damage + range +
+             double(name.size());
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(BM_CxmlParseAndReadAll)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,14 @@
+// Fuzzes the RIFF/WAVE parser.
+#include <cstddef>
+#include <cstdint>
+
+#include "SoundDecoders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Engine::cPcmData pcm;
+  if (Engine::parsePcmWave(pcm, data, size) && pcm.size > 0) {
+    volatile unsigned char sink = pcm.samples[pcm.size - 1];
+    (void)sink;
+  }
+  return 0;
+}

@@ -1,0 +1,272 @@
+// The HTTP transport against real loopback servers (plain HTTP and HTTPS with
+// certificates made by openssl at run time), started once for the suite.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/pfSystem.h"
+#include "PlatformHelpers.h"
+#include "TestSupport.h"
+#include "net/iHttpTransport.h"
+#include "rapidjson/document.h"
+
+namespace {
+
+struct Completion {
+  int requestId = -1;
+  std::string body;
+};
+
+struct Collector {
+  std::vector<Completion> done;
+};
+
+void collect(Engine::HttpRequest* request, std::vector<char>* reply, void* context) {
+  auto* collector = static_cast<Collector*>(context);
+  collector->done.push_back({request->requestId, std::string(reply->begin(), reply->end())});
+}
+
+class HttpTransportTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_dir = new test::TempDir();
+    const std::string command = "python3 " + test::sourceDir() +
+                                "/tests/fixtures/net/http_server.py " + s_dir->path().string();
+    s_server = popen(command.c_str(), "r");
+    ASSERT_NE(s_server, nullptr);
+    char line[256] = {};
+    ASSERT_NE(std::fgets(line, sizeof(line), s_server), nullptr) << "server did not start";
+    ASSERT_EQ(
+        std::sscanf(line, "ports %d %d %d %d", &s_plain, &s_trusted, &s_wrongHost, &s_unknownCa),
+        4);
+  }
+
+  static void TearDownTestSuite() {
+    if (s_server) {
+      // Stop the servers through their own quit page, then wait for them.
+      pf::setOnlineCheck([] { return true; });
+      std::unique_ptr<Engine::iHttpTransport> http(Engine::createHttpTransport());
+      Collector c;
+      http->sendGetRequest(url("/quit").c_str(), 0, &collect, &c);
+      for (int i = 0; i < 2000 && c.done.empty(); ++i) {
+        http->poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      pclose(s_server);
+      s_server = nullptr;
+    }
+    pf::setOnlineCheck(nullptr);
+    delete s_dir;
+    s_dir = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_NE(s_server, nullptr);
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+    setenv("GAME_HTTP_CA_BUNDLE", (s_dir->path() / "ca.pem").c_str(), 1);
+    pf::setOnlineCheck([] { return true; });
+    m_http.reset(Engine::createHttpTransport());
+    ASSERT_NE(m_http, nullptr);
+  }
+
+  void TearDown() override {
+    m_http.reset();
+    unsetenv("GAME_HTTP_CA_BUNDLE");
+    pf::setOnlineCheck(nullptr);
+  }
+
+  static std::string url(const std::string& path, int port = 0, const char* scheme = "http") {
+    return std::string(scheme) + "://127.0.0.1:" + std::to_string(port ? port : s_plain) + path;
+  }
+
+  // Polls until `count` completions arrived (10 s at most).
+  void pollUntil(Collector& c, std::size_t count) {
+    for (int i = 0; i < 2000 && c.done.size() < count; ++i) {
+      m_http->poll();
+      if (c.done.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  std::unique_ptr<Engine::iHttpTransport> m_http;
+
+  static inline test::TempDir* s_dir = nullptr;
+  static inline FILE* s_server = nullptr;
+  static inline int s_plain = 0, s_trusted = 0, s_wrongHost = 0, s_unknownCa = 0;
+};
+
+TEST_F(HttpTransportTest, GetAnd404BodiesReachTheirCallbacks) {
+  Collector c;
+  ASSERT_TRUE(m_http->sendGetRequest(url("/hello").c_str(), 7, &collect, &c));
+  ASSERT_TRUE(m_http->sendGetRequest(url("/nothing").c_str(), 8, &collect, &c));
+  pollUntil(c, 2);
+  ASSERT_EQ(c.done.size(), 2u);
+  for (const Completion& done : c.done) {
+    if (done.requestId == 7) EXPECT_EQ(done.body, "hello");
+    if (done.requestId == 8) EXPECT_EQ(done.body, "not here");
+  }
+}
+
+TEST_F(HttpTransportTest, SeveralTransfersCanCompleteInOnePoll) {
+  Collector c;
+  for (int id = 0; id < 3; ++id)
+    ASSERT_TRUE(m_http->sendGetRequest(url("/hello").c_str(), id, &collect, &c));
+  // Slow frames: the three transfers move in step and finish in one poll.
+  int most = 0;
+  for (int i = 0; i < 100 && c.done.size() < 3; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::size_t before = c.done.size();
+    m_http->poll();
+    most = std::max(most, static_cast<int>(c.done.size() - before));
+  }
+  ASSERT_EQ(c.done.size(), 3u);
+  EXPECT_GE(most, 2);
+}
+
+TEST_F(HttpTransportTest, FormFieldsArePostedAsMultipartInOrderUpToTheFirstNull) {
+  Collector c;
+  ASSERT_TRUE(m_http->sendRequest(url("/echo").c_str(), 1, &collect, &c, "device_id", "d-1",
+                                  "app_id", "app", "locale", "en", nullptr));
+  ASSERT_TRUE(m_http->sendRequest(url("/echo").c_str(), 2, &collect, &c, "a", "1", "b",
+                                  static_cast<const char*>(nullptr)));
+  ASSERT_TRUE(m_http->sendRequest(url("/hello").c_str(), 3, &collect, &c,
+                                  static_cast<const char*>(nullptr)));
+  pollUntil(c, 3);
+  ASSERT_EQ(c.done.size(), 3u);
+  for (const Completion& done : c.done) {
+    if (done.requestId == 1) {
+      EXPECT_EQ(done.body.rfind("multipart/form-data; boundary=", 0), 0u) << done.body;
+      const auto device = done.body.find("name=\"device_id\"\r\n\r\nd-1\r\n");
+      const auto app = done.body.find("name=\"app_id\"\r\n\r\napp\r\n");
+      const auto locale = done.body.find("name=\"locale\"\r\n\r\nen\r\n");
+      ASSERT_NE(device, std::string::npos) << done.body;
+      ASSERT_NE(app, std::string::npos);
+      ASSERT_NE(locale, std::string::npos);
+      EXPECT_LT(device, app);
+      EXPECT_LT(app, locale);
+    } else if (done.requestId == 2) {
+      EXPECT_NE(done.body.find("name=\"a\"\r\n\r\n1\r\n"), std::string::npos) << done.body;
+      EXPECT_EQ(done.body.find("name=\"b\""), std::string::npos);
+    } else {
+      EXPECT_EQ(done.body, "hello");  // no pairs: a GET
+    }
+  }
+}
+
+TEST_F(HttpTransportTest, HttpsVerifiesTheCertificateAndTheHostName) {
+  struct Row {
+    int port;
+    const char* what;
+    const char* expected;
+  };
+  const Row rows[] = {{s_trusted, "trusted CA, right host", "hello"},
+                      {s_wrongHost, "trusted CA, other host name", ""},
+                      {s_unknownCa, "unknown CA", ""}};
+  for (const Row& row : rows) {
+    Collector c;
+    ASSERT_TRUE(m_http->sendGetRequest(url("/hello", row.port, "https").c_str(), 0, &collect, &c));
+    pollUntil(c, 1);
+    ASSERT_EQ(c.done.size(), 1u) << row.what;
+    EXPECT_EQ(c.done[0].body, row.expected) << row.what;
+  }
+}
+
+TEST_F(HttpTransportTest, AnAnnouncedLengthIsNotTrustedForAllocation) {
+  Collector c;
+  ASSERT_TRUE(m_http->sendGetRequest(url("/lying-length").c_str(), 0, &collect, &c));
+  pollUntil(c, 1);
+  ASSERT_EQ(c.done.size(), 1u);
+  EXPECT_EQ(c.done[0].body, "abc");
+}
+
+TEST_F(HttpTransportTest, GoingOfflineCompletesEverythingPendingAtOnce) {
+  Collector c;
+  ASSERT_TRUE(m_http->sendGetRequest(url("/slow").c_str(), 1, &collect, &c));
+  ASSERT_TRUE(m_http->sendGetRequest(url("/slow").c_str(), 2, &collect, &c));
+  m_http->poll();
+  int checks = 0;
+  pf::setOnlineCheck([&checks] {
+    ++checks;
+    return false;
+  });
+  m_http->poll();
+  ASSERT_EQ(c.done.size(), 2u);
+  EXPECT_EQ(c.done[0].body, "");
+  EXPECT_EQ(c.done[1].body, "");
+  EXPECT_EQ(checks, 1);
+  // Nothing pending: later polls return without asking.
+  m_http->poll();
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(c.done.size(), 2u);
+}
+
+TEST_F(HttpTransportTest, DeletingTheTransportWithTransfersInFlightCallsNothing) {
+  Collector c;
+  ASSERT_TRUE(m_http->sendGetRequest(url("/slow").c_str(), 1, &collect, &c));
+  ASSERT_TRUE(m_http->sendGetRequest(url("/hello").c_str(), 2, &collect, &c));
+  for (int i = 0; i < 3; ++i) m_http->poll();
+  c.done.clear();
+  ASSERT_TRUE(m_http->sendGetRequest(url("/slow").c_str(), 3, &collect, &c));
+  m_http->poll();
+  m_http.reset();
+  EXPECT_TRUE(c.done.empty());
+}
+
+TEST_F(HttpTransportTest, ARefusedConnectionCompletesWithAnEmptyReply) {
+  Collector c;
+  // Port 1 on loopback: nothing listens there.
+  ASSERT_TRUE(m_http->sendGetRequest("http://127.0.0.1:1/", 0, &collect, &c));
+  pollUntil(c, 1);
+  ASSERT_EQ(c.done.size(), 1u);
+  EXPECT_EQ(c.done[0].body, "");
+}
+
+TEST(HttpJsonCheck, ChecksTheReplyAndKeepsItsLength) {
+  struct Row {
+    const char* reply;
+    bool ok;
+    const char* logged;
+  };
+  const Row rows[] = {{"{\"messages\":{}}", true, nullptr},
+                      {"[1,2]", true, nullptr},
+                      {"{\"errorCode\":5}", false, "Srv response error:{\"errorCode\":5}"},
+                      {"", false, "JSON parse error:"},
+                      {"<html>", false, "JSON parse error:"}};
+  for (const Row& row : rows) {
+    std::vector<std::string> lines;
+    Engine::setDebugSink([&lines](const std::string& line) { lines.push_back(line); });
+    std::vector<char> reply(row.reply, row.reply + std::string(row.reply).size());
+    const std::size_t length = reply.size();
+    rapidjson::Document document;
+    EXPECT_EQ(Engine::isJsonReplyOk(reply, document), row.ok) << row.reply;
+    EXPECT_EQ(reply.size(), length);
+    if (row.logged) {
+      ASSERT_EQ(lines.size(), 1u) << row.reply;
+      EXPECT_EQ(lines[0].rfind(row.logged, 0), 0u) << lines[0];
+    } else {
+      EXPECT_TRUE(lines.empty());
+    }
+    Engine::setDebugSink(nullptr);
+  }
+}
+
+TEST(HttpReplaceAll, ReplacesLeftToRightWithoutRescanningInsertedText) {
+  std::wstring wide = L"aaa";
+  EXPECT_EQ(Engine::replaceAllW(wide, L"a", L"aa"), -1);
+  EXPECT_EQ(wide, L"aaaaaa");
+  std::string narrow = "a&b&&c";
+  Engine::replaceAll(narrow, "&", "&amp;");
+  EXPECT_EQ(narrow, "a&amp;b&amp;&amp;c");
+  std::string unchanged = "abc";
+  Engine::replaceAll(unchanged, "", "x");
+  EXPECT_EQ(unchanged, "abc");
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// The string-to-value family: every row starts from a sentinel default so a
+// row that must not write shows the default untouched.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <locale>
+
+#include "TestSupport.h"
+#include "ValueParsing.h"
+
+using namespace Engine;
+
+namespace {
+
+template <class T>
+struct Row {
+  const wchar_t* text;
+  bool writes;
+  T expected;
+};
+
+template <class T, class Fn>
+void checkRows(const std::vector<Row<T>>& rows, Fn parse, T sentinel) {
+  for (const auto& row : rows) {
+    T value = sentinel;
+    parse(value, std::wstring(row.text));
+    if (row.writes) {
+      EXPECT_EQ(value, row.expected)
+          << "text '" << std::wstring(row.text).size()
+          << "' chars: " << testing::PrintToString(std::wstring(row.text));
+    } else {
+      EXPECT_EQ(value, sentinel) << "should keep default for "
+                                 << testing::PrintToString(std::wstring(row.text));
+    }
+  }
+}
+
+// Numbers with a comma as the decimal point and '.' as the thousands separator,
+// as German users have them.
+struct CommaDecimal : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+struct CommaDecimalW : std::numpunct<wchar_t> {
+  wchar_t do_decimal_point() const override { return L','; }
+  wchar_t do_thousands_sep() const override { return L'.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+}  // namespace
+
+TEST(ValueParsing, IntRows) {
+  checkRows<int>(
+      {{L"", false, 0},
+       {L"abc", false, 0},
+       {L"99999999999", false, 0},
+       {L"4294967296", false, 0},
+       {L"2147483648", false, 0},
+       {L"-2147483648", true, -2147483647 - 1},
+       {L"2147483647", true, 2147483647},
+       {L"  42abc", true, 42},
+       {L"0x10", true, 0},
+       {L"5em", true, 5},
+       {L"12px", true, 12},
+       {L"1,5", true, 1},
+       {L"+7", true, 7},
+       {L"-", false, 0},
+       {L"x1", false, 0},
+       {L"\t\n 9", true, 9},
+       {L"\x0663", false, 0}},  // an Arabic-Indic digit is no digit here
+      [](int& v, const std::wstring& t) { parseIntW(v, t); }, -77);
+}
+
+TEST(ValueParsing, UnsignedRows) {
+  checkRows<unsigned>(
+      {{L"-1", true, 4294967295u},
+       {L"4294967295", true, 4294967295u},
+       {L"4294967296", false, 0},
+       {L"-4294967295", true, 1u},
+       {L"7", true, 7u}},
+      [](unsigned& v, const std::wstring& t) { parseUIntW(v, t); }, 123u);
+  checkRows<unsigned short>(
+      {{L"70000", false, 0}, {L"65535", true, 65535}, {L"-1", true, 65535}, {L"", false, 0}},
+      [](unsigned short& v, const std::wstring& t) { parseUShortW(v, t); }, (unsigned short)9);
+}
+
+TEST(ValueParsing, LongRowsKeep32BitRanges) {
+  checkRows<long>(
+      {{L"2147483647", true, 2147483647L}, {L"2147483648", false, 0}},
+      [](long& v, const std::wstring& t) { parseLongW(v, t); }, 5L);
+  checkRows<long long>(
+      {{L"9223372036854775807", true, 9223372036854775807LL},
+       {L"9223372036854775808", false, 0},
+       {L"-9223372036854775808", true, (-9223372036854775807LL - 1)},
+       {L"4294967296", true, 4294967296LL}},
+      [](long long& v, const std::wstring& t) { parseLongLongW(v, t); }, 5LL);
+}
+
+TEST(ValueParsing, ULongHexOnlyWithLowerCasePrefixAtStart) {
+  checkRows<unsigned long>(
+      {{L"0x1F", true, 31ul},
+       {L"0xFF", true, 255ul},
+       {L"0xff", true, 255ul},
+       {L"0X1F", true, 0ul},
+       {L" 0xFF", true, 0ul},
+       {L"0x", false, 0},
+       {L"0xFFFFFFFF", true, 4294967295ul},
+       {L"0x100000000", false, 0},
+       {L"4294967295", true, 4294967295ul},
+       {L"-1", true, 4294967295ul}},
+      [](unsigned long& v, const std::wstring& t) { parseULongW(v, t); }, 77ul);
+  unsigned long narrow = 77;
+  EXPECT_EQ(parseULong(narrow, "zz"), 77ul);
+  EXPECT_EQ(parseULong(narrow, "0x10"), 16ul);
+}
+
+TEST(ValueParsing, FloatRows) {
+  checkRows<float>(
+      {{L"2.5e2", true, 250.0f},
+       {L"-0.25", true, -0.25f},
+       {L"1,5", true, 1.0f},
+       {L"3.5 m", true, 3.5f},
+       {L".5", true, 0.5f},
+       {L"5.", true, 5.0f},
+       {L"1e", false, 0},
+       {L"2e+", false, 0},
+       {L"5em", false, 0},
+       {L".", false, 0},
+       {L"-", false, 0},
+       {L"inf", false, 0},
+       {L"nan", false, 0},
+       {L"1e40", false, 0},
+       {L"1E3", true, 1000.0f},
+       {L"0.1", true, 0.1f},
+       {L"", false, 0}},
+      [](float& v, const std::wstring& t) { parseFloatW(v, t); }, -9.0f);
+  checkRows<double>(
+      {{L"0.1", true, 0.1}, {L"1e308", true, 1e308}, {L"1e309", false, 0}},
+      [](double& v, const std::wstring& t) { parseDoubleW(v, t); }, -9.0);
+}
+
+TEST(ValueParsing, BoolReadsIntegers) {
+  checkRows<bool>(
+      {{L"true", false, false},
+       {L"false", false, false},
+       {L"0", true, false},
+       {L"7", true, true},
+       {L"-1", true, true},
+       {L"", false, false}},
+      [](bool& v, const std::wstring& t) { parseBoolW(v, t); }, true);
+  bool b = false;
+  EXPECT_FALSE(parseBool(b, "true"));
+  EXPECT_TRUE(parseBool(b, "2"));
+}
+
+TEST(ValueParsing, ColourLengthRules) {
+  struct C {
+    const wchar_t* text;
+    bool writes;
+    float r, g, b, a;
+  };
+  const float keep = 0.25f;
+  const C rows[] = {
+      {L"FF0000", true, 1, 0, 0, keep},
+      {L"80FF0000", true, 1, 0, 0, 128 * DXColor::kByteScale},
+      {L"0x00FF00", true, 0, 1, 0, 0},  // 8 characters: AARRGGBB with alpha 0
+      {L"F00", true, 0, 15 * DXColor::kByteScale, 0, keep},
+      {L"zz", false, 0, 0, 0, 0},
+      {L"#FF0000", false, 0, 0, 0, 0},
+      {L"", false, 0, 0, 0, 0},
+      {L"1FFFFFFFF", false, 0, 0, 0, 0},
+  };
+  for (const C& row : rows) {
+    DXColor c(0.5f, 0.5f, 0.5f, keep);
+    parseColorW(c, row.text);
+    if (!row.writes) {
+      EXPECT_EQ(c, DXColor(0.5f, 0.5f, 0.5f, keep))
+          << testing::PrintToString(std::wstring(row.text));
+    } else {
+      EXPECT_EQ(c, DXColor(row.r, row.g, row.b, row.a))
+          << testing::PrintToString(std::wstring(row.text));
+    }
+  }
+}
+
+TEST(ValueParsing, CompoundSeparatorsAndPartialReads) {
+  struct V {
+    const wchar_t* text;
+    float x, y;
+  };
+  const V rows[] = {{L"3,4", 3, 4},   {L"3 4", 3, 4},     {L"3x4", 3, 4},      {L"3, 4", 3, 4},
+                    {L"3 ,4", 3, -1}, {L"5", 5, -1},      {L"3e4", 30000, -1}, {L"", -1, -1},
+                    {L"a,4", -1, -1}, {L"1;2.5", 1, 2.5f}};
+  for (const V& row : rows) {
+    cVector2 v(-1, -1);
+    parseVector2W(v, row.text);
+    EXPECT_EQ(v.x, row.x) << testing::PrintToString(std::wstring(row.text));
+    EXPECT_EQ(v.y, row.y) << testing::PrintToString(std::wstring(row.text));
+  }
+
+  cRect r;
+  r.isEmpty = true;
+  parseRectW(r, L"0 0 64 32");
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, 64);
+  EXPECT_EQ(r.bottom, 32);
+  EXPECT_TRUE(r.isEmpty);
+
+  cRect partial;
+  partial.right = 9;
+  partial.bottom = 9;
+  parseRect(partial, "1,2,x,4");
+  EXPECT_EQ(partial.left, 1);
+  EXPECT_EQ(partial.top, 2);
+  EXPECT_EQ(partial.right, 9);
+  EXPECT_EQ(partial.bottom, 9);
+
+  cPoint p{7, 7};
+  parsePointW(p, L"10x-20");
+  EXPECT_EQ(p.x, 10);
+  EXPECT_EQ(p.y, -20);
+  parsePointW(p, L"1.5,3");  // '.' ends the first integer and is taken as the separator
+  EXPECT_EQ(p.x, 1);
+  EXPECT_EQ(p.y, 5);
+
+  cFloat3 v3{9, 9, 9};
+  parseVector3W(v3, L"1 2");
+  EXPECT_EQ(v3.x, 1);
+  EXPECT_EQ(v3.y, 2);
+  EXPECT_EQ(v3.z, 9);
+}
+
+TEST(ValueParsing, StringTakesFirstWord) {
+  std::string s = "keep";
+  EXPECT_EQ(parseStringW(s, L"  hello world "), "hello");
+  s = "keep";
+  EXPECT_EQ(parseStringW(s, L"   "), "keep");
+  EXPECT_EQ(parseStringW(s, L""), "keep");
+  EXPECT_EQ(parseStringW(s, L"caf\u00e9 au lait"), "caf\xc3\xa9");
+}
+
+// Reading must not follow the process or the C++ global locale: the game's
+// entry point sets the locale from the user's environment. Where no German C
+// locale is installed, one is compiled into a temporary folder when the
+// system has the tools for it.
+TEST(ValueParsing, IgnoresTheUserLocale) {
+  test::TempDir dir;
+  const std::string previousC = std::setlocale(LC_ALL, nullptr);
+  const char* previousPath = std::getenv("LOCPATH");
+  const std::string savedPath = previousPath ? previousPath : "";
+  bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  if (!german && std::system("command -v localedef >/dev/null 2>&1") == 0) {
+    const std::string target = (dir.path() / "de_DE.UTF-8").string();
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0 || std::filesystem::exists(target + "/LC_NUMERIC")) {
+      setenv("LOCPATH", dir.path().c_str(), 1);
+      german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    }
+  }
+  if (german) EXPECT_EQ(std::localeconv()->decimal_point, std::string(","));
+  const std::locale previous = std::locale::global(
+      std::locale(std::locale(std::locale::classic(), new CommaDecimal), new CommaDecimalW));
+
+  float f = 0;
+  parseFloatW(f, L"1.5");
+  double d = 0;
+  parseDouble(d, "2.25e1");
+  cVector2 v;
+  parseVector2W(v, L"0.5,1.5");
+  int i = 0;
+  parseIntW(i, L"1.000");
+  float comma = 7;
+  parseFloatW(comma, L"1,5");
+
+  std::locale::global(previous);
+  std::setlocale(LC_ALL, previousC.c_str());
+  if (previousPath) {
+    setenv("LOCPATH", savedPath.c_str(), 1);
+  } else {
+    unsetenv("LOCPATH");
+  }
+  EXPECT_EQ(f, 1.5f);
+  EXPECT_EQ(d, 22.5);
+  EXPECT_EQ(v.x, 0.5f);
+  EXPECT_EQ(v.y, 1.5f);
+  EXPECT_EQ(i, 1);
+  EXPECT_EQ(comma, 1.0f);
+  if (!german) std::cout << "(no comma-decimal C locale available; checked the C++ locale only)\n";
+}
+
+TEST(ValueParsing, NarrowAndWideFormsAgree) {
+  const char* texts[] = {"12", "-3", "  8x", "1e5", "2.5", "abc", "", "0x1f", "70000", "-1"};
+  for (const char* t : texts) {
+    std::wstring w(t, t + std::strlen(t));
+    int a = 11, b = 11;
+    EXPECT_EQ(parseInt(a, t), parseIntW(b, w)) << t;
+    float fa = 11, fb = 11;
+    EXPECT_EQ(parseFloat(fa, t), parseFloatW(fb, w)) << t;
+    unsigned long ua = 11, ub = 11;
+    EXPECT_EQ(parseULong(ua, t), parseULongW(ub, w)) << t;
+    unsigned short sa = 11, sb = 11;
+    EXPECT_EQ(parseUShort(sa, t), parseUShortW(sb, w)) << t;
+  }
+}

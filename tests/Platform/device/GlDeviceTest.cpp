@@ -1,0 +1,443 @@
+// Drawing through the OpenGL device on a hidden window (SDL's offscreen
+// driver under CTest), compared by the pixels read back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "../../../Platform/src/device/gfxSdlGl.h"
+#include "Platform/device/gfxDevice.h"
+#include "Platform/device/gfxMath.h"
+#include "Platform/device/gfxOverlayFont.h"
+#include "Platform/pfWindow.h"
+
+using namespace pf::gfx;
+
+namespace {
+
+constexpr std::uint32_t kW = 64, kH = 64;
+
+struct ScreenVertex {
+  float x, y, z, rhw;
+  std::uint32_t color;
+  float u, v;
+};
+struct WorldVertex {
+  float x, y, z;
+  std::uint32_t color;
+  float u, v;
+};
+constexpr std::uint32_t kScreenFormat = FVF_XYZRHW | FVF_DIFFUSE | FVF_TEX1;
+constexpr std::uint32_t kWorldFormat = FVF_XYZ | FVF_DIFFUSE | FVF_TEX1;
+
+std::uint32_t u32(auto e) { return static_cast<std::uint32_t>(e); }
+
+bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int ca = static_cast<int>((a >> shift) & 0xFF),
+              cb = static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(ca - cb) > tolerance) return false;
+  }
+  return true;
+}
+
+class GlDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PresentParams p;
+    p.backBufferWidth = kW;
+    p.backBufferHeight = kH;
+    ASSERT_EQ(createOpenGlDeviceWithOwnWindow(p, &m_device), Result::Ok)
+        << "no OpenGL context (SDL_VIDEODRIVER=offscreen expected)";
+    // The engine's 2D state: no lighting, culling or depth.
+    m_device->setRenderState(RenderState::Lighting, 0);
+    m_device->setRenderState(RenderState::CullMode, u32(Cull::None));
+    m_device->setRenderState(RenderState::ZEnable, 0);
+  }
+  void TearDown() override {
+    EXPECT_EQ(m_device ? m_device->stats().backendErrors : 0u, 0u);
+    delete m_device;
+  }
+
+  std::vector<std::uint32_t> pixels() {
+    std::vector<std::uint32_t> out;
+    std::uint32_t w = 0, h = 0;
+    EXPECT_EQ(m_device->readBackBuffer(out, w, h), Result::Ok);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    return out;
+  }
+  static std::uint32_t at(const std::vector<std::uint32_t>& p, int x, int y) {
+    return p[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)];
+  }
+
+  // A screen-space quad covering pixels [x0, x1) x [y0, y1).
+  void drawScreenQuad(float x0, float y0, float x1, float y1, std::uint32_t color, float u1 = 1.0f,
+                      float v1 = 1.0f) {
+    const ScreenVertex v[4] = {{x0 - 0.5f, y0 - 0.5f, 0, 1, color, 0, 0},
+                               {x1 - 0.5f, y0 - 0.5f, 0, 1, color, u1, 0},
+                               {x0 - 0.5f, y1 - 0.5f, 0, 1, color, 0, v1},
+                               {x1 - 0.5f, y1 - 0.5f, 0, 1, color, u1, v1}};
+    ASSERT_EQ(m_device->setVertexShader(kScreenFormat), Result::Ok);
+    ASSERT_EQ(m_device->drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v, sizeof(ScreenVertex)),
+              Result::Ok);
+  }
+
+  Texture* makeTexture(std::uint32_t w, std::uint32_t h, Format format, const void* bytes) {
+    Texture* t = nullptr;
+    EXPECT_EQ(m_device->createTexture(w, h, 1, 0, format, Pool::Managed, &t), Result::Ok);
+    LockedRect lock;
+    EXPECT_EQ(t->lockRect(0, lock, nullptr, 0), Result::Ok);
+    const std::size_t row = std::size_t(w) * bytesPerPixel(format);
+    for (std::uint32_t y = 0; y < h; ++y)
+      std::memcpy(static_cast<std::uint8_t*>(lock.bits) + std::size_t(y) * lock.pitch,
+                  static_cast<const std::uint8_t*>(bytes) + y * row, row);
+    EXPECT_EQ(t->unlockRect(0), Result::Ok);
+    return t;
+  }
+
+  void useBlending() {
+    m_device->setRenderState(RenderState::AlphaBlendEnable, 1);
+    m_device->setRenderState(RenderState::SrcBlend, u32(Blend::SrcAlpha));
+    m_device->setRenderState(RenderState::DestBlend, u32(Blend::InvSrcAlpha));
+  }
+
+  Device* m_device = nullptr;
+};
+
+TEST_F(GlDeviceTest, ClearFillsViewportAndRectanglesOnly) {
+  ASSERT_EQ(m_device->clear(0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL, 0xFF336699,
+                            1.0f, 0),
+            Result::Ok);
+  const Rect r{8, 4, 20, 10};
+  ASSERT_EQ(m_device->clear(1, &r, CLEAR_TARGET, 0xFFFF0000, 1.0f, 0), Result::Ok);
+  const auto p = pixels();
+  EXPECT_EQ(at(p, 0, 0), 0xFF336699u);
+  EXPECT_EQ(at(p, 63, 63), 0xFF336699u);
+  EXPECT_EQ(at(p, 8, 4), 0xFFFF0000u);    // top-left of the rectangle
+  EXPECT_EQ(at(p, 19, 9), 0xFFFF0000u);   // bottom-right pixel inside
+  EXPECT_EQ(at(p, 20, 9), 0xFF336699u);   // right edge is exclusive
+  EXPECT_EQ(at(p, 19, 10), 0xFF336699u);  // bottom edge is exclusive
+  EXPECT_EQ(m_device->present(), Result::Ok);
+}
+
+TEST_F(GlDeviceTest, TexturedQuadBlendsOverBackground) {
+  // 2x2 texture: opaque red, half-transparent green / transparent, opaque white.
+  const std::uint8_t texels[] = {0x00, 0x00, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0x80,
+                                 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
+  Texture* t = makeTexture(2, 2, Format::A8R8G8B8, texels);
+  m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+  useBlending();
+  m_device->setTexture(0, t);
+  m_device->setTextureStageState(0, StageState::AlphaOp, u32(TexOp::Modulate));
+  m_device->setTextureStageState(0, StageState::AlphaArg2, TA_DIFFUSE);
+  drawScreenQuad(16, 16, 48, 48, 0xFFFFFFFF);
+  const auto p = pixels();
+  EXPECT_EQ(at(p, 0, 0), 0xFF0000FFu);    // outside the quad
+  EXPECT_EQ(at(p, 16, 16), 0xFFFF0000u);  // opaque red texel
+  EXPECT_TRUE(near(at(p, 40, 20), 0xFF00807F, 2)) << std::hex << at(p, 40, 20);
+  EXPECT_EQ(at(p, 20, 40), 0xFF0000FFu);  // transparent texel
+  EXPECT_EQ(at(p, 47, 47), 0xFFFFFFFFu);  // last pixel of the quad
+  EXPECT_EQ(at(p, 48, 47), 0xFF0000FFu);  // first pixel past it
+  // The vertex colour modulates the texture.
+  drawScreenQuad(16, 16, 48, 48, 0xFF808080);
+  EXPECT_TRUE(near(at(pixels(), 47, 47), 0xFF808080, 1));
+  m_device->setTexture(0, nullptr);
+  EXPECT_EQ(t->release(), 0u);
+}
+
+TEST_F(GlDeviceTest, StencilLimitsDrawingToMarkedRegion) {
+  m_device->clear(0, nullptr, CLEAR_TARGET | CLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+  // Mark the left half in the stencil without touching colour.
+  m_device->setRenderState(RenderState::StencilEnable, 1);
+  m_device->setRenderState(RenderState::StencilFunc, u32(Cmp::Always));
+  m_device->setRenderState(RenderState::StencilRef, 1);
+  m_device->setRenderState(RenderState::StencilPass, u32(StencilOp::Replace));
+  m_device->setRenderState(RenderState::ColorWriteEnable, 0);
+  drawScreenQuad(0, 0, 32, 64, 0xFFFF0000);
+  m_device->setRenderState(RenderState::ColorWriteEnable, 0xF);
+  // Then draw everywhere where the stencil equals 1.
+  m_device->setRenderState(RenderState::StencilFunc, u32(Cmp::Equal));
+  m_device->setRenderState(RenderState::StencilPass, u32(StencilOp::Keep));
+  drawScreenQuad(0, 0, 64, 64, 0xFF00FF00);
+  auto p = pixels();
+  EXPECT_EQ(at(p, 0, 0), 0xFF00FF00u);
+  EXPECT_EQ(at(p, 31, 63), 0xFF00FF00u);
+  EXPECT_EQ(at(p, 32, 0), 0xFF000000u);
+  EXPECT_EQ(at(p, 63, 63), 0xFF000000u);
+  // Clearing a rectangle of the stencil to 1 opens that rectangle too.
+  const Rect r{40, 40, 50, 50};
+  m_device->clear(1, &r, CLEAR_STENCIL, 0, 1.0f, 1);
+  drawScreenQuad(0, 0, 64, 64, 0xFF0000FF);
+  p = pixels();
+  EXPECT_EQ(at(p, 45, 45), 0xFF0000FFu);
+  EXPECT_EQ(at(p, 52, 45), 0xFF000000u);
+  EXPECT_EQ(at(p, 10, 10), 0xFF0000FFu);
+}
+
+TEST_F(GlDeviceTest, TransformedQuadWithOrthoMatchesPretransformedPixels) {
+  // 4x4 checker of four colours, stretched 5x over the quad with point sampling.
+  std::uint32_t texels[16];
+  for (int i = 0; i < 16; ++i) texels[i] = ((i + i / 4) % 2) ? 0xFFFF8000u : 0xFF2040C0u;
+  Texture* t = makeTexture(4, 4, Format::A8R8G8B8, texels);
+  m_device->setTexture(0, t);
+  m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  drawScreenQuad(7, 9, 27, 29, 0xFFFFFFFF);
+  const auto pretransformed = pixels();
+
+  m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  m_device->setTransform(TransformState::Projection,
+                         matrixOrthoOffCenterLH(0, kW, kH, 0, -8000, 8000));
+  m_device->setTransform(TransformState::View, Matrix::identity());
+  m_device->setTransform(TransformState::World, Matrix::identity());
+  const WorldVertex v[4] = {{6.5f, 8.5f, 0, 0xFFFFFFFF, 0, 0},
+                            {26.5f, 8.5f, 0, 0xFFFFFFFF, 1, 0},
+                            {6.5f, 28.5f, 0, 0xFFFFFFFF, 0, 1},
+                            {26.5f, 28.5f, 0, 0xFFFFFFFF, 1, 1}};
+  m_device->setVertexShader(kWorldFormat);
+  ASSERT_EQ(m_device->drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v, sizeof(WorldVertex)),
+            Result::Ok);
+  const auto transformed = pixels();
+  EXPECT_EQ(at(pretransformed, 7, 9), 0xFF2040C0u);
+  EXPECT_EQ(at(pretransformed, 12, 9), 0xFFFF8000u);
+  EXPECT_EQ(at(pretransformed, 6, 9), 0xFF000000u);
+  int differing = 0;
+  for (std::size_t i = 0; i < transformed.size(); ++i)
+    differing += transformed[i] != pretransformed[i];
+  EXPECT_EQ(differing, 0);
+  m_device->setTexture(0, nullptr);
+  t->release();
+}
+
+struct FormatCase {
+  Format format;
+  std::vector<std::uint8_t> texel;
+  std::uint32_t drawn;  // over black with source-alpha blending
+};
+
+TEST_F(GlDeviceTest, EveryFormatRoundTripsThroughLockAndDrawsItsColour) {
+  const FormatCase cases[] = {
+      {Format::A8R8G8B8, {0x20, 0x40, 0x80, 0xFF}, 0xFF804020},
+      {Format::X8R8G8B8, {0x20, 0x40, 0x80, 0x00}, 0xFF804020},  // unused byte: opaque
+      {Format::R5G6B5, {0x00, 0xF8}, 0xFFFF0000},
+      {Format::A1R5G5B5, {0xE0, 0x83}, 0xFF00FF00},
+      {Format::A1R5G5B5, {0xE0, 0x03}, 0xFF000000},  // alpha bit clear: invisible
+      {Format::A4R4G4B4, {0x0F, 0xF0}, 0xFF0000FF},
+      {Format::A8, {0x80}, 0xFF808080},  // white at half alpha
+  };
+  useBlending();
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.format));
+    const unsigned bpp = bytesPerPixel(c.format);
+    ASSERT_EQ(bpp, c.texel.size());
+    // Fill a 3x2 texture, then read it back through a read-only lock of one rectangle.
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < 6; ++i) bytes.insert(bytes.end(), c.texel.begin(), c.texel.end());
+    Texture* t = makeTexture(3, 2, c.format, bytes.data());
+    SurfaceDesc desc;
+    ASSERT_EQ(t->getLevelDesc(0, desc), Result::Ok);
+    EXPECT_EQ(desc.width, 3u);
+    EXPECT_EQ(desc.format, c.format);
+    LockedRect lock;
+    const Rect one{2, 1, 3, 2};
+    ASSERT_EQ(t->lockRect(0, lock, &one, LOCK_READONLY), Result::Ok);
+    EXPECT_EQ(lock.pitch, static_cast<std::int32_t>(3 * bpp));
+    EXPECT_EQ(std::memcmp(lock.bits, c.texel.data(), bpp), 0);
+    EXPECT_EQ(t->lockRect(0, lock, nullptr, 0), Result::InvalidCall);  // already locked
+    ASSERT_EQ(t->unlockRect(0), Result::Ok);
+
+    m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    m_device->setTexture(0, t);
+    drawScreenQuad(0, 0, 8, 8, 0xFFFFFFFF);
+    EXPECT_TRUE(near(at(pixels(), 4, 4), c.drawn, 2)) << std::hex << at(pixels(), 4, 4);
+    m_device->setTexture(0, nullptr);
+    EXPECT_EQ(t->release(), 0u);
+  }
+}
+
+TEST_F(GlDeviceTest, SameStateTwiceReachesGlOnce) {
+  const DeviceStats before = m_device->stats();
+  EXPECT_EQ(m_device->setRenderState(RenderState::AlphaBlendEnable, 1), Result::Ok);
+  EXPECT_EQ(m_device->setRenderState(RenderState::AlphaBlendEnable, 1), Result::Ok);
+  EXPECT_EQ(m_device->stats().backendStateCalls, before.backendStateCalls + 1);
+  EXPECT_EQ(m_device->stats().stateCalls, before.stateCalls + 2);
+  EXPECT_EQ(m_device->getRenderState(RenderState::AlphaBlendEnable), 1u);
+
+  // A value outside its range is refused and leaves the state alone.
+  EXPECT_EQ(m_device->setRenderState(RenderState::SrcBlend, 99), Result::InvalidCall);
+  EXPECT_EQ(m_device->getRenderState(RenderState::SrcBlend), u32(Blend::One));
+
+  // Sampler values reach the texture once, at the first draw that needs them.
+  const std::uint32_t white = 0xFFFFFFFF;
+  Texture* t = makeTexture(1, 1, Format::A8R8G8B8, &white);
+  m_device->setTexture(0, t);
+  m_device->setTextureStageState(0, StageState::MagFilter, u32(Filter::Linear));
+  drawScreenQuad(0, 0, 4, 4, 0xFFFFFFFF);
+  const auto afterFirst = m_device->stats().backendStateCalls;
+  m_device->setTextureStageState(0, StageState::MagFilter, u32(Filter::Linear));
+  m_device->setTexture(0, t);
+  drawScreenQuad(0, 0, 4, 4, 0xFFFFFFFF);
+  EXPECT_EQ(m_device->stats().backendStateCalls, afterFirst);
+  EXPECT_EQ(m_device->stats().drawCalls, before.drawCalls + 2);
+  m_device->setTexture(0, nullptr);
+  t->release();
+}
+
+TEST_F(GlDeviceTest, OverlayTextDrawsGlyphsAndRestoresState) {
+  OverlayFont* font = nullptr;
+  ASSERT_EQ(OverlayFont::create(*m_device, 16, &font), Result::Ok);
+  EXPECT_EQ(font->lineHeight(), 18u);
+  m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  const std::uint32_t blendBefore = m_device->getRenderState(RenderState::AlphaBlendEnable);
+  const int height = font->drawText(L"FPS: 60\nX", Rect{0, 0, kW, kH}, 0xFFFFFF00);
+  EXPECT_EQ(height, 36);
+  const auto p = pixels();
+  int lit = 0;
+  for (std::uint32_t px : p) {
+    if (px != 0xFF000000u) {
+      EXPECT_EQ(px, 0xFFFFFF00u);
+      ++lit;
+    }
+  }
+  EXPECT_GT(lit, 100);
+  // 'F' at scale 2: its top bar fills the first row of pixels, the column after the glyph is empty.
+  EXPECT_EQ(at(p, 0, 0), 0xFFFFFF00u);
+  EXPECT_EQ(at(p, 9, 0), 0xFFFFFF00u);
+  EXPECT_EQ(at(p, 10, 0), 0xFF000000u);
+  // 'X' on the second line: its corners are set.
+  EXPECT_EQ(at(p, 0, 18), 0xFFFFFF00u);
+  EXPECT_EQ(at(p, 4, 18), 0xFF000000u);
+  EXPECT_EQ(m_device->getRenderState(RenderState::AlphaBlendEnable), blendBefore);
+  EXPECT_EQ(m_device->getTexture(0), nullptr);
+
+  // A rectangle too small for any glyph draws nothing.
+  m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  font->drawText(L"FPS", Rect{0, 0, 5, 5}, 0xFFFFFFFF);
+  for (std::uint32_t px : pixels()) ASSERT_EQ(px, 0xFF000000u);
+  delete font;
+}
+
+TEST_F(GlDeviceTest, LitAndSkinnedVerticesFollowLightsAndWorldMatrices) {
+  m_device->setTransform(TransformState::Projection,
+                         matrixOrthoOffCenterLH(0, kW, kH, 0, -8000, 8000));
+  m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+
+  // A quad facing the viewer, lit head-on by a half-bright directional light.
+  struct LitVertex {
+    float x, y, z, nx, ny, nz;
+  };
+  const LitVertex lit[4] = {{-0.5f, -0.5f, 0, 0, 0, -1},
+                            {15.5f, -0.5f, 0, 0, 0, -1},
+                            {-0.5f, 15.5f, 0, 0, 0, -1},
+                            {15.5f, 15.5f, 0, 0, 0, -1}};
+  Material material;
+  material.diffuse = {1, 1, 1, 1};
+  m_device->setMaterial(material);
+  Light light;
+  light.type = LightType::Directional;
+  light.diffuse = {0.5f, 0.5f, 0.5f, 1};
+  light.direction = {0, 0, 1};
+  ASSERT_EQ(m_device->setLight(0, light), Result::Ok);
+  ASSERT_EQ(m_device->lightEnable(0, true), Result::Ok);
+  m_device->setRenderState(RenderState::Lighting, 1);
+  m_device->setVertexShader(FVF_XYZ | FVF_NORMAL);
+  ASSERT_EQ(m_device->drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, lit, sizeof(LitVertex)),
+            Result::Ok);
+  // Light from behind leaves it dark.
+  light.direction = {0, 0, -1};
+  m_device->setLight(0, light);
+  m_device->setTransform(TransformState::World, matrixTranslation(0, 16, 0));
+  m_device->drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, lit, sizeof(LitVertex));
+  m_device->setTransform(TransformState::World, Matrix::identity());
+  m_device->setRenderState(RenderState::Lighting, 0);
+
+  // Blended vertices: full weight on world matrix 1, picked by the index bytes.
+  struct SkinVertex {
+    float x, y, z, w[3];
+    std::uint8_t index[4];
+  };
+  const SkinVertex skin[4] = {{-0.5f, 39.5f, 0, {1, 0, 0}, {1, 0, 0, 0}},
+                              {7.5f, 39.5f, 0, {1, 0, 0}, {1, 0, 0, 0}},
+                              {-0.5f, 47.5f, 0, {1, 0, 0}, {1, 0, 0, 0}},
+                              {7.5f, 47.5f, 0, {1, 0, 0}, {1, 0, 0, 0}}};
+  m_device->setTransform(worldMatrix(1), matrixTranslation(32, 0, 0));
+  m_device->setRenderState(RenderState::VertexBlend, u32(VertexBlend::Weights3));
+  m_device->setRenderState(RenderState::IndexedVertexBlendEnable, 1);
+  m_device->setVertexShader(FVF_XYZB4 | FVF_LASTBETA_UBYTE4);
+  ASSERT_EQ(m_device->drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, skin, sizeof(SkinVertex)),
+            Result::Ok);
+
+  const auto p = pixels();
+  EXPECT_TRUE(near(at(p, 8, 8), 0xFF808080, 1)) << std::hex << at(p, 8, 8);
+  EXPECT_EQ(at(p, 8, 24), 0xFF000000u);
+  EXPECT_EQ(at(p, 16, 8), 0xFF000000u);
+  EXPECT_EQ(at(p, 4, 44), 0xFF000000u);   // not at its own position
+  EXPECT_EQ(at(p, 36, 44), 0xFFFFFFFFu);  // but moved by world matrix 1
+  EXPECT_EQ(at(p, 40, 44), 0xFF000000u);
+}
+
+TEST_F(GlDeviceTest, ResetResizesBackBufferAndRestoresDefaults) {
+  PresentParams p = m_device->presentParams();
+  p.backBufferWidth = 32;
+  p.backBufferHeight = 16;
+  ASSERT_EQ(m_device->reset(p), Result::Ok);
+  EXPECT_EQ(m_device->getRenderState(RenderState::Lighting), 1u);  // back to the default
+  const Viewport vp = m_device->getViewport();
+  EXPECT_EQ(vp.width, 32u);
+  EXPECT_EQ(vp.height, 16u);
+  m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
+  std::vector<std::uint32_t> px;
+  std::uint32_t w = 0, h = 0;
+  ASSERT_EQ(m_device->readBackBuffer(px, w, h), Result::Ok);
+  EXPECT_EQ(w, 32u);
+  EXPECT_EQ(h, 16u);
+  EXPECT_EQ(px.back(), 0xFF00FF00u);
+  EXPECT_EQ(m_device->testCooperativeLevel(), Result::Ok);
+  EXPECT_EQ(m_device->present(), Result::Ok);
+  // Restore the fixture's size for TearDown's checks.
+  p.backBufferWidth = kW;
+  p.backBufferHeight = kH;
+  EXPECT_EQ(m_device->reset(p), Result::Ok);
+}
+
+// The device on the platform layer's own windows: a real one on the SDL
+// backend, none on a headless window.
+TEST(GlDeviceOnWindow, DrawsOnSdlWindowAndRefusesHeadlessOne) {
+  for (pf::Backend backend : {pf::Backend::Sdl, pf::Backend::Headless}) {
+    pf::selectBackend(backend);
+    ASSERT_EQ(pf::activeBackend(), backend);
+    int instance = 0;
+    pf::WindowClass cls;
+    cls.proc = pf::defWindowProc;
+    cls.instance = reinterpret_cast<pf::InstanceHandle>(&instance);
+    cls.name = L"Device_Test";
+    ASSERT_TRUE(pf::registerClass(cls));
+    pf::WindowHandle window = pf::createWindow(L"Device_Test", L"device", 0);
+    ASSERT_NE(window, nullptr);
+    PresentParams p;
+    p.backBufferWidth = 32;
+    p.backBufferHeight = 24;
+    Device* device = nullptr;
+    const Result r = createOpenGlDevice(window, p, &device);
+    if (backend == pf::Backend::Sdl) {
+      ASSERT_EQ(r, Result::Ok);
+      device->clear(0, nullptr, CLEAR_TARGET, 0xFF102030, 1.0f, 0);
+      EXPECT_EQ(device->present(), Result::Ok);
+      device->clear(0, nullptr, CLEAR_TARGET, 0xFF102030, 1.0f, 0);
+      std::vector<std::uint32_t> px;
+      std::uint32_t w = 0, h = 0;
+      ASSERT_EQ(device->readBackBuffer(px, w, h), Result::Ok);
+      EXPECT_EQ(w * h, 32u * 24u);
+      EXPECT_EQ(px[0], 0xFF102030u);
+      delete device;
+    } else {
+      EXPECT_EQ(r, Result::NotAvailable);
+      EXPECT_EQ(device, nullptr);
+    }
+    pf::destroyWindow(window);
+    pf::unregisterClass(L"Device_Test", cls.instance);
+  }
+}
+
+}  // namespace
