@@ -10,6 +10,7 @@
 
 #include "Platform/pfWindow.h"
 #include "cSingleton.h"
+#include "iFileManager.h"
 
 namespace Engine {
 
@@ -19,8 +20,6 @@ using WindowHandle = pf::WindowHandle;
 using InstanceHandle = pf::InstanceHandle;
 
 using AppHook = bool (*)(void* userValue);
-// Decides from a pack's relative name whether it is indexed.
-using PackFilter = std::function<bool(const std::string& relativeName)>;
 
 }  // namespace Engine
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "EngineErrors.h"
+#include "TextUtils.h"
 #include "Platform/pfSystem.h"
 #include "Platform/pfWindow.h"
 #include "iEngine.h"
@@ -92,33 +93,12 @@ std::string formatLastError() { return pf::lastErrorText(); }
 
 void wideToNarrowText(char* buffer, const wchar_t* text, std::size_t size) {
   if (!buffer || size == 0) return;
-  std::size_t used = 0;
-  for (; text && *text; ++text) {
-    char32_t c = static_cast<char32_t>(*text);
-    char bytes[4];
-    std::size_t n;
-    if (c < 0x80) {
-      bytes[0] = static_cast<char>(c);
-      n = 1;
-    } else if (c < 0x800) {
-      bytes[0] = static_cast<char>(0xC0 | (c >> 6));
-      bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
-      n = 2;
-    } else if (c < 0x10000) {
-      bytes[0] = static_cast<char>(0xE0 | (c >> 12));
-      bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
-      n = 3;
-    } else {
-      bytes[0] = static_cast<char>(0xF0 | (c >> 18));
-      bytes[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      bytes[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      bytes[3] = static_cast<char>(0x80 | (c & 0x3F));
-      n = 4;
-    }
-    if (used + n + 1 > size) break;
-    for (std::size_t i = 0; i < n; ++i) buffer[used++] = bytes[i];
-  }
+  const std::string utf8 = wideToUtf8(text ? std::wstring(text) : std::wstring());
+  std::size_t used = utf8.size() < size ? utf8.size() : size - 1;
+  // Never end inside a multi-byte sequence.
+  while (used > 0 && used < utf8.size() && (static_cast<unsigned char>(utf8[used]) & 0xC0) == 0x80)
+    --used;
+  utf8.copy(buffer, used);
   buffer[used] = '\0';
 }
 

@@ -16,6 +16,11 @@
 #include "PlatformHelpers.h"
 #include "TextUtils.h"
 #include "cInAppPurchase.h"
+#include "config/cConstants.h"
+#include "config/cSettings.h"
+#include "config/cStringManager.h"
+#include "file/cFileManager.h"
+#include "services/cReportSystem.h"
 #include "iConstants.h"
 #include "iGraphics.h"
 #include "iInput.h"
@@ -28,26 +33,10 @@
 #include "logic/cLogic.h"
 #include "logic/cTimer.h"
 
-// Services that come with their own subsystems are created when present.
-#if __has_include("file/cFileManager.h")
-#include "file/cFileManager.h"
-#define ENGINE_HAS_FILE_MANAGER 1
-#endif
+// Services whose subsystems are still being built are created once present.
 #if __has_include("resource/cResourceManager.h")
 #include "resource/cResourceManager.h"
 #define ENGINE_HAS_RESOURCE_MANAGER 1
-#endif
-#if __has_include("config/cConstants.h")
-#include "config/cConstants.h"
-#define ENGINE_HAS_CONSTANTS 1
-#endif
-#if __has_include("config/cSettings.h")
-#include "config/cSettings.h"
-#define ENGINE_HAS_SETTINGS 1
-#endif
-#if __has_include("config/cStringManager.h")
-#include "config/cStringManager.h"
-#define ENGINE_HAS_STRING_MANAGER 1
 #endif
 #if __has_include("sound/cSoundManager.h")
 #include "sound/cSoundManager.h"
@@ -56,10 +45,6 @@
 #if __has_include("services/cAchievementsSystem.h")
 #include "services/cAchievementsSystem.h"
 #define ENGINE_HAS_ACHIEVEMENTS 1
-#endif
-#if __has_include("services/cReportSystem.h")
-#include "services/cReportSystem.h"
-#define ENGINE_HAS_REPORTS 1
 #endif
 
 namespace Engine {
@@ -156,18 +141,12 @@ cEngine::cEngine(EngineStartupRecord* record) : iEngine(record) {
 }
 
 void cEngine::createServices(EngineStartupRecord* record, const std::wstring& className) {
-#ifdef ENGINE_HAS_FILE_MANAGER
   new cFileManager(m_dataRoot, "pack", record->packFilter);
-#endif
 #ifdef ENGINE_HAS_RESOURCE_MANAGER
   new cResourceManager();
 #endif
-#ifdef ENGINE_HAS_CONSTANTS
   new cConstants("sys/constants.xml");
-#endif
-#ifdef ENGINE_HAS_SETTINGS
   new cSettings("sys/settings.xml");
-#endif
   if (!record->window) {
     m_window = createWindow(m_instance, className);
     record->window = m_window;
@@ -179,46 +158,32 @@ void cEngine::createServices(EngineStartupRecord* record, const std::wstring& cl
   if (!record->noSound) new cSoundManager();
 #endif
   new cLogic();
-#ifdef ENGINE_HAS_STRING_MANAGER
   new cStringManager();
-#endif
   cInAppPurchase::install(new cDummyInAppPurchase());
 #ifdef ENGINE_HAS_ACHIEVEMENTS
   cAchievementsSystem::install(new cAchievementsSystem());
 #endif
-#ifdef ENGINE_HAS_REPORTS
   cReportSystem::install(new cReportSystem());
-#endif
 }
 
 cEngine::~cEngine() {
   deleteService<iLogic>();
-#ifdef ENGINE_HAS_STRING_MANAGER
   deleteService<iStringManager>();
-#endif
   deleteService<iSoundManager>();
   deleteService<iTime>();
   deleteService<iInput>();
   deleteService<iGraphics>();
-#ifdef ENGINE_HAS_SETTINGS
   deleteService<iSettings>();
-#endif
-#ifdef ENGINE_HAS_CONSTANTS
   deleteService<iConstants>();
-#endif
 #ifdef ENGINE_HAS_RESOURCE_MANAGER
   deleteService<iResourceManager>();
 #endif
-#ifdef ENGINE_HAS_FILE_MANAGER
   deleteService<iFileManager>();
-#endif
   cInAppPurchase::install(nullptr);
 #ifdef ENGINE_HAS_ACHIEVEMENTS
   cAchievementsSystem::install(nullptr);
 #endif
-#ifdef ENGINE_HAS_REPORTS
   cReportSystem::install(nullptr);
-#endif
 
   if (m_listening) pf::stopListening(m_instanceName);
   if (m_window && pf::isWindow(m_window)) pf::destroyWindow(m_window);
