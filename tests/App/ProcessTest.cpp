@@ -66,12 +66,7 @@ class Process {
   std::optional<int> m_exit;
 };
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::readFile;
 
 // True once some process listens for copies of the game named `className`.
 bool instanceListening(const std::string& className) {

@@ -20,4 +20,9 @@ class TempDir {
 // The source tree (fixtures live under tests/fixtures).
 std::string sourceDir();
 
+// Writes the bytes to a file, creating its folders.
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+// The whole file; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+
 }  // namespace test

@@ -39,15 +39,8 @@ inline std::string unzipP(const fs::path& pack, const std::string& entry) {
   return capture("unzip -p " + quote(pack.string()) + " " + quote(entry));
 }
 
-inline void writeFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
-}
-
-inline std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::readFile;
+using test::writeFile;
 
 // Bytes that deflate well (text) or not at all (noise).
 inline std::string textBytes(size_t n, unsigned seed) {

@@ -1,0 +1,23 @@
+// Questions asked of the stored profile list without a profile object and
+// without touching the value store: is "profiles.xml" there, does it parse,
+// whom does it name as the current user, does that user's file exist.
+#pragma once
+
+#include <string>
+
+namespace Engine {
+
+bool isProfileListPresent();
+bool isProfileListBackupPresent();
+// Reads "CurrentUser" of the list (of its backup when `useBackup` is not
+// empty) into `out` and returns it; empty when the file is absent, and then
+// neither flag is touched. `listReadable` tells whether the file parsed; when
+// it did not, the name comes from a backup that parses, if any.
+// `profileFileExists` tells whether the file of the profile listed under
+// exactly that name exists. Both flag pointers may be null.
+std::string& readCurrentProfileName(std::string& out, bool* listReadable, bool* profileFileExists,
+                                    const std::string& useBackup);
+// Copies the backup list over "profiles.xml" when the backup parses.
+void restoreProfileListFromBackup(bool* listReadable, bool* profileFileExists);
+
+}  // namespace Engine

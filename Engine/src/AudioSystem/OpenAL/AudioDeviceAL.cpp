@@ -1,0 +1,121 @@
+// The OpenAL device and the process-wide current device.
+#include "AudioDeviceAL.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <new>
+
+#include "AudioBufferAL.h"
+#include "AudioSourceAL.h"
+
+namespace Engine {
+
+namespace {
+
+iAudioDevice* g_device = nullptr;
+std::uint32_t g_contextCounter = 0;
+std::uint32_t g_openContext = 0;  // 0 while no context is open
+
+}  // namespace
+
+std::uint32_t openAudioContextNumber() { return g_openContext; }
+
+cAudioDeviceAL::~cAudioDeviceAL() {
+  if (m_device) {
+    if (m_context) {
+      alcMakeContextCurrent(nullptr);
+      alcDestroyContext(m_context);
+      g_openContext = 0;
+    }
+    alcCloseDevice(m_device);
+  }
+}
+
+bool cAudioDeviceAL::open() {
+  if (m_device) return true;
+  m_device = alcOpenDevice(nullptr);
+  if (!m_device) return false;
+  m_context = alcCreateContext(m_device, nullptr);
+  if (!m_context) {
+    alcCloseDevice(m_device);
+    m_device = nullptr;
+    return false;
+  }
+  alcMakeContextCurrent(m_context);
+  alDistanceModel(AL_NONE);
+  alcProcessContext(m_context);
+  g_openContext = ++g_contextCounter;
+  if (g_openContext == 0) g_openContext = ++g_contextCounter;
+  return true;
+}
+
+void cAudioDeviceAL::close() {
+  if (!m_device) return;
+  alcMakeContextCurrent(nullptr);
+  if (m_context) alcDestroyContext(m_context);
+  m_context = nullptr;
+  g_openContext = 0;
+  alcCloseDevice(m_device);
+  m_device = nullptr;
+}
+
+iAudioSource* cAudioDeviceAL::createSource() {
+  if (!m_context) return nullptr;
+  auto* source = new (std::nothrow) cAudioSourceAL();
+  if (source && !source->create()) {
+    delete source;
+    source = nullptr;
+  }
+  return source;
+}
+
+iAudioBuffer* cAudioDeviceAL::createBuffer() { return new (std::nothrow) cAudioBufferAL(); }
+
+void cAudioDeviceAL::suspend() {
+  if (!m_context) return;
+  alcSuspendContext(m_context);
+  alcMakeContextCurrent(nullptr);
+}
+
+void cAudioDeviceAL::resume() {
+  if (!m_context) return;
+  alcMakeContextCurrent(m_context);
+  alcProcessContext(m_context);
+}
+
+cAudioDeviceAL* createAudioDevice() { return new (std::nothrow) cAudioDeviceAL(); }
+
+bool isAudioAvailable() { return true; }
+
+bool startAudioDevice() {
+  if (!isAudioAvailable()) return false;
+  if (g_device) return true;
+  cAudioDeviceAL* device = createAudioDevice();
+  if (!device) return false;
+  if (!device->open()) {
+    delete device;
+    return false;
+  }
+  g_device = device;
+  return true;
+}
+
+void stopAudioDevice() {
+  if (!g_device) return;
+  g_device->close();
+  delete g_device;
+  g_device = nullptr;
+}
+
+iAudioDevice* getAudioDevice() { return g_device; }
+
+void suspendAudioDevice() {
+  if (g_device) g_device->suspend();
+}
+
+void resumeAudioDevice() {
+  if (g_device) g_device->resume();
+}
+
+}  // namespace Engine

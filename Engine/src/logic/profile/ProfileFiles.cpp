@@ -1,0 +1,92 @@
+#include "logic/profile/ProfileFiles.h"
+
+#include "PlatformHelpers.h"
+#include "cResource.h"
+#include "iFileManager.h"
+
+namespace Engine::profileFiles {
+
+namespace {
+constexpr const char* kTempSuffix = ".tmp";  // a file being written, renamed when complete
+}
+
+bool readBytes(const std::string& name, std::string& bytes) {
+  iFileManager* files = iFileManager::getInstance();
+  if (!files || !files->fileExists(name)) return false;
+  try {
+    std::unique_ptr<iFile> file(files->openRead(name, kFileAccessRead));
+    if (!file) return false;
+    const std::uint32_t size = file->getSize();
+    bytes.assign(size, '\0');
+    bytes.resize(size ? file->read(bytes.data(), size) : 0);
+    return true;
+  } catch (...) {
+    debugPrint("(WW) Profile file '%s' can't be read.", name.c_str());
+    return false;
+  }
+}
+
+bool exists(const std::string& name) {
+  iFileManager* files = iFileManager::getInstance();
+  return files && files->fileExists(name);
+}
+
+std::unique_ptr<cXML> openDocument(const std::string& name) {
+  std::string bytes;
+  if (!readBytes(name, bytes)) return nullptr;
+  // An empty file is what a write cut short leaves: it holds no profile.
+  if (bytes.empty()) return nullptr;
+  auto doc = std::make_unique<cXML>(static_cast<XML_ParserStruct*>(nullptr));
+  std::string error;
+  if (!doc->parseText(bytes.data(), bytes.size(), error)) {
+    debugPrint("(WW) Profile file '%s' does not parse: %s", name.c_str(), error.c_str());
+    return nullptr;
+  }
+  return doc;
+}
+
+void dropCached(const std::string& name) {
+  if (resourceManagerHooks().dropResource) resourceManagerHooks().dropResource(name);
+}
+
+void replaceFile(const std::string& name, const std::string& bytes) {
+  iFileManager* files = iFileManager::getInstance();
+  if (!files) throw std::string("No file manager to write \"" + name + "\".");
+  const std::string temp = name + kTempSuffix;
+  try {
+    std::unique_ptr<iFile> file(files->openWrite(temp, true));
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    if (file->write(bytes.data(), size) != size)
+      throw std::string("Can't write file \"" + temp + "\".");
+    file->close();
+    dropCached(name);
+    files->moveFile(temp, name);
+  } catch (...) {
+    files->deleteFile(temp);
+    throw;
+  }
+}
+
+void writeWithBackup(const std::string& name, const std::string& text) {
+  if (openDocument(name)) {
+    copyOver(name, name + ".backup");
+  } else if (exists(name)) {
+    debugPrint("(WW) '%s' is damaged; its backup is kept.", name.c_str());
+  }
+  replaceFile(name, text);
+}
+
+bool copyOver(const std::string& from, const std::string& to) {
+  std::string bytes;
+  if (!readBytes(from, bytes)) return false;
+  replaceFile(to, bytes);
+  return true;
+}
+
+bool removeFile(const std::string& name) {
+  iFileManager* files = iFileManager::getInstance();
+  dropCached(name);
+  return files && files->deleteFile(name);
+}
+
+}  // namespace Engine::profileFiles

@@ -1,0 +1,37 @@
+// File work shared by the profile store and the profile list queries: reading
+// user files whole, parsing them as documents, and replacing files safely.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cXML.h"
+
+namespace Engine::profileFiles {
+
+// The plain bytes of an indexed file; false when there is no file manager,
+// the name is not indexed or it cannot be opened.
+bool readBytes(const std::string& name, std::string& bytes);
+bool exists(const std::string& name);
+// The parsed document, or null when the file is missing, empty or does not
+// parse as XML. Every call parses the file afresh.
+std::unique_ptr<cXML> openDocument(const std::string& name);
+// Writes the bytes to name + ".tmp" and renames that over `name`, so the old
+// file stays whole until the new one is complete. Throws the file manager's
+// text (or a std::string) on failure, after removing the temporary.
+void replaceFile(const std::string& name, const std::string& bytes);
+// Saves a new generation: the current file becomes name + ".backup" when it
+// parses (a damaged file never replaces the backup), then the text replaces it.
+void writeWithBackup(const std::string& name, const std::string& text);
+// Copies one file over another through replaceFile; false when the source
+// cannot be read.
+bool copyOver(const std::string& from, const std::string& to);
+// Forgets a document the resource manager may hold under the name.
+void dropCached(const std::string& name);
+bool removeFile(const std::string& name);
+// Wide text as an attribute value: escaped once, as well-formed UTF-8; tab,
+// line feed and carriage return as character references, other control
+// characters left out, lone surrogates and U+FFFE/U+FFFF as U+FFFD.
+std::string attributeText(const std::wstring& text);
+
+}  // namespace Engine::profileFiles

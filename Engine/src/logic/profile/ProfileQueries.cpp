@@ -1,0 +1,54 @@
+#include "ProfileQueries.h"
+
+#include "TextUtils.h"
+#include "ValueParsing.h"
+#include "cProfile.h"
+#include "logic/profile/ProfileFiles.h"
+
+namespace Engine {
+
+namespace {
+
+std::string listPath() { return getProfilesFolder() + "profiles.xml"; }
+std::string backupPath() { return listPath() + ".backup"; }
+
+}  // namespace
+
+bool isProfileListPresent() { return profileFiles::exists(listPath()); }
+
+bool isProfileListBackupPresent() { return profileFiles::exists(backupPath()); }
+
+std::string& readCurrentProfileName(std::string& out, bool* listReadable, bool* profileFileExists,
+                                    const std::string& useBackup) {
+  out.clear();
+  const bool fromBackup = !useBackup.empty();
+  if (!(fromBackup ? isProfileListBackupPresent() : isProfileListPresent())) return out;
+  auto doc = profileFiles::openDocument(fromBackup ? backupPath() : listPath());
+  if (listReadable) *listReadable = doc != nullptr;
+  // A damaged list still names its player through a backup that parses, so
+  // the game goes on with that player's profile.
+  if (!doc && !fromBackup) doc = profileFiles::openDocument(backupPath());
+  if (doc) out = wideToUtf8(doc->getAttribute("CurrentUser"));
+  if (profileFileExists) {
+    *profileFileExists = false;
+    const int count = doc ? doc->getChildCount() : 0;
+    for (int i = 0; i < count; ++i) {
+      iXML* child = nullptr;
+      if (!doc->getChildAt(i, child, nullptr) || !child) break;
+      if (wideToUtf8(child->getAttribute("Name")) != out) continue;
+      unsigned id = 0;
+      parseUIntW(id, child->getAttribute("ID"));
+      *profileFileExists = profileFiles::exists(getProfilesFolder() + profileIdToText(id) + ".xml");
+      break;
+    }
+  }
+  return out;
+}
+
+void restoreProfileListFromBackup(bool* listReadable, bool* profileFileExists) {
+  std::string name;
+  readCurrentProfileName(name, listReadable, profileFileExists, "backup");
+  if (listReadable && *listReadable) profileFiles::copyOver(backupPath(), listPath());
+}
+
+}  // namespace Engine

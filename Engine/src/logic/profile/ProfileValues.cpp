@@ -1,0 +1,302 @@
+// The value store: thirteen ordered maps, one per value type, held for the
+// whole run. Values are written as one "<p n=... v=... t=... />" line each,
+// the types in a fixed order and the names of one type in byte order.
+//
+// Text values (String, WString) and names are written as well-formed UTF-8
+// and escaped once; the XML reader undoes the escaping, so the store takes
+// attribute text as it comes. Characters XML cannot carry are handled here:
+// tab, line feed and carriage return become character references (they come
+// back unchanged), other control characters are left out, and lone
+// surrogates or the non-characters U+FFFE/U+FFFF become U+FFFD.
+#include <locale>
+#include <sstream>
+#include <tuple>
+
+#include "PlatformHelpers.h"
+#include "TextUtils.h"
+#include "ValueParsing.h"
+#include "cProfile.h"
+#include "iXML.h"
+#include "logic/profile/ProfileFiles.h"
+
+namespace Engine {
+
+namespace {
+
+template <class T>
+using ValueMap = std::map<std::string, T>;
+
+// Kept in the store's type order: rendering and clearing walk it front to back.
+struct TypedValues {
+  ValueMap<float> floats;
+  ValueMap<double> doubles;
+  ValueMap<int> ints;
+  ValueMap<unsigned> uints;
+  ValueMap<long> longs;
+  ValueMap<unsigned long> ulongs;
+  ValueMap<long long> longLongs;
+  ValueMap<DXColor> colors;
+  ValueMap<bool> bools;
+  ValueMap<std::uint16_t> uint16s;
+  ValueMap<cVector2> vectors;
+  ValueMap<std::string> strings;
+  ValueMap<std::wstring> wstrings;
+};
+
+TypedValues g_values;
+
+template <class T>
+struct Traits;
+
+#define PROFILE_TRAITS(Type, member, text)                         \
+  template <>                                                       \
+  struct Traits<Type> {                                             \
+    static ValueMap<Type>& map() { return g_values.member; }        \
+    static const std::string& name() { return s_name; }             \
+    static inline const std::string s_name = text;                  \
+  };
+
+PROFILE_TRAITS(float, floats, "Float")
+PROFILE_TRAITS(double, doubles, "Double")
+PROFILE_TRAITS(int, ints, "Int")
+PROFILE_TRAITS(unsigned, uints, "UInt")
+PROFILE_TRAITS(long, longs, "Long")
+PROFILE_TRAITS(unsigned long, ulongs, "ULong")
+PROFILE_TRAITS(long long, longLongs, "LongLong")
+PROFILE_TRAITS(DXColor, colors, "DXColor")
+PROFILE_TRAITS(bool, bools, "Bool")
+PROFILE_TRAITS(std::uint16_t, uint16s, "UInt16")
+PROFILE_TRAITS(cVector2, vectors, "Vector2")
+PROFILE_TRAITS(std::string, strings, "String")
+PROFILE_TRAITS(std::wstring, wstrings, "WString")
+#undef PROFILE_TRAITS
+
+// Calls f.template operator()<T>() for every type in the store's order.
+template <class F>
+void forEachType(F&& f) {
+  f.template operator()<float>();
+  f.template operator()<double>();
+  f.template operator()<int>();
+  f.template operator()<unsigned>();
+  f.template operator()<long>();
+  f.template operator()<unsigned long>();
+  f.template operator()<long long>();
+  f.template operator()<DXColor>();
+  f.template operator()<bool>();
+  f.template operator()<std::uint16_t>();
+  f.template operator()<cVector2>();
+  f.template operator()<std::string>();
+  f.template operator()<std::wstring>();
+}
+
+std::string floatText(double value) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << value;
+  return out.str();
+}
+
+}  // namespace
+
+// Wide text as attribute text: escaped, well-formed UTF-8 (see the top).
+std::string profileFiles::attributeText(const std::wstring& text) {
+  std::string out;
+  out.reserve(text.size());
+  std::wstring one(1, L'\0');
+  for (wchar_t c : text) {
+    switch (c) {
+      case L'&': out += "&amp;"; continue;
+      case L'\'': out += "&apos;"; continue;
+      case L'>': out += "&gt;"; continue;
+      case L'<': out += "&lt;"; continue;
+      case L'"': out += "&quot;"; continue;
+      case L'\t': out += "&#9;"; continue;
+      case L'\n': out += "&#10;"; continue;
+      case L'\r': out += "&#13;"; continue;
+      default: break;
+    }
+    const auto code = static_cast<std::uint32_t>(c);
+    if (code < 0x20) continue;
+    if ((code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF || code > 0x10FFFF)
+      one[0] = wchar_t(0xFFFD);
+    else
+      one[0] = c;
+    wideCharsToUtf8(out, one.data(), 1);
+  }
+  return out;
+}
+
+namespace {
+
+using profileFiles::attributeText;
+
+template <class T>
+std::string valueText(const T& value) {
+  if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+    return floatText(double(value));
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return value ? "1" : "0";
+  } else if constexpr (std::is_same_v<T, DXColor>) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(value.toARGB()));
+    return hex;
+  } else if constexpr (std::is_same_v<T, cVector2>) {
+    return floatText(value.x) + " " + floatText(value.y);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    std::wstring wide;
+    utf8ToWide(value, wide);
+    return attributeText(wide);
+  } else if constexpr (std::is_same_v<T, std::wstring>) {
+    return attributeText(value);
+  } else {
+    return std::to_string(value);
+  }
+}
+
+template <class T>
+T parseValue(const std::string& text) {
+  const std::wstring wide = utf8StringToWide(text);
+  T value{};
+  if constexpr (std::is_same_v<T, float>) {
+    parseFloatW(value, wide);
+  } else if constexpr (std::is_same_v<T, double>) {
+    parseDoubleW(value, wide);
+  } else if constexpr (std::is_same_v<T, int>) {
+    parseIntW(value, wide);
+  } else if constexpr (std::is_same_v<T, unsigned>) {
+    parseUIntW(value, wide);
+  } else if constexpr (std::is_same_v<T, long>) {
+    parseLongW(value, wide);
+  } else if constexpr (std::is_same_v<T, unsigned long>) {
+    parseULongW(value, wide);
+  } else if constexpr (std::is_same_v<T, long long>) {
+    parseLongLongW(value, wide);
+  } else if constexpr (std::is_same_v<T, DXColor>) {
+    parseColorW(value, wide);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    parseBoolW(value, wide);
+  } else if constexpr (std::is_same_v<T, std::uint16_t>) {
+    unsigned short v = 0;
+    value = parseUShortW(v, wide);
+  } else if constexpr (std::is_same_v<T, cVector2>) {
+    parseVector2W(value, wide);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    value = text;
+  } else {
+    value = wide;
+  }
+  return value;
+}
+
+}  // namespace
+
+template <ProfileValueType T>
+T cProfile::getValue(const std::string& name) {
+  return Traits<T>::map().try_emplace(name).first->second;
+}
+
+template <ProfileValueType T>
+bool cProfile::hasValue(const std::string& name) {
+  return Traits<T>::map().count(name) != 0;
+}
+
+template <ProfileValueType T>
+void cProfile::setValue(const std::string& name, const T& value) {
+  Traits<T>::map()[name] = value;
+}
+
+template <ProfileValueType T>
+void cProfile::clearValues() {
+  Traits<T>::map().clear();
+}
+
+template <ProfileValueType T>
+const std::string& cProfile::getTypeName() {
+  return Traits<T>::name();
+}
+
+template <ProfileValueType T>
+void cProfile::writeEntries(std::ostream& out) {
+  for (const auto& [name, value] : Traits<T>::map()) {
+    out << "<p n=\"" << attributeText(utf8StringToWide(name)) << "\" v=\"" << valueText(value)
+        << "\" t=\"" << Traits<T>::name() << "\" />\n";
+  }
+}
+
+template <ProfileValueType T>
+void cProfile::setFromText(const std::string& name, const std::string& text) {
+  setValue<T>(name, parseValue<T>(text));
+}
+
+#define PROFILE_INSTANTIATE(Type)                                                   \
+  template Type cProfile::getValue<Type>(const std::string&);                       \
+  template bool cProfile::hasValue<Type>(const std::string&);                       \
+  template void cProfile::setValue<Type>(const std::string&, const Type&);          \
+  template void cProfile::clearValues<Type>();                                      \
+  template const std::string& cProfile::getTypeName<Type>();                        \
+  template void cProfile::writeEntries<Type>(std::ostream&);                        \
+  template void cProfile::setFromText<Type>(const std::string&, const std::string&);
+
+PROFILE_INSTANTIATE(float)
+PROFILE_INSTANTIATE(double)
+PROFILE_INSTANTIATE(int)
+PROFILE_INSTANTIATE(unsigned)
+PROFILE_INSTANTIATE(long)
+PROFILE_INSTANTIATE(unsigned long)
+PROFILE_INSTANTIATE(long long)
+PROFILE_INSTANTIATE(DXColor)
+PROFILE_INSTANTIATE(bool)
+PROFILE_INSTANTIATE(std::uint16_t)
+PROFILE_INSTANTIATE(cVector2)
+PROFILE_INSTANTIATE(std::string)
+PROFILE_INSTANTIATE(std::wstring)
+#undef PROFILE_INSTANTIATE
+
+void cProfile::clearAllValues() {
+  forEachType([]<class T>() { clearValues<T>(); });
+}
+
+void cProfile::readEntry(const std::string& type, const std::string& name,
+                         const std::string& value) {
+  bool done = false;
+  forEachType([&]<class T>() {
+    if (!done && type == Traits<T>::name()) {
+      setFromText<T>(name, value);
+      done = true;
+    }
+  });
+}
+
+std::string cProfile::renderProps() {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n";
+  forEachType([&]<class T>() { writeEntries<T>(out); });
+  out << "</props>";
+  return out.str();
+}
+
+void cProfile::readProps(iXML& root) {
+  const int count = root.getChildCount();
+  for (int i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!root.getChildAt(i, child, nullptr) || !child) break;
+    const std::wstring& type = child->getAttribute("t");
+    const std::wstring& name = child->getAttribute("n");
+    const std::wstring& value = child->getAttribute("v");
+    // Wide text goes in whole: a WString value is not narrowed and widened.
+    if (type == L"WString") {
+      setValue<std::wstring>(wideToUtf8(name), value);
+      continue;
+    }
+    readEntry(wideToUtf8(type), wideToUtf8(name), wideToUtf8(value));
+  }
+}
+
+void cProfile::dumpValues() {
+  debugPrintString("Profile: ----------");
+  debugPrintString(renderProps().c_str());
+  debugPrintString("----------");
+}
+
+}  // namespace Engine

@@ -1,0 +1,128 @@
+// Resource classes by kind. A kind whose class has not been built yet gets a
+// placeholder; each plugs in here when its header appears.
+#include "resource/ResourceFactory.h"
+
+#include "PlatformHelpers.h"
+
+#if __has_include("graphics/cTexture.h")
+#include "graphics/cTexture.h"
+#define RESOURCE_HAS_TEXTURE 1
+#endif
+#if __has_include("graphics/cWebTexture.h")
+#include "graphics/cWebTexture.h"
+#define RESOURCE_HAS_WEB_TEXTURE 1
+#endif
+#if __has_include("sound/cSoundResource.h")
+#include "sound/cSoundResource.h"
+#define RESOURCE_HAS_SOUND 1
+#endif
+
+namespace Engine::resourceFactory {
+
+namespace {
+
+iResource* placeholder(const std::string& name, int kind, const char* className) {
+  debugPrint("(WW) No %s class yet: '%s' stays an empty resource.", className, name.c_str());
+  return new cPlaceholderResource(name, kind, className);
+}
+
+// Typed handles of kinds without a class are the resource pointer itself.
+template <class T>
+T* opaque(iResource* resource) {
+  return reinterpret_cast<T*>(resource);
+}
+template <class T>
+iResource* unopaque(T* handle) {
+  return reinterpret_cast<iResource*>(handle);
+}
+
+}  // namespace
+
+iResource* createTexture(const std::string& name) {
+#ifdef RESOURCE_HAS_TEXTURE
+  return new cTexture(name);
+#else
+  return placeholder(name, kResourceTexture, "cTexture");
+#endif
+}
+
+iResource* createWebTexture(const std::string& address) {
+#ifdef RESOURCE_HAS_WEB_TEXTURE
+  return new cWebTexture(address);
+#else
+  return placeholder(address, kResourceTexture, "cWebTexture");
+#endif
+}
+
+iResource* createFont(const std::string& name) { return placeholder(name, kResourceFont, "cFont"); }
+
+iResource* createShader(const std::string& name) {
+  return placeholder(name, kResourceShader, "cShader");
+}
+
+iResource* createSound(const std::string& name) {
+#ifdef RESOURCE_HAS_SOUND
+  return new cSoundResource(name);
+#else
+  return placeholder(name, kResourceSound, "cSoundResource");
+#endif
+}
+
+iResource* createMesh(const std::string& name) { return placeholder(name, kResourceMesh, "iMesh"); }
+
+iResource* createAnimation(const std::string& name) {
+  return placeholder(name, kResourceAnimation, "cAnimation");
+}
+
+cTexture* toTexture(iResource* resource) {
+#ifdef RESOURCE_HAS_TEXTURE
+  return static_cast<cTexture*>(resource);
+#else
+  return opaque<cTexture>(resource);
+#endif
+}
+
+iResource* fromTexture(cTexture* texture) {
+#ifdef RESOURCE_HAS_TEXTURE
+  return texture;
+#else
+  return unopaque(texture);
+#endif
+}
+
+cFont* toFont(iResource* resource) { return opaque<cFont>(resource); }
+iResource* fromFont(cFont* font) { return unopaque(font); }
+
+cSoundResource* toSound(iResource* resource) {
+#ifdef RESOURCE_HAS_SOUND
+  return static_cast<cSoundResource*>(resource);
+#else
+  return opaque<cSoundResource>(resource);
+#endif
+}
+
+iResource* fromSound(cSoundResource* sound) {
+#ifdef RESOURCE_HAS_SOUND
+  return sound;
+#else
+  return unopaque(sound);
+#endif
+}
+
+cShader* toShader(iResource* resource) { return opaque<cShader>(resource); }
+iResource* fromShader(cShader* shader) { return unopaque(shader); }
+cAnimation* toAnimation(iResource* resource) { return opaque<cAnimation>(resource); }
+iResource* fromAnimation(cAnimation* animation) { return unopaque(animation); }
+iMesh* toMesh(iResource* resource) { return opaque<iMesh>(resource); }
+iResource* fromMesh(iMesh* mesh) { return unopaque(mesh); }
+
+void textureStats(iResource* texture, int& width, int& height, std::uint32_t& bytes,
+                  int& count) {
+  width = height = 0;
+  bytes = 0;
+  count = 0;
+  if (auto* placeholder = dynamic_cast<cPlaceholderResource*>(texture))
+    count = placeholder->getRefCount();
+}
+
+}  // namespace Engine::resourceFactory

@@ -1,0 +1,71 @@
+// The one place that knows which class stands behind each resource kind.
+//
+// Each kind's class is plugged in here when its header exists. Until then a
+// placeholder of that kind is created (right kind code and name, no data) and
+// a "(WW) " line says so. The typed pointers the getters hand out are opaque
+// handles while a class is missing: they are only ever turned back into the
+// resource through the functions below, never dereferenced.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cResource.h"
+
+namespace Engine {
+
+class cTexture;
+class cFont;
+class cSoundResource;
+class cShader;
+class cAnimation;
+class iMesh;
+
+// A resource of a kind whose class is not built yet.
+class cPlaceholderResource : public cResource {
+ public:
+  cPlaceholderResource(const std::string& name, int kind, const char* className)
+      : cResource(name), m_kind(kind), m_className(className) {}
+  int getType() override { return m_kind; }
+  // The class this placeholder stands for ("cTexture", "cWebTexture", ...).
+  const char* getClassName() const { return m_className; }
+  int getRefCount() const { return m_refCount; }
+
+ private:
+  int m_kind;
+  const char* m_className;
+};
+
+namespace resourceFactory {
+
+// Each constructs the resource from the name; the new resource holds one
+// reference. A constructor's exception passes to the caller.
+iResource* createTexture(const std::string& name);
+// `address` is the web address as written (its case kept: servers may care).
+iResource* createWebTexture(const std::string& address);
+iResource* createFont(const std::string& name);
+iResource* createShader(const std::string& name);
+iResource* createSound(const std::string& name);
+iResource* createMesh(const std::string& name);
+iResource* createAnimation(const std::string& name);
+
+cTexture* toTexture(iResource* resource);
+iResource* fromTexture(cTexture* texture);
+cFont* toFont(iResource* resource);
+iResource* fromFont(cFont* font);
+cSoundResource* toSound(iResource* resource);
+iResource* fromSound(cSoundResource* sound);
+cShader* toShader(iResource* resource);
+iResource* fromShader(cShader* shader);
+cAnimation* toAnimation(iResource* resource);
+iResource* fromAnimation(cAnimation* animation);
+iMesh* toMesh(iResource* resource);
+iResource* fromMesh(iMesh* mesh);
+
+// A texture's size and holder count for the loaded-textures report; zero
+// sizes for placeholders.
+void textureStats(iResource* texture, int& width, int& height, std::uint32_t& bytes,
+                  int& count);
+
+}  // namespace resourceFactory
+}  // namespace Engine

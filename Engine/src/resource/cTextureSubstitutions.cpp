@@ -1,0 +1,85 @@
+#include "resource/cTextureSubstitutions.h"
+
+#include "PlatformHelpers.h"
+#include "TextUtils.h"
+#include "ValueParsing.h"
+#include "cXML.h"
+#include "iFileManager.h"
+#include "iGraphics.h"
+#include "iResourceManager.h"
+#include "iXML.h"
+
+namespace Engine {
+
+void readTextureSubstitutions(iXML* document, TextureSubstitutionMap& out) {
+  if (!document) return;
+  const int count = document->getChildCount();
+  for (int i = 0; i < count; ++i) {
+    iXML* entry = nullptr;
+    if (!document->getChildAt(i, entry, nullptr) || !entry) continue;
+    TextureSubstitution item;
+    parseStringW(item.texture1, entry->getAttribute("texture1"));
+    parseStringW(item.texture2, entry->getAttribute("texture2"));
+    parseRectW(item.rect1, entry->getAttribute("rect1"));
+    parseRectW(item.rect2, entry->getAttribute("rect2"));
+    parseStringW(item.font1, entry->getAttribute("font1"));
+    parseStringW(item.font2, entry->getAttribute("font2"));
+    out[wideToUtf8(entry->getAttribute("name"))] = item;
+  }
+}
+
+void substituteName(const TextureSubstitutionMap& map, bool useSecond, std::string& name) {
+  auto it = map.find(name);
+  if (it == map.end()) return;
+  if (useSecond && !it->second.texture2.empty())
+    name = it->second.texture2;
+  else if (!it->second.texture1.empty())
+    name = it->second.texture1;
+}
+
+void substituteRect(const TextureSubstitutionMap& map, bool useSecond, const std::string& name,
+                    cRect& out) {
+  auto it = map.find(name);
+  if (it == map.end()) return;
+  if (useSecond && !it->second.texture2.empty())
+    out = it->second.rect2;
+  else if (!it->second.texture1.empty())
+    out = it->second.rect1;
+}
+
+void substituteFont(const TextureSubstitutionMap& map, bool useSecond, const std::string& name,
+                    std::string& out) {
+  auto it = map.find(name);
+  if (it == map.end()) return;
+  if (useSecond && !it->second.font2.empty())
+    out = it->second.font2;
+  else if (!it->second.font1.empty())
+    out = it->second.font1;
+}
+
+}  // namespace Engine
+
+cTextureSubstitutions::cTextureSubstitutions() {
+  Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+  m_use_second = graphics && graphics->getDisplayScale() > Engine::kHighResolutionScale;
+  Engine::iFileManager* files = Engine::iFileManager::getInstance();
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  if (files && resources && files->fileExists("textures.xml")) {
+    // The manager's registered document; it stays registered.
+    Engine::readTextureSubstitutions(resources->getXML("textures.xml"), m_entries);
+  } else {
+    Engine::debugPrint("textures.xml not found!");
+  }
+}
+
+void cTextureSubstitutions::substituteTexture(std::string& name) const {
+  Engine::substituteName(m_entries, m_use_second, name);
+}
+
+void cTextureSubstitutions::getRect(const std::string& name, cRect& out) const {
+  Engine::substituteRect(m_entries, m_use_second, name, out);
+}
+
+void cTextureSubstitutions::getFont(const std::string& name, std::string& out) const {
+  Engine::substituteFont(m_entries, m_use_second, name, out);
+}

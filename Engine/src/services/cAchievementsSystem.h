@@ -1,0 +1,66 @@
+// Engine::cAchievementsSystem: records how far the player has got with each
+// achievement. Every progress report goes to every registered delegate in
+// ascending byte order of the delegates' names; queries are answered by the
+// delegate that keeps progress in the player profile. The system keeps no
+// progress of its own, only the achievement names the game knows.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "services/iAchievementsDelegate.h"
+
+namespace Engine {
+
+class iXML;
+
+class cAchievementsSystem {
+ public:
+  // Registered name of the profile's delegate, which the system owns.
+  static constexpr const char* kProfileDelegateName = "profile_achievents_delegate";
+
+  cAchievementsSystem();
+  // Deletes the profile's delegate; other delegates stay their registrar's.
+  virtual ~cAchievementsSystem();
+  cAchievementsSystem(const cAchievementsSystem&) = delete;
+  cAchievementsSystem& operator=(const cAchievementsSystem&) = delete;
+
+  virtual void reportProgress(const std::string& name, int value);
+  virtual void notifyDelegatesA();
+  virtual void notifyDelegatesB();
+  // Replaces the names by the "name" attributes of the children of the node's
+  // "items" child (empty when there is none); nothing for a null node.
+  virtual void loadAchievementNames(iXML* node);
+  virtual void addAchievementName(const std::string& name);
+  // Every known achievement the profile lacks starts at 0 there; every other
+  // delegate is then told the profile's progress of each name.
+  virtual void onProfileLoaded();
+  // The profile delegate's progress; -1 when it keeps none.
+  virtual int getProfileValue(const std::string& name);
+
+  // Registers a delegate (not owned), replacing without deleting whatever was
+  // under that name, then brings it up to date (onProfileLoaded).
+  void addDelegate(const std::string& name, cAchievementsDelegate* delegate);
+  // Takes the delegate out and hands it to the caller; null when absent.
+  cAchievementsDelegate* removeDelegate(const std::string& name);
+  const std::vector<std::string>& getAchievementNames() const { return m_names; }
+
+  // The process-wide system, or null.
+  static cAchievementsSystem* getInstance() { return s_instance; }
+  // Deletes the system installed before, then installs `system`.
+  static void install(cAchievementsSystem* system);
+
+ private:
+  cAchievementsDelegate* profileDelegate() const;
+  // Delegates in name order, taken before calling out so a delegate may add
+  // or remove delegates while it is told.
+  std::vector<std::pair<std::string, cAchievementsDelegate*>> snapshot() const;
+
+  std::map<std::string, cAchievementsDelegate*> m_delegates;
+  std::vector<std::string> m_names;
+
+  static inline cAchievementsSystem* s_instance = nullptr;
+};
+
+}  // namespace Engine

@@ -1,0 +1,86 @@
+#include "SoundFiles.h"
+
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "PlatformHelpers.h"
+#include "iFileManager.h"
+
+namespace Engine {
+
+namespace {
+
+// The largest sound file read into memory.
+constexpr std::uint32_t kMaxSoundFileBytes = std::uint32_t(1) << 28;
+
+bool readWhole(const std::string& name, std::vector<unsigned char>& bytes) {
+  iFileManager* files = iFileManager::getInstance();
+  if (!files) return false;
+  std::unique_ptr<iFile> file;
+  try {
+    file.reset(files->openRead(name, kFileAccessRead));
+  } catch (...) {
+    debugPrint("(EE) Sound: cannot open \"%s\".", name.c_str());
+    return false;
+  }
+  if (!file) {
+    debugPrint("(WW) Sound: no file \"%s\".", name.c_str());
+    return false;
+  }
+  const std::uint32_t size = file->getSize();
+  if (size > kMaxSoundFileBytes) {
+    debugPrint("(EE) Sound: \"%s\" is too large (%u bytes).", name.c_str(), unsigned(size));
+    return false;
+  }
+  try {
+    bytes.resize(size);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const std::uint32_t got = size ? file->read(bytes.data(), size) : 0;
+  bytes.resize(got);
+  return true;
+}
+
+// Cuts 24- and 32-bit little-endian samples to their upper 16 bits, in place.
+void narrowTo16Bits(cPcmData& pcm) {
+  const std::uint32_t width = pcm.bits / 8;
+  const std::uint32_t count = pcm.size / width;
+  unsigned char* p = pcm.samples.get();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const unsigned char* from = p + std::size_t(i) * width + (width - 2);
+    p[std::size_t(i) * 2] = from[0];
+    p[std::size_t(i) * 2 + 1] = from[1];
+  }
+  pcm.size = count * 2;
+  pcm.bits = 16;
+}
+
+bool suitDevice(cPcmData& pcm, const std::string& name) {
+  if (pcm.channels > 2) {
+    debugPrint("(EE) Sound: \"%s\" has %u channels; mono or stereo only.", name.c_str(),
+               unsigned(pcm.channels));
+    pcm.clear();
+    return false;
+  }
+  if ((pcm.bits == 24 || pcm.bits == 32) && pcm.samples) narrowTo16Bits(pcm);
+  return true;
+}
+
+}  // namespace
+
+bool loadSoundData(cPcmData& pcm, const std::string& name) {
+  pcm.clear();
+  std::vector<unsigned char> bytes;
+  if (!readWhole(name, bytes)) return false;
+  if (!loadSoundData(pcm, bytes.data(), bytes.size())) {
+    debugPrint("(EE) Sound: \"%s\" is neither PCM WAVE nor Ogg Vorbis.", name.c_str());
+    return false;
+  }
+  return suitDevice(pcm, name);
+}
+
+bool parsePcmWave(cPcmData& pcm, const std::string& name) { return loadSoundData(pcm, name); }
+
+}  // namespace Engine
