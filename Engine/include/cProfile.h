@@ -32,12 +32,11 @@ class iXML;
 //   "Vector2" cVector2, "String" std::string (UTF-8), "WString" std::wstring.
 // Long and ULong hold 32-bit values, as the files expect.
 template <class T>
-concept ProfileValueType =
-    std::same_as<T, float> || std::same_as<T, double> || std::same_as<T, int> ||
-    std::same_as<T, unsigned> || std::same_as<T, long> || std::same_as<T, unsigned long> ||
-    std::same_as<T, long long> || std::same_as<T, DXColor> || std::same_as<T, bool> ||
-    std::same_as<T, std::uint16_t> || std::same_as<T, cVector2> || std::same_as<T, std::string> ||
-    std::same_as<T, std::wstring>;
+concept ProfileValueType = std::same_as<T, float> || std::same_as<T, double> ||
+    std::same_as<T, int> || std::same_as<T, unsigned> || std::same_as<T, long> ||
+    std::same_as<T, unsigned long> || std::same_as<T, long long> || std::same_as<T, DXColor> ||
+    std::same_as<T, bool> || std::same_as<T, std::uint16_t> || std::same_as<T, cVector2> ||
+    std::same_as<T, std::string> || std::same_as<T, std::wstring>;
 
 using ProfileCallback = void (*)();
 

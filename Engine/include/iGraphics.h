@@ -108,9 +108,9 @@ class iGraphResourceCreator : public cSingleton<iGraphResourceCreator> {
   // imageSize[0..1]; pool, width and height are not used. Without data: an
   // empty, cleared A8R8G8B8 texture of width x height in the pool. A texture
   // already in *out is not released: the caller releases what it holds first.
-  virtual pf::gfx::Result createTexture(const void* data, const int* length,
-                                        pf::gfx::Texture** out, pf::gfx::Pool pool,
-                                        int* imageSize, int width, int height) = 0;
+  virtual pf::gfx::Result createTexture(const void* data, const int* length, pf::gfx::Texture** out,
+                                        pf::gfx::Pool pool, int* imageSize, int width,
+                                        int height) = 0;
   virtual pf::gfx::Result deleteVertexShader(const std::uint32_t* handle) = 0;
   virtual void reserved(std::uint32_t) {}
 };

@@ -78,8 +78,20 @@ class iInput : public cSingleton<iInput> {
   virtual void setCursor(CursorHandle cursor) = 0;
   virtual void restoreCursor() = 0;
   virtual CursorHandle getCursor() = 0;
+  virtual bool isJoystickExclusive() = 0;
+  virtual void setJoystickExclusive(bool exclusive) = 0;
+  // False unless `button` is 0 and the primary button is held; then `position`
+  // (may be null) receives the pointer in logical view coordinates, truncated
+  // to whole units.
+  virtual bool getPressedPointerPosition(int button, cVector2* position) = 0;
+  // Forget the primary button's press (the game pauses with it held).
+  virtual void clearPointerPressed() = 0;
+  virtual void reserved38(std::uint32_t, std::uint32_t, std::uint32_t) = 0;
+  virtual void reserved39(std::uint32_t, std::uint32_t, std::uint32_t) = 0;
 
   // Acquire or release every device (window activation and deactivation).
+  // Records that arrive while a device is unacquired are lost; a read of an
+  // unacquired device delivers nothing and acquires it again.
   virtual bool acquireAll() = 0;
   virtual bool unacquireAll() = 0;
 };

@@ -27,4 +27,10 @@ class iLogManager : public cSingleton<iLogManager> {
   virtual iLog* getLog(const std::wstring& name, bool overwrite) = 0;
 };
 
+// The process-wide manager (Engine::cLogManager) is built before main() by
+// its own source file; this reference keeps that file in every program that
+// reaches the logs, even though nothing calls it by name.
+int linkLogManager();
+[[gnu::used]] static int (*const kLinkLogManager)() = &linkLogManager;
+
 }  // namespace Engine

@@ -1,14 +1,32 @@
-// Configuration documents are fetched here and nowhere else: by name through
-// the file manager for now; once the resource manager's XML getter exists,
-// this is the one place to switch over to it.
+// Configuration documents are fetched here and nowhere else: through the
+// resource manager's XML getter, or read directly when there is no manager
+// (small tools, tests). Readers are done with a document once it is read, so
+// it is deleted, which also takes it out of the manager's registry: a later
+// request reads the file again.
+#include <memory>
+
 #include "ConfigTable.h"
 #include "EngineErrors.h"
 #include "cXML.h"
+#include "iResourceManager.h"
 
 namespace Engine::config {
 
+namespace {
+
+std::unique_ptr<cXML> fetchDocument(const std::string& fileName) {
+  if (iResourceManager* resources = iResourceManager::getInstance()) {
+    std::unique_ptr<cXML> doc(resources->getXML(fileName));
+    if (doc) return doc;
+  }
+  return std::make_unique<cXML>(fileName);
+}
+
+}  // namespace
+
 void loadDocument(const std::string& fileName, GroupTable& table) {
-  cXML doc(fileName);
+  std::unique_ptr<cXML> docHolder = fetchDocument(fileName);
+  cXML& doc = *docHolder;
   const int count = doc.getChildCount();
   for (int i = 0; i < count; ++i) {
     iXML* child = nullptr;
@@ -21,7 +39,8 @@ void loadDocument(const std::string& fileName, GroupTable& table) {
 
 void loadTranslations(const std::string& fileName,
                       std::map<std::wstring, std::wstring>& translations) {
-  cXML doc(fileName);
+  std::unique_ptr<cXML> docHolder = fetchDocument(fileName);
+  cXML& doc = *docHolder;
   const int count = doc.getChildCount();
   for (int i = 0; i < count; ++i) {
     iXML* entry = nullptr;

@@ -362,6 +362,8 @@ void cFileManager::moveFile(const std::string& source, const std::string& target
       m_index.erase(srcIt);
   }
   m_index[t] = FileIndexEntry{kUserContainer, 0, t, {}};
+  // A resource loaded under the target name is out of date now.
+  if (resourceManagerHooks().dropResource) resourceManagerHooks().dropResource(t);
 }
 
 void cFileManager::moveFileW(const std::wstring& source, const std::wstring& target) {

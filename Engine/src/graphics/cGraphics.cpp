@@ -118,7 +118,8 @@ struct InUseGuard {
 
 // --- construction ------------------------------------------------------------
 
-cGraphics::cGraphics(const EngineStartupRecord* record) : m_window(record ? record->window : nullptr) {
+cGraphics::cGraphics(const EngineStartupRecord* record)
+    : m_window(record ? record->window : nullptr) {
   if (m_window) m_windowStyle = pf::getWindowStyle(m_window);
 
   const pf::Rect work = pf::getDesktopWorkArea();
@@ -303,7 +304,7 @@ void cGraphics::configurePresentation() {
       pf::setWindowStyle(m_window, 0);
       pf::setFullscreen(m_window, true);
       pf::setWindowRect(m_window, pf::Rect{0, 0, static_cast<int>(m_desktopMode.width),
-                                            static_cast<int>(m_desktopMode.height)});
+                                           static_cast<int>(m_desktopMode.height)});
     }
     p.backBufferWidth = m_desktopMode.width;
     p.backBufferHeight = m_desktopMode.height;
@@ -497,8 +498,7 @@ int cGraphics::reserveSprites(int count) {
   m_indexBuffer = nullptr;
   if (count == 0 || !m_device) return count;
   const unsigned quads = static_cast<unsigned>(std::min(count, 16384));
-  createVertexBuffer(quads * 4, kQuadVertexSize, kQuadVertexFormat, &m_vertexBuffer,
-                     Pool::Default);
+  createVertexBuffer(quads * 4, kQuadVertexSize, kQuadVertexFormat, &m_vertexBuffer, Pool::Default);
   createIndexBuffer(quads * 6, &m_indexBuffer, Pool::Default);
   return count;
 }
@@ -659,7 +659,9 @@ int cGraphics::addTextureMemory(int bytes) {
   return bytes;
 }
 
-void cGraphics::subtractTextureMemory(int bytes) { m_textureMemory -= static_cast<unsigned>(bytes); }
+void cGraphics::subtractTextureMemory(int bytes) {
+  m_textureMemory -= static_cast<unsigned>(bytes);
+}
 
 // --- resource creation -----------------------------------------------------------
 
@@ -667,11 +669,11 @@ Result cGraphics::createIndexBuffer(unsigned count, IndexBuffer** out, Pool pool
   if (!out) return Result::InvalidCall;
   *out = nullptr;
   if (count > kMaxBufferBytes / 2) return Result::OutOfMemory;
-  Result r = m_device->createIndexBuffer(count * 2, USAGE_WRITEONLY, IndexFormat::Index16, pool,
-                                         out);
+  Result r =
+      m_device->createIndexBuffer(count * 2, USAGE_WRITEONLY, IndexFormat::Index16, pool, out);
   if (r == Result::OutOfVideoMemory && pool == Pool::Default)
-    r = m_device->createIndexBuffer(count * 2, USAGE_WRITEONLY, IndexFormat::Index16,
-                                    Pool::Managed, out);
+    r = m_device->createIndexBuffer(count * 2, USAGE_WRITEONLY, IndexFormat::Index16, Pool::Managed,
+                                    out);
   return r;
 }
 
@@ -828,14 +830,14 @@ bool cGraphics::readFile(const std::string& fileName, std::vector<unsigned char>
   iFile* file = files->openRead(fileName, kFileAccessRead);
   if (!file) return false;
   data.resize(file->getSize());
-  const std::uint32_t got = data.empty() ? 0 : file->read(data.data(), static_cast<std::uint32_t>(data.size()));
+  const std::uint32_t got =
+      data.empty() ? 0 : file->read(data.data(), static_cast<std::uint32_t>(data.size()));
   data.resize(got);
   delete file;
   return true;
 }
 
-int cGraphics::readImageFile(const std::string& fileName,
-                             std::vector<std::vector<bool>>& columns) {
+int cGraphics::readImageFile(const std::string& fileName, std::vector<std::vector<bool>>& columns) {
   std::vector<unsigned char> data;
   if (!readFile(fileName, data)) return 0;
   if (data.size() >= 48 && std::memcmp(data.data() + 44, "PVR!", 4) == 0) return kPvrTag;

@@ -64,8 +64,7 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   int reserveSprites(int count) override;
   void addDebugText(const std::wstring& text) override;
   void setFillMode(bool wireframe) override;
-  int readImageFile(const std::string& fileName,
-                    std::vector<std::vector<bool>>& columns) override;
+  int readImageFile(const std::string& fileName, std::vector<std::vector<bool>>& columns) override;
   int getColorMask(const std::string& fileName, std::vector<DXColor>& colors, int* width,
                    int* height) override;
   const pf::gfx::Matrix* getViewMatrix() const override { return &m_view; }
@@ -83,8 +82,7 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   pf::gfx::Result createVertexShader(const std::uint32_t* function, const int* byteCount,
                                      std::uint32_t* handle) override;
   pf::gfx::Result createTexture(const void* data, const int* length, pf::gfx::Texture** out,
-                                pf::gfx::Pool pool, int* imageSize, int width,
-                                int height) override;
+                                pf::gfx::Pool pool, int* imageSize, int width, int height) override;
   pf::gfx::Result deleteVertexShader(const std::uint32_t* handle) override;
 
   // A texture from image bytes (see createTexture); imageSize gets the image's

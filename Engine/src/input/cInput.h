@@ -1,18 +1,19 @@
-// The engine's input service: see iInput.h. Holds the handler registry, the
+// The engine's input service: see iInput.h. Owns the keyboard, the mouse and
+// the first joystick (when one is attached), the handler registry, the
 // character and key-message queues that the window procedure fills between
-// frames, and the key names. Device records (keyboard, mouse, joystick) enter
-// through `pushDeviceCode`/`pushMouseMotion` until the devices read them
-// themselves.
+// frames, and the key names.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Platform/pfInput.h"
 #include "iEngine.h"
 #include "iInput.h"
 
@@ -22,6 +23,8 @@ class cInput : public iInput {
  public:
   // Queue sizes: characters and key messages past this are dropped.
   static constexpr std::size_t kQueueSize = 1024;
+  // Records taken from one device per frame (the device buffers as many).
+  static constexpr std::size_t kRecordBufferSize = pf::kInputBufferSize;
 
   explicit cInput(const EngineStartupRecord* record);
   ~cInput() override;
@@ -50,20 +53,35 @@ class cInput : public iInput {
   void update() override;
   bool isKeyDown(std::uint32_t scanCode) override;
   bool hadKeyMessage() override { return m_hadKeyMessage; }
+  // An unknown code gets an empty name (and an entry in the map).
   const std::string& getKeyName(std::uint32_t code) override { return m_keyNames[code]; }
   bool isMouseExclusive() override { return m_mouseExclusive; }
-  void setMouseExclusive(bool exclusive) override { m_mouseExclusive = exclusive; }
-  bool hasJoystick() override { return false; }
+  void setMouseExclusive(bool exclusive) override;
+  bool hasJoystick() override { return m_joystick != nullptr; }
   bool isPointerPressed() override { return m_pointerPressed; }
-  void setCursor(CursorHandle cursor) override { m_cursor = cursor; }
-  void restoreCursor() override { m_cursor = m_startCursor; }
+  void setCursor(CursorHandle cursor) override;
+  void restoreCursor() override;
   CursorHandle getCursor() override { return m_cursor; }
+  bool isJoystickExclusive() override { return m_joystickExclusive; }
+  void setJoystickExclusive(bool exclusive) override;
+  bool getPressedPointerPosition(int button, cVector2* position) override;
+  void clearPointerPressed() override { m_pointerPressed = false; }
+  void reserved38(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+  void reserved39(std::uint32_t, std::uint32_t, std::uint32_t) override {}
   bool acquireAll() override;
   bool unacquireAll() override;
 
-  bool isAcquired() const { return m_acquired; }
-  // A decoded device event (key, mouse button or joystick button code) for the
-  // next update; dropped while the devices are not acquired.
+  void resetMouseDevice();
+  void resetJoystickDevice();
+
+  // Keyboard and mouse are both acquired.
+  bool isAcquired() const;
+  pf::InputDevice* keyboardDevice() { return m_keyboard.get(); }
+  pf::InputDevice* mouseDevice() { return m_mouse.get(); }
+  pf::InputDevice* joystickDevice() { return m_joystick.get(); }
+  // Scripted input: feeds the device that produces `code` (a key, mouse-button
+  // or joystick-button code) as if it were pressed or released now; dropped
+  // like any record while that device is unacquired.
   void pushDeviceCode(std::uint32_t code);
   void pushMouseMotion(std::int32_t dx, std::int32_t dy, std::int32_t wheel);
   std::size_t keyNameCount() const { return m_keyNames.size(); }
@@ -76,15 +94,29 @@ class cInput : public iInput {
       const auto fa = reinterpret_cast<std::uintptr_t>(a.first);
       const auto fb = reinterpret_cast<std::uintptr_t>(b.first);
       if (fa != fb) return fa < fb;
-      return reinterpret_cast<std::uintptr_t>(a.second) < reinterpret_cast<std::uintptr_t>(b.second);
+      return reinterpret_cast<std::uintptr_t>(a.second) <
+             reinterpret_cast<std::uintptr_t>(b.second);
     }
   };
   template <class Fn>
   using HandlerSet = std::set<std::pair<Fn, void*>, HandlerOrder>;
+  using KeyCall = std::pair<KeyHandler, void*>;
+
+  // Reads a device's buffered records into `buffer`; the number to decode
+  // (0 when the device answered lost, not acquired or failed).
+  std::uint32_t readRecords(pf::InputDevice* device, pf::InputRecord* buffer, const char* callText);
+  void appendKeyCalls(std::vector<KeyCall>& calls, std::uint32_t code) const;
+  void fillKeyNames();
 
   bool m_hadKeyMessage = false;
   bool m_keyMessagePending = false;
-  bool m_acquired = false;
+  pf::WindowHandle m_window = nullptr;
+  std::unique_ptr<pf::InputDevice> m_keyboard;
+  std::unique_ptr<pf::InputDevice> m_mouse;
+  std::unique_ptr<pf::InputDevice> m_joystick;
+  std::array<pf::InputRecord, kRecordBufferSize> m_keyboard_buffer{};
+  std::array<pf::InputRecord, kRecordBufferSize> m_mouse_buffer{};
+  std::array<pf::InputRecord, kRecordBufferSize> m_joystick_buffer{};
   std::array<std::uint16_t, kQueueSize> m_chars{};
   std::size_t m_charCount = 0;
   std::array<std::uint32_t, kQueueSize> m_keyMessages{};
@@ -95,10 +127,10 @@ class cInput : public iInput {
   HandlerSet<KeyMessageHandler> m_keyMessageHandlers;
   HandlerSet<JoystickHandler> m_joystickHandlers;
   std::array<std::uint8_t, 256> m_keyState{};
+  bool m_keyStateValid = false;
   std::map<std::uint32_t, std::string> m_keyNames;
-  std::vector<std::uint32_t> m_deviceCodes;
-  std::int32_t m_mouseDx = 0, m_mouseDy = 0, m_mouseWheel = 0;
   bool m_mouseExclusive = false;
+  bool m_joystickExclusive = false;
   bool m_pointerPressed = false;
   CursorHandle m_cursor = nullptr;
   CursorHandle m_startCursor = nullptr;

@@ -116,13 +116,43 @@ iResource* fromAnimation(cAnimation* animation) { return unopaque(animation); }
 iMesh* toMesh(iResource* resource) { return opaque<iMesh>(resource); }
 iResource* fromMesh(iMesh* mesh) { return unopaque(mesh); }
 
-void textureStats(iResource* texture, int& width, int& height, std::uint32_t& bytes,
-                  int& count) {
+bool markAtlas(iResource* texture) {
+#ifdef RESOURCE_HAS_TEXTURE
+  if (auto* real = dynamic_cast<cTexture*>(texture)) {
+    real->setAtlas(true);
+    return true;
+  }
+#endif
+  (void)texture;
+  return false;
+}
+
+int atlasFlag(cTexture* texture) {
+#ifdef RESOURCE_HAS_TEXTURE
+  if (auto* real = dynamic_cast<cTexture*>(fromTexture(texture))) return real->isAtlas() ? 1 : 0;
+#endif
+  (void)texture;
+  return -1;
+}
+
+void textureStats(iResource* texture, int& width, int& height, std::uint32_t& bytes, int& count) {
   width = height = 0;
   bytes = 0;
+#ifdef RESOURCE_HAS_TEXTURE
+  if (auto* real = dynamic_cast<cTexture*>(texture)) {
+    width = int(real->getTextureWidth());
+    height = int(real->getTextureHeight());
+    bytes = std::uint32_t(real->getTextureWidth()) * real->getTextureHeight() * 4u;
+  }
+#endif
+  // The count is not readable from outside a resource: give references back
+  // until the last one, then take them again.
   count = 0;
-  if (auto* placeholder = dynamic_cast<cPlaceholderResource*>(texture))
-    count = placeholder->getRefCount();
+  if (texture->isUsed()) {
+    count = 1;
+    while (!texture->release()) ++count;
+    for (int i = 0; i < count; ++i) texture->addRef();
+  }
 }
 
 }  // namespace Engine::resourceFactory

@@ -29,7 +29,6 @@ class cPlaceholderResource : public cResource {
   int getType() override { return m_kind; }
   // The class this placeholder stands for ("cTexture", "cWebTexture", ...).
   const char* getClassName() const { return m_className; }
-  int getRefCount() const { return m_refCount; }
 
  private:
   int m_kind;
@@ -62,10 +61,15 @@ iResource* fromAnimation(cAnimation* animation);
 iMesh* toMesh(iResource* resource);
 iResource* fromMesh(iMesh* mesh);
 
+// Sets the texture's atlas flag where the texture class keeps one; false
+// when it does not (the manager then keeps the flag itself).
+bool markAtlas(iResource* texture);
+// The texture's own atlas flag: 1 or 0, or -1 when the class keeps none.
+int atlasFlag(cTexture* texture);
+
 // A texture's size and holder count for the loaded-textures report; zero
 // sizes for placeholders.
-void textureStats(iResource* texture, int& width, int& height, std::uint32_t& bytes,
-                  int& count);
+void textureStats(iResource* texture, int& width, int& height, std::uint32_t& bytes, int& count);
 
 }  // namespace resourceFactory
 }  // namespace Engine

@@ -77,10 +77,10 @@ int getKindForExtension(const std::string& extension) {
     const char* extension;
     int kind;
   } kKinds[] = {
-      {"dds", kResourceTexture}, {"jng", kResourceTexture}, {"png", kResourceTexture},
-      {"jpg", kResourceTexture}, {"tga", kResourceTexture}, {"bmp", kResourceTexture},
-      {"pvr", kResourceTexture}, {"xml", kResourceXml},     {"fnt", kResourceFont},
-      {"vsh", kResourceShader},  {"ogg", kResourceSound},   {"wav", kResourceSound},
+      {"dds", kResourceTexture}, {"jng", kResourceTexture},    {"png", kResourceTexture},
+      {"jpg", kResourceTexture}, {"tga", kResourceTexture},    {"bmp", kResourceTexture},
+      {"pvr", kResourceTexture}, {"xml", kResourceXml},        {"fnt", kResourceFont},
+      {"vsh", kResourceShader},  {"ogg", kResourceSound},      {"wav", kResourceSound},
       {"mesh", kResourceMesh},   {"anim", kResourceAnimation},
   };
   for (const auto& entry : kKinds)
@@ -155,7 +155,8 @@ cTexture* cResourceManager::getTexture(const std::string& name) {
         DepthGuard guard(m_texture_depth);
         atlas = getTexture(m_atlas_names[std::size_t(index)]);
       }
-      m_atlas_textures.insert(resourceFactory::fromTexture(atlas));
+      iResource* atlasResource = resourceFactory::fromTexture(atlas);
+      if (!resourceFactory::markAtlas(atlasResource)) m_atlas_textures.insert(atlasResource);
       return atlas;
     }
   }
@@ -163,18 +164,19 @@ cTexture* cResourceManager::getTexture(const std::string& name) {
   iResource* resource = nullptr;
   const std::string registryKey = lowerAscii(key);
   if (isWebAddress(registryKey))
-    resource = getOrCreate(registryKey, kResourceTexture, &resourceFactory::createWebTexture,
-                           written);
+    resource =
+        getOrCreate(registryKey, kResourceTexture, &resourceFactory::createWebTexture, written);
   else
-    resource = getOrCreate(registryKey, kResourceTexture, &resourceFactory::createTexture,
-                           registryKey);
+    resource =
+        getOrCreate(registryKey, kResourceTexture, &resourceFactory::createTexture, registryKey);
   m_graphic_resources.insert(resource);
   return resourceFactory::toTexture(resource);
 }
 
 cFont* cResourceManager::getFont(const std::string& name) {
   const std::string key = lowerAscii(name);
-  return resourceFactory::toFont(getOrCreate(key, kResourceFont, &resourceFactory::createFont, key));
+  return resourceFactory::toFont(
+      getOrCreate(key, kResourceFont, &resourceFactory::createFont, key));
 }
 
 cSoundResource* cResourceManager::getSound(const std::string& name) {
@@ -254,19 +256,37 @@ iResource* cResourceManager::findResource(const std::string& name) {
 
 void cResourceManager::getByExtension(const std::string& name) {
   switch (getKindForExtension(getExtension(name))) {
-    case kResourceTexture: getTexture(name); break;
-    case kResourceXml: getXML(name); break;
-    case kResourceFont: getFont(name); break;
-    case kResourceShader: getShader(name); break;
-    case kResourceSound: getSound(name); break;
-    case kResourceMesh: getMesh(name); break;
-    case kResourceAnimation: getAnimation(name); break;
-    default: break;
+    case kResourceTexture:
+      getTexture(name);
+      break;
+    case kResourceXml:
+      getXML(name);
+      break;
+    case kResourceFont:
+      getFont(name);
+      break;
+    case kResourceShader:
+      getShader(name);
+      break;
+    case kResourceSound:
+      getSound(name);
+      break;
+    case kResourceMesh:
+      getMesh(name);
+      break;
+    case kResourceAnimation:
+      getAnimation(name);
+      break;
+    default:
+      break;
   }
 }
 
 bool cResourceManager::isAtlasTexture(cTexture* texture) {
-  return texture && m_atlas_textures.count(resourceFactory::fromTexture(texture)) != 0;
+  if (!texture) return false;
+  const int flag = resourceFactory::atlasFlag(texture);
+  if (flag >= 0) return flag == 1;
+  return m_atlas_textures.count(resourceFactory::fromTexture(texture)) != 0;
 }
 
 // Group operations -----------------------------------------------------------
@@ -343,16 +363,29 @@ void cResourceManager::precache(iXML* node, unsigned first, unsigned end) {
     parseIntW(kind, child->getAttribute("Type"));
     // The reference just taken is given back at once; nothing is deleted.
     switch (kind) {
-      case kResourceTexture: resourceFactory::fromTexture(getTexture(path))->release(); break;
-      case kResourceXml: getXML(path)->release(); break;
-      case kResourceFont: resourceFactory::fromFont(getFont(path))->release(); break;
-      case kResourceShader: resourceFactory::fromShader(getShader(path))->release(); break;
-      case kResourceSound: resourceFactory::fromSound(getSound(path))->release(); break;
-      case kResourceMesh: resourceFactory::fromMesh(getMesh(path))->release(); break;
+      case kResourceTexture:
+        resourceFactory::fromTexture(getTexture(path))->release();
+        break;
+      case kResourceXml:
+        getXML(path)->release();
+        break;
+      case kResourceFont:
+        resourceFactory::fromFont(getFont(path))->release();
+        break;
+      case kResourceShader:
+        resourceFactory::fromShader(getShader(path))->release();
+        break;
+      case kResourceSound:
+        resourceFactory::fromSound(getSound(path))->release();
+        break;
+      case kResourceMesh:
+        resourceFactory::fromMesh(getMesh(path))->release();
+        break;
       case kResourceAnimation:
         resourceFactory::fromAnimation(getAnimation(path))->release();
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }

@@ -166,6 +166,11 @@ bool cSoundManager::isSoundPlaying(const cSound* sound) const {
   return sound && findSlot(sound) >= 0;
 }
 
+iAudioSource* cSoundManager::sourceOf(const cSound* sound) const {
+  const int bound = sound ? findSlot(sound) : -1;
+  return bound >= 0 ? m_slots[bound].source : nullptr;
+}
+
 void cSoundManager::playSoundResource(cSoundResource* resource) {
   if (!m_initialized || !resource || !resource->getBuffer()) return;
   auto* sound = new cSound(resource, false);

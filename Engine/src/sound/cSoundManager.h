@@ -55,6 +55,8 @@ class cSoundManager : public iSoundManager {
   // The handle's paused flag is the caller's to set (cSound::pause does).
   void pauseSound(cSound* sound);
   bool isSoundPlaying(const cSound* sound) const;
+  // The source the handle holds while it plays, or null (for diagnostics).
+  iAudioSource* sourceOf(const cSound* sound) const;
 
   // Fire and forget: the manager owns the handle and deletes it once it ended.
   void playSoundResource(cSoundResource* resource);

@@ -17,6 +17,7 @@
 #include "iGraphics.h"
 #include "iInput.h"
 #include "iLogic.h"
+#include "iResourceManager.h"
 #include "iSettings.h"
 #include "iTime.h"
 #include "input/cInput.h"
@@ -134,6 +135,7 @@ TEST_F(EngineFixture, MissingIconIsAnEngineError) {
   // Services made before the window stay; clean them up for the next test.
   delete Engine::iSettings::getInstance();
   delete Engine::iConstants::getInstance();
+  delete Engine::iResourceManager::getInstance();
   delete Engine::iFileManager::getInstance();
 }
 
@@ -294,10 +296,12 @@ TEST_F(EngineFixture, AltEnterTogglesBothWaysWhenTheWindowFits) {
 }
 
 TEST_F(EngineFixture, AltEnterDoesNothingWhenTheWindowDoesNotFit) {
+  // A window larger than the work area starts in fullscreen and cannot go back.
   writeSettings("width=\"4000\" height=\"3000\"");
   start();
+  ASSERT_TRUE(fullscreenSetting());
   send(pf::MSG_SYSKEYDOWN, pf::VKEY_RETURN);
-  EXPECT_FALSE(fullscreenSetting());
+  EXPECT_TRUE(fullscreenSetting());
   EXPECT_FALSE(Engine::iGraphics::getInstance()->getFlag());
 }
 
@@ -315,13 +319,16 @@ TEST_F(EngineFixture, OnlyWindowedOnlyEverSwitchesBack) {
 }
 
 TEST_F(EngineFixture, MaximiseGoesFullscreenWithoutTheFitTest) {
-  writeSettings("width=\"4000\" height=\"3000\"");
   start();
+  Engine::iGraphics::getInstance()->setFlag(false);
+  // The maximise box does not ask whether the window fits the work area.
+  pf::setHeadlessDesktop({0, 0, 640, 480}, {0, 0, 640, 440});
   Engine::iLogic::getInstance()->setFlag(true);
   send(pf::MSG_SYSCOMMAND, pf::SYSCMD_MAXIMIZE);
   EXPECT_TRUE(fullscreenSetting());
   EXPECT_TRUE(Engine::iGraphics::getInstance()->getFlag());
   EXPECT_FALSE(Engine::iLogic::getInstance()->getFlag());
+  pf::setHeadlessDesktop({0, 0, 1920, 1080}, {0, 0, 1920, 1040});
 }
 
 TEST_F(EngineFixture, OnlineCheckFollowsThePlatformSeam) {

@@ -7,7 +7,6 @@
 
 #include "iAudioDevice.h"
 
-#include <AL/alc.h>
 
 namespace Engine {
 

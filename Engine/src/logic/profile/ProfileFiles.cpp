@@ -67,8 +67,9 @@ void replaceFile(const std::string& name, const std::string& bytes) {
   }
 }
 
-void writeWithBackup(const std::string& name, const std::string& text) {
-  if (openDocument(name)) {
+void writeWithBackup(const std::string& name, const std::string& text, const DocumentCheck& check) {
+  auto current = openDocument(name);
+  if (current && (!check || check(*current))) {
     copyOver(name, name + ".backup");
   } else if (exists(name)) {
     debugPrint("(WW) '%s' is damaged; its backup is kept.", name.c_str());

@@ -2,6 +2,7 @@
 // user files whole, parsing them as documents, and replacing files safely.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,13 +17,17 @@ bool exists(const std::string& name);
 // The parsed document, or null when the file is missing, empty or does not
 // parse as XML. Every call parses the file afresh.
 std::unique_ptr<cXML> openDocument(const std::string& name);
+// Decides whether a parsed document holds what its file should; empty: any.
+using DocumentCheck = std::function<bool(iXML& root)>;
 // Writes the bytes to name + ".tmp" and renames that over `name`, so the old
 // file stays whole until the new one is complete. Throws the file manager's
 // text (or a std::string) on failure, after removing the temporary.
 void replaceFile(const std::string& name, const std::string& bytes);
 // Saves a new generation: the current file becomes name + ".backup" when it
-// parses (a damaged file never replaces the backup), then the text replaces it.
-void writeWithBackup(const std::string& name, const std::string& text);
+// parses and passes the check (a damaged file never replaces the backup),
+// then the text replaces it.
+void writeWithBackup(const std::string& name, const std::string& text,
+                     const DocumentCheck& check = {});
 // Copies one file over another through replaceFile; false when the source
 // cannot be read.
 bool copyOver(const std::string& from, const std::string& to);

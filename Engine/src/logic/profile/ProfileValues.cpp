@@ -48,12 +48,12 @@ TypedValues g_values;
 template <class T>
 struct Traits;
 
-#define PROFILE_TRAITS(Type, member, text)                         \
-  template <>                                                       \
-  struct Traits<Type> {                                             \
-    static ValueMap<Type>& map() { return g_values.member; }        \
-    static const std::string& name() { return s_name; }             \
-    static inline const std::string s_name = text;                  \
+#define PROFILE_TRAITS(Type, member, text)                   \
+  template <>                                                \
+  struct Traits<Type> {                                      \
+    static ValueMap<Type>& map() { return g_values.member; } \
+    static const std::string& name() { return s_name; }      \
+    static inline const std::string s_name = text;           \
   };
 
 PROFILE_TRAITS(float, floats, "Float")
@@ -105,15 +105,32 @@ std::string profileFiles::attributeText(const std::wstring& text) {
   std::wstring one(1, L'\0');
   for (wchar_t c : text) {
     switch (c) {
-      case L'&': out += "&amp;"; continue;
-      case L'\'': out += "&apos;"; continue;
-      case L'>': out += "&gt;"; continue;
-      case L'<': out += "&lt;"; continue;
-      case L'"': out += "&quot;"; continue;
-      case L'\t': out += "&#9;"; continue;
-      case L'\n': out += "&#10;"; continue;
-      case L'\r': out += "&#13;"; continue;
-      default: break;
+      case L'&':
+        out += "&amp;";
+        continue;
+      case L'\'':
+        out += "&apos;";
+        continue;
+      case L'>':
+        out += "&gt;";
+        continue;
+      case L'<':
+        out += "&lt;";
+        continue;
+      case L'"':
+        out += "&quot;";
+        continue;
+      case L'\t':
+        out += "&#9;";
+        continue;
+      case L'\n':
+        out += "&#10;";
+        continue;
+      case L'\r':
+        out += "&#13;";
+        continue;
+      default:
+        break;
     }
     const auto code = static_cast<std::uint32_t>(c);
     if (code < 0x20) continue;
@@ -228,13 +245,13 @@ void cProfile::setFromText(const std::string& name, const std::string& text) {
   setValue<T>(name, parseValue<T>(text));
 }
 
-#define PROFILE_INSTANTIATE(Type)                                                   \
-  template Type cProfile::getValue<Type>(const std::string&);                       \
-  template bool cProfile::hasValue<Type>(const std::string&);                       \
-  template void cProfile::setValue<Type>(const std::string&, const Type&);          \
-  template void cProfile::clearValues<Type>();                                      \
-  template const std::string& cProfile::getTypeName<Type>();                        \
-  template void cProfile::writeEntries<Type>(std::ostream&);                        \
+#define PROFILE_INSTANTIATE(Type)                                          \
+  template Type cProfile::getValue<Type>(const std::string&);              \
+  template bool cProfile::hasValue<Type>(const std::string&);              \
+  template void cProfile::setValue<Type>(const std::string&, const Type&); \
+  template void cProfile::clearValues<Type>();                             \
+  template const std::string& cProfile::getTypeName<Type>();               \
+  template void cProfile::writeEntries<Type>(std::ostream&);               \
   template void cProfile::setFromText<Type>(const std::string&, const std::string&);
 
 PROFILE_INSTANTIATE(float)

@@ -58,6 +58,25 @@ std::string nameAttribute(const std::string& name) {
   return profileFiles::attributeText(wide);
 }
 
+// A list that parses may still be damaged in ways the XML reader cannot see.
+// Every ID the program writes is a decimal number, and the current user it
+// writes is always listed; a list breaking either is treated as damaged.
+bool isListConsistent(iXML& list) {
+  const std::wstring& current = list.getAttribute("CurrentUser");
+  bool currentListed = current.empty();
+  const int count = list.getChildCount();
+  for (int i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!list.getChildAt(i, child, nullptr) || !child) break;
+    const std::wstring& id = child->getAttribute("ID");
+    for (wchar_t c : id)
+      if (c < L'0' || c > L'9') return false;
+    if (id.size() > 10) return false;
+    if (child->getAttribute("Name") == current) currentListed = true;
+  }
+  return currentListed;
+}
+
 }  // namespace
 
 std::string profileIdToText(std::uint32_t id) {
@@ -102,7 +121,8 @@ cProfile::~cProfile() {
     }
     auto it = m_headers.find(m_name);
     if (it != m_headers.end())
-      profileFiles::dropCached(lowerAscii(getProfilesFolder() + profileIdToText(it->second) + ".xml"));
+      profileFiles::dropCached(
+          lowerAscii(getProfilesFolder() + profileIdToText(it->second) + ".xml"));
   }
   clearAllValues();
 }
@@ -178,13 +198,14 @@ bool cProfile::readProfileListWithRecovery(const std::string& folder) {
   const std::string backup = path + kBackupSuffix;
   const bool present = profileFiles::exists(path);
   if (present) {
-    if (auto doc = profileFiles::openDocument(path)) {
+    auto doc = profileFiles::openDocument(path);
+    if (doc && isListConsistent(*doc)) {
       readProfileList(*doc);
       return true;
     }
   }
   auto saved = profileFiles::openDocument(backup);
-  if (saved) {
+  if (saved && isListConsistent(*saved)) {
     // A list deleted with its last profile leaves its backup behind: that
     // backup only counts while a profile it lists still has a file.
     bool hasFiles = present;
@@ -278,7 +299,7 @@ void cProfile::saveProfileList() {
     profileFiles::removeFile(path);
     return;
   }
-  profileFiles::writeWithBackup(path, renderProfileList());
+  profileFiles::writeWithBackup(path, renderProfileList(), isListConsistent);
 }
 
 void cProfile::saveProfile() {

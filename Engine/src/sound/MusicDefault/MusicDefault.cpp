@@ -66,6 +66,8 @@ void pauseMusic(bool paused) {
   }
 }
 
+iAudioSource* getMusicSource() { return MusicSource; }
+
 void cSoundManager::stopMusic() {
   if (MusicSource && MusicSource->hasBuffer()) {
     MusicSource->stop();

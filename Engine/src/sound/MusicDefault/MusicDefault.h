@@ -6,6 +6,8 @@
 
 namespace Engine {
 
+class iAudioSource;
+
 // Takes the music source and buffer from the current device; false (and no
 // music) when there is no device or no source.
 bool initMusic();
@@ -14,5 +16,7 @@ void shutdownMusic();
 // failure the music stays stopped.
 void playMusicFile(const std::string& path);
 void pauseMusic(bool paused);
+// The music's source, or null without a device (for diagnostics).
+iAudioSource* getMusicSource();
 
 }  // namespace Engine

@@ -1,0 +1,163 @@
+// Named logs. Each line is formatted as wide text, converted to UTF-8, and
+// every line feed is stored as CR LF, the line end these logs have always had.
+#include "log/cLogManager.h"
+
+#include <cstdarg>
+#include <ctime>
+#include <cwchar>
+#include <memory>
+#include <vector>
+
+#include "EngineErrors.h"
+#include "PlatformHelpers.h"
+#include "TextUtils.h"
+#include "cXML.h"
+
+namespace Engine {
+
+namespace {
+
+// Shared by every log of the process.
+int g_lineCounter = 0;
+// Size of the narrow formatting buffers of print and vprint.
+constexpr std::size_t kFormatBuffer = 2048;
+// Longest wide line printW formats (longer ones are cut).
+constexpr std::size_t kMaxWideLine = 1u << 16;
+
+std::tm localNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+std::wstring formatWide(const wchar_t* format, va_list args) {
+  std::vector<wchar_t> buffer(1024);
+  for (;;) {
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vswprintf(buffer.data(), buffer.size(), format, copy);
+    va_end(copy);
+    if (n >= 0) return std::wstring(buffer.data(), std::size_t(n));
+    if (buffer.size() >= kMaxWideLine) return std::wstring(buffer.data());
+    buffer.assign(buffer.size() * 4, L'\0');
+  }
+}
+
+std::wstring slashes(std::wstring text) {
+  for (wchar_t& c : text)
+    if (c == L'\\') c = L'/';
+  return text;
+}
+
+// The log folder's name under the application-data folder.
+std::wstring readAppDirectory() {
+  cXML doc(std::string("sys/constants.xml"));
+  iXML* game = nullptr;
+  if (!doc.getChild("game", game) || !game) return {};
+  std::wstring name = slashes(game->getAttribute("app_directory"));
+  if (name.empty()) name = game->getAttribute("window_title");
+  return name;
+}
+
+// Built before main(), deleted at exit (whichever manager is current then).
+struct ProcessLogManager {
+  ProcessLogManager() {
+    if (!iLogManager::exists()) new cLogManager();
+  }
+  ~ProcessLogManager() { delete iLogManager::getInstance(); }
+} g_processLogManager;
+
+}  // namespace
+
+int linkLogManager() { return 0; }
+
+// cLog -------------------------------------------------------------------------
+
+cLog::cLog(const std::wstring& name, bool overwrite) {
+  const std::tm opened = localNow();
+  const std::wstring folder = readAppDirectory();
+  m_path = getAppDataFolder() + L"/";
+  if (!folder.empty()) m_path += folder + L"/";
+  m_path += name + L".log";
+
+  m_file = std::fopen(wideToUtf8(m_path).c_str(), overwrite ? "wb" : "ab");
+  if (!m_file) {
+    throw cString<std::wstring>(utf8StringToWide(getErrorText()) + L"Unable to open [" + m_path +
+                                L"] log file.\n");
+  }
+  wchar_t header[128];
+  std::swprintf(header, 128,
+                L"%02d/%02d/%04d - %02d:%02d:%02d "
+                L"--------------------------------------------------------\n",
+                opened.tm_mday, opened.tm_mon + 1, opened.tm_year + 1900, opened.tm_hour,
+                opened.tm_min, opened.tm_sec);
+  writeText(header);
+  std::fflush(m_file);
+}
+
+cLog::~cLog() {
+  if (m_file) std::fclose(m_file);
+}
+
+int cLog::getLineCounter() { return g_lineCounter; }
+void cLog::setLineCounter(int value) { g_lineCounter = value; }
+
+void cLog::writeText(const std::wstring& text) {
+  std::string bytes;
+  bytes.reserve(text.size() + 8);
+  for (const char c : wideToUtf8(text)) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  std::fwrite(bytes.data(), 1, bytes.size(), m_file);  // write errors are ignored
+}
+
+void cLog::writeLine(const std::wstring& text) {
+  const std::tm now = localNow();
+  wchar_t prefix[64];
+  std::swprintf(prefix, 64, L"[%02d:%02d:%02d - %05d]\t", now.tm_hour, now.tm_min, now.tm_sec,
+                g_lineCounter);
+  ++g_lineCounter;
+  writeText(prefix + text + L"\n");
+  std::fflush(m_file);
+}
+
+void cLog::printW(const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::wstring text = formatWide(format, args);
+  va_end(args);
+  writeLine(text);
+}
+
+void cLog::print(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  vprint(format, args);
+  va_end(args);
+}
+
+void cLog::vprint(const char* format, va_list args) {
+  char buffer[kFormatBuffer];
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  writeLine(utf8StringToWide(buffer));
+}
+
+// cLogManager --------------------------------------------------------------------
+
+cLogManager::~cLogManager() {
+  for (auto& [name, log] : m_logs) delete log;
+  m_logs.clear();
+}
+
+iLog* cLogManager::getLog(const std::wstring& name, bool overwrite) {
+  auto it = m_logs.find(name);
+  if (it != m_logs.end()) return it->second;
+  auto log = std::make_unique<cLog>(name, overwrite);
+  cLog* result = log.get();
+  m_logs.emplace(name, log.release());
+  return result;
+}
+
+}  // namespace Engine

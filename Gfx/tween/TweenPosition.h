@@ -1,0 +1,19 @@
+// TweenPosition: moves a picture's position from `from` to `to`.
+#pragma once
+
+#include "cVector2.h"
+#include "tween/TweenPicture.h"
+
+template <class Picture>
+class TweenPosition : public TweenPicture<Engine::cVector2, Picture> {
+ public:
+  using TweenPicture<Engine::cVector2, Picture>::TweenPicture;
+
+  void initProperties() override { this->addForwardProperties(); }
+  // Heads back: the destination becomes the starting point.
+  void initReturnProperties() override {
+    this->m_to = this->m_from;
+    this->addForwardProperties();
+  }
+  void applyToTarget() override { this->m_picture->setPosition(this->m_current); }
+};

@@ -1,0 +1,19 @@
+// tween::TweenerListener: told when a tween of its tweener starts, steps and
+// completes. A listener hears every tween of the tweener, so it compares the
+// pointer it is given; on completion the tween may already have deleted itself,
+// so only compare the pointer there, never read through it.
+#pragma once
+
+namespace tween {
+
+class TweenerParam;
+
+class TweenerListener {
+ public:
+  virtual ~TweenerListener() = default;
+  virtual void onStart(TweenerParam* tween) = 0;
+  virtual void onStep(TweenerParam* tween) = 0;
+  virtual void onComplete(TweenerParam* tween) = 0;
+};
+
+}  // namespace tween

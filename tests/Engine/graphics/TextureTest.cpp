@@ -1,0 +1,228 @@
+// Texture creation from image bytes, the image readers and the texture
+// resource with its memory counting, on the recording device.
+#include <cstring>
+
+#include "EngineErrors.h"
+#include "GraphicsFixture.h"
+#include "LoadProfiler.h"
+#include "Platform/device/gfxTextureLoad.h"
+#include "graphics/cTexture.h"
+
+namespace {
+
+using namespace pf::gfx;
+
+class TextureTest : public gfxtest::GraphicsFixture {
+ protected:
+  void SetUp() override {
+    pf::selectBackend(pf::Backend::Headless);
+    pf::setHeadlessDesktop(pf::Rect{0, 0, 1920, 1080}, pf::Rect{0, 0, 1920, 1040});
+  }
+  // Starts everything with the given data files present.
+  void startWith(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [name, bytes] : files) writeData(name, bytes);
+    start("width=\"800\" height=\"600\"");
+  }
+  Texture* create(const std::string& bytes, int size[2]) {
+    Texture* t = nullptr;
+    const int length = static_cast<int>(bytes.size());
+    m_graphics->createTexture(bytes.data(), &length, &t, Pool::Managed, size, 0, 0);
+    return t;
+  }
+  static std::string raw(std::uint8_t format, std::uint16_t w, std::uint16_t h, std::size_t bytes) {
+    std::string s = "RAW";
+    s += char(format);
+    s += char(w & 0xFF);
+    s += char(w >> 8);
+    s += char(h & 0xFF);
+    s += char(h >> 8);
+    for (std::size_t i = 0; i < bytes; ++i) s += char(i * 7 + 1);
+    return s;
+  }
+};
+
+TEST_F(TextureTest, ImagesBecomePowerOfTwoTexturesWithTheirOwnSizeReported) {
+  startWith({});
+  struct Row {
+    const char* file;
+    int w, h;
+    std::uint32_t firstPixel;
+  } rows[] = {{"red_100x50.png", 100, 50, 0xFFFF0000u},
+              {"green_100x50.jpg", 100, 50, 0xFF00FF00u},
+              {"half_blue_8x8.png", 8, 8, 0x800000FFu}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.file);
+    int size[2] = {-1, -1};
+    Texture* t = create(fixture(r.file), size);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(size[0], r.w);
+    EXPECT_EQ(size[1], r.h);
+    SurfaceDesc desc;
+    t->getLevelDesc(0, desc);
+    EXPECT_EQ(desc.width, nextPowerOfTwo(r.w));
+    EXPECT_EQ(desc.height, nextPowerOfTwo(r.h));
+    EXPECT_EQ(desc.format, Format::A8R8G8B8);
+    LockedRect locked;
+    ASSERT_EQ(t->lockRect(0, locked, nullptr, LOCK_READONLY), Result::Ok);
+    std::uint32_t px;
+    std::memcpy(&px, locked.bits, 4);
+    EXPECT_NEAR(double(px >> 24), double(r.firstPixel >> 24), 1);
+    EXPECT_NEAR(double((px >> 16) & 0xFF), double((r.firstPixel >> 16) & 0xFF), 2);
+    EXPECT_NEAR(double((px >> 8) & 0xFF), double((r.firstPixel >> 8) & 0xFF), 2);
+    EXPECT_NEAR(double(px & 0xFF), double(r.firstPixel & 0xFF), 2);
+    t->unlockRect(0);
+    t->release();
+  }
+}
+
+TEST_F(TextureTest, RawDataKeepsItsFormatAndIsCheckedAgainstItsLength) {
+  startWith({});
+  int size[2] = {0, 0};
+  Texture* t = create(raw(1, 4, 2, 16), size);
+  ASSERT_NE(t, nullptr);
+  SurfaceDesc desc;
+  t->getLevelDesc(0, desc);
+  EXPECT_EQ(desc.format, Format::R5G6B5);
+  EXPECT_EQ(desc.width, 4u);
+  EXPECT_EQ(desc.height, 2u);
+  LockedRect locked;
+  ASSERT_EQ(t->lockRect(0, locked, nullptr, LOCK_READONLY), Result::Ok);
+  EXPECT_EQ(std::memcmp(locked.bits, raw(1, 4, 2, 16).data() + 8, 8), 0);
+  t->unlockRect(0);
+  t->release();
+
+  t = create(raw(9, 4, 2, 32), size);
+  ASSERT_NE(t, nullptr);
+  t->getLevelDesc(0, desc);
+  EXPECT_EQ(desc.format, Format::A8R8G8B8);
+  t->release();
+
+  // A header that promises more pixels than follow makes no texture.
+  m_log.clear();
+  EXPECT_EQ(create(raw(9, 4, 2, 31), size), nullptr);
+  EXPECT_NE(m_log.find("Failed to create texture"), std::string::npos);
+  EXPECT_EQ(create(raw(0, 60000, 60000, 16), size), nullptr);
+}
+
+TEST_F(TextureTest, UnreadableDataMakesNoTexture) {
+  startWith({});
+  int size[2] = {5, 5};
+  EXPECT_EQ(create("GIF89a not a known image", size), nullptr);
+  EXPECT_EQ(size[0], 0);
+  EXPECT_THROW(create(fixture("bad_signature.png"), size), const char*)
+      << "the PNG decoder's text ends the creation";
+  const std::string jpeg = fixture("green_100x50.jpg");
+  Texture* t = create(jpeg.substr(0, jpeg.size() / 2), size);  // truncated: no crash
+  if (t) t->release();
+}
+
+TEST_F(TextureTest, CreationWithoutDataGivesAClearedTextureAndCountsForTheProfiler) {
+  startWith({});
+  Engine::resetLoadProfile();
+  Texture* t = nullptr;
+  int size[2] = {0, 0};
+  ASSERT_EQ(m_graphics->createTexture(nullptr, nullptr, &t, Pool::Default, size, 3, 5), Result::Ok);
+  SurfaceDesc desc;
+  t->getLevelDesc(0, desc);
+  EXPECT_EQ(desc.width, 3u);
+  EXPECT_EQ(desc.height, 5u);
+  t->release();
+  EXPECT_EQ(Engine::loadProfiler().textureCount, 0u);
+  const std::string png = fixture("red_100x50.png");
+  create(png, size)->release();
+  EXPECT_EQ(Engine::loadProfiler().textureCount, 1u);
+
+  EXPECT_NE(m_graphics->createTexture(nullptr, nullptr, &t, Pool::Default, size, 0, 5), Result::Ok);
+  EXPECT_EQ(t, nullptr);
+  EXPECT_NE(Engine::getErrorText().find("CreateTexture(...)"), std::string::npos);
+}
+
+TEST_F(TextureTest, SignaturesAreRecognisedByLength) {
+  startWith({});
+  std::string pvr(48, '\0');
+  std::memcpy(&pvr[44], "PVR!", 4);
+  const struct {
+    std::string bytes;
+    bool image;
+  } rows[] = {{"RAW", false},       {"RAW!", true},  {"\x89PNG", true}, {"\x8BJNG", true},
+              {"\xFF\xD8xx", true}, {"GIF8", false}, {pvr, false},      {pvr + "x", true}};
+  for (const auto& r : rows)
+    EXPECT_EQ(m_graphics->isImageData(r.bytes.data(), int(r.bytes.size())), r.image)
+        << r.bytes.size();
+}
+
+TEST_F(TextureTest, ReadersTurnAnImageFileIntoOpacityBitsAndColours) {
+  std::string pvr(60, '\0');
+  std::memcpy(&pvr[44], "PVR!", 4);
+  startWith({{"mask.png", fixture("mask_3x2.png")},
+             {"short.png", fixture("mask_3x2.png").substr(0, 47)},
+             {"tex.pvr", pvr}});
+  std::vector<std::vector<bool>> columns;
+  EXPECT_EQ(m_graphics->readImageFile("mask.png", columns), 0);
+  ASSERT_EQ(columns.size(), 3u);
+  for (unsigned x = 0; x < 3; ++x) {
+    ASSERT_EQ(columns[x].size(), 2u);
+    for (unsigned y = 0; y < 2; ++y) EXPECT_EQ(columns[x][y], x == 2 && y == 1) << x << "," << y;
+  }
+  EXPECT_EQ(m_graphics->readImageFile("tex.pvr", columns), Engine::cGraphics::kPvrTag);
+  EXPECT_EQ(m_graphics->readImageFile("missing.png", columns), 0);
+  EXPECT_EQ(columns.size(), 3u) << "untouched";
+
+  std::vector<DXColor> colors;
+  int w = -1, h = -1;
+  m_log.clear();
+  m_graphics->getColorMask("short.png", colors, &w, &h);
+  EXPECT_NE(m_log.find("[cGraphics::getColorMask] ERROR. Bad size file."), std::string::npos);
+  EXPECT_EQ(w, -1);
+  EXPECT_EQ(m_graphics->getColorMask("tex.pvr", colors, &w, &h), Engine::cGraphics::kPvrTag);
+  m_graphics->getColorMask("mask.png", colors, &w, &h);
+  EXPECT_EQ(w, 3);
+  EXPECT_EQ(h, 2);
+  ASSERT_EQ(colors.size(), 6u);
+  EXPECT_EQ(colors[2 + 1 * 3], DXColor(0, 1, 0, 1)) << "green, opaque";
+  EXPECT_EQ(colors[0].a, 0.0f);
+}
+
+TEST_F(TextureTest, TextureResourceScalesAndCountsItsMemory) {
+  startWith({{"img/red.png", fixture("red_100x50.png")}});
+  const unsigned before = m_graphics->getTextureMemory();
+  {
+    Engine::cTexture missing("img/none.png");
+    EXPECT_EQ(missing.getTexture(), nullptr);
+    EXPECT_EQ(missing.getUScale(), 1.0f);
+    EXPECT_EQ(missing.getTextureWidth(), 0u);
+  }
+  auto* texture = new Engine::cTexture("img/red.png");
+  ASSERT_NE(texture->getTexture(), nullptr);
+  EXPECT_EQ(texture->getType(), 0);
+  EXPECT_EQ(texture->getTextureWidth(), 128u);
+  EXPECT_EQ(texture->getTextureHeight(), 64u);
+  EXPECT_EQ(texture->getImageWidth(), 100u);
+  EXPECT_FLOAT_EQ(texture->getUScale(), 0.78125f);
+  EXPECT_FLOAT_EQ(texture->getVScale(), 0.78125f);
+  EXPECT_FLOAT_EQ(texture->getHalfTexelU(), 0.00390625f);
+  EXPECT_FLOAT_EQ(texture->getHalfTexelV(), 0.0078125f);
+  EXPECT_EQ(m_graphics->getTextureMemory(), before + 32768);
+  EXPECT_NE(m_log.find("Loaded texture 'img/red.png' [128x64]=32kb"), std::string::npos);
+
+  texture->unload();
+  EXPECT_EQ(texture->getTexture(), nullptr);
+  EXPECT_EQ(m_graphics->getTextureMemory(), before);
+  texture->load();
+  EXPECT_EQ(m_graphics->getTextureMemory(), before + 32768);
+  // Loading over the held texture neither leaks it nor counts it twice.
+  texture->load();
+  texture->load();
+  EXPECT_EQ(m_graphics->getTextureMemory(), before + 32768);
+  delete texture;
+  EXPECT_EQ(m_graphics->getTextureMemory(), before);
+}
+
+TEST_F(TextureTest, CorruptImageFileLeavesTheTextureEmptyWithALogLine) {
+  startWith({{"bad.png", fixture("bad_signature.png")}});
+  Engine::cTexture texture("bad.png");
+  EXPECT_EQ(texture.getTexture(), nullptr);
+  EXPECT_NE(m_log.find("(EE) "), std::string::npos);
+}
+
+}  // namespace

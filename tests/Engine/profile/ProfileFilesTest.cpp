@@ -1,0 +1,298 @@
+// The profile list and the profile files on disk, through the real file
+// manager: first run, generations, recovery, deletion, and what other tools
+// (xmllint, Python's XML parser) make of the stored files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "ProfileFixture.h"
+#include "ProfileQueries.h"
+#include "TextUtils.h"
+#include "cProfile.h"
+
+using namespace profiletest;
+using Engine::cProfile;
+using Engine::cVector2;
+
+namespace {
+
+const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+
+// One value of every type, with the edges of each range.
+void setEveryType() {
+  cProfile::setValue<float>("float", -0.25f);
+  cProfile::setValue<double>("double", 12345.5);
+  cProfile::setValue<int>("int", std::numeric_limits<int>::min());
+  cProfile::setValue<unsigned>("uint", 4294967295u);
+  cProfile::setValue<long>("long", 2147483647L);
+  cProfile::setValue<unsigned long>("ulong", 4000000000ul);
+  cProfile::setValue<long long>("longlong", -9000000000000000000LL);
+  DXColor colour;
+  colour.setARGB(0x7F102030u);
+  cProfile::setValue<DXColor>("colour", colour);
+  cProfile::setValue<bool>("bool", true);
+  cProfile::setValue<std::uint16_t>("uint16", 65535);
+  cProfile::setValue<cVector2>("vector", cVector2(3.5f, -0.125f));
+  cProfile::setValue<std::string>("string", "Tom & \"Jerry\" <3 \xF0\x9F\x90\xB1");
+  cProfile::setValue<std::wstring>("wstring", L"\u00e9t\u00e9 & \U0001F600");
+}
+
+void expectEveryType() {
+  EXPECT_EQ(cProfile::getValue<float>("float"), -0.25f);
+  EXPECT_EQ(cProfile::getValue<double>("double"), 12345.5);
+  EXPECT_EQ(cProfile::getValue<int>("int"), std::numeric_limits<int>::min());
+  EXPECT_EQ(cProfile::getValue<unsigned>("uint"), 4294967295u);
+  EXPECT_EQ(cProfile::getValue<long>("long"), 2147483647L);
+  EXPECT_EQ(cProfile::getValue<unsigned long>("ulong"), 4000000000ul);
+  EXPECT_EQ(cProfile::getValue<long long>("longlong"), -9000000000000000000LL);
+  EXPECT_EQ(cProfile::getValue<DXColor>("colour").toARGB(), 0x7F102030u);
+  EXPECT_EQ(cProfile::getValue<bool>("bool"), true);
+  EXPECT_EQ(cProfile::getValue<std::uint16_t>("uint16"), 65535);
+  EXPECT_EQ(cProfile::getValue<cVector2>("vector").x, 3.5f);
+  EXPECT_EQ(cProfile::getValue<cVector2>("vector").y, -0.125f);
+  EXPECT_EQ(cProfile::getValue<std::string>("string"), "Tom & \"Jerry\" <3 \xF0\x9F\x90\xB1");
+  EXPECT_EQ(cProfile::getValue<std::wstring>("wstring"), L"\u00e9t\u00e9 & \U0001F600");
+}
+
+class ProfileFiles : public ProfileFixture {};
+
+TEST_F(ProfileFiles, FirstRunWritesListAndProfileFile) {
+  open("Player One");
+  EXPECT_EQ(m_profile->getProfileId(), "00000001");
+  EXPECT_EQ(plain("profiles.xml"),
+            std::string(kDeclaration) +
+                "<Profiles NextID=\"2\" CurrentUser=\"Player One\" NowPlaying=\"1\" >\n"
+                "<Profile Name=\"Player One\" ID=\"1\" />\n</Profiles>");
+  // Stored signed: the raw bytes start with the signature, not with XML.
+  EXPECT_EQ(readFile(profiles() / "profiles.xml").substr(0, 4), "SECF");
+  EXPECT_FALSE(fs::exists(profiles() / "00000001.xml"));
+  cProfile::setValue<int>("coins", 30);
+  m_profile->saveAll();
+  EXPECT_EQ(plain("00000001.xml"),
+            std::string(kDeclaration) + "<props>\n<p n=\"coins\" v=\"30\" t=\"Int\" />\n</props>");
+  restart();
+  EXPECT_NE(plain("profiles.xml").find("NowPlaying=\"0\""), std::string::npos);
+  EXPECT_FALSE(fs::exists(profiles() / "profiles.xml.tmp"));
+}
+
+TEST_F(ProfileFiles, EveryValueTypeRoundTripsThroughTheFile) {
+  open("P");
+  setEveryType();
+  restart();
+  EXPECT_FALSE(cProfile::hasValue<int>("int"));  // destroying empties the store
+  open("P");
+  expectEveryType();
+}
+
+// The stored files, descrambled, are plain XML for other tools: xmllint
+// accepts them and Python's parser reads the same values back.
+TEST_F(ProfileFiles, DescrambledFilesAreStandardXml) {
+  if (!haveTool("python3") || !haveTool("xmllint")) GTEST_SKIP() << "python3 or xmllint missing";
+  open("Ana \xF0\x9F\x98\x80 & <Bo>");
+  setEveryType();
+  m_profile->saveAll();
+  for (const char* name : {"profiles.xml", "00000001.xml"}) {
+    writeFile(m_root.path() / name, plainByTool(name));
+    EXPECT_EQ(plainByTool(name), plain(name));
+    int status = -1;
+    capture("xmllint --noout " + quote((m_root.path() / name).string()) + " 2>&1", &status);
+    EXPECT_EQ(status, 0) << name;
+  }
+  const std::string script =
+      "import sys, xml.etree.ElementTree as E\n"
+      "r = E.parse(sys.argv[1]).getroot()\n"
+      "for p in r: sys.stdout.write(p.get('t') + '\\x1f' + p.get('n') + '\\x1f' + p.get('v') + "
+      "'\\x1e')\n"
+      "l = E.parse(sys.argv[2]).getroot()\n"
+      "sys.stdout.write(l.get('CurrentUser'))\n";
+  writeFile(m_root.path() / "read.py", script);
+  int status = -1;
+  const std::string out = capture("python3 " + quote((m_root.path() / "read.py").string()) + " " +
+                                      quote((m_root.path() / "00000001.xml").string()) + " " +
+                                      quote((m_root.path() / "profiles.xml").string()),
+                                  &status);
+  ASSERT_EQ(status, 0) << out;
+  // What Python read goes into an emptied store: the same values come out.
+  cProfile::clearAllValues();
+  std::size_t start = 0;
+  int entries = 0;
+  for (std::size_t end; (end = out.find('\x1e', start)) != std::string::npos; start = end + 1) {
+    const std::string entry = out.substr(start, end - start);
+    const auto a = entry.find('\x1f'), b = entry.find('\x1f', a + 1);
+    cProfile::readEntry(entry.substr(0, a), entry.substr(a + 1, b - a - 1), entry.substr(b + 1));
+    ++entries;
+  }
+  EXPECT_EQ(entries, 13);
+  expectEveryType();
+  EXPECT_EQ(out.substr(start), "Ana \xF0\x9F\x98\x80 & <Bo>");
+}
+
+TEST_F(ProfileFiles, SecondSaveKeepsFirstAsBackup) {
+  open("P");
+  cProfile::setValue<int>("coins", 1);
+  m_profile->saveAll();
+  const std::string first = plain("00000001.xml");
+  cProfile::setValue<int>("coins", 2);
+  m_profile->saveAll();
+  EXPECT_EQ(plain("00000001.xml.backup"), first);
+  EXPECT_NE(plain("00000001.xml"), first);
+}
+
+TEST_F(ProfileFiles, DamagedProfileFileIsRecoveredFromBackupAndKeptOnce) {
+  open("P");
+  cProfile::setValue<int>("coins", 1);
+  m_profile->saveAll();
+  cProfile::setValue<int>("coins", 2);
+  m_profile->setDiscardChanges(true);
+  m_profile->saveAll();  // backup: coins 1
+  const std::string good = readFile(profiles() / "00000001.xml");
+  const std::string damaged = good.substr(0, good.size() / 2);
+  writeFile(profiles() / "00000001.xml", damaged);
+  restart();
+  open("P");
+  EXPECT_EQ(cProfile::getValue<int>("coins"), 1);
+  EXPECT_EQ(g_corruptedCalls, 0);
+  EXPECT_NE(m_log.find("(WW) Profile file has been corrupted, try to load backup"),
+            std::string::npos);
+  EXPECT_EQ(readFile(profiles() / "00000001.xml1.7"), damaged);
+  EXPECT_EQ(plain("00000001.xml"), plain("00000001.xml.backup"));
+  // A second damage leaves the keep-copy as it was.
+  m_profile->setDiscardChanges(true);
+  writeFile(profiles() / "00000001.xml", "SECF garbage");
+  restart();
+  open("P");
+  EXPECT_EQ(readFile(profiles() / "00000001.xml1.7"), damaged);
+  EXPECT_EQ(cProfile::getValue<int>("coins"), 1);
+}
+
+TEST_F(ProfileFiles, DamagedFileWithoutGoodBackupReportsAndStartsFromReset) {
+  open("P");
+  cProfile::setValue<int>("coins", 5);
+  m_profile->saveAll();
+  m_profile->setDiscardChanges(true);
+  writeFile(profiles() / "00000001.xml", "");
+  restart();
+  g_resetCalls = 0;
+  open("P");
+  EXPECT_EQ(g_corruptedCalls, 1);
+  EXPECT_FALSE(cProfile::hasValue<int>("coins"));
+  EXPECT_EQ(g_resetCalls, 1);
+  // The damaged file never replaces a backup; a good save replaces the file.
+  m_profile->saveAll();
+  EXPECT_FALSE(fs::exists(profiles() / "00000001.xml.backup"));
+  EXPECT_NE(plain("00000001.xml").find("<props>"), std::string::npos);
+}
+
+TEST_F(ProfileFiles, DeletingTheOnlyProfileRemovesItsFiles) {
+  open("P");
+  m_profile->saveAll();
+  m_profile->saveAll();
+  writeFile(profiles() / "00000001.save", "x");
+  writeFile(profiles() / "00000001_event_storage.xml", "x");
+  writeFile(profiles() / "000000010.xml", "other");  // another ID's file stays
+  m_profile->deleteProfile("P");
+  EXPECT_EQ(m_profile->getName(), "");
+  EXPECT_FALSE(fs::exists(profiles() / "profiles.xml"));
+  EXPECT_TRUE(fs::exists(profiles() / "profiles.xml.backup"));
+  for (const char* gone :
+       {"00000001.xml", "00000001.xml.backup", "00000001.save", "00000001_event_storage.xml"})
+    EXPECT_FALSE(fs::exists(profiles() / gone)) << gone;
+  EXPECT_TRUE(fs::exists(profiles() / "000000010.xml"));
+  fs::remove(profiles() / "000000010.xml");
+  // The left-over list backup names no profile with files: a new start.
+  restart();
+  open("Q");
+  EXPECT_EQ(m_profile->getProfileId(), "00000001");
+  std::vector<std::string> names;
+  m_profile->getProfileNames(names);
+  EXPECT_EQ(names, std::vector<std::string>{"Q"});
+}
+
+// Deleting a profile while another is live: the values in the store belong
+// to the live profile and never go into another profile's file.
+TEST_F(ProfileFiles, DeletedProfileValuesNeverReachAnotherProfile) {
+  open("A");
+  cProfile::setValue<int>("coins", 100);
+  restart();
+  open("B");
+  cProfile::setValue<int>("coins", 7);
+  m_profile->deleteProfile("B");  // the object now names "A"
+  EXPECT_EQ(m_profile->getName(), "A");
+  m_profile->saveAll();
+  restart();
+  open("A");
+  EXPECT_EQ(cProfile::getValue<int>("coins"), 100);
+  // Deleting another profile keeps what the live one earned since its load.
+  cProfile::setValue<int>("coins", 150);
+  restart();
+  open("C");
+  restart();
+  open("A");
+  cProfile::setValue<int>("coins", 175);
+  m_profile->deleteProfile("C");
+  restart();
+  open("A");
+  EXPECT_EQ(cProfile::getValue<int>("coins"), 175);
+}
+
+TEST_F(ProfileFiles, NamesAndIds) {
+  open("b");
+  restart();
+  open("Zed");
+  restart();
+  open("two words");
+  std::vector<std::string> names;
+  m_profile->getProfileNames(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"Zed", "b", "two words"}));
+  EXPECT_EQ(m_profile->getProfileId(), "00000003");
+  EXPECT_EQ(Engine::profileIdToText(123456789), "123456789");
+  // A listed profile without an ID lives in the file of eight zeros.
+  m_profile.reset();
+  restart();
+  writeFile(profiles() / "profiles.xml",
+            std::string(kDeclaration) +
+                "<Profiles NextID=\"5\" CurrentUser=\"x\" NowPlaying=\"0\" >\n"
+                "<Profile Name=\"x\" />\n</Profiles>");
+  restart();
+  open("x");
+  EXPECT_EQ(m_profile->getProfileId(), "00000000");
+  m_profile->setDiscardChanges(true);
+  m_profile->deleteProfile("nobody");
+  try {
+    m_profile->deleteProfile("x");
+    m_profile->getProfileId();
+    FAIL();
+  } catch (const char* text) {
+    EXPECT_STREQ(text, "ProfileID error.");
+  }
+}
+
+TEST_F(ProfileFiles, SecondObjectThrowsAndWideNameConverts) {
+  open("P");
+  EXPECT_THROW({ cProfile second("Q"); }, const char*);
+  m_profile.reset();
+  m_profile = std::make_unique<cProfile>(std::wstring(L"\u00c9lise"));
+  EXPECT_EQ(m_profile->getName(), "\xC3\x89lise");
+}
+
+TEST_F(ProfileFiles, UnwritableFolderLosesNothingAndDoesNotThrowFromLifecycle) {
+  open("P");
+  cProfile::setValue<int>("coins", 1);
+  m_profile->saveAll();
+  const std::string list = readFile(profiles() / "profiles.xml");
+  const std::string file = readFile(profiles() / "00000001.xml");
+  blockWrites();
+  cProfile::setValue<int>("coins", 2);
+  EXPECT_ANY_THROW(m_profile->saveAll());
+  restart();  // the destructor's save fails and is logged
+  EXPECT_NE(m_log.find("(EE) Profile 'P' could not save"), std::string::npos);
+  open("P");  // loading still works; writing the list fails and is logged
+  EXPECT_EQ(cProfile::getValue<int>("coins"), 1);
+  m_profile.reset();
+  EXPECT_EQ(readFile(profiles() / "profiles.xml"), list);
+  EXPECT_EQ(readFile(profiles() / "00000001.xml"), file);
+  unblockWrites();
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cVector2.h"
+#include "tween/Easing.h"
+#include "tween/TweenPosition.h"
+#include "tween/TweenSize.h"
+#include "tween/Tweener.h"
+
+using namespace tween;
+using Engine::cVector2;
+
+namespace {
+
+// Writes down what it hears, with the tween's elapsed time and a value.
+struct Recorder : TweenerListener {
+  std::vector<std::string> events;
+  const float* value = nullptr;
+  std::string describe(const char* kind, TweenerParam* p) {
+    return std::string(kind) + " " + std::to_string(p->getElapsed()) +
+           (value ? " " + std::to_string(*value) : "");
+  }
+  void onStart(TweenerParam* p) override { events.push_back(describe("start", p)); }
+  void onStep(TweenerParam* p) override { events.push_back(describe("step", p)); }
+  void onComplete(TweenerParam* p) override { events.push_back(describe("complete", p)); }
+};
+
+// The drawable that position and size tweens move.
+struct Marker {
+  cVector2 position;
+  cVector2 scale{1.0f, 1.0f};
+  int moves = 0;
+  void setPosition(const cVector2& p) {
+    position = p;
+    ++moves;
+  }
+  void setDrawScale(const cVector2& s) { scale = s; }
+};
+
+}  // namespace
+
+TEST(TweenerTest, WithoutDelayTheFirstStepStartsAndMoves) {
+  Tweener tweener;
+  Recorder rec;
+  float x = 0.0f;
+  rec.value = &x;
+  TweenerParam tween(1.0f, kLinear, kEaseIn, 0.0f);
+  tween.addProperty(&x, 10.0f, 2.0f);
+  tweener.addTween(&tween);
+  tweener.addListener(&rec);
+
+  tweener.step(0.25f);
+  EXPECT_EQ(rec.events,
+            (std::vector<std::string>{"start 0.000000 0.000000", "step 0.250000 4.000000"}));
+  EXPECT_TRUE(tween.isStarted());
+}
+
+TEST(TweenerTest, DelayIsWaitedOutAndItsRemainderDropped) {
+  Tweener tweener;
+  float x = -1.0f;
+  TweenerParam tween(1.0f, kLinear, kEaseOut, 0.5f);
+  tween.addProperty(&x, 1.0f, 0.0f);
+  EXPECT_FALSE(tween.isRunning());
+  tweener.addTween(&tween);
+
+  tweener.step(0.3f);
+  EXPECT_FALSE(tween.isRunning());
+  tweener.step(0.3f);  // 0.6 passes the delay: running, nothing applied yet
+  EXPECT_TRUE(tween.isRunning());
+  EXPECT_EQ(tween.getElapsed(), 0.0f);
+  EXPECT_EQ(x, -1.0f);
+  tweener.step(0.3f);
+  EXPECT_NEAR(x, 0.3f, 1e-6f);
+}
+
+TEST(TweenerTest, LastStepClampsWritesFinalValuesAndCompletes) {
+  for (int tr = 0; tr < kTransitionCount; ++tr) {
+    if (tr == kMyTest) continue;  // its curve stops short of the end
+    for (int type = kEaseIn; type <= kEaseInOut; ++type) {
+      Tweener tweener;
+      Recorder rec;
+      float x = 0.0f, y = 0.0f;
+      TweenerParam tween(0.5f, tr, type, 0.0f);
+      tween.addProperty(&x, 3.0f, 1.0f);
+      tween.addProperty(nullptr, 9.0f, 9.0f);  // skipped
+      tween.addProperty(&y, -2.0f, 5.0f);
+      tweener.addTween(&tween);
+      tweener.addListener(&rec);
+      tweener.step(0.3f);
+      tweener.step(0.3f);
+      EXPECT_EQ(tween.getElapsed(), 0.5f);
+      EXPECT_NEAR(x, 3.0f, 1e-5f) << tr << "/" << type;
+      EXPECT_NEAR(y, -2.0f, 1e-5f) << tr << "/" << type;
+      ASSERT_EQ(rec.events.size(), 4u);
+      EXPECT_EQ(rec.events[2].substr(0, 4), "step");
+      EXPECT_EQ(rec.events[3].substr(0, 8), "complete");
+      EXPECT_EQ(tweener.getTweenCount(), 0u);
+      tweener.step(0.3f);  // a completed tween is no longer stepped
+      EXPECT_EQ(rec.events.size(), 4u);
+    }
+  }
+}
+
+TEST(TweenerTest, UnknownEaseTypeWritesZeroAndZeroDurationJumps) {
+  Tweener tweener;
+  float a = 7.0f, b = 7.0f;
+  TweenerParam odd(1.0f, kQuad, 3, 0.0f);
+  odd.addProperty(&a, 5.0f, 1.0f);
+  TweenerParam instant(0.0f, kElastic, kEaseInOut, 0.0f);
+  instant.addProperty(&b, 5.0f, 1.0f);
+  tweener.addTween(&odd);
+  tweener.addTween(&instant);
+  tweener.step(0.1f);
+  EXPECT_EQ(a, 0.0f);
+  EXPECT_EQ(b, 5.0f);  // no division by the zero duration
+  EXPECT_FALSE(tweener.hasTween(&instant));
+  EXPECT_TRUE(tweener.hasTween(&odd));
+}
+
+TEST(TweenerTest, ListenersMayRemoveThemselvesOrOthersDuringNotification) {
+  struct Remover : Recorder {
+    Tweener* tweener = nullptr;
+    TweenerListener* victim = nullptr;
+    void onComplete(TweenerParam* p) override {
+      Recorder::onComplete(p);
+      tweener->removeListener(this);
+      if (victim) tweener->removeListener(victim);
+    }
+  };
+  Tweener tweener;
+  Remover first, second;
+  Recorder third, fourth;
+  first.tweener = second.tweener = &tweener;
+  second.victim = &third;
+  float x = 0.0f;
+  TweenerParam tween(0.1f, kLinear, kEaseIn, 0.0f);
+  tween.addProperty(&x, 1.0f, 0.0f);
+  tweener.addTween(&tween);
+  for (TweenerListener* l : std::vector<TweenerListener*>{&first, &second, &third, &fourth})
+    tweener.addListener(l);
+  tweener.step(1.0f);
+  EXPECT_EQ(first.events.size(), 3u);
+  EXPECT_EQ(second.events.size(), 3u);
+  EXPECT_EQ(third.events.size(), 2u);  // removed before its onComplete
+  EXPECT_EQ(fourth.events.size(), 3u);
+  EXPECT_FALSE(tweener.hasListener(&first));
+  EXPECT_TRUE(tweener.hasListener(&fourth));
+}
+
+TEST(TweenerTest, ATweenDeletedByACallbackIsSkipped) {
+  struct Killer : TweenerListener {
+    Tweener* tweener = nullptr;
+    TweenerParam* victim = nullptr;
+    void onStart(TweenerParam*) override {}
+    void onStep(TweenerParam*) override {
+      if (!victim) return;
+      tweener->removeTween(victim);
+      delete victim;
+      victim = nullptr;
+    }
+    void onComplete(TweenerParam*) override {}
+  };
+  Tweener tweener;
+  Killer killer;
+  killer.tweener = &tweener;
+  float x = 0.0f, y = 0.0f;
+  TweenerParam first(1.0f, kLinear, kEaseIn, 0.0f);
+  first.addProperty(&x, 1.0f, 0.0f);
+  auto* second = new TweenerParam(1.0f, kLinear, kEaseIn, 0.0f);
+  second->addProperty(&y, 1.0f, 0.0f);
+  killer.victim = second;
+  tweener.addTween(&first);
+  tweener.addTween(second);
+  tweener.addListener(&killer);
+  tweener.step(0.5f);
+  EXPECT_EQ(y, 0.0f);
+  EXPECT_EQ(tweener.getTweenCount(), 1u);
+}
+
+TEST(TweenPictureTest, PositionTweenMovesTheMarkerAndDeletesItself) {
+  Tweener tweener;
+  Recorder other;
+  tweener.addListener(&other);
+  Marker marker;
+  auto* move = new TweenPosition<Marker>(&marker, {0.0f, 100.0f}, {50.0f, 0.0f}, 1.0f, kExpo,
+                                         kEaseOut, 0.0f, true);
+  move->attach(&tweener);
+  EXPECT_EQ(move->getTweener(), &tweener);
+  tweener.step(0.0f);  // start: the marker is placed at the start value
+  EXPECT_EQ(marker.moves, 2);
+  EXPECT_EQ(marker.position.x, 0.0f);
+  EXPECT_EQ(marker.position.y, 100.0f);
+  tweener.step(0.5f);
+  EXPECT_GT(marker.position.x, 45.0f);  // Expo out covers most of the way early
+  EXPECT_LT(marker.position.y, 5.0f);
+  tweener.step(0.6f);  // completes and deletes itself (the sanitizer checks)
+  EXPECT_EQ(marker.position.x, 50.0f);
+  EXPECT_EQ(marker.position.y, 0.0f);
+  EXPECT_EQ(tweener.getTweenCount(), 0u);
+  EXPECT_FALSE(tweener.hasListener(nullptr));
+  EXPECT_TRUE(tweener.hasListener(&other));
+  EXPECT_EQ(other.events.back().substr(0, 8), "complete");
+}
+
+TEST(TweenPictureTest, SizeTweenDrivesTheDrawingScaleAndCanHeadBack) {
+  Tweener tweener;
+  Marker marker;
+  TweenSize<Marker> grow(&marker, {1.0f, 1.0f}, {2.0f, 3.0f}, 1.0f, kLinear, kEaseIn, 0.0f, false);
+  grow.attach(&tweener);
+  tweener.step(1.0f);
+  EXPECT_EQ(marker.scale.x, 2.0f);
+  EXPECT_EQ(marker.scale.y, 3.0f);
+  EXPECT_FALSE(tweener.hasListener(&grow));  // left the tweener, still alive
+
+  TweenSize<Marker> shrink(&marker, {1.0f, 1.0f}, {2.0f, 3.0f}, 1.0f, kLinear, kEaseIn, 0.0f,
+                           false);
+  shrink.initReturnProperties();
+  tweener.addTween(&shrink);
+  tweener.addListener(&shrink);
+  tweener.step(1.0f);
+  EXPECT_EQ(marker.scale.x, 1.0f);
+  EXPECT_EQ(marker.scale.y, 1.0f);
+}
