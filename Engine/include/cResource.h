@@ -26,9 +26,12 @@ class cResource : public iResource {
     ++m_refCount;
     return this;
   }
+  // True once the count has fallen below 1; the holder may then destroy it
+  // (the resource manager reports a release nobody held a reference for).
   bool release() override { return --m_refCount < 1; }
   bool isUsed() override { return m_refCount > 0; }
   const std::string& getName() override { return m_name; }
+  int getRefCount() const { return m_refCount; }
 
  protected:
   int m_refCount = 1;

@@ -20,7 +20,10 @@
 #include "config/cSettings.h"
 #include "config/cStringManager.h"
 #include "file/cFileManager.h"
+#include "resource/cResourceManager.h"
+#include "services/cAchievementsSystem.h"
 #include "services/cReportSystem.h"
+#include "sound/cSoundManager.h"
 #include "iConstants.h"
 #include "iGraphics.h"
 #include "iInput.h"
@@ -32,20 +35,8 @@
 #include "graphics/cGraphics.h"
 #include "logic/cLogic.h"
 #include "logic/cTimer.h"
+#include "ui/ViewRegistry.h"
 
-// Services whose subsystems are still being built are created once present.
-#if __has_include("resource/cResourceManager.h")
-#include "resource/cResourceManager.h"
-#define ENGINE_HAS_RESOURCE_MANAGER 1
-#endif
-#if __has_include("sound/cSoundManager.h")
-#include "sound/cSoundManager.h"
-#define ENGINE_HAS_SOUND_MANAGER 1
-#endif
-#if __has_include("services/cAchievementsSystem.h")
-#include "services/cAchievementsSystem.h"
-#define ENGINE_HAS_ACHIEVEMENTS 1
-#endif
 
 namespace Engine {
 
@@ -136,15 +127,14 @@ cEngine::cEngine(EngineStartupRecord* record) : iEngine(record) {
   m_dataRoot += utf8StringToWide(record->dataSubfolder);
 
   createServices(record, className);
+  installViewPasses();
   if (m_window && !m_instanceName.empty())
     m_listening = pf::listenForInstances(m_instanceName, m_window);
 }
 
 void cEngine::createServices(EngineStartupRecord* record, const std::wstring& className) {
   new cFileManager(m_dataRoot, "pack", record->packFilter);
-#ifdef ENGINE_HAS_RESOURCE_MANAGER
   new cResourceManager();
-#endif
   new cConstants("sys/constants.xml");
   new cSettings("sys/settings.xml");
   if (!record->window) {
@@ -154,15 +144,11 @@ void cEngine::createServices(EngineStartupRecord* record, const std::wstring& cl
   new cGraphics(record);
   new cInput(record);
   new cTimer();
-#ifdef ENGINE_HAS_SOUND_MANAGER
   if (!record->noSound) new cSoundManager();
-#endif
   new cLogic();
   new cStringManager();
   cInAppPurchase::install(new cDummyInAppPurchase());
-#ifdef ENGINE_HAS_ACHIEVEMENTS
   cAchievementsSystem::install(new cAchievementsSystem());
-#endif
   cReportSystem::install(new cReportSystem());
 }
 
@@ -175,14 +161,10 @@ cEngine::~cEngine() {
   deleteService<iGraphics>();
   deleteService<iSettings>();
   deleteService<iConstants>();
-#ifdef ENGINE_HAS_RESOURCE_MANAGER
   deleteService<iResourceManager>();
-#endif
   deleteService<iFileManager>();
   cInAppPurchase::install(nullptr);
-#ifdef ENGINE_HAS_ACHIEVEMENTS
   cAchievementsSystem::install(nullptr);
-#endif
   cReportSystem::install(nullptr);
 
   if (m_listening) pf::stopListening(m_instanceName);

@@ -5,15 +5,11 @@
 #include "sound/cSoundManager.h"
 
 #include "iAudioDevice.h"
+#include "iResourceManager.h"
 #include "iSettings.h"
 #include "sound/MusicDefault/MusicDefault.h"
 #include "sound/cSound.h"
 #include "sound/cSoundResource.h"
-
-#if __has_include("iResourceManager.h")
-#include "iResourceManager.h"
-#define SOUND_HAS_RESOURCE_MANAGER 1
-#endif
 
 namespace Engine {
 
@@ -21,14 +17,8 @@ namespace {
 
 // The registered sound resource of that name, or null.
 cSoundResource* findSoundResource(const std::string& name) {
-#ifdef SOUND_HAS_RESOURCE_MANAGER
   iResourceManager* resources = iResourceManager::getInstance();
-  if (!resources) return nullptr;
-  return dynamic_cast<cSoundResource*>(resources->getSound(name));
-#else
-  (void)name;
-  return nullptr;
-#endif
+  return resources ? resources->getSound(name) : nullptr;
 }
 
 float readVolume(const char* key, float volume) {
@@ -226,4 +216,3 @@ void cSoundManager::setMusicEnabled(bool on) {
 }
 
 }  // namespace Engine
-

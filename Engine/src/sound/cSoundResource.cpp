@@ -19,10 +19,10 @@ bool cSoundResource::loadSound(const std::string& name) {
   m_buffer = device->createBuffer();
   if (!m_buffer) return false;
   cPcmData pcm;
-  const bool ok = loadSoundData(pcm, name) && pcm.size <= INT_MAX &&
-                  m_buffer->create(int(pcm.rate), int(pcm.bits), int(pcm.channels),
-                                   int(pcm.size)) &&
-                  m_buffer->setData(pcm.samples.get(), int(pcm.size));
+  const bool ok =
+      loadSoundData(pcm, name) && pcm.size <= INT_MAX &&
+      m_buffer->create(int(pcm.rate), int(pcm.bits), int(pcm.channels), int(pcm.size)) &&
+      m_buffer->setData(pcm.samples.get(), int(pcm.size));
   if (!ok) {
     delete m_buffer;
     m_buffer = nullptr;

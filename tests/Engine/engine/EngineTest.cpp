@@ -19,6 +19,7 @@
 #include "iLogic.h"
 #include "iResourceManager.h"
 #include "iSettings.h"
+#include "iSoundManager.h"
 #include "iTime.h"
 #include "input/cInput.h"
 #include "logic/cEngine.h"
@@ -97,6 +98,19 @@ TEST_F(EngineFixture, CreatesEveryServiceAndItsWindow) {
   EXPECT_EQ(pf::getWindowText(engine->getWindow()), L"Test Title");
   EXPECT_EQ(engine->getClassName(), L"tarvosh_test_engine_engine");
   EXPECT_TRUE(pf::isVisible(engine->getWindow())) << "the graphics device shows the window";
+}
+
+TEST_F(EngineFixture, TheNoSoundFlagDecidesWhetherASoundManagerExists) {
+  start();
+  EXPECT_EQ(Engine::iSoundManager::getInstance(), nullptr);
+  delete Engine::getEngine();
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  EngineStartupRecord record = makeRecord();
+  record.noSound = false;
+  Engine::createEngine(&record);
+  EXPECT_NE(Engine::iSoundManager::getInstance(), nullptr);
+  delete Engine::getEngine();
+  EXPECT_EQ(Engine::iSoundManager::getInstance(), nullptr);
 }
 
 TEST_F(EngineFixture, DeletingTheEngineDeletesEverythingAndTheWindow) {

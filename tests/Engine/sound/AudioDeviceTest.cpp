@@ -23,12 +23,12 @@ class AudioDeviceTest : public ::testing::Test {
   void TearDown() override { Engine::stopAudioDevice(); }
 
   std::unique_ptr<Engine::cAudioBufferAL> filledBuffer(int rate, int bits, int channels,
-                                                        const std::string& samples) {
+                                                       const std::string& samples) {
     std::unique_ptr<Engine::cAudioBufferAL> b(
         static_cast<Engine::cAudioBufferAL*>(Engine::getAudioDevice()->createBuffer()));
     EXPECT_TRUE(b->create(rate, bits, channels, int(samples.size())));
-    EXPECT_TRUE(b->setData(reinterpret_cast<const unsigned char*>(samples.data()),
-                           int(samples.size())));
+    EXPECT_TRUE(
+        b->setData(reinterpret_cast<const unsigned char*>(samples.data()), int(samples.size())));
     return b;
   }
 

@@ -5,6 +5,7 @@
 #include "SoundTestSupport.h"
 #include "iAudioDevice.h"
 #include "logic/cEngine.h"
+#include "resource/cResourceManager.h"
 #include "sound/MusicDefault/MusicDefault.h"
 #include "sound/cSound.h"
 #include "sound/cSoundManager.h"
@@ -235,6 +236,25 @@ TEST_F(SoundManagerTest, ResourcesWithoutSoundMakeNoHandle) {
   std::unique_ptr<cSound> started(m_manager->createSoundEx(m_long.get(), false, true));
   ASSERT_NE(started, nullptr);
   EXPECT_TRUE(started->isPlaying());
+}
+
+TEST_F(SoundManagerTest, SoundsByNameComeFromTheResourceManager) {
+  start();
+  auto resources = std::make_unique<Engine::cResourceManager>();
+  std::unique_ptr<cSound> h(m_manager->createSoundByName("SFX/Long.WAV", true));
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->getResource(), resources->getSound("sfx/long.wav"));
+  EXPECT_TRUE(h->isLooping());
+  EXPECT_FALSE(h->isPlaying());  // made, not started
+  EXPECT_TRUE(h->play());
+  EXPECT_EQ(m_manager->createSoundByName("sfx/none.wav", false), nullptr);
+
+  // One-shots by name fill the pool like any other sound.
+  for (int i = 0; i < Engine::kMaxSoundSources; ++i) m_manager->playSoundByName("sfx/long.wav");
+  auto extra = handle(m_short.get());
+  EXPECT_FALSE(extra->play());
+  h.reset();
+  m_manager.reset();  // its one-shots go before the resources they play
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class SoundResourceTest : public SoundWorld {
 
 struct Loaded {
   bool hasBuffer;
-  ALint bits, channels, bytes;
+  ALint bits = 0, channels = 0, bytes = 0;
 };
 
 Loaded inspect(const cSoundResource& r) {
@@ -58,7 +58,8 @@ TEST_F(SoundResourceTest, LoadsGoodFilesAndRefusesBadOnes) {
       {"stereo16.wav", makeWave(22050, 16, 2, 0.1), {true, 16, 2, 2205 * 4}},
       // 24-bit samples are cut to 16 bits.
       {"stereo24.wav", makeWave(22050, 24, 2, 0.1), {true, 16, 2, 2205 * 4}},
-      {"theme.ogg", readFile(test::sourceDir() + "/tests/fixtures/decode/ogg_stereo_1s.ogg"),
+      {"theme.ogg",
+       readFile(test::sourceDir() + "/tests/fixtures/decode/ogg_stereo_1s.ogg"),
        {true, 16, 2, 44100 * 4}},
       {"float.wav", makeWave(22050, 32, 1, 0.1, 0.5, 1000, 3), {false}},
       {"six.wav", makeWave(22050, 16, 6, 0.1), {false}},

@@ -205,3 +205,4 @@ TEST(Resource, CountsAndUnregisterHook) {
   delete new TestResource("no manager");  // no hook: nothing to tell
   EXPECT_EQ(g_unregistered.size(), 1u);
 }
+

@@ -7,7 +7,6 @@
 
 #include "iAudioDevice.h"
 
-
 namespace Engine {
 
 // One output device with one context, made current for the whole process on

@@ -50,8 +50,7 @@ void playMusicFile(const std::string& path) {
   }
   cPcmData pcm;
   if (!loadSoundData(pcm, path) || pcm.size > INT_MAX) return;
-  if (!MusicBuffer->create(int(pcm.rate), int(pcm.bits), int(pcm.channels), int(pcm.size)))
-    return;
+  if (!MusicBuffer->create(int(pcm.rate), int(pcm.bits), int(pcm.channels), int(pcm.size))) return;
   if (!MusicBuffer->setData(pcm.samples.get(), int(pcm.size))) return;
   MusicSource->setBuffer(MusicBuffer);
   MusicSource->play();

@@ -18,7 +18,8 @@ constexpr double kToneLevel = 0.5;  // of full scale
 
 std::uint32_t le32(const std::string& s, std::size_t at) {
   return std::uint32_t(std::uint8_t(s[at])) | std::uint32_t(std::uint8_t(s[at + 1])) << 8 |
-         std::uint32_t(std::uint8_t(s[at + 2])) << 16 | std::uint32_t(std::uint8_t(s[at + 3])) << 24;
+         std::uint32_t(std::uint8_t(s[at + 2])) << 16 |
+         std::uint32_t(std::uint8_t(s[at + 3])) << 24;
 }
 std::uint16_t le16(const std::string& s, std::size_t at) {
   return std::uint16_t(std::uint8_t(s[at]) | std::uint8_t(s[at + 1]) << 8);
@@ -61,8 +62,10 @@ class CaptureTest : public SoundWorld {
   void SetUp() override {
     m_output = m_dir.path() / "capture.wav";
     const auto config = m_dir.path() / "alsoft.conf";
-    writeFile(config, "[general]\nchannels = mono\nsample-type = int16\nfrequency = 44100\n"
-                      "[wave]\nfile = " + m_output.string() + "\n");
+    writeFile(config,
+              "[general]\nchannels = mono\nsample-type = int16\nfrequency = 44100\n"
+              "[wave]\nfile = " +
+                  m_output.string() + "\n");
     ::setenv("ALSOFT_CONF", config.c_str(), 1);
     useAudioDriver("wave");
     SoundWorld::SetUp();
