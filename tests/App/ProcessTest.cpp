@@ -85,20 +85,38 @@ class GameProcess : public ::testing::Test {
     ASSERT_TRUE(fs::exists(kGame)) << kGame;
     setenv("XDG_DATA_HOME", (m_dir.path() / "user").c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
   }
+
+  // A copy of the game under a name no other test uses (the name decides
+  // which copies count as the same program), with the data folder beside it.
+  fs::path installCopy(const std::string& name) {
+    const fs::path program = m_dir.path() / "bin" / (name + "-" + std::to_string(getpid()));
+    fs::create_directories(program.parent_path());
+    fs::copy_file(kGame, program);
+    if (!fs::exists(program.parent_path() / "data"))
+      fs::create_directory_symlink(fs::path(GAME_SOURCE_DIR) / "data", program.parent_path() / "data");
+    return program;
+  }
+  static std::string classNameOf(const fs::path& program) {
+    return "tarvosh_" + program.filename().string();
+  }
+
   test::TempDir m_dir;
 };
 
 TEST_F(GameProcess, SecondCopyHandsOverAndExitsZero) {
-  Process first(kGame, m_dir.path() / "first.err");
+  const fs::path game = installCopy("handover");
+  const std::string className = classNameOf(game);
+  Process first(game, m_dir.path() / "first.err");
   ASSERT_TRUE(first.started());
   // The first copy answers once its window exists: wait for its listener.
-  for (int i = 0; i < 600 && !instanceListening("tarvosh_game"); ++i) {
+  for (int i = 0; i < 600 && !instanceListening(className); ++i) {
     ASSERT_FALSE(first.waitExit(0ms)) << readFile(m_dir.path() / "first.err");
     std::this_thread::sleep_for(100ms);
   }
-  ASSERT_TRUE(instanceListening("tarvosh_game"));
-  Process second(kGame, m_dir.path() / "second.err");
+  ASSERT_TRUE(instanceListening(className));
+  Process second(game, m_dir.path() / "second.err");
   const std::optional<int> code = second.waitExit(60s);
   ASSERT_TRUE(code) << "the second copy kept running";
   EXPECT_EQ(*code, 0) << readFile(m_dir.path() / "second.err");
@@ -106,11 +124,9 @@ TEST_F(GameProcess, SecondCopyHandsOverAndExitsZero) {
 }
 
 TEST_F(GameProcess, DifferentlyNamedExecutablesBothRun) {
-  const fs::path other = m_dir.path() / "bin" / "game-two";
-  fs::create_directories(other.parent_path());
-  fs::copy_file(kGame, other);
-  fs::create_directory_symlink(fs::path(GAME_SOURCE_DIR) / "data", other.parent_path() / "data");
-  Process first(kGame, m_dir.path() / "first.err");
+  const fs::path one = installCopy("named-one");
+  const fs::path other = installCopy("named-two");
+  Process first(one, m_dir.path() / "first.err");
   std::this_thread::sleep_for(500ms);
   Process second(other, m_dir.path() / "second.err");
   EXPECT_FALSE(second.waitExit(2s)) << readFile(m_dir.path() / "second.err");

@@ -48,11 +48,6 @@ constexpr unsigned kQuadVertexSize = 24;
 constexpr std::size_t kMaxShaderTokens = 1u << 16;
 constexpr std::uint32_t kShaderEndToken = 0x0000FFFFu;
 
-struct QuadVertex {
-  float x, y, z;
-  std::uint32_t color;
-  float u, v;
-};
 static_assert(sizeof(QuadVertex) == kQuadVertexSize);
 
 std::uint32_t u32(auto e) { return static_cast<std::uint32_t>(e); }
@@ -492,14 +487,21 @@ void cGraphics::setFillMode(bool wireframe) {
 int cGraphics::reserveSprites(int count) {
   if (count < 0) count = 0;
   m_reservedSprites = count;
+  // The open frame's quads live in the buffers about to go.
+  const bool reopen = m_batcher.isOpen();
+  if (reopen) closeBatches();
   if (m_vertexBuffer) m_vertexBuffer->release();
   if (m_indexBuffer) m_indexBuffer->release();
   m_vertexBuffer = nullptr;
   m_indexBuffer = nullptr;
-  if (count == 0 || !m_device) return count;
+  if (count == 0 || !m_device) {
+    if (reopen) openBatches();
+    return count;
+  }
   const unsigned quads = static_cast<unsigned>(std::min(count, 16384));
   createVertexBuffer(quads * 4, kQuadVertexSize, kQuadVertexFormat, &m_vertexBuffer, Pool::Default);
   createIndexBuffer(quads * 6, &m_indexBuffer, Pool::Default);
+  if (reopen) openBatches();
   return count;
 }
 
@@ -562,6 +564,7 @@ bool cGraphics::beginFrame() {
   }
   applyPendingModeChange();
   m_inFrame = true;
+  openBatches();
   if (iTime* time = iTime::getInstance()) {
     const float t = time->getTotalTime();
     if (t - m_fpsTime > 0.2f) {
@@ -577,12 +580,15 @@ bool cGraphics::beginFrame() {
 
 bool cGraphics::endFrame() {
   if (!m_inFrame) return false;
+  closeBatches();
   m_device->clear(0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL,
                   m_showTriangles ? 0xFF000000u : m_backColor, 0.0f, 0);
   m_device->beginScene();
+  drawBatches();
   drawBorderBars();
   drawOverlay();
   m_device->endScene();
+  m_batcher.resetCounts();
   m_presented = false;
   m_inFrame = false;
   return true;
@@ -597,6 +603,7 @@ bool cGraphics::present() {
 }
 
 void cGraphics::releaseFrameResources() {
+  if (m_batcher.isOpen()) closeBatches();
   if (m_borderBuffer) m_borderBuffer->release();
   if (m_indexBuffer) m_indexBuffer->release();
   if (m_vertexBuffer) m_vertexBuffer->release();

@@ -15,6 +15,7 @@
 
 #include "DXColor.h"
 #include "Platform/device/gfxOverlayFont.h"
+#include "graphics/QuadBatch.h"
 #include "iEngine.h"
 #include "iGraphics.h"
 
@@ -72,6 +73,12 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   const pf::gfx::Matrix* getTransform() const override { return &m_screenTransform; }
   const pf::gfx::Matrix* getProjectionMatrix() const override { return &m_projection; }
   bool isImageData(const void* data, int length) const override;
+  void drawQuad(const SpriteQuad& quad, cTexture* texture, unsigned flags) override;
+  void drawQuadByTextureName(const SpriteQuad& quad, const std::string& textureName,
+                             unsigned flags) override;
+  void pushRenderState(MeshRenderInfo* record, unsigned flags) override;
+  // This frame's batches so far (closed ones; the open one is not listed).
+  const cQuadBatcher& getBatcher() const { return m_batcher; }
 
   // iGraphResourceCreator
   pf::gfx::Result createIndexBuffer(unsigned count, pf::gfx::IndexBuffer** out,
@@ -137,6 +144,13 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   void setRenderState(pf::gfx::RenderState state, std::uint32_t value);
   void setStageState(pf::gfx::StageState state, std::uint32_t value);
   bool readFile(const std::string& fileName, std::vector<unsigned char>& data) const;
+  // Batches: lock the sprite buffers and start collecting; unlock; draw them.
+  void openBatches();
+  void closeBatches();
+  void drawBatches();
+  void applyBatchStates(const QuadBatch& batch);
+  void setFilters(std::uint32_t flags, bool quadBatch);
+  void drawBatchContent(const QuadBatch& batch);
 
   pf::WindowHandle m_window = nullptr;
   unsigned m_windowStyle = 0;
@@ -176,6 +190,8 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   unsigned m_fpsFrames = 0;
   unsigned m_textureMemory = 0;
   bool m_colorMaskInUse = false;
+  cQuadBatcher m_batcher;
+  bool m_buffersLocked = false;
 };
 
 }  // namespace Engine

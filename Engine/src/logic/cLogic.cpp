@@ -14,6 +14,7 @@
 #include "iTime.h"
 #include "net/cSockTransition.h"
 #include "net/iHttpTransport.h"
+#include "ui/cControl.h"
 #include "Platform/pfWindow.h"
 
 namespace Engine {
@@ -148,9 +149,16 @@ void cLogic::draw() {
 }
 
 void cLogic::drawControl(cControl* control) {
-  // Controls draw themselves through the graphics device's batches once the
-  // view subsystem is installed; it replaces this routine's body.
-  (void)control;
+  iGraphics* graphics = iGraphics::getInstance();
+  if (!control || !graphics) return;
+  const unsigned type = control->getRenderType();
+  cTexture* texture = control->getTexture();
+  if (control->getMultiSprites()) {
+    for (const SpriteQuad& quad : control->getQuadList()) graphics->drawQuad(quad, texture, type);
+    return;
+  }
+  graphics->drawQuad(control->getQuad(), texture, type);
+  if (control->getDoubleAnimRender()) graphics->drawQuad(control->getQuad2(), texture, type);
 }
 
 namespace {

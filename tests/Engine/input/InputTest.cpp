@@ -3,6 +3,8 @@
 // queues' limits and the pointer position in view coordinates.
 #include <gtest/gtest.h>
 
+#include "ScaledGraphics.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,25 +52,7 @@ struct CodeLog {
   }
 };
 
-class ScaledGraphics : public Engine::iGraphics {
- public:
-  bool beginFrame() override { return true; }
-  bool endFrame() override { return true; }
-  bool present() override { return true; }
-  unsigned getWidth() const override { return 800; }
-  unsigned getHeight() const override { return 600; }
-  float getDisplayScale() const override { return scale; }
-  bool getScreenRect(cRect& rect) const override { return false; }
-  void screenToView(Engine::cVector2& p) const override {
-    p.x /= scale;
-    p.y /= scale;
-  }
-  void setFlag(bool) override {}
-  bool getFlag() const override { return false; }
-  bool windowFitsDesktop() const override { return true; }
-  void saveScreenshot(const std::wstring&, const cRect&) override {}
-  float scale = 1.0f;
-};
+using test::ScaledGraphics;
 
 class InputTest : public ::testing::Test {
  protected:

@@ -25,15 +25,8 @@ namespace profiletest {
 
 namespace fs = std::filesystem;
 
-inline void writeFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
-}
-
-inline std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::readFile;
+using test::writeFile;
 
 inline std::string quote(const std::string& s) {
   std::string q = "'";

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ScaledGraphics.h"
+#include "TestSupport.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,27 +32,9 @@ namespace restest {
 namespace fs = std::filesystem;
 
 // Only the display scale matters to the resource manager.
-class ScaleGraphics : public Engine::iGraphics {
- public:
-  bool beginFrame() override { return true; }
-  bool endFrame() override { return true; }
-  bool present() override { return true; }
-  unsigned getWidth() const override { return 800; }
-  unsigned getHeight() const override { return 600; }
-  float getDisplayScale() const override { return scale; }
-  bool getScreenRect(cRect&) const override { return false; }
-  void screenToView(Engine::cVector2&) const override {}
-  void setFlag(bool) override {}
-  bool getFlag() const override { return false; }
-  bool windowFitsDesktop() const override { return true; }
-  void saveScreenshot(const std::wstring&, const cRect&) override {}
-  float scale = 1.0f;
-};
+using ScaleGraphics = test::ScaledGraphics;
 
-inline void writeFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
-}
+using test::writeFile;
 
 class ResourceFixture : public ::testing::Test {
  protected:

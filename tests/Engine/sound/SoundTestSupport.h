@@ -26,15 +26,8 @@ namespace soundtest {
 
 namespace fs = std::filesystem;
 
-inline void writeFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
-}
-
-inline std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::readFile;
+using test::writeFile;
 
 inline void put16(std::string& s, std::uint32_t v) {
   s += char(v & 0xFF);

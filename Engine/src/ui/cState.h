@@ -1,0 +1,75 @@
+// Engine::cState: what a control shows. A texture (plain, or a sub-texture of
+// an atlas), how it is cut into animation frames (a grid of columns and rows,
+// or a frame list read from an "AnimXML" document), the animation length and
+// loop flag. The second base of cControl.
+// Resources come from the resource manager by name; the state holds one
+// reference to its texture and releases it when replaced or destroyed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cRect.h"
+#include "cVector2.h"
+#include "iResourceManager.h"
+
+namespace Engine {
+
+class iXML;
+class cTexture;
+
+// One frame of an AnimXML document.
+struct AnimFrame {
+  cVector2 offset;  // shift of the frame's image against the control's centre
+  cRect rect;       // the frame's image in the texture, in texture pixels
+};
+
+class cState {
+ public:
+  cState();
+  cState(const cState& other);
+  cState& operator=(const cState& other);
+  virtual ~cState();
+
+  // Reads the look from a control's node; see the .cpp for the attributes.
+  virtual void load(iXML* node);
+  virtual cTexture* getTexture() { return m_texture; }
+
+  bool operator!=(const cState& other) const;
+  bool operator==(const cState& other) const { return !(*this != other); }
+
+  // Takes one reference to the texture (null: none). Atlas sheets are a
+  // programming error here (reported, then taken all the same).
+  void setTexture(cTexture* texture);
+  // An empty name gives no texture.
+  void setTextureByName(const std::string& name);
+  // Empty without a texture.
+  std::string getTextureName();
+
+  const SubTextureInfo& getSubTexture() const { return m_sub_texture; }
+  const std::vector<AnimFrame>& getFrameList() const { return m_animframe_list; }
+  const cVector2& getFrameSize() const { return m_frame_size; }
+  float getAnimLength() const { return m_anim_length; }
+  unsigned getAnimFramesCount() const { return m_anim_frames_count; }
+  unsigned getAnimColumns() const { return m_anim_columns; }
+  unsigned getAnimRows() const { return m_anim_rows; }
+  bool getPlayAnimation() const { return m_play_animation; }
+  bool getAnimLoop() const { return m_anim_loop; }
+
+ protected:
+  void setupSubTexture(const std::string& name);
+  void releaseTexture();
+
+  SubTextureInfo m_sub_texture{-1, {}, {}};
+  std::vector<AnimFrame> m_animframe_list;
+  cVector2 m_frame_size;
+  float m_anim_length = 1.0f;
+  unsigned m_anim_frames_count = 1;
+  unsigned m_anim_columns = 1;
+  unsigned m_anim_rows = 1;
+  bool m_play_animation = false;
+  bool m_anim_loop = true;
+  cTexture* m_texture = nullptr;
+};
+
+}  // namespace Engine

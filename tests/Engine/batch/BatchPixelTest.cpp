@@ -1,0 +1,55 @@
+// Quads drawn through the batches on the real OpenGL backend (SDL's offscreen
+// driver), checked by the pixels read back.
+#include <cstdlib>
+
+#include "../graphics/GraphicsFixture.h"
+#include "graphics/QuadBatch.h"
+
+namespace {
+
+using Engine::SpriteQuad;
+
+SpriteQuad rectQuad(float l, float t, float r, float b, std::uint32_t color) {
+  SpriteQuad q;
+  q.corners[0] = {l, t, color};
+  q.corners[1] = {r, t, color};
+  q.corners[2] = {l, b, color};
+  q.corners[3] = {r, b, color};
+  return q;
+}
+
+bool near(std::uint32_t a, std::uint32_t b, int tolerance = 4) {
+  for (int s = 0; s < 24; s += 8)
+    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+class BatchPixelTest : public gfxtest::GraphicsFixture {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    pf::selectBackend(pf::Backend::Sdl);
+  }
+};
+
+TEST_F(BatchPixelTest, OpaqueAndBlendedQuadsLandOnTheirPixels) {
+  start("width=\"160\" height=\"120\"", "<graphics back_color=\"FFFF0000\"/>");
+  if (!m_graphics->hasPixels()) GTEST_SKIP() << "no OpenGL context here";
+  ASSERT_TRUE(m_graphics->beginFrame());
+  m_graphics->drawQuad(rectQuad(20, 20, 60, 60, 0xFF0000FFu), nullptr, Engine::kRenderOpaque);
+  m_graphics->drawQuad(rectQuad(80, 20, 120, 60, 0x8000FF00u), nullptr, 0);
+  m_graphics->drawQuad(rectQuad(130, 20, 150, 60, 0x00FFFFFFu), nullptr, 0);  // fully clear
+  ASSERT_TRUE(m_graphics->endFrame());
+  std::vector<std::uint32_t> p;
+  std::uint32_t w = 0, h = 0;
+  ASSERT_EQ(m_graphics->getDevice()->readBackBuffer(p, w, h), pf::gfx::Result::Ok);
+  ASSERT_EQ(w, 160u);
+  auto at = [&](int x, int y) { return p[static_cast<std::size_t>(y) * w + x]; };
+  EXPECT_TRUE(near(at(40, 40), 0xFF0000FFu)) << std::hex << at(40, 40);
+  EXPECT_TRUE(near(at(100, 40), 0xFF7F8000u)) << std::hex << at(100, 40);
+  EXPECT_TRUE(near(at(140, 40), 0xFFFF0000u)) << std::hex << at(140, 40);
+  EXPECT_TRUE(near(at(10, 10), 0xFFFF0000u)) << std::hex << at(10, 10);
+  EXPECT_TRUE(near(at(40, 70), 0xFFFF0000u)) << std::hex << at(40, 70);
+}
+
+}  // namespace

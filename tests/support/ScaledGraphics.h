@@ -1,0 +1,32 @@
+// A graphics device that only has a display scale: for services that read the
+// scale or map pointer positions, tested without a window.
+#pragma once
+
+#include "cRect.h"
+#include "cVector2.h"
+#include "iGraphics.h"
+
+namespace test {
+
+class ScaledGraphics : public Engine::iGraphics {
+ public:
+  bool beginFrame() override { return true; }
+  bool endFrame() override { return true; }
+  bool present() override { return true; }
+  unsigned getWidth() const override { return 800; }
+  unsigned getHeight() const override { return 600; }
+  float getDisplayScale() const override { return scale; }
+  bool getScreenRect(cRect&) const override { return false; }
+  void screenToView(Engine::cVector2& p) const override {
+    p.x /= scale;
+    p.y /= scale;
+  }
+  void setFlag(bool) override {}
+  bool getFlag() const override { return false; }
+  bool windowFitsDesktop() const override { return true; }
+  void saveScreenshot(const std::wstring&, const cRect&) override {}
+
+  float scale = 1.0f;
+};
+
+}  // namespace test
