@@ -3,20 +3,14 @@
 #include <cstdlib>
 
 #include "../graphics/GraphicsFixture.h"
+#include "RectQuad.h"
 #include "graphics/QuadBatch.h"
 
 namespace {
 
 using Engine::SpriteQuad;
 
-SpriteQuad rectQuad(float l, float t, float r, float b, std::uint32_t color) {
-  SpriteQuad q;
-  q.corners[0] = {l, t, color};
-  q.corners[1] = {r, t, color};
-  q.corners[2] = {l, b, color};
-  q.corners[3] = {r, b, color};
-  return q;
-}
+using batchtest::rectQuad;
 
 bool near(std::uint32_t a, std::uint32_t b, int tolerance = 4) {
   for (int s = 0; s < 24; s += 8)

@@ -2,6 +2,8 @@
 // capacity limit.
 #include <gtest/gtest.h>
 
+#include "RectQuad.h"
+
 #include <vector>
 
 #include "graphics/MeshBatch.h"
@@ -11,14 +13,7 @@ namespace {
 
 using namespace Engine;
 
-SpriteQuad rectQuad(float l, float t, float r, float b, std::uint32_t color = 0xFFFFFFFFu) {
-  SpriteQuad q;
-  q.corners[0] = {l, t, color};
-  q.corners[1] = {r, t, color};
-  q.corners[2] = {l, b, color};
-  q.corners[3] = {r, b, color};
-  return q;
-}
+using batchtest::rectQuad;
 
 class QuadBatcherTest : public ::testing::Test {
  protected:
