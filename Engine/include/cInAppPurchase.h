@@ -6,6 +6,8 @@
 // whenever its queue is empty.
 #pragma once
 
+#include "cInstalled.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -33,7 +35,8 @@ class iInAppPurchaseCallback {
   virtual bool onStatus5(const std::string& name) = 0;
 };
 
-class cInAppPurchase {
+// The engine installs the process-wide object (`install`, `getInstance`).
+class cInAppPurchase : public cInstalled<cInAppPurchase> {
  public:
   using CompletionFunction = void (*)(int argument);
 
@@ -59,17 +62,9 @@ class cInAppPurchase {
   // Called with the completion argument after a taken status 1.
   CompletionFunction m_completion = nullptr;
 
-  // The process-wide object, installed and cleared by the engine.
-  static cInAppPurchase* getInstance() { return s_instance; }
-  // Deletes the object installed before, then installs `purchase`.
-  static void install(cInAppPurchase* purchase);
-
  protected:
   std::map<std::string, std::unique_ptr<cInAppFeature>> m_features;
   bool m_available = false;
-
- private:
-  static inline cInAppPurchase* s_instance = nullptr;
 };
 
 class cDummyInAppPurchase : public cInAppPurchase {

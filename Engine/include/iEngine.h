@@ -4,7 +4,6 @@
 // one copy of the program runs per executable name.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 

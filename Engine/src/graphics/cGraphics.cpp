@@ -109,6 +109,20 @@ struct InUseGuard {
   bool& m_flag;
 };
 
+// Calls `visit(x, y, argb)` for every pixel of the texture's first level, rows
+// top to bottom; nothing when the level cannot be locked.
+template <class Visit>
+void visitPixels(Texture* texture, unsigned width, unsigned height, Visit visit) {
+  SurfaceDesc desc;
+  texture->getLevelDesc(0, desc);
+  LockedRect locked;
+  if (!succeeded(texture->lockRect(0, locked, nullptr, LOCK_READONLY)) || !locked.bits) return;
+  const auto* bits = static_cast<const unsigned char*>(locked.bits);
+  for (unsigned y = 0; y < height; ++y)
+    for (unsigned x = 0; x < width; ++x) visit(x, y, readPixel(desc.format, bits, locked.pitch, x, y));
+  texture->unlockRect(0);
+}
+
 }  // namespace
 
 // --- construction ------------------------------------------------------------
@@ -856,19 +870,11 @@ int cGraphics::readImageFile(const std::string& fileName, std::vector<std::vecto
   if (!texture) return 0;
   const unsigned width = static_cast<unsigned>(size[0]), height = static_cast<unsigned>(size[1]);
   columns.assign(width, std::vector<bool>(height, false));
-  SurfaceDesc desc;
-  texture->getLevelDesc(0, desc);
-  LockedRect locked;
-  if (succeeded(texture->lockRect(0, locked, nullptr, LOCK_READONLY)) && locked.bits) {
-    const auto* bits = static_cast<const unsigned char*>(locked.bits);
-    for (unsigned i = 0; i < height; ++i)
-      for (unsigned j = 0; j < width; ++j) {
-        DXColor c;
-        c.setARGB(readPixel(desc.format, bits, locked.pitch, j, i));
-        columns[j][i] = c.a > 0.001f;
-      }
-    texture->unlockRect(0);
-  }
+  visitPixels(texture, width, height, [&](unsigned x, unsigned y, std::uint32_t argb) {
+    DXColor c;
+    c.setARGB(argb);
+    columns[x][y] = c.a > 0.001f;
+  });
   return static_cast<int>(texture->release());
 }
 
@@ -893,16 +899,9 @@ int cGraphics::getColorMask(const std::string& fileName, std::vector<DXColor>& c
   if (height) *height = size[1];
   const unsigned w = static_cast<unsigned>(size[0]), h = static_cast<unsigned>(size[1]);
   colors.assign(std::size_t(w) * h, DXColor());
-  SurfaceDesc desc;
-  texture->getLevelDesc(0, desc);
-  LockedRect locked;
-  if (succeeded(texture->lockRect(0, locked, nullptr, LOCK_READONLY)) && locked.bits) {
-    const auto* bits = static_cast<const unsigned char*>(locked.bits);
-    for (unsigned i = 0; i < h; ++i)
-      for (unsigned j = 0; j < w; ++j)
-        colors[j + std::size_t(i) * w].setARGB(readPixel(desc.format, bits, locked.pitch, j, i));
-    texture->unlockRect(0);
-  }
+  visitPixels(texture, w, h, [&](unsigned x, unsigned y, std::uint32_t argb) {
+    colors[x + std::size_t(y) * w].setARGB(argb);
+  });
   return static_cast<int>(texture->release());
 }
 

@@ -34,27 +34,27 @@ bool cImageLoader::isOnline() {
 
 bool cImageLoader::requestData(const std::string& url, DataCallback callback, void* userData,
                                bool retry) {
-  auto* request = new Request;
-  request->url = url;
+  Request* request = enqueue(url, userData, retry);
   request->dataCallback = callback;
-  request->userData = userData;
-  request->retry = retry;
-  m_queue.push_back(request);
-  m_countdown = 0.0f;
   return true;
 }
 
 bool cImageLoader::requestTexture(const std::string& url, TextureCallback callback, void* userData,
                                   bool retry) {
+  Request* request = enqueue(url, userData, retry);
+  request->textureCallback = callback;
+  request->wantsTexture = true;
+  return true;
+}
+
+cImageLoader::Request* cImageLoader::enqueue(const std::string& url, void* userData, bool retry) {
   auto* request = new Request;
   request->url = url;
-  request->textureCallback = callback;
   request->userData = userData;
-  request->wantsTexture = true;
   request->retry = retry;
   m_queue.push_back(request);
-  m_countdown = 0.0f;
-  return true;
+  m_countdown = 0.0f;  // the next update sends it
+  return request;
 }
 
 void cImageLoader::cancelRequests(DataCallback callback, void* userData) {

@@ -64,6 +64,8 @@ class cImageLoader : public cSingleton<cImageLoader> {
 
   static void onTransferDone(HttpRequest* transfer, std::vector<char>* reply, void* context);
   void finish(Request* request, std::vector<char>* reply);
+  // A new request at the back of the queue, sent at the next update.
+  Request* enqueue(const std::string& url, void* userData, bool retry);
   static bool isOnline();
 
   iHttpTransport* m_transport = nullptr;

@@ -17,7 +17,6 @@ namespace {
 
 DebugSink g_debugSink;
 std::string g_applicationId;
-int g_cursorCounter = 0;
 
 }  // namespace
 
@@ -77,9 +76,9 @@ std::wstring getSpecialFolderPath() { return pf::appDataFolder(); }
 
 std::wstring getAppDataFolder() { return pf::appDataFolder(); }
 
-int hideSystemCursor() { return g_cursorCounter = pf::showCursor(false); }
+int hideSystemCursor() { return pf::showCursor(false); }
 
-int showSystemCursor() { return g_cursorCounter = pf::showCursor(true); }
+int showSystemCursor() { return pf::showCursor(true); }
 
 void openUrl(const char* url) {
   if (url) pf::openWebAddress(url);

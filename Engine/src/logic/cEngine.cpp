@@ -7,7 +7,6 @@
 // destructor deletes them in the reverse dependencies' order.
 #include "logic/cEngine.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "EngineErrors.h"
@@ -115,7 +114,6 @@ cEngine::cEngine(EngineStartupRecord* record) : iEngine(record) {
   // On this platform the process has one module path worth looking at: the
   // executable's own.
   const std::wstring modulePath = findExecutableModule({pf::executablePath()});
-  m_className.clear();
   const std::wstring className = windowClassNameFor(modulePath);
   m_instanceName = record->singleInstance ? className : std::wstring();
   if (!m_instanceName.empty() && pf::activateRunningInstance(m_instanceName)) {

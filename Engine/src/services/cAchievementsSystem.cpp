@@ -17,13 +17,6 @@ cAchievementsSystem::~cAchievementsSystem() {
   m_delegates.clear();
 }
 
-void cAchievementsSystem::install(cAchievementsSystem* system) {
-  cAchievementsSystem* previous = s_instance;
-  s_instance = nullptr;
-  delete previous;
-  s_instance = system;
-}
-
 std::vector<std::pair<std::string, cAchievementsDelegate*>> cAchievementsSystem::snapshot() const {
   std::vector<std::pair<std::string, cAchievementsDelegate*>> out;
   for (const auto& entry : m_delegates)

@@ -5,6 +5,8 @@
 // progress of its own, only the achievement names the game knows.
 #pragma once
 
+#include "cInstalled.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@ namespace Engine {
 
 class iXML;
 
-class cAchievementsSystem {
+class cAchievementsSystem : public cInstalled<cAchievementsSystem> {
  public:
   // Registered name of the profile's delegate, which the system owns.
   static constexpr const char* kProfileDelegateName = "profile_achievents_delegate";
@@ -46,11 +48,6 @@ class cAchievementsSystem {
   cAchievementsDelegate* removeDelegate(const std::string& name);
   const std::vector<std::string>& getAchievementNames() const { return m_names; }
 
-  // The process-wide system, or null.
-  static cAchievementsSystem* getInstance() { return s_instance; }
-  // Deletes the system installed before, then installs `system`.
-  static void install(cAchievementsSystem* system);
-
  private:
   cAchievementsDelegate* profileDelegate() const;
   // Delegates in name order, taken before calling out so a delegate may add
@@ -59,8 +56,6 @@ class cAchievementsSystem {
 
   std::map<std::string, cAchievementsDelegate*> m_delegates;
   std::vector<std::string> m_names;
-
-  static inline cAchievementsSystem* s_instance = nullptr;
 };
 
 }  // namespace Engine

@@ -4,13 +4,6 @@
 
 namespace Engine {
 
-void cInAppPurchase::install(cInAppPurchase* purchase) {
-  cInAppPurchase* previous = s_instance;
-  s_instance = nullptr;
-  delete previous;
-  s_instance = purchase;
-}
-
 cInAppPurchase::~cInAppPurchase() {
   m_features.clear();
   m_callback = nullptr;

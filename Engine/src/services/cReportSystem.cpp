@@ -41,13 +41,6 @@ cReportSystem::~cReportSystem() {
   m_delegates.clear();
 }
 
-void cReportSystem::install(cReportSystem* system) {
-  cReportSystem* previous = s_instance;
-  s_instance = nullptr;
-  delete previous;
-  s_instance = system;
-}
-
 void cReportSystem::reportSimpleEvent(const char* event) {
   for (iReportDelegate* delegate : snapshotOf(m_delegates)) delegate->onSimpleEvent(event);
 }

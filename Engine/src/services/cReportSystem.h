@@ -6,6 +6,8 @@
 // ended by a null pointer.
 #pragma once
 
+#include "cInstalled.h"
+
 #include <map>
 #include <string>
 
@@ -13,7 +15,7 @@
 
 namespace Engine {
 
-class cReportSystem {
+class cReportSystem : public cInstalled<cReportSystem> {
  public:
   static constexpr const char* kLogDelegateName = "log_report_delegate";
   static constexpr const char* kLogName = "report_log";
@@ -41,15 +43,8 @@ class cReportSystem {
   iReportDelegate* removeDelegate(const std::string& name);
   iReportDelegate* removeDelegate(const char* name);
 
-  // The process-wide report system, or null.
-  static cReportSystem* getInstance() { return s_instance; }
-  // Deletes the system installed before, then installs `system`.
-  static void install(cReportSystem* system);
-
  private:
   std::map<std::string, iReportDelegate*> m_delegates;
-
-  static inline cReportSystem* s_instance = nullptr;
 };
 
 }  // namespace Engine
