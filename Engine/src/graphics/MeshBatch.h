@@ -13,12 +13,12 @@
 
 namespace Engine {
 
-class cMesh;
+class iMesh;
 class cAnimation;
 class cTexture;
 
 struct MeshRenderInfo {
-  cMesh* mesh = nullptr;
+  iMesh* mesh = nullptr;
   cAnimation* animation = nullptr;
   cTexture* texture = nullptr;
   int reserved0 = 0;

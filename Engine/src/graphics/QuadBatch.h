@@ -46,14 +46,25 @@ using ShaderConstantList = std::vector<ShaderConstant>;
 
 // One textured quadrilateral. Corner 0 top-left, 1 top-right, 2 bottom-left,
 // 3 bottom-right; corner 0 takes (tu0, tv0) and corner 3 (tu1, tv1).
-// Copied as a whole; the shader pointer is borrowed (controls leave it null).
+// Copied as a whole. The quad holds one reference to its vertex shader
+// (null: the fixed quad format, as controls use): set it with setVertexShader,
+// which takes the reference; copies take their own, and the quad releases it.
 struct SpriteQuad {
   struct Corner {
     float x = 0.0f, y = 0.0f;
     std::uint32_t color = 0xFFFFFFFFu;  // ARGB
   };
+
+  SpriteQuad() = default;
+  SpriteQuad(const SpriteQuad& other);
+  SpriteQuad& operator=(const SpriteQuad& other);
+  ~SpriteQuad();
+  // Releases the old shader and takes a reference to the new one (or none).
+  void setVertexShader(cShader* shader);
+
   Corner corners[4];
   int subdivisions = 1;  // grid cells per side
+  // Read freely; change only through setVertexShader.
   cShader* vertexShader = nullptr;
   float tu0 = 0.0f, tv0 = 0.0f;
   float tu1 = 1.0f, tv1 = 1.0f;

@@ -4,6 +4,7 @@
 // compared with the device's value first and written only when it differs.
 #include <algorithm>
 
+#include "cShader.h"
 #include "graphics/MeshBatch.h"
 #include "graphics/QuadBatch.h"
 #include "graphics/cGraphics.h"
@@ -70,9 +71,8 @@ void cGraphics::drawQuad(const SpriteQuad& quad, cTexture* texture, unsigned fla
   placement.scaleY = m_scaleY;
   placement.offsetX = m_offsetX;
   placement.offsetY = m_offsetY;
-  // Shader resources carry no device handle here, so every quad draws with
-  // the fixed vertex format.
-  m_batcher.addQuad(quad, t, su, sv, flags, 0, placement);
+  const std::uint32_t shader = quad.vertexShader ? quad.vertexShader->getHandle() : 0;
+  m_batcher.addQuad(quad, t, su, sv, flags, shader, placement);
 }
 
 void cGraphics::drawQuadByTextureName(const SpriteQuad& quad, const std::string& textureName,
@@ -103,8 +103,15 @@ void cGraphics::setFilters(std::uint32_t flags, bool quadBatch) {
 }
 
 void cGraphics::drawBatchContent(const QuadBatch& batch) {
-  // Meshes have no device geometry of their own yet; only quads draw.
-  if (batch.mesh || batch.triangleCount == 0) return;
+  if (batch.mesh) {
+    // Into the stencil: the geometry as computed, without blend pose,
+    // lighting or material.
+    drawMesh(*batch.mesh, false);
+    m_device->setIndices(m_indexBuffer, 0);
+    m_device->setStreamSource(0, m_vertexBuffer, kQuadStride);
+    return;
+  }
+  if (batch.triangleCount == 0) return;
   m_device->drawIndexedPrimitive(PrimitiveType::TriangleList, batch.baseVertex, batch.vertexCount,
                                  batch.startIndex, batch.triangleCount);
   m_triangles += batch.triangleCount;
@@ -159,9 +166,10 @@ void cGraphics::drawBatches() {
   for (const QuadBatch& batch : m_batcher.batches()) {
     applyBatchStates(batch);
     if (batch.mesh) {
-      setMeshLighting(static_cast<unsigned>(std::max(batch.mesh->lightTable, 0)),
-                      batch.mesh->lighting);
+      // A negative table names no configuration: the mesh draws unlit.
+      setMeshLighting(static_cast<unsigned>(batch.mesh->lightTable), batch.mesh->lighting);
       setFilters(batch.flags, false);
+      drawMesh(*batch.mesh, true);
       m_device->setIndices(m_indexBuffer, 0);
       m_device->setStreamSource(0, m_vertexBuffer, kQuadStride);
       restoreAfterMesh();

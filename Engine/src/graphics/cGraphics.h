@@ -151,6 +151,9 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   void applyBatchStates(const QuadBatch& batch);
   void setFilters(std::uint32_t flags, bool quadBatch);
   void drawBatchContent(const QuadBatch& batch);
+  // Draws the record's mesh with its own buffers (and, when `full`, its
+  // material and the blend pose); false when there is nothing to draw.
+  bool drawMesh(MeshRenderInfo& record, bool full);
 
   pf::WindowHandle m_window = nullptr;
   unsigned m_windowStyle = 0;

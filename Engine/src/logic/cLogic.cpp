@@ -152,6 +152,10 @@ void cLogic::drawControl(cControl* control) {
   iGraphics* graphics = iGraphics::getInstance();
   if (!control || !graphics) return;
   const unsigned type = control->getRenderType();
+  if (control->getMesh()) {
+    graphics->pushRenderState(&control->getMeshRenderInfo(), type);
+    return;
+  }
   cTexture* texture = control->getTexture();
   if (control->getMultiSprites()) {
     for (const SpriteQuad& quad : control->getQuadList()) graphics->drawQuad(quad, texture, type);

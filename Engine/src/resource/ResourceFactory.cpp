@@ -12,6 +12,10 @@
 #include "graphics/cWebTexture.h"
 #define RESOURCE_HAS_WEB_TEXTURE 1
 #endif
+#include "cAnimation.h"
+#include "cShader.h"
+#include "iMesh.h"
+#include "resource/cMesh.h"
 #if __has_include("sound/cSoundResource.h")
 #include "sound/cSoundResource.h"
 #define RESOURCE_HAS_SOUND 1
@@ -56,8 +60,29 @@ iResource* createWebTexture(const std::string& address) {
 
 iResource* createFont(const std::string& name) { return placeholder(name, kResourceFont, "cFont"); }
 
+// Shaders, meshes and animations throw from their constructors for a missing
+// or malformed file; the manager still gets a resource of the kind it asked
+// for, empty (no bytes, no bones, no vertices), so no name maps to nothing.
+namespace {
+
+template <class Make, class MakeEmpty>
+iResource* loadOrEmpty(const std::string& name, const char* what, Make make, MakeEmpty makeEmpty) {
+  try {
+    return make();
+  } catch (const char* text) {
+    debugPrint("(EE) Can't load %s '%s': %s", what, name.c_str(), text);
+  } catch (const std::string& text) {
+    debugPrint("(EE) Can't load %s '%s': %s", what, name.c_str(), text.c_str());
+  }
+  return makeEmpty();
+}
+
+}  // namespace
+
 iResource* createShader(const std::string& name) {
-  return placeholder(name, kResourceShader, "cShader");
+  return loadOrEmpty(
+      name, "shader", [&] { return new cShader(name); },
+      [&] { return cShader::createEmpty(name); });
 }
 
 iResource* createSound(const std::string& name) {
@@ -68,10 +93,16 @@ iResource* createSound(const std::string& name) {
 #endif
 }
 
-iResource* createMesh(const std::string& name) { return placeholder(name, kResourceMesh, "iMesh"); }
+iResource* createMesh(const std::string& name) {
+  return loadOrEmpty(
+      name, "mesh", [&]() -> iResource* { return loadMeshFile(name); },
+      [&]() -> iResource* { return cMesh<kMeshFormatTextured>::createEmpty(name); });
+}
 
 iResource* createAnimation(const std::string& name) {
-  return placeholder(name, kResourceAnimation, "cAnimation");
+  return loadOrEmpty(
+      name, "animation", [&] { return new cAnimation(name); },
+      [&] { return cAnimation::createEmpty(name); });
 }
 
 cTexture* toTexture(iResource* resource) {
@@ -109,12 +140,12 @@ iResource* fromSound(cSoundResource* sound) {
 #endif
 }
 
-cShader* toShader(iResource* resource) { return opaque<cShader>(resource); }
-iResource* fromShader(cShader* shader) { return unopaque(shader); }
-cAnimation* toAnimation(iResource* resource) { return opaque<cAnimation>(resource); }
-iResource* fromAnimation(cAnimation* animation) { return unopaque(animation); }
-iMesh* toMesh(iResource* resource) { return opaque<iMesh>(resource); }
-iResource* fromMesh(iMesh* mesh) { return unopaque(mesh); }
+cShader* toShader(iResource* resource) { return static_cast<cShader*>(resource); }
+iResource* fromShader(cShader* shader) { return shader; }
+cAnimation* toAnimation(iResource* resource) { return static_cast<cAnimation*>(resource); }
+iResource* fromAnimation(cAnimation* animation) { return animation; }
+iMesh* toMesh(iResource* resource) { return static_cast<iMesh*>(resource); }
+iResource* fromMesh(iMesh* mesh) { return mesh; }
 
 bool markAtlas(iResource* texture) {
 #ifdef RESOURCE_HAS_TEXTURE

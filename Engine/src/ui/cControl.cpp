@@ -12,7 +12,9 @@
 #include <utility>
 
 #include "EngineErrors.h"
+#include "cAnimation.h"
 #include "graphics/cTexture.h"
+#include "iMesh.h"
 #include "iTime.h"
 #include "iXML.h"
 #include "ui/ViewRegistry.h"
@@ -22,6 +24,9 @@ namespace Engine {
 namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
+// How far past its current time the outgoing animation is sampled for the
+// pose a blend starts from, in seconds.
+constexpr float kBlendPoseLead = 0.01f;
 // Longest side, in screen units, that a mask overlap test walks.
 constexpr double kMaxMaskSteps = 16384.0;
 
@@ -267,6 +272,12 @@ void cControl::updateGeometry() {
   }
   m_anim_time = t;
 
+  if (m_mesh) {
+    getRenderInfo(m_render_info);
+    m_geometry_dirty = false;
+    return;
+  }
+
   const unsigned d = getFrame();
   if (m_double_anim_render) {
     const float p = length > 0.0f ? length / float(count) : 1.0f;
@@ -351,7 +362,43 @@ void cControl::buildQuads(std::vector<SpriteQuad>& quads, unsigned frame, float 
   buildQuad(quads[0], frame, weight);
 }
 
+void cControl::setMesh(iMesh* mesh) {
+  if (mesh != m_mesh) {
+    m_anim_blend_time_left = 0.0f;
+    m_render_info.blendWeight = 0.0f;
+  }
+  cState::setMesh(mesh);
+  m_geometry_dirty = true;
+}
+
+void cControl::setAnimation(cAnimation* animation) {
+  if (!m_is_aniblend || !m_animation || !m_render_info.mesh) {
+    m_render_info.blendWeight = 0.0f;
+  } else if (!isVisible()) {
+    m_anim_blend_time_left = 0.0f;
+    m_render_info.blendWeight = 0.0f;
+  } else {
+    const std::vector<Matrix4x4>* bind = m_mesh ? m_mesh->getBindMatrices() : nullptr;
+    const std::size_t bones = bind ? bind->size() : 0;
+    if (bones == m_animation->getBoneCount()) {
+      m_anim_blend_time_left = m_anim_blend_time;
+      m_render_info.blendWeight = 1.0f;
+    } else {
+      m_anim_blend_time_left = 0.0f;
+      m_render_info.blendWeight = 0.0f;
+    }
+    m_animation->update(m_animation->getCurrentTime() + kBlendPoseLead, bind);
+    m_render_info.blendPose = m_animation->getCurrentFrame();
+  }
+  cState::setAnimation(animation);
+  m_geometry_dirty = true;
+}
+
 void cControl::getRenderInfo(MeshRenderInfo& record) {
+  record.mesh = m_mesh;
+  record.animation = m_animation;
+  if (m_animation && m_anim_length != 0.0f)
+    record.animationTime = m_animation->getLength() * m_anim_time / m_anim_length;
   record.texture = m_texture;
   record.reserved0 = 0;
   record.reserved1 = 0;

@@ -45,6 +45,11 @@ class cControl : public cView, public cState {
   void onShow() override;
   void onHide() override;
   void onAlphaChanged() override;
+  // A different mesh ends any animation blend. A new animation starts a blend
+  // from the current pose while IsAniblend is set, the control is visible and
+  // the mesh has one bind matrix per track of the current animation.
+  void setMesh(iMesh* mesh) override;
+  void setAnimation(cAnimation* animation) override;
 
   // Setters store and mark the geometry dirty only when the value differs.
   const float& getAngle() const { return m_angle; }  // degrees

@@ -2,19 +2,24 @@
 //   "AnimXML"  a frame-list document: root "frame_size", "texture", "count",
 //              one child per frame with "frame_offset" and "rect";
 //   "Picture", "frames_count", "anim_columns", "anim_rows"  the grid form;
-//   "anim_length", "PlayAnimation", "anim_loop"  in both forms.
+//   "anim_length", "PlayAnimation", "anim_loop"  in both forms;
+//   "Mesh", "Animation"  a mesh and its animation from the resource manager.
 // Values that would later divide or index (zero columns or rows, a frame
 // count past the frames present) are corrected here with a logged warning.
 #include "ui/cState.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "EngineErrors.h"
 #include "PlatformHelpers.h"
 #include "TextUtils.h"
 #include "ValueParsing.h"
+#include "cAnimation.h"
 #include "cXML.h"
 #include "graphics/cTexture.h"
+#include "iMesh.h"
 #include "iXML.h"
 
 namespace Engine {
@@ -41,8 +46,12 @@ cState::cState(const cState& other)
       m_anim_rows(other.m_anim_rows),
       m_play_animation(other.m_play_animation),
       m_anim_loop(other.m_anim_loop),
+      m_animation(other.m_animation),
+      m_mesh(other.m_mesh),
       m_texture(other.m_texture) {
   if (m_texture) m_texture->addRef();
+  if (m_animation) m_animation->addRef();
+  if (m_mesh) m_mesh->addRef();
 }
 
 cState& cState::operator=(const cState& other) {
@@ -52,6 +61,8 @@ cState& cState::operator=(const cState& other) {
     m_texture = other.m_texture;
     if (m_texture) m_texture->addRef();
   }
+  setMesh(other.m_mesh);
+  if (other.m_animation != m_animation) setAnimation(other.m_animation);
   m_anim_rows = other.m_anim_rows;
   m_anim_columns = other.m_anim_columns;
   m_anim_frames_count = other.m_anim_frames_count;
@@ -64,20 +75,47 @@ cState& cState::operator=(const cState& other) {
   return *this;
 }
 
-cState::~cState() { releaseTexture(); }
+cState::~cState() {
+  releaseTexture();
+  releaseAnimation();
+  releaseMesh();
+}
 
 bool cState::operator!=(const cState& o) const {
-  return m_texture != o.m_texture || m_anim_rows != o.m_anim_rows ||
-         m_anim_columns != o.m_anim_columns || m_anim_frames_count != o.m_anim_frames_count ||
-         m_anim_length != o.m_anim_length || m_anim_loop != o.m_anim_loop ||
-         m_play_animation != o.m_play_animation || m_frame_size.x != o.m_frame_size.x ||
-         m_frame_size.y != o.m_frame_size.y;
+  return m_texture != o.m_texture || m_animation != o.m_animation || m_mesh != o.m_mesh ||
+         m_anim_rows != o.m_anim_rows || m_anim_columns != o.m_anim_columns ||
+         m_anim_frames_count != o.m_anim_frames_count || m_anim_length != o.m_anim_length ||
+         m_anim_loop != o.m_anim_loop || m_play_animation != o.m_play_animation ||
+         m_frame_size.x != o.m_frame_size.x || m_frame_size.y != o.m_frame_size.y;
 }
 
 void cState::releaseTexture() {
   // The resource manager owns textures; dropping our reference is all.
   if (m_texture) m_texture->release();
   m_texture = nullptr;
+}
+
+void cState::releaseMesh() {
+  if (m_mesh) m_mesh->release();
+  m_mesh = nullptr;
+}
+
+void cState::releaseAnimation() {
+  if (m_animation) m_animation->release();
+  m_animation = nullptr;
+}
+
+void cState::setMesh(iMesh* mesh) {
+  // Taken before the old one goes, so that setting the same mesh keeps it.
+  if (mesh) mesh->addRef();
+  releaseMesh();
+  m_mesh = mesh;
+}
+
+void cState::setAnimation(cAnimation* animation) {
+  if (animation) animation->addRef();
+  releaseAnimation();
+  m_animation = animation;
 }
 
 void cState::setupSubTexture(const std::string& name) {
@@ -104,6 +142,27 @@ void cState::setTextureByName(const std::string& name) {
   setupSubTexture(name);
 }
 
+namespace {
+
+// A resource that cannot be had (a name of another kind, a broken file)
+// leaves the state without it; the layout goes on loading.
+template <class T, class Get>
+T* loadResource(const std::string& name, const char* what, Get get) {
+  if (name.empty() || !resources()) return nullptr;
+  try {
+    return get(name);
+  } catch (const std::string& e) {
+    debugPrint("(EE) cState: %s \"%s\": %s\n", what, name.c_str(), e.c_str());
+  } catch (const char* e) {
+    debugPrint("(EE) cState: %s \"%s\": %s\n", what, name.c_str(), e ? e : "");
+  } catch (const std::exception& e) {
+    debugPrint("(EE) cState: %s \"%s\": %s\n", what, name.c_str(), e.what());
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::string cState::getTextureName() {
   if (!m_texture || !resources()) return {};
   return resources()->getResourceName(m_texture);
@@ -112,6 +171,8 @@ std::string cState::getTextureName() {
 void cState::load(iXML* node) {
   if (!node) return;
   const std::string animXml = attributeText(node, "AnimXML");
+  const std::string meshName = attributeText(node, "Mesh");
+  const std::string animationName = attributeText(node, "Animation");
   std::string textureName;
   if (!animXml.empty()) {
     cXML* doc = resources() ? resources()->getXML(animXml) : nullptr;
@@ -159,6 +220,14 @@ void cState::load(iXML* node) {
   releaseTexture();
   if (!textureName.empty() && resources()) m_texture = resources()->getTexture(textureName);
   setupSubTexture(textureName);
+
+  releaseMesh();
+  m_mesh = loadResource<iMesh>(meshName, "mesh",
+                               [](const std::string& n) { return resources()->getMesh(n); });
+  releaseAnimation();
+  m_animation = loadResource<cAnimation>(animationName, "animation", [](const std::string& n) {
+    return resources()->getAnimation(n);
+  });
 
   parseFloatW(m_anim_length, node->getAttribute("anim_length"));
   parseBoolW(m_play_animation, node->getAttribute("PlayAnimation"));

@@ -1,9 +1,11 @@
 // Engine::cState: what a control shows. A texture (plain, or a sub-texture of
 // an atlas), how it is cut into animation frames (a grid of columns and rows,
 // or a frame list read from an "AnimXML" document), the animation length and
-// loop flag. The second base of cControl.
+// loop flag, and optionally a mesh with a mesh animation. The second base of
+// cControl.
 // Resources come from the resource manager by name; the state holds one
-// reference to its texture and releases it when replaced or destroyed.
+// reference to each of its texture, mesh and animation and releases it when
+// replaced or destroyed (the manager keeps owning them).
 #pragma once
 
 #include <string>
@@ -17,6 +19,8 @@ namespace Engine {
 
 class iXML;
 class cTexture;
+class iMesh;
+class cAnimation;
 
 // One frame of an AnimXML document.
 struct AnimFrame {
@@ -34,6 +38,12 @@ class cState {
   // Reads the look from a control's node; see the .cpp for the attributes.
   virtual void load(iXML* node);
   virtual cTexture* getTexture() { return m_texture; }
+  // Each releases the old resource and takes one reference to the new one
+  // (null: none). A control overrides them to manage its animation blend.
+  virtual void setMesh(iMesh* mesh);
+  virtual void setAnimation(cAnimation* animation);
+  iMesh* getMesh() const { return m_mesh; }
+  cAnimation* getAnimation() const { return m_animation; }
 
   bool operator!=(const cState& other) const;
   bool operator==(const cState& other) const { return !(*this != other); }
@@ -59,6 +69,8 @@ class cState {
  protected:
   void setupSubTexture(const std::string& name);
   void releaseTexture();
+  void releaseMesh();
+  void releaseAnimation();
 
   SubTextureInfo m_sub_texture{-1, {}, {}};
   std::vector<AnimFrame> m_animframe_list;
@@ -69,6 +81,8 @@ class cState {
   unsigned m_anim_rows = 1;
   bool m_play_animation = false;
   bool m_anim_loop = true;
+  cAnimation* m_animation = nullptr;
+  iMesh* m_mesh = nullptr;
   cTexture* m_texture = nullptr;
 };
 
