@@ -6,10 +6,16 @@
 #include "iInput.h"
 #include "iLogic.h"
 #include "logic/cEngine.h"
+#include "render/gfxRenderer.h"
 
 namespace App {
 
 namespace {
+
+// Room for the quads of one batch; the renderer is set up on the first frame,
+// once the graphics device has its size.
+constexpr int kRendererQuads = 20000;
+bool g_rendererReady = false;
 
 void onKeyMessage(std::uint32_t, void*) {}
 void onCharacter(std::uint32_t, void*) {}
@@ -38,14 +44,22 @@ bool onShutdown(void*) {
     input->removeCharHandler(onCharacter, nullptr);
   }
   Engine::setCloseHandler(nullptr);
+  gfxRenderer::destroyInstance();
+  g_rendererReady = false;
   return true;
 }
 
 void onDraw() {
   Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
   if (!graphics) return;
-  graphics->beginFrame();
-  graphics->endFrame();
+  gfxRenderer* renderer = gfxRenderer::getInstance();
+  if (!g_rendererReady) {
+    g_rendererReady = renderer->init(kRendererQuads, int(graphics->getWidth()), int(graphics->getHeight()));
+  }
+  renderer->beginFrame();
+  // No screen exists yet: the first mode (the splash) starts from black.
+  renderer->clear(0.0f, 0.0f, 0.0f, 1.0f);
+  renderer->endFrame();
 }
 
 void onTick(float) {}

@@ -1,13 +1,5 @@
 #include "TextureSubstitutions.h"
 
-#include <memory>
+#include "resource/TextureSubstitutionTable.h"
 
-namespace {
-// Lives until the process ends.
-std::unique_ptr<cTextureSubstitutions> g_substitutions;
-}  // namespace
-
-cTextureSubstitutions* getTextureSubstitutions() {
-  if (!g_substitutions) g_substitutions = std::make_unique<cTextureSubstitutions>();
-  return g_substitutions.get();
-}
+cTextureSubstitutions* getTextureSubstitutions() { return Engine::getTextureSubstitutionTable(); }

@@ -1,5 +1,5 @@
-// The application's one texture substitution table, used by the layout
-// loaders; built from "textures.xml" on first use and kept for the run.
+// The application's view of the engine's one texture substitution table
+// (Engine::getTextureSubstitutionTable), which the layout loaders share.
 #pragma once
 
 #include "resource/cTextureSubstitutions.h"

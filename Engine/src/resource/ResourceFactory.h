@@ -1,10 +1,7 @@
 // The one place that knows which class stands behind each resource kind.
 //
-// Each kind's class is plugged in here when its header exists. Until then a
-// placeholder of that kind is created (right kind code and name, no data) and
-// a "(WW) " line says so. The typed pointers the getters hand out are opaque
-// handles while a class is missing: they are only ever turned back into the
-// resource through the functions below, never dereferenced.
+// A file that is missing or malformed still gives a resource of the kind
+// asked for, empty, after a "(EE) " line, so a name never maps to nothing.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +18,8 @@ class cShader;
 class cAnimation;
 class iMesh;
 
-// A resource of a kind whose class is not built yet.
+// A bare resource of a given kind with no data: what tests use as a resource
+// the manager never made.
 class cPlaceholderResource : public cResource {
  public:
   cPlaceholderResource(const std::string& name, int kind, const char* className)
@@ -68,7 +66,7 @@ bool markAtlas(iResource* texture);
 int atlasFlag(cTexture* texture);
 
 // A texture's size and holder count for the loaded-textures report; zero
-// sizes for placeholders.
+// sizes for anything that is not a texture.
 void textureStats(iResource* texture, int& width, int& height, std::uint32_t& bytes, int& count);
 
 }  // namespace resourceFactory

@@ -23,9 +23,7 @@
 #include "iGraphics.h"
 #include "resource/ResourceFactory.h"
 #include "resource/cResourceManager.h"
-#if __has_include("graphics/cWebTexture.h")
 #include "graphics/cWebTexture.h"
-#endif
 
 namespace restest {
 
@@ -90,12 +88,7 @@ inline int refCount(Engine::iResource* resource) {
   return n;
 }
 inline bool isWebTexture(Engine::iResource* resource) {
-#if __has_include("graphics/cWebTexture.h")
   return dynamic_cast<Engine::cWebTexture*>(resource) != nullptr;
-#else
-  auto* placeholder = dynamic_cast<Engine::cPlaceholderResource*>(resource);
-  return placeholder && std::string(placeholder->getClassName()) == "cWebTexture";
-#endif
 }
 
 }  // namespace restest

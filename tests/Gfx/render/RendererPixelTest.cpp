@@ -1,0 +1,110 @@
+// The batch renderer on the real OpenGL backend (SDL's offscreen driver),
+// checked by the pixels read back.
+#include <cstdlib>
+#include <cstring>
+
+#include "../../Engine/graphics/GraphicsFixture.h"
+#include "RendererFixture.h"
+#include "cRect.h"
+#include "graphics/cTexture.h"
+#include "render/gfxRenderer.h"
+
+namespace {
+
+using rendertest::rectQuad;
+
+bool near(std::uint32_t a, std::uint32_t b, int tolerance = 4) {
+  for (int s = 0; s < 24; s += 8)
+    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+class RendererPixelTest : public gfxtest::GraphicsFixture {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    pf::selectBackend(pf::Backend::Sdl);
+    start("width=\"160\" height=\"120\"");
+    if (!m_graphics->hasPixels()) GTEST_SKIP() << "no OpenGL context here";
+    m_renderer = gfxRenderer::getInstance();
+    m_renderer->init(100, 160, 120);
+  }
+  void TearDown() override {
+    m_texture.reset();
+    gfxRenderer::destroyInstance();
+    gfxRenderer::s_screenWidth = 960;
+    gfxRenderer::s_screenHeight = 640;
+    gfxRenderer::s_stencilRef = 1;
+    GraphicsFixture::TearDown();
+  }
+  // A 2x2 texture of one colour.
+  Engine::cTexture* solidTexture(std::uint32_t argb) {
+    pf::gfx::Texture* t = nullptr;
+    EXPECT_EQ(m_graphics->getDevice()->createTexture(2, 2, 1, 0, pf::gfx::Format::A8R8G8B8,
+                                                     pf::gfx::Pool::Managed, &t),
+              pf::gfx::Result::Ok);
+    pf::gfx::LockedRect lr;
+    EXPECT_EQ(t->lockRect(0, lr, nullptr, 0), pf::gfx::Result::Ok);
+    for (int y = 0; y < 2; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(lr.bits) + y * lr.pitch);
+      row[0] = row[1] = argb;
+    }
+    t->unlockRect(0);
+    m_texture = std::make_unique<Engine::cTexture>(t);
+    return m_texture.get();
+  }
+  std::uint32_t at(int x, int y) {
+    if (m_pixels.empty()) {
+      std::uint32_t w = 0, h = 0;
+      EXPECT_EQ(m_graphics->getDevice()->readBackBuffer(m_pixels, w, h), pf::gfx::Result::Ok);
+      EXPECT_EQ(w, 160u);
+    }
+    return m_pixels[static_cast<std::size_t>(y) * 160 + x];
+  }
+
+  gfxRenderer* m_renderer = nullptr;
+  std::unique_ptr<Engine::cTexture> m_texture;
+  std::vector<std::uint32_t> m_pixels;
+};
+
+TEST_F(RendererPixelTest, QuadsTexturesAndClipLandOnTheirPixels) {
+  Engine::cTexture* green = solidTexture(0xFF00FF00u);
+  m_renderer->beginFrame();
+  m_renderer->clear(0, 0, 0, 1);
+  m_renderer->applyViewTransform();
+  m_renderer->addQuad(rectQuad(10, 10, 50, 50, 0xFFFF0000u));
+  m_renderer->addQuad(rectQuad(60, 10, 100, 50, 0xFFFFFFFFu, green));
+  m_renderer->addQuad(rectQuad(10, 60, 50, 100, 0x800000FFu));  // half over black
+  m_renderer->flush();
+  const cRect clip(120, 20, 20, 20);
+  m_renderer->setClipRect(&clip);
+  m_renderer->addQuad(rectQuad(110, 10, 150, 50, 0xFF0000FFu));
+  m_renderer->flush();
+  m_renderer->setClipRect(nullptr);
+  m_renderer->endFrame();
+
+  EXPECT_TRUE(near(at(30, 30), 0xFFFF0000u)) << std::hex << at(30, 30);
+  EXPECT_TRUE(near(at(80, 30), 0xFF00FF00u)) << std::hex << at(80, 30);
+  EXPECT_TRUE(near(at(30, 80), 0xFF000080u)) << std::hex << at(30, 80);
+  EXPECT_TRUE(near(at(130, 30), 0xFF0000FFu)) << std::hex << at(130, 30);
+  EXPECT_TRUE(near(at(115, 15), 0xFF000000u)) << std::hex << at(115, 15);
+  EXPECT_TRUE(near(at(145, 45), 0xFF000000u)) << std::hex << at(145, 45);
+  EXPECT_TRUE(near(at(5, 5), 0xFF000000u)) << std::hex << at(5, 5);
+}
+
+TEST_F(RendererPixelTest, ViewOffsetAndZoomMoveWorldQuads) {
+  m_renderer->setViewOffset(10, 10);
+  m_renderer->setViewScale(2.0f);
+  m_renderer->beginFrame();
+  m_renderer->clear(0, 0, 0, 1);
+  m_renderer->applyViewTransform();
+  // World (20, 20)-(30, 30) shows at screen (20, 20)-(40, 40).
+  m_renderer->addQuad(rectQuad(20, 20, 30, 30, 0xFFFFFFFFu));
+  m_renderer->endFrame();
+  EXPECT_TRUE(near(at(22, 22), 0xFFFFFFFFu)) << std::hex << at(22, 22);
+  EXPECT_TRUE(near(at(38, 38), 0xFFFFFFFFu)) << std::hex << at(38, 38);
+  EXPECT_TRUE(near(at(18, 30), 0xFF000000u)) << std::hex << at(18, 30);
+  EXPECT_TRUE(near(at(42, 30), 0xFF000000u)) << std::hex << at(42, 30);
+}
+
+}  // namespace

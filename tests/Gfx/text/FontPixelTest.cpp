@@ -1,0 +1,92 @@
+// A text drawn with the bundled font through the real OpenGL backend (SDL's
+// offscreen driver): its glyphs light the pixels of its line and no others.
+#include <cstdlib>
+
+#include "../../Engine/graphics/GraphicsFixture.h"
+#include "cXML.h"
+#include "render/gfxRenderer.h"
+#include "resource/TextureSubstitutionTable.h"
+#include "resource/cResourceManager.h"
+#include "text/gfxFont.h"
+
+namespace {
+
+class FontPixelTest : public gfxtest::GraphicsFixture {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    pf::selectBackend(pf::Backend::Sdl);
+    for (const char* name : {"main.font", "main.png"})
+      writeData(std::string("fonts/") + name,
+                test::readFile(test::sourceDir() + "/data/fonts/" + name));
+    start("width=\"160\" height=\"120\"");
+    if (!m_graphics->hasPixels()) GTEST_SKIP() << "no OpenGL context here";
+    m_resources = std::make_unique<Engine::cResourceManager>();
+    Engine::resetTextureSubstitutionTable();
+    m_renderer = gfxRenderer::getInstance();
+    m_renderer->init(100, 160, 120);
+  }
+  void TearDown() override {
+    m_texts.clear();
+    Engine::resetTextureSubstitutionTable();
+    gfxRenderer::destroyInstance();
+    gfxRenderer::s_screenWidth = 960;
+    gfxRenderer::s_screenHeight = 640;
+    m_resources.reset();
+    GraphicsFixture::TearDown();
+  }
+  gfxFont* text(const std::string& attributes) {
+    const std::string xml =
+        "<t font=\"fonts/main.font\" texture=\"fonts/main.png\" localized=\"0\" align=\"1\" " +
+        attributes + "/>";
+    Engine::cXML node(xml.data(), xml.size());
+    m_texts.push_back(std::make_unique<gfxFont>(&node));
+    return m_texts.back().get();
+  }
+
+  std::unique_ptr<Engine::cResourceManager> m_resources;
+  gfxRenderer* m_renderer = nullptr;
+  std::vector<std::unique_ptr<gfxFont>> m_texts;
+};
+
+TEST_F(FontPixelTest, GlyphsLightTheirLineOnly) {
+  gfxFont* white = text("string=\"HI\" position=\"20,50\"");
+  gfxFont* red = text("string=\"H\" position=\"20,100\" color=\"FFFF0000\"");
+  ASSERT_GT(white->getLineHeight(), 20.0f);
+  const float width = white->getLineWidth(L"HI", false);
+  ASSERT_GT(width, 15.0f);
+
+  m_renderer->beginFrame();
+  m_renderer->clear(0, 0, 0, 1);
+  m_renderer->applyViewTransform();
+  white->draw();
+  red->draw();
+  m_renderer->endFrame();
+
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t w = 0, h = 0;
+  ASSERT_EQ(m_graphics->getDevice()->readBackBuffer(pixels, w, h), pf::gfx::Result::Ok);
+  ASSERT_EQ(w, 160u);
+  const int top = int(50 - white->getLineHeight());
+  int whiteLit = 0, redLit = 0, strayLit = 0;
+  for (int y = 0; y < int(h); ++y) {
+    for (int x = 0; x < int(w); ++x) {
+      const std::uint32_t p = pixels[std::size_t(y) * w + x];
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (r < 128) continue;
+      const bool inWhiteLine = x >= 20 && x <= 20 + int(width) && y >= top && y < 50;
+      const bool inRedLine = x >= 20 && x <= 60 && y >= top + 50 && y < 100;
+      if (inWhiteLine && g > 128 && b > 128)
+        ++whiteLit;
+      else if (inRedLine && g < 64 && b < 64)
+        ++redLit;
+      else
+        ++strayLit;
+    }
+  }
+  EXPECT_GT(whiteLit, 60);  // two stems and a bar of 'H', the stem of 'I'
+  EXPECT_GT(redLit, 40);
+  EXPECT_EQ(strayLit, 0);
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// The particle kit: loading libraries, simulation, transforms and batching.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "KitFakes.h"
+
+namespace {
+
+using namespace kittest;
+
+struct Kit {
+  std::unique_ptr<Library> lib;
+  CaptureDevice device;
+  std::unique_ptr<File> file;
+  std::vector<std::string> warnings;
+
+  explicit Kit(const std::string& text, Options options = {}, bool withDevice = true) {
+    lib.reset(createLibrary(kInterfaceVersion, kOptionColorTexVertices));
+    lib->setOptions(options);
+    lib->setLogSink([this](const std::string& w) { warnings.push_back(w); });
+    lib->initialise(withDevice ? &device : nullptr, nullptr);
+    TextReader reader(text);
+    file.reset(lib->loadFile(reader));
+    file->createTextures();
+  }
+  ~Kit() {
+    file.reset();
+    lib.reset();
+  }
+  std::unique_ptr<Emitter> emitter(const char* name) {
+    return std::unique_ptr<Emitter>(file->createEmitter(name));
+  }
+};
+
+// Runs an emitter at a fixed point for `seconds` in steps of `step`.
+void run(Emitter& e, float seconds, float step = 0.02f, float x = 0, float y = 0) {
+  for (float t = step; t <= seconds + 1e-4f; t += step) e.prepare(t, step, x, y, 0, true);
+}
+
+TEST(ParticleKit, RefusesAnotherInterfaceVersionOrOption) {
+  EXPECT_THROW(createLibrary(kInterfaceVersion + 1, kOptionColorTexVertices), Error);
+  EXPECT_THROW(createLibrary(kInterfaceVersion, 1), Error);
+  std::unique_ptr<Library> lib(createLibrary(kInterfaceVersion, kOptionColorTexVertices));
+  EXPECT_EQ(lib->getQuadCapacity(), 2048);
+}
+
+TEST(ParticleKit, InitialiseMakesTheVertexBufferOrThrowsTheDeviceError) {
+  std::unique_ptr<Library> lib(createLibrary(kInterfaceVersion, kOptionColorTexVertices));
+  CaptureDevice device;
+  lib->initialise(&device, nullptr);
+  EXPECT_EQ(device.vertexFlags, 0x10009u);
+  ASSERT_NE(device.buffer, nullptr);
+  EXPECT_EQ(device.buffer->bytes.size(), 2048u * 4 * 24);
+  CaptureDevice failing;
+  failing.failBuffers = true;
+  std::unique_ptr<Library> other(createLibrary(kInterfaceVersion, kOptionColorTexVertices));
+  try {
+    other->initialise(&failing, nullptr);
+    FAIL() << "no exception";
+  } catch (const DeviceError& e) {
+    EXPECT_EQ(e.code(), -2);
+  }
+}
+
+const char* kSpray =
+    "<emitter name=\"spray\" duration=\"1\">"
+    "<layer rate=\"200\" life=\"0.5\" life_var=\"0.3\" speed=\"100\" speed_var=\"50\""
+    " spread=\"90\" size=\"8\" size_var=\"0.5\" spin=\"90\" spin_var=\"45\" gravity=\"0,100\"/>"
+    "</emitter>";
+
+std::vector<Vertex> simulate(std::uint32_t seed) {
+  Options o;
+  o.seed = seed;
+  Kit kit(library(kSpray), o);
+  auto e = kit.emitter("spray");
+  run(*e, 0.4f, 0.016f, 50, 60);
+  e->renderAll();
+  kit.lib->flush();
+  return kit.device.drawn;
+}
+
+TEST(ParticleKit, TheSameSeedGivesTheSameParticlesAndAnotherSeedOthers) {
+  const auto a = simulate(7), b = simulate(7), c = simulate(8);
+  ASSERT_FALSE(a.empty());
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(Vertex)));
+  EXPECT_TRUE(a.size() != c.size() || std::memcmp(a.data(), c.data(), a.size() * sizeof(Vertex)));
+}
+
+TEST(ParticleKit, HeadlessLifetimeIsExactlyDurationPlusLife) {
+  Options o;
+  o.headless = true;
+  Kit kit(library("<emitter name=\"e\" duration=\"0.5\"><layer rate=\"100\" life=\"1\""
+                  " life_var=\"0.9\"/></emitter>"),
+          o, false);
+  auto e = kit.emitter("e");
+  float t = 0;
+  auto stepTo = [&](float end) {
+    while (t < end - 1e-4f) {
+      t += 0.01f;
+      e->prepare(t, 0.01f, 0, 0, 0, true);
+    }
+  };
+  stepTo(0.3f);
+  EXPECT_TRUE(e->hasLiveParticles());
+  stepTo(1.45f);
+  EXPECT_TRUE(e->hasLiveParticles());
+  stepTo(1.55f);
+  EXPECT_FALSE(e->hasLiveParticles());
+  // Headless draws nothing but still counts.
+  e->restart();
+  run(*e, 0.1f);
+  e->renderAll();
+  kit.lib->flush();
+  EXPECT_GT(kit.lib->getStats().quadsQueued, 0u);
+  EXPECT_EQ(kit.lib->getStats().quadsDrawn, 0u);
+}
+
+TEST(ParticleKit, TransformMovesParticlesAlreadyEmitted) {
+  Kit kit(
+      library("<emitter name=\"e\"><layer burst=\"1\" rate=\"0\" speed=\"0\" size=\"4\""
+              " life=\"5\"/></emitter>"));
+  auto e = kit.emitter("e");
+  e->setOffset(2, 3, 0);
+  e->prepare(0.02f, 0.02f, 10, 20, 0, true);
+  e->renderAll();
+  kit.lib->flush();
+  ASSERT_EQ(kit.device.drawn.size(), 4u);
+  EXPECT_NEAR(kit.device.centre(0).first, 12, 1e-4);
+  EXPECT_NEAR(kit.device.centre(0).second, 23, 1e-4);
+  // Quarter turn, then a translation: the same particle lands elsewhere.
+  const float m[12] = {0, -1, 0, 100, 1, 0, 0, 50, 0, 0, 1, 0};
+  e->setTransform(m);
+  e->renderAll();
+  kit.lib->flush();
+  ASSERT_EQ(kit.device.drawn.size(), 8u);
+  EXPECT_NEAR(kit.device.centre(1).first, 100 - 23, 1e-3);
+  EXPECT_NEAR(kit.device.centre(1).second, 50 + 12, 1e-3);
+  // Corners run around the quad: top-left, top-right, bottom-right, bottom-left.
+  const Vertex* v = &kit.device.drawn[0];
+  EXPECT_LT(v[0].x, v[1].x);
+  EXPECT_LT(v[1].y, v[2].y);
+  EXPECT_GT(v[2].x, v[3].x);
+}
+
+TEST(ParticleKit, CurvesShapeParticlesOverTheirLifeAndEmissionOverTime) {
+  Options o;
+  o.headless = true;
+  Kit kit(
+      library("<emitter name=\"e\" duration=\"1\">"
+              "<layer burst=\"1\" rate=\"0\" speed=\"0\" life=\"1\" size=\"0:10 1:30\""
+              " alpha=\"0:1 1:0\" color=\"0:FF0000 1:0000FF\"/></emitter>"
+              "<emitter name=\"ramp\" duration=\"1\"><layer rate=\"0:0 1:400\" life=\"5\"/>"
+              "</emitter>"));
+  auto e = kit.emitter("e");
+  kit.lib->initialise(&kit.device, nullptr);  // draw, but keep the headless lives
+  kit.file->createTextures();
+  e->prepare(0.01f, 0.01f, 0, 0, 0, true);
+  run(*e, 0.5f, 0.01f);  // now about half-way through its life
+  e->renderAll();
+  kit.lib->flush();
+  ASSERT_EQ(kit.device.drawn.size(), 4u);
+  const Vertex* v = kit.device.drawn.data();
+  EXPECT_NEAR(v[1].x - v[0].x, 20.0f, 0.8f);
+  const std::uint32_t c = v[0].color;
+  EXPECT_NEAR(int(c >> 24), 127, 6);
+  EXPECT_NEAR(int((c >> 16) & 0xFF), 127, 6);
+  EXPECT_NEAR(int(c & 0xFF), 127, 6);
+
+  auto ramp = kit.emitter("ramp");
+  run(*ramp, 0.5f);
+  const std::uint32_t firstHalf = ramp->liveParticleCount();
+  run(*ramp, 0.5f);
+  const std::uint32_t secondHalf = ramp->liveParticleCount() - firstHalf;
+  EXPECT_NEAR(firstHalf, 50, 3);
+  EXPECT_NEAR(secondHalf, 150, 3);
+}
+
+TEST(ParticleKit, DirectionAndRestart) {
+  Kit kit(
+      library("<emitter name=\"e\"><layer burst=\"1\" rate=\"0\" speed=\"100\""
+              " spread=\"0\" direction=\"0\" life=\"5\"/></emitter>"));
+  auto e = kit.emitter("e");
+  e->setDirection(3.14159265f / 2);  // plus a quarter turn: downwards
+  run(*e, 1.0f);
+  e->renderAll();
+  kit.lib->flush();
+  EXPECT_NEAR(kit.device.centre(0).first, 0, 0.1);
+  EXPECT_NEAR(kit.device.centre(0).second, 98, 0.5) << "emitted at the end of the first step";
+  e->restart();
+  EXPECT_FALSE(e->hasLiveParticles());
+  run(*e, 0.1f);
+  EXPECT_EQ(e->liveParticleCount(), 1u) << "a restart fires the burst again";
+  e->prepare(2.0f, 0.5f, 0, 0, 0, false);
+  EXPECT_EQ(e->liveParticleCount(), 1u);
+}
+
+TEST(ParticleKit, RenderPartSharesTheLimitAmongLayers) {
+  Kit kit(
+      library("<emitter name=\"e\"><layer burst=\"30\" rate=\"0\" life=\"5\"/>"
+              "<layer burst=\"10\" rate=\"0\" life=\"5\" blend=\"additive\"/></emitter>"));
+  auto e = kit.emitter("e");
+  run(*e, 0.04f);
+  ASSERT_EQ(e->liveParticleCount(), 40u);
+  e->renderPart(0, 1);
+  kit.lib->flush();
+  EXPECT_TRUE(kit.device.drawn.empty());
+  e->renderPart(8, 1);
+  kit.lib->flush();
+  EXPECT_EQ(kit.device.log, (std::vector<std::string>{"state 0=1", "blend 4,5", "quads 6",
+                                                      "state 0=1", "blend 4,1", "quads 2"}));
+}
+
+TEST(ParticleKit, BatchFlushesWhenFullAndOnBlendChange) {
+  Kit kit(
+      library("<emitter name=\"e\"><layer max=\"3000\" burst=\"3000\" rate=\"0\""
+              " life=\"5\"/></emitter>"));
+  auto e = kit.emitter("e");
+  run(*e, 0.02f);
+  e->renderAll();
+  EXPECT_EQ(kit.device.log.back(), "quads 2048");
+  kit.lib->flush();
+  EXPECT_EQ(kit.device.log.back(), "quads 952");
+  kit.lib->flush();
+  EXPECT_EQ(kit.device.log.back(), "quads 952") << "an empty flush draws nothing";
+}
+
+struct BadFile {
+  const char* text;
+  const char* fault;
+};
+
+TEST(ParticleKit, UnusableFilesThrowWithTheirFault) {
+  const BadFile cases[] = {
+      {"", "no element"},
+      {"<particles><emitter name=\"a\"></particles>", "does not match"},
+      {"<effects/>", "<particles>"},
+      {"<particles version=\"2\"><emitter name=\"a\"/></particles>", "version"},
+      {"<particles>\n<emitter duration=\"1\"/></particles>", "line 2: an emitter has no name"},
+      {"<particles><emitter name=\"a\"/><emitter name=\"a\"/></particles>", "twice"},
+      {"<particles></particles>", "no emitter"},
+      {"<particles><emitter name=\"a\" x=\"1></particles>", "unterminated"},
+      {"<particles><emitter name=\"a&bogus;\"/></particles>", "entity"},
+  };
+  for (const BadFile& c : cases) {
+    std::unique_ptr<Library> lib(createLibrary(kInterfaceVersion, kOptionColorTexVertices));
+    TextReader reader(c.text);
+    try {
+      delete lib->loadFile(reader);
+      ADD_FAILURE() << "loaded: " << c.text;
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(ParticleKit, RepairableFaultsAreLoggedAndDefaultsKept) {
+  Kit kit(
+      library("<emitter name=\"e\" colour=\"1\"><layer rate=\"lots\" speed=\"fast\""
+              " blend=\"screen\" size=\"1:5 0:3\" color=\"0:FFZZ00\" atlas=\"a.pba\"/>"
+              "<sparkle/></emitter>"));
+  const std::string all = [&] {
+    std::string s;
+    for (const auto& w : kit.warnings) s += w + "\n";
+    return s;
+  }();
+  for (const char* fault :
+       {"colour", "rate", "speed", "screen", "size", "color", "atlas", "<sparkle>"})
+    EXPECT_NE(all.find(fault), std::string::npos) << fault << " not reported in\n" << all;
+  for (const auto& w : kit.warnings) EXPECT_EQ(w.rfind("(WW) ", 0), 0u) << w;
+  auto e = kit.emitter("e");
+  ASSERT_NE(e, nullptr);
+  run(*e, 0.5f);
+  EXPECT_GT(e->liveParticleCount(), 0u) << "the default rate still emits";
+  EXPECT_EQ(kit.file->getEmitterCount(), 1);
+  EXPECT_STREQ(kit.file->getEmitterName(0), "e");
+  EXPECT_EQ(kit.file->getEmitterName(1), nullptr);
+  EXPECT_EQ(kit.file->createEmitter("other"), nullptr);
+}
+
+}  // namespace
