@@ -255,6 +255,12 @@ class EmitterImpl : public Emitter {
   float signedUnit() { return unit() * 2.0f - 1.0f; }
 
   void advance(float step, float x, float y) {
+    // A new emitter starts where it is first placed, not at the origin: its
+    // opening particles must not trail in from (0, 0).
+    if (!m_placed) {
+      m_x = x, m_y = y;
+      m_placed = true;
+    }
     if (!(step > 0.0f)) {
       m_x = x, m_y = y;
       return;
@@ -387,6 +393,7 @@ class EmitterImpl : public Emitter {
   std::uint64_t m_rng = 0;
   float m_time = 0.0f;
   float m_x = 0.0f, m_y = 0.0f;
+  bool m_placed = false;
   bool m_emit = true;
   float m_offX = 0.0f, m_offY = 0.0f;
   float m_direction = 0.0f;

@@ -145,6 +145,22 @@ TEST(ParticleKit, TransformMovesParticlesAlreadyEmitted) {
   EXPECT_GT(v[2].x, v[3].x);
 }
 
+// A new emitter's first step emits where it was placed; later steps sweep the
+// emission point from the previous place to the new one.
+TEST(ParticleKit, FirstStepEmitsAtTheFirstPlaceNotTheOrigin) {
+  Kit kit(library("<emitter name=\"e\"><layer rate=\"1000\" speed=\"0\" size=\"2\""
+                  " life=\"5\"/></emitter>"));
+  auto e = kit.emitter("e");
+  e->prepare(0.1f, 0.1f, 200, 100, 0, true);
+  e->renderAll();
+  kit.lib->flush();
+  ASSERT_GT(kit.device.drawn.size(), 4u);
+  for (std::size_t q = 0; q < kit.device.drawn.size() / 4; ++q) {
+    EXPECT_NEAR(kit.device.centre(q).first, 200, 1e-3) << "particle " << q;
+    EXPECT_NEAR(kit.device.centre(q).second, 100, 1e-3) << "particle " << q;
+  }
+}
+
 TEST(ParticleKit, CurvesShapeParticlesOverTheirLifeAndEmissionOverTime) {
   Options o;
   o.headless = true;

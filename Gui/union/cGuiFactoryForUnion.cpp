@@ -1,0 +1,56 @@
+#include "union/cGuiFactoryForUnion.h"
+
+#include "PlatformHelpers.h"
+#include "iXML.h"
+#include "union/cConfigurableGuiUnion.h"
+#include "union/cParticleEffect.h"
+#include "union/guiImageBackground.h"
+#include "union/guiUnion.h"
+#include "union/guiWidgetTypes.h"
+#include "widgets/guiButton.h"
+#include "widgets/guiButtonEx.h"
+#include "widgets/guiImage.h"
+#include "widgets/guiText.h"
+
+namespace {
+
+// Types of the table whose widgets do not exist yet in this build.
+guiObject* notAvailable(const std::string& typeName) {
+  Engine::debugPrint("(WW) Widget type '%s' is not available; the element is skipped\n",
+                     typeName.c_str());
+  return nullptr;
+}
+
+}  // namespace
+
+guiObject* createUnionWidget(std::int32_t id, Engine::iXML* node, const std::string& typeName) {
+  if (!node || typeName.empty()) return nullptr;
+  if (typeName == kWidgetImage) return new guiImage(id, node);
+  if (typeName == kWidgetImageBackground) return new guiImageBackground(id, node);
+  if (typeName == kWidgetTiledImage) return notAvailable(typeName);
+  if (typeName == kWidgetButton) return new guiButton(id, node);
+  if (typeName == kWidgetButtonEx) return new guiButtonEx(id, node);
+  if (typeName == kWidgetText) return new guiText(id, node);
+  if (typeName == kWidgetUnion) {
+    auto* widget = new guiUnion(id);
+    widget->load(node);
+    return widget;
+  }
+  if (typeName == kWidgetConfigurableUnion) {
+    auto* widget = new cConfigurableGuiUnion(id, nullptr, nullptr);
+    widget->load(node);
+    return widget;
+  }
+  if (typeName == kWidgetList) return notAvailable(typeName);
+  if (typeName == kWidgetTextUrgent) return new guiTextUrgent(id, node);
+  if (typeName == kWidgetParticleEffect) {
+    const Engine::cVector2 noOffset(0.0f, 0.0f);
+    return new cParticleEffect(id, node, &noOffset, false);
+  }
+  return nullptr;
+}
+
+guiObject* cGuiFactoryForUnion::createWidget(std::int32_t id, Engine::iXML* node,
+                                             const std::string& typeName) {
+  return createUnionWidget(id, node, typeName);
+}

@@ -1,0 +1,115 @@
+// Particles and sprites in one frame on the real OpenGL backend (SDL's
+// offscreen driver): quad A, then an effect, then quad B, checked by the
+// pixels read back. Each batcher must draw what it holds before the other
+// draws, or B ends up under the particles (or the particles under A).
+#include <cstdlib>
+#include <memory>
+
+#include "../../Engine/graphics/GraphicsFixture.h"
+#include "../render/RendererFixture.h"
+#include "Platform/pfParticlesLibrary.h"
+#include "particles/ParticleHooks.h"
+#include "particles/cEmitter.h"
+#include "particles/cExplodingManager.h"
+#include "render/gfxRenderer.h"
+
+namespace {
+
+using rendertest::rectQuad;
+
+bool near(std::uint32_t a, std::uint32_t b, int tolerance = 4) {
+  for (int s = 0; s < 24; s += 8)
+    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+// One square particle of 40 pixels that stays where it was born, green at
+// half opacity for the whole of its (long) life.
+const char* kBlockLibrary =
+    "<particles version=\"1\"><emitter name=\"block\" duration=\"5\">"
+    "<layer blend=\"normal\" shape=\"square\" burst=\"1\" rate=\"0\" life=\"30\" speed=\"0\""
+    " size=\"40\" color=\"00FF00\" alpha=\"0.5\"/></emitter></particles>";
+
+class ParticlePixelTest : public gfxtest::GraphicsFixture {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    resetParticleHooks();
+    writeData("particles/particles.xml",
+              "<root><particles><effect name=\"block\" filename=\"fx/block.xml\"/>"
+              "</particles></root>");
+    writeData("fx/block.xml", kBlockLibrary);
+    pf::selectBackend(pf::Backend::Sdl);
+    start("width=\"160\" height=\"120\"");
+    if (!m_graphics->hasPixels()) GTEST_SKIP() << "no OpenGL context here";
+    m_renderer = gfxRenderer::getInstance();
+    m_renderer->init(100, 160, 120);
+    m_manager = std::make_unique<cExplodingManager>();
+    pf::particles::Options options;
+    options.seed = 7;
+    options.headless = true;
+    m_manager->getLibrary()->setOptions(options);
+  }
+  void TearDown() override {
+    m_manager.reset();
+    gfxRenderer::destroyInstance();
+    gfxRenderer::s_screenWidth = 960;
+    gfxRenderer::s_screenHeight = 640;
+    gfxRenderer::s_stencilRef = 1;
+    resetParticleHooks();
+    GraphicsFixture::TearDown();
+  }
+  std::uint32_t at(int x, int y) {
+    if (m_pixels.empty()) {
+      std::uint32_t w = 0, h = 0;
+      EXPECT_EQ(m_graphics->getDevice()->readBackBuffer(m_pixels, w, h), pf::gfx::Result::Ok);
+      EXPECT_EQ(w, 160u);
+    }
+    return m_pixels[static_cast<std::size_t>(y) * 160 + x];
+  }
+
+  gfxRenderer* m_renderer = nullptr;
+  std::unique_ptr<cExplodingManager> m_manager;
+  std::vector<std::uint32_t> m_pixels;
+};
+
+TEST_F(ParticlePixelTest, ParticlesLieBetweenTheQuadsDrawnBeforeAndAfterThem) {
+  // The particle covers (60, 40)-(100, 80).
+  const Engine::cVector2 centre{80.0f, 60.0f};
+  cEmitter* emitter = m_manager->spawnEffect("block", &centre, true);
+  ASSERT_NE(emitter, nullptr) << m_log;
+  m_manager->update(0.1f);
+  ASSERT_EQ(emitter->isAlive(), true);
+
+  m_renderer->beginFrame();
+  m_renderer->clear(0, 0, 0, 1);
+  m_renderer->applyViewTransform();
+  m_renderer->addQuad(rectQuad(20, 30, 80, 90, 0xFFFF0000u));  // A: red, below
+  m_manager->drawEffects();
+  m_renderer->addQuad(rectQuad(90, 50, 140, 100, 0xFF0000FFu));  // B: blue, above
+  m_renderer->endFrame();
+
+  const std::uint32_t kPlain = 0xFFFF0000u, kOverA = 0xFF808000u, kOverBlack = 0xFF008000u;
+  const std::uint32_t kB = 0xFF0000FFu, kBlack = 0xFF000000u;
+  struct Probe {
+    int x, y;
+    std::uint32_t expected;
+    const char* what;
+  };
+  const Probe probes[] = {
+      {30, 60, kPlain, "A alone"},
+      {70, 60, kOverA, "particle over A"},
+      {95, 45, kOverBlack, "particle alone"},
+      {95, 70, kB, "B over the particle"},
+      {120, 90, kB, "B alone"},
+      {60 - 5, 40 - 5, kPlain, "A just outside the particle"},
+      {150, 10, kBlack, "nothing"},
+  };
+  for (const Probe& p : probes)
+    EXPECT_TRUE(near(at(p.x, p.y), p.expected))
+        << p.what << " at (" << p.x << ", " << p.y << "): " << std::hex << at(p.x, p.y);
+  EXPECT_EQ(m_log.find("(EE)"), std::string::npos) << m_log;
+  EXPECT_EQ(m_log.find("(WW)"), std::string::npos) << m_log;
+}
+
+}  // namespace
