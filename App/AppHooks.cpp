@@ -6,6 +6,8 @@
 #include "iInput.h"
 #include "iLogic.h"
 #include "logic/cEngine.h"
+#include "particles/cExplodingManager.h"
+#include "particles/guiParticleAtlas.h"
 #include "render/gfxRenderer.h"
 
 namespace App {
@@ -16,6 +18,24 @@ namespace {
 // once the graphics device has its size.
 constexpr int kRendererQuads = 20000;
 bool g_rendererReady = false;
+
+// The particle effects draw on the renderer's device, so they are made once
+// the renderer is set up. A kit or device failure leaves the game without
+// particles, logged.
+void createParticleEffects() {
+  if (getExplodingManager()) return;
+  guiParticleAtlasLoader::install();
+  try {
+    setExplodingManager(new cExplodingManager());
+  } catch (const std::exception& e) {
+    Engine::debugPrint("(EE) Particle effects unavailable: %s", e.what());
+  }
+}
+
+void deleteParticleEffects() {
+  delete getExplodingManager();
+  setExplodingManager(nullptr);
+}
 
 void onKeyMessage(std::uint32_t, void*) {}
 void onCharacter(std::uint32_t, void*) {}
@@ -44,6 +64,7 @@ bool onShutdown(void*) {
     input->removeCharHandler(onCharacter, nullptr);
   }
   Engine::setCloseHandler(nullptr);
+  deleteParticleEffects();
   gfxRenderer::destroyInstance();
   g_rendererReady = false;
   return true;
@@ -54,7 +75,9 @@ void onDraw() {
   if (!graphics) return;
   gfxRenderer* renderer = gfxRenderer::getInstance();
   if (!g_rendererReady) {
-    g_rendererReady = renderer->init(kRendererQuads, int(graphics->getWidth()), int(graphics->getHeight()));
+    g_rendererReady =
+        renderer->init(kRendererQuads, int(graphics->getWidth()), int(graphics->getHeight()));
+    if (g_rendererReady) createParticleEffects();
   }
   renderer->beginFrame();
   // No screen exists yet: the first mode (the splash) starts from black.
@@ -62,7 +85,9 @@ void onDraw() {
   renderer->endFrame();
 }
 
-void onTick(float) {}
+void onTick(float elapsed) {
+  if (cExplodingManager* particles = getExplodingManager()) particles->update(elapsed);
+}
 
 void onPause(bool paused) {
   Engine::debugPrint("onPause %d", paused ? 1 : 0);

@@ -2,54 +2,36 @@
 
 #include <cmath>
 
+#include "AnchorSides.h"
 #include "TextUtils.h"
 #include "iXML.h"
 #include "render/gfxRenderer.h"
+
+namespace {
+
+// Places one axis of an offset against a parent of centre c and half-size h.
+float placeOnAxis(AnchorSide side, float c, float h, float v) {
+  switch (side) {
+    case AnchorSide::Near:
+      return c - h + v;
+    case AnchorSide::Centre:
+      return c + v;
+    case AnchorSide::Far:
+      return c + h - v;
+  }
+  return v;
+}
+
+}  // namespace
 
 void resolveAnchor(const int* anchor, const Engine::cVector2& centre, const int* size, float* x,
                    float* y) {
   const float hw = static_cast<float>(size[0]) * 0.5f;
   const float hh = static_cast<float>(size[1]) * 0.5f;
-  const float cx = centre.x, cy = centre.y;
-  switch (*anchor) {
-    case 0:
-      *x = cx - hw + *x;
-      *y = cy - hh + *y;
-      break;
-    case 1:
-      *x = cx + hw - *x;
-      *y = cy - hh + *y;
-      break;
-    case 2:
-      *x = cx + hw - *x;
-      *y = cy + hh - *y;
-      break;
-    case 3:
-      *x = cx - hw + *x;
-      *y = cy + hh - *y;
-      break;
-    case 4:
-      *x = cx + *x;
-      *y = cy + *y;
-      break;
-    case 5:
-      *x = cx + *x;
-      *y = cy - hh + *y;
-      break;
-    case 6:
-      *x = cx + hw - *x;
-      *y = cy + *y;
-      break;
-    case 7:
-      *x = cx + *x;
-      *y = cy + hh - *y;
-      break;
-    case 8:
-      *x = cx - hw + *x;
-      *y = cy + *y;
-      break;
-    default:
-      break;
+  AnchorSides sides{};
+  if (anchorSides(*anchor, &sides)) {
+    *x = placeOnAxis(sides.x, centre.x, hw, *x);
+    *y = placeOnAxis(sides.y, centre.y, hh, *y);
   }
   float ox = 0.0f, oy = 0.0f;
   gfxRenderer::getInstance()->getViewOffset(&ox, &oy);

@@ -1,43 +1,35 @@
 #include "gfxObject.h"
 
+#include "AnchorSides.h"
 #include "render/gfxRenderer.h"
+
+namespace {
+
+// Places one axis of an offset on a screen of `full` pixels whose integer
+// half is `half`; a near offset is already a screen position.
+float placeOnScreenAxis(AnchorSide side, std::int32_t full, float half, float v) {
+  switch (side) {
+    case AnchorSide::Near:
+      return v;
+    case AnchorSide::Centre:
+      return half + v;
+    case AnchorSide::Far:
+      return static_cast<float>(full) - v;
+  }
+  return v;
+}
+
+}  // namespace
 
 void gfxObject::applyAnchorXY(float* x, float* y) {
   const std::int32_t w = gfxRenderer::s_screenWidth;
   const std::int32_t h = gfxRenderer::s_screenHeight;
   const float halfW = static_cast<float>(w / 2);
   const float halfH = static_cast<float>(h / 2);
-  switch (m_anchor) {
-    case 1:
-      *x = static_cast<float>(w) - *x;
-      break;
-    case 2:
-      *x = static_cast<float>(w) - *x;
-      *y = static_cast<float>(h) - *y;
-      break;
-    case 3:
-      *y = static_cast<float>(h) - *y;
-      break;
-    case 4:
-      *x = halfW + *x;
-      *y = halfH + *y;
-      break;
-    case 5:
-      *x = halfW + *x;
-      break;
-    case 6:
-      *x = static_cast<float>(w) - *x;
-      *y = halfH + *y;
-      break;
-    case 7:
-      *x = halfW + *x;
-      *y = static_cast<float>(h) - *y;
-      break;
-    case 8:
-      *y = halfH + *y;
-      break;
-    default:
-      break;
+  AnchorSides sides{};
+  if (anchorSides(m_anchor, &sides)) {
+    *x = placeOnScreenAxis(sides.x, w, halfW, *x);
+    *y = placeOnScreenAxis(sides.y, h, halfH, *y);
   }
   float ox = 0.0f, oy = 0.0f;
   gfxRenderer::getInstance()->getViewOffset(&ox, &oy);

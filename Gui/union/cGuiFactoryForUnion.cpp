@@ -2,6 +2,8 @@
 
 #include "PlatformHelpers.h"
 #include "iXML.h"
+#include "panels/guiTiledImage.h"
+#include "scroll/guiList.h"
 #include "union/cConfigurableGuiUnion.h"
 #include "union/cParticleEffect.h"
 #include "union/guiImageBackground.h"
@@ -12,22 +14,11 @@
 #include "widgets/guiImage.h"
 #include "widgets/guiText.h"
 
-namespace {
-
-// Types of the table whose widgets do not exist yet in this build.
-guiObject* notAvailable(const std::string& typeName) {
-  Engine::debugPrint("(WW) Widget type '%s' is not available; the element is skipped\n",
-                     typeName.c_str());
-  return nullptr;
-}
-
-}  // namespace
-
 guiObject* createUnionWidget(std::int32_t id, Engine::iXML* node, const std::string& typeName) {
   if (!node || typeName.empty()) return nullptr;
   if (typeName == kWidgetImage) return new guiImage(id, node);
   if (typeName == kWidgetImageBackground) return new guiImageBackground(id, node);
-  if (typeName == kWidgetTiledImage) return notAvailable(typeName);
+  if (typeName == kWidgetTiledImage) return new guiTiledImage(id, node);
   if (typeName == kWidgetButton) return new guiButton(id, node);
   if (typeName == kWidgetButtonEx) return new guiButtonEx(id, node);
   if (typeName == kWidgetText) return new guiText(id, node);
@@ -41,7 +32,7 @@ guiObject* createUnionWidget(std::int32_t id, Engine::iXML* node, const std::str
     widget->load(node);
     return widget;
   }
-  if (typeName == kWidgetList) return notAvailable(typeName);
+  if (typeName == kWidgetList) return new guiList(id, node);
   if (typeName == kWidgetTextUrgent) return new guiTextUrgent(id, node);
   if (typeName == kWidgetParticleEffect) {
     const Engine::cVector2 noOffset(0.0f, 0.0f);

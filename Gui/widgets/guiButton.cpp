@@ -290,6 +290,7 @@ void guiButton::draw() {
       m_emitter->setTranslation(q + m_particleDelta);
       m_emitter->draw(-1);
     }
+    drawOverVisual(q);
     drawCaptions(q);
   }
   m_glow->endDraw();

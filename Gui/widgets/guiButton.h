@@ -113,6 +113,9 @@ class guiButton : public guiObject {
   Engine::cVector2 anchoredVisualPosition();
   // Every visible caption at anchored + its own position.
   void drawCaptions(const Engine::cVector2& anchored);
+  // Drawn by draw() over the visual and its particle effect, under the
+  // captions, at the visual's anchored position.
+  virtual void drawOverVisual(const Engine::cVector2& /*anchored*/) {}
   void deleteCaptions();
 
   bool m_pressed = false;

@@ -102,20 +102,8 @@ void guiButtonEx::loadStateSet(Engine::iXML* node) {
   m_extraSets.emplace(static_cast<std::int32_t>(groupId), std::move(set));
 }
 
-void guiButtonEx::draw() {
-  m_glow->beginDraw();
-  if (m_current) {
-    const Engine::cVector2 p = *m_current->getPosition() + m_origin;
-    m_current->drawTransformed(p, getValue(), 1.0f, 1.0f);
-    const Engine::cVector2 q = anchoredVisualPosition();
-    if (m_emitter && m_current != m_disabled) {
-      m_emitter->setTranslation(q + m_particleDelta);
-      m_emitter->draw(-1);
-    }
-    for (gfxSprite* extra : m_currentExtras) {
-      extra->drawTransformed(q + *extra->getPosition(), getValue(), 1.0f, 1.0f);
-    }
-    drawCaptions(q);
+void guiButtonEx::drawOverVisual(const Engine::cVector2& anchored) {
+  for (gfxSprite* extra : m_currentExtras) {
+    extra->drawTransformed(anchored + *extra->getPosition(), getValue(), 1.0f, 1.0f);
   }
-  m_glow->endDraw();
 }

@@ -27,7 +27,6 @@ class guiButtonEx : public guiButton {
   guiButtonEx(std::int32_t id, Engine::iXML* parent, const char* childName);
   ~guiButtonEx() override;
 
-  void draw() override;
   void clear() override;
   void refreshResources() override;
   void setState(std::int32_t groupId) override;
@@ -45,6 +44,8 @@ class guiButtonEx : public guiButton {
   const std::map<std::int32_t, ExtraSet>& getExtraSets() const { return m_extraSets; }
 
  protected:
+  void drawOverVisual(const Engine::cVector2& anchored) override;
+
   std::vector<gfxSprite*> m_currentExtras;
   std::map<std::int32_t, ExtraSet> m_extraSets;
 };

@@ -423,18 +423,21 @@ void cInput::appendKeyCalls(std::vector<KeyCall>& calls, std::uint32_t code) con
 
 void cInput::update() {
   // Characters and key messages. Handlers are called from a copy so that one
-  // may add or remove handlers of its own kind.
+  // may add or remove handlers of its own kind; a handler removed meanwhile
+  // (its owner may be gone) is skipped.
   if (!m_charHandlers.empty()) {
     for (std::size_t i = 0; i < m_charCount; ++i)
-      for (const auto& [function, instance] : copyOf(m_charHandlers))
-        if (function) function(m_chars[i], instance);
+      for (const auto& handler : copyOf(m_charHandlers))
+        if (handler.first && m_charHandlers.count(handler))
+          handler.first(m_chars[i], handler.second);
   }
   m_charCount = 0;
 
   if (!m_keyMessageHandlers.empty()) {
     for (std::size_t i = 0; i < m_keyMessageCount; ++i)
-      for (const auto& [function, instance] : copyOf(m_keyMessageHandlers))
-        if (function) function(m_keyMessages[i], instance);
+      for (const auto& handler : copyOf(m_keyMessageHandlers))
+        if (handler.first && m_keyMessageHandlers.count(handler))
+          handler.first(m_keyMessages[i], handler.second);
   }
   m_hadKeyMessage = m_keyMessagePending;
   m_keyMessagePending = false;

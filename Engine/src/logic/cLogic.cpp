@@ -4,6 +4,7 @@
 // shutting down) only polls the transports and frees discarded views.
 #include "logic/cLogic.h"
 
+#include "Platform/pfWindow.h"
 #include "PlatformHelpers.h"
 #include "ViewPasses.h"
 #include "cRect.h"
@@ -15,7 +16,6 @@
 #include "net/cSockTransition.h"
 #include "net/iHttpTransport.h"
 #include "ui/cControl.h"
-#include "Platform/pfWindow.h"
 
 namespace Engine {
 
@@ -56,7 +56,8 @@ void iLogic::setPaused(bool paused) {
 
 cLogic::cLogic() {
   if (iInput* input = iInput::getInstance())
-    for (const KeyBinding& binding : kKeyBindings) input->addKeyHandler(binding.code, binding.handler, nullptr);
+    for (const KeyBinding& binding : kKeyBindings)
+      input->addKeyHandler(binding.code, binding.handler, nullptr);
 }
 
 cLogic::~cLogic() {
@@ -71,8 +72,7 @@ void cLogic::setPaused(bool paused) {
 }
 
 void cLogic::requestQuit() {
-  if (iEngine* engine = getEngine())
-    pf::sendMessage(engine->getWindow(), pf::MSG_CLOSE, 0, 0);
+  if (iEngine* engine = getEngine()) pf::sendMessage(engine->getWindow(), pf::MSG_CLOSE, 0, 0);
 }
 
 void cLogic::updateCursor() {
@@ -81,7 +81,8 @@ void cLogic::updateCursor() {
   if (graphics) graphics->getScreenRect(screen);
   int x = 0, y = 0;
   Engine::getCursorPosition(x, y);
-  m_cursorPosition = cVector2(static_cast<float>(x) - screen.left, static_cast<float>(y) - screen.top);
+  m_cursorPosition =
+      cVector2(static_cast<float>(x) - screen.left, static_cast<float>(y) - screen.top);
   if (graphics) graphics->screenToView(m_cursorPosition);
 }
 

@@ -13,13 +13,9 @@
 
 namespace Engine::resourceFactory {
 
-iResource* createTexture(const std::string& name) {
-  return new cTexture(name);
-}
+iResource* createTexture(const std::string& name) { return new cTexture(name); }
 
-iResource* createWebTexture(const std::string& address) {
-  return new cWebTexture(address);
-}
+iResource* createWebTexture(const std::string& address) { return new cWebTexture(address); }
 
 // Fonts, shaders, meshes and animations throw from their constructors for a missing
 // or malformed file; the manager still gets a resource of the kind it asked
@@ -51,9 +47,7 @@ iResource* createShader(const std::string& name) {
       [&] { return cShader::createEmpty(name); });
 }
 
-iResource* createSound(const std::string& name) {
-  return new cSoundResource(name);
-}
+iResource* createSound(const std::string& name) { return new cSoundResource(name); }
 
 iResource* createMesh(const std::string& name) {
   return loadOrEmpty(
@@ -67,24 +61,16 @@ iResource* createAnimation(const std::string& name) {
       [&] { return cAnimation::createEmpty(name); });
 }
 
-cTexture* toTexture(iResource* resource) {
-  return static_cast<cTexture*>(resource);
-}
+cTexture* toTexture(iResource* resource) { return static_cast<cTexture*>(resource); }
 
-iResource* fromTexture(cTexture* texture) {
-  return texture;
-}
+iResource* fromTexture(cTexture* texture) { return texture; }
 
 cFont* toFont(iResource* resource) { return static_cast<cFont*>(resource); }
 iResource* fromFont(cFont* font) { return font; }
 
-cSoundResource* toSound(iResource* resource) {
-  return static_cast<cSoundResource*>(resource);
-}
+cSoundResource* toSound(iResource* resource) { return static_cast<cSoundResource*>(resource); }
 
-iResource* fromSound(cSoundResource* sound) {
-  return sound;
-}
+iResource* fromSound(cSoundResource* sound) { return sound; }
 
 cShader* toShader(iResource* resource) { return static_cast<cShader*>(resource); }
 iResource* fromShader(cShader* shader) { return shader; }

@@ -60,6 +60,22 @@ unsigned declSize(DeclType type) {
   return 0;
 }
 
+struct IndexRange {
+  std::uint32_t min = 0;
+  std::uint32_t max = 0;
+};
+
+// Branch-free so that it vectorises; the draws validate every index with it.
+IndexRange indexRange(const std::uint16_t* idx, unsigned n) {
+  if (n == 0) return {};
+  std::uint16_t lo = 0xFFFF, hi = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    lo = std::min(lo, idx[i]);
+    hi = std::max(hi, idx[i]);
+  }
+  return {lo, hi};
+}
+
 }  // namespace
 
 VertexLayout layoutFromFormat(std::uint32_t f) {
@@ -334,10 +350,8 @@ void DeviceBase::applyAllState() {
 }
 
 Call& DeviceBase::record(CallKind kind) {
-  if (!m_recording) {
-    m_scratch = Call{};
-    return m_scratch;
-  }
+  // Nothing reads the scratch call, so it is not cleared between calls.
+  if (!m_recording) return m_scratch;
   m_calls.emplace_back();
   Call& c = m_calls.back();
   c.kind = kind;
@@ -915,8 +929,8 @@ Result DeviceBase::drawIndexedPrimitive(PrimitiveType type, std::uint32_t minInd
     return Result::InvalidCall;
   const std::uint32_t vertexEnd = static_cast<std::uint32_t>(available - m_baseVertexIndex);
   const std::uint16_t* idx = m_indexBuffer->indices() + startIndex;
-  for (unsigned i = 0; i < n; ++i)
-    if (idx[i] >= vertexEnd) return Result::InvalidCall;
+  const IndexRange range = indexRange(idx, n);
+  if (n > 0 && range.max >= vertexEnd) return Result::InvalidCall;
   d.type = type;
   d.primitiveCount = primitiveCount;
   d.vertices = m_stream->data() + std::size_t(m_baseVertexIndex) * m_streamStride;
@@ -924,6 +938,8 @@ Result DeviceBase::drawIndexedPrimitive(PrimitiveType type, std::uint32_t minInd
   d.vertexEnd = vertexEnd;
   d.indices = idx;
   d.indexCount = n;
+  d.minIndex = range.min;
+  d.maxIndex = range.max;
   return finishDraw(m_recording ? &m_calls.back() : nullptr, d);
 }
 
@@ -976,8 +992,8 @@ Result DeviceBase::drawIndexedPrimitiveUP(PrimitiveType type, std::uint32_t minI
   const std::uint64_t end = std::uint64_t(minIndex) + vertexCount;
   if (end > kMaxIndexedVertices) return Result::InvalidCall;
   const auto* idx = static_cast<const std::uint16_t*>(indices);
-  for (unsigned i = 0; i < n; ++i)
-    if (idx[i] < minIndex || idx[i] >= end) return Result::InvalidCall;
+  const IndexRange range = indexRange(idx, n);
+  if (n > 0 && (range.min < minIndex || range.max >= end)) return Result::InvalidCall;
   if (m_recording) {
     c.vertices.assign(static_cast<const std::uint8_t*>(vertices),
                       static_cast<const std::uint8_t*>(vertices) + std::size_t(end) * stride);
@@ -990,6 +1006,8 @@ Result DeviceBase::drawIndexedPrimitiveUP(PrimitiveType type, std::uint32_t minI
   d.vertexEnd = static_cast<std::uint32_t>(end);
   d.indices = idx;
   d.indexCount = n;
+  d.minIndex = range.min;
+  d.maxIndex = range.max;
   return finishDraw(m_recording ? &m_calls.back() : nullptr, d);
 }
 

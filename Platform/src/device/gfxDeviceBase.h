@@ -138,6 +138,9 @@ struct DrawRequest {
   std::uint32_t vertexEnd = 0;    // vertices [0, vertexEnd) may be read
   const std::uint16_t* indices = nullptr;
   std::uint32_t indexCount = 0;
+  // Indexed: the lowest and highest index the draw uses.
+  std::uint32_t minIndex = 0;
+  std::uint32_t maxIndex = 0;
   VertexLayout layout;
 };
 

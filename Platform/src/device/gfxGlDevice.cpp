@@ -47,6 +47,8 @@ struct GlFunctions {
   PFNGLACTIVETEXTUREPROC activeTexture = nullptr;
   PFNGLCLIENTACTIVETEXTUREARBPROC clientActiveTexture = nullptr;
   PFNGLBLENDEQUATIONPROC blendEquation = nullptr;
+  // Optional (draws without it let the driver scan the indices).
+  PFNGLDRAWRANGEELEMENTSPROC drawRangeElements = nullptr;
 
   bool load() {
     auto get = [](auto& fn, const char* name) {
@@ -243,6 +245,8 @@ class cGlDevice final : public DeviceBase {
       glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &a);
       m_maxAnisotropy = std::max(1.0f, a);
     }
+    m_gl.drawRangeElements =
+        reinterpret_cast<PFNGLDRAWRANGEELEMENTSPROC>(SDL_GL_GetProcAddress("glDrawRangeElements"));
     glGetError();
     const Result r = configure(m_params);
     if (failed(r)) return r;
@@ -547,9 +551,9 @@ class cGlDevice final : public DeviceBase {
     if (stage < m_stageDirty.size()) m_stageDirty[stage] = true;
   }
 
-  void applyTexture(std::uint32_t stage, MemTexture*) override {
-    if (stage < m_stageDirty.size()) m_stageDirty[stage] = true;
-  }
+  // The stage's combiner does not depend on the texture bound; setupStages
+  // binds it.
+  void applyTexture(std::uint32_t, MemTexture*) override {}
 
   void applyTransform(TransformState state, const Matrix&) override {
     if (state == TransformState::View) m_lightsDirty = true;
@@ -591,6 +595,7 @@ class cGlDevice final : public DeviceBase {
     else
       glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(d.stride), base + l.position);
     if (l.normal >= 0) {
+      m_zeroNormalCurrent = false;  // GL leaves the current normal undefined after the draw
       glEnableClientState(GL_NORMAL_ARRAY);
       if (skinned)
         glNormalPointer(GL_FLOAT, 0, m_skinNormals.data());
@@ -598,14 +603,18 @@ class cGlDevice final : public DeviceBase {
         glNormalPointer(GL_FLOAT, static_cast<GLsizei>(d.stride), base + l.normal);
     } else {
       glDisableClientState(GL_NORMAL_ARRAY);
-      glNormal3f(0, 0, 0);
+      // Setting a current value makes the driver revalidate its vertex state.
+      if (!m_zeroNormalCurrent) glNormal3f(0, 0, 0);
+      m_zeroNormalCurrent = true;
     }
     if (l.diffuse >= 0) {
+      m_whiteColorCurrent = false;
       glEnableClientState(GL_COLOR_ARRAY);
       glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(d.stride), base + l.diffuse);
     } else {
       glDisableClientState(GL_COLOR_ARRAY);
-      glColor4f(1, 1, 1, 1);
+      if (!m_whiteColorCurrent) glColor4f(1, 1, 1, 1);
+      m_whiteColorCurrent = true;
     }
 
     // Lighting (never for pre-transformed vertices).
@@ -626,7 +635,10 @@ class cGlDevice final : public DeviceBase {
     setupStages(d);
 
     const unsigned count = verticesForPrimitives(d.type, d.primitiveCount);
-    if (d.indices)
+    if (d.indices && m_gl.drawRangeElements)
+      m_gl.drawRangeElements(glPrimitive(d.type), d.minIndex, d.maxIndex,
+                             static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, d.indices);
+    else if (d.indices)
       glDrawElements(glPrimitive(d.type), static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
                      d.indices);
     else
@@ -1029,6 +1041,8 @@ class cGlDevice final : public DeviceBase {
   bool m_lightsDirty = true;
   unsigned m_glLights = 0;
   MatrixMode m_matrixMode = MatrixMode::Unknown;
+  // GL's current normal is (0, 0, 0) / current colour is white.
+  bool m_zeroNormalCurrent = false, m_whiteColorCurrent = false;
   std::vector<float> m_skinPositions, m_skinNormals;
 };
 

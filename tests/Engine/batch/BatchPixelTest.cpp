@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "../graphics/GraphicsFixture.h"
+#include "GlPixelDevice.h"
 #include "RectQuad.h"
 #include "graphics/QuadBatch.h"
 
@@ -12,18 +13,9 @@ using Engine::SpriteQuad;
 
 using batchtest::rectQuad;
 
-bool near(std::uint32_t a, std::uint32_t b, int tolerance = 4) {
-  for (int s = 0; s < 24; s += 8)
-    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
-  return true;
-}
-
 class BatchPixelTest : public gfxtest::GraphicsFixture {
  protected:
-  void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    pf::selectBackend(pf::Backend::Sdl);
-  }
+  void SetUp() override { test::useOffscreenGl(); }
 };
 
 TEST_F(BatchPixelTest, OpaqueAndBlendedQuadsLandOnTheirPixels) {
@@ -34,16 +26,14 @@ TEST_F(BatchPixelTest, OpaqueAndBlendedQuadsLandOnTheirPixels) {
   m_graphics->drawQuad(rectQuad(80, 20, 120, 60, 0x8000FF00u), nullptr, 0);
   m_graphics->drawQuad(rectQuad(130, 20, 150, 60, 0x00FFFFFFu), nullptr, 0);  // fully clear
   ASSERT_TRUE(m_graphics->endFrame());
-  std::vector<std::uint32_t> p;
-  std::uint32_t w = 0, h = 0;
-  ASSERT_EQ(m_graphics->getDevice()->readBackBuffer(p, w, h), pf::gfx::Result::Ok);
-  ASSERT_EQ(w, 160u);
-  auto at = [&](int x, int y) { return p[static_cast<std::size_t>(y) * w + x]; };
-  EXPECT_TRUE(near(at(40, 40), 0xFF0000FFu)) << std::hex << at(40, 40);
-  EXPECT_TRUE(near(at(100, 40), 0xFF7F8000u)) << std::hex << at(100, 40);
-  EXPECT_TRUE(near(at(140, 40), 0xFFFF0000u)) << std::hex << at(140, 40);
-  EXPECT_TRUE(near(at(10, 10), 0xFFFF0000u)) << std::hex << at(10, 10);
-  EXPECT_TRUE(near(at(40, 70), 0xFFFF0000u)) << std::hex << at(40, 70);
+  const test::BackBuffer frame = test::readBackBuffer(m_graphics->getDevice(), 160);
+  ASSERT_FALSE(HasFailure());
+  auto at = [&](int x, int y) { return frame.at(x, y); };
+  EXPECT_TRUE(test::nearColor(at(40, 40), 0xFF0000FFu)) << std::hex << at(40, 40);
+  EXPECT_TRUE(test::nearColor(at(100, 40), 0xFF7F8000u)) << std::hex << at(100, 40);
+  EXPECT_TRUE(test::nearColor(at(140, 40), 0xFFFF0000u)) << std::hex << at(140, 40);
+  EXPECT_TRUE(test::nearColor(at(10, 10), 0xFFFF0000u)) << std::hex << at(10, 10);
+  EXPECT_TRUE(test::nearColor(at(40, 70), 0xFFFF0000u)) << std::hex << at(40, 70);
 }
 
 }  // namespace

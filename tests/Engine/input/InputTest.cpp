@@ -3,8 +3,6 @@
 // queues' limits and the pointer position in view coordinates.
 #include <gtest/gtest.h>
 
-#include "ScaledGraphics.h"
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "Platform/pfInput.h"
 #include "Platform/pfWindow.h"
 #include "PlatformHelpers.h"
+#include "ScaledGraphics.h"
 #include "cRect.h"
 #include "cVector2.h"
 #include "iEngine.h"
@@ -185,6 +184,32 @@ TEST_F(InputTest, QueuesDropPastTheirSize) {
   EXPECT_TRUE(m_input->hadKeyMessage());
   m_input->update();
   EXPECT_FALSE(m_input->hadKeyMessage());
+}
+
+// A handler that removes another (say, a dialog closing and deleting an edit
+// box on Enter) means the removed one is not called for that character, even
+// though the walk runs over a copy. Each of the two removes the other, so
+// whichever runs first, the other must not run.
+struct RemovingPair {
+  Engine::cInput* input = nullptr;
+  int calls = 0;
+  static void a(std::uint32_t, void* p) { static_cast<RemovingPair*>(p)->hit(b); }
+  static void b(std::uint32_t, void* p) { static_cast<RemovingPair*>(p)->hit(a); }
+  void hit(Engine::CharHandler other) {
+    ++calls;
+    input->removeCharHandler(other, this);
+  }
+};
+
+TEST_F(InputTest, AHandlerRemovedByAnotherIsNotCalledAfterwards) {
+  RemovingPair pair;
+  pair.input = m_input.get();
+  m_input->addCharHandler(RemovingPair::a, &pair);
+  m_input->addCharHandler(RemovingPair::b, &pair);
+  m_input->pushChar('a');
+  m_input->update();
+  EXPECT_EQ(pair.calls, 1);
+  m_input->clearCharHandlers();
 }
 
 TEST_F(InputTest, CharactersWithoutAHandlerAreLost) {

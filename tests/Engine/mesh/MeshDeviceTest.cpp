@@ -45,15 +45,9 @@ class MeshDevice : public gfxtest::GraphicsFixture {
     EXPECT_NE(r, nullptr);
     return *r;
   }
-  static std::vector<std::uint8_t> readBack(pf::gfx::VertexBuffer* b) {
-    void* p = nullptr;
-    EXPECT_FALSE(pf::gfx::failed(b->lock(0, 0, &p, pf::gfx::LOCK_READONLY)));
-    std::vector<std::uint8_t> out(static_cast<std::uint8_t*>(p),
-                                  static_cast<std::uint8_t*>(p) + b->sizeBytes());
-    b->unlock();
-    return out;
-  }
-  static std::vector<std::uint8_t> readBack(pf::gfx::IndexBuffer* b) {
+  // The bytes of a vertex or index buffer.
+  template <class Buffer>
+  static std::vector<std::uint8_t> readBack(Buffer* b) {
     void* p = nullptr;
     EXPECT_FALSE(pf::gfx::failed(b->lock(0, 0, &p, pf::gfx::LOCK_READONLY)));
     std::vector<std::uint8_t> out(static_cast<std::uint8_t*>(p),

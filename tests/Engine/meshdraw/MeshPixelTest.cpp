@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../graphics/GraphicsFixture.h"
+#include "GlPixelDevice.h"
 #include "MeshBytes.h"
 #include "cAnimation.h"
 #include "cXML.h"
@@ -24,10 +25,7 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
 class MeshPixelTest : public gfxtest::GraphicsFixture {
  protected:
-  void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    pf::selectBackend(pf::Backend::Sdl);
-  }
+  void SetUp() override { test::useOffscreenGl(); }
   void TearDown() override {
     if (m_control) Engine::cScavenger::discard(m_control);
     Engine::cScavenger::freeDiscarded();
@@ -35,16 +33,12 @@ class MeshPixelTest : public gfxtest::GraphicsFixture {
     m_mesh.reset();
     GraphicsFixture::TearDown();
   }
-  std::vector<std::uint32_t> drawAt(float time) {
+  test::BackBuffer drawAt(float time) {
     m_control->setAnimTime(time);
     EXPECT_TRUE(m_graphics->beginFrame());
     Engine::drawPass(&Engine::cLogic::drawControl);
     EXPECT_TRUE(m_graphics->endFrame());
-    std::vector<std::uint32_t> p;
-    std::uint32_t w = 0, h = 0;
-    EXPECT_EQ(m_graphics->getDevice()->readBackBuffer(p, w, h), pf::gfx::Result::Ok);
-    EXPECT_EQ(w, 160u);
-    return p;
+    return test::readBackBuffer(m_graphics->getDevice(), 160);
   }
 
   std::unique_ptr<Engine::cAniMesh> m_mesh;
@@ -84,9 +78,10 @@ TEST_F(MeshPixelTest, BonesMoveTheirVerticesBetweenPoses) {
   const auto rest = drawAt(0.0f);
   const auto moved = drawAt(1.0f);
   for (const Probe& p : probes) {
-    const std::size_t i = static_cast<std::size_t>(p.y) * 160 + p.x;
-    EXPECT_EQ(rest[i], p.atRest) << p.x << "," << p.y << " " << std::hex << rest[i];
-    EXPECT_EQ(moved[i], p.moved) << p.x << "," << p.y << " " << std::hex << moved[i];
+    EXPECT_EQ(rest.at(p.x, p.y), p.atRest)
+        << p.x << "," << p.y << " " << std::hex << rest.at(p.x, p.y);
+    EXPECT_EQ(moved.at(p.x, p.y), p.moved)
+        << p.x << "," << p.y << " " << std::hex << moved.at(p.x, p.y);
   }
 }
 

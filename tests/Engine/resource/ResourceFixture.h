@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ScaledGraphics.h"
-#include "TestSupport.h"
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,13 +14,14 @@
 
 #include "EngineErrors.h"
 #include "PlatformHelpers.h"
+#include "ScaledGraphics.h"
 #include "TestSupport.h"
 #include "cRect.h"
 #include "file/cFileManager.h"
+#include "graphics/cWebTexture.h"
 #include "iGraphics.h"
 #include "resource/ResourceFactory.h"
 #include "resource/cResourceManager.h"
-#include "graphics/cWebTexture.h"
 
 namespace restest {
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "MathHelpers.h"
+#include "ParticleFixture.h"
 #include "Platform/device/gfxRecordingDevice.h"
 #include "Platform/pfParticlesLibrary.h"
 #include "PlatformHelpers.h"
@@ -34,36 +35,16 @@ const char* kOtherLib =
     "<particles><emitter name=\"q\"><layer burst=\"2\" rate=\"0\" life=\"0.5\"/>"
     "</emitter></particles>";
 
-class ParticleEffectsTest : public ::testing::Test {
+class ParticleEffectsTest : public particletest::ParticleFixture {
  protected:
   void SetUp() override {
-    resetParticleHooks();
-    Engine::setDebugSink([this](const std::string& line) { m_log += line + "\n"; });
-    m_device.reset(createRecordingDeviceForTests(PresentParams{}));
-    gfxRenderer::useDevice(m_device.get());
-    gfxRenderer::getInstance()->init(100, 800, 600);
     write("fx/short.xml", kShortLib);
     write("fx/other.xml", kOtherLib);
-    write("sys/constants.xml", "<c><game app_directory=\"ParticleTest\"/></c>");
-    ::setenv("XDG_DATA_HOME", (m_root.path() / "user").c_str(), 1);
-  }
-  void TearDown() override {
-    m_manager.reset();
-    gfxRenderer::destroyInstance();
-    gfxRenderer::useDevice(nullptr);
-    m_files.reset();
-    resetParticleHooks();
-    Engine::setDebugSink({});
-  }
-  void write(const std::string& name, const std::string& text) {
-    const fs::path p = m_root.path() / "data" / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
+    startRenderer(800, 600, "ParticleTest");
   }
   void start(const std::string& effects) {
     write("particles/particles.xml", "<root><particles>" + effects + "</particles></root>");
-    m_files = std::make_unique<Engine::cFileManager>(m_root.path().wstring(), "pack");
-    m_manager = std::make_unique<cExplodingManager>();
+    startManager();
   }
   cEmitter* spawn(const char* name, const Engine::cVector2* at = nullptr) {
     return m_manager->spawnEffect(name, at, false);
@@ -77,12 +58,6 @@ class ParticleEffectsTest : public ::testing::Test {
     }
     return t;
   }
-
-  test::TempDir m_root;
-  std::string m_log;
-  std::unique_ptr<RecordingDevice> m_device;
-  std::unique_ptr<Engine::cFileManager> m_files;
-  std::unique_ptr<cExplodingManager> m_manager;
 };
 
 TEST_F(ParticleEffectsTest, DescriptionsAreReadWithDefaults) {

@@ -7,6 +7,7 @@
 
 #include "../../Engine/graphics/GraphicsFixture.h"
 #include "../render/RendererFixture.h"
+#include "GlPixelDevice.h"
 #include "Platform/pfParticlesLibrary.h"
 #include "particles/ParticleHooks.h"
 #include "particles/cEmitter.h"
@@ -16,12 +17,6 @@
 namespace {
 
 using rendertest::rectQuad;
-
-bool near(std::uint32_t a, std::uint32_t b, int tolerance = 4) {
-  for (int s = 0; s < 24; s += 8)
-    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
-  return true;
-}
 
 // One square particle of 40 pixels that stays where it was born, green at
 // half opacity for the whole of its (long) life.
@@ -33,13 +28,12 @@ const char* kBlockLibrary =
 class ParticlePixelTest : public gfxtest::GraphicsFixture {
  protected:
   void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     resetParticleHooks();
     writeData("particles/particles.xml",
               "<root><particles><effect name=\"block\" filename=\"fx/block.xml\"/>"
               "</particles></root>");
     writeData("fx/block.xml", kBlockLibrary);
-    pf::selectBackend(pf::Backend::Sdl);
+    test::useOffscreenGl();
     start("width=\"160\" height=\"120\"");
     if (!m_graphics->hasPixels()) GTEST_SKIP() << "no OpenGL context here";
     m_renderer = gfxRenderer::getInstance();
@@ -59,18 +53,11 @@ class ParticlePixelTest : public gfxtest::GraphicsFixture {
     resetParticleHooks();
     GraphicsFixture::TearDown();
   }
-  std::uint32_t at(int x, int y) {
-    if (m_pixels.empty()) {
-      std::uint32_t w = 0, h = 0;
-      EXPECT_EQ(m_graphics->getDevice()->readBackBuffer(m_pixels, w, h), pf::gfx::Result::Ok);
-      EXPECT_EQ(w, 160u);
-    }
-    return m_pixels[static_cast<std::size_t>(y) * 160 + x];
-  }
+  std::uint32_t at(int x, int y) { return m_pixels.at(m_graphics->getDevice(), 160, x, y); }
 
   gfxRenderer* m_renderer = nullptr;
   std::unique_ptr<cExplodingManager> m_manager;
-  std::vector<std::uint32_t> m_pixels;
+  test::FramePixels m_pixels;
 };
 
 TEST_F(ParticlePixelTest, ParticlesLieBetweenTheQuadsDrawnBeforeAndAfterThem) {
@@ -106,7 +93,7 @@ TEST_F(ParticlePixelTest, ParticlesLieBetweenTheQuadsDrawnBeforeAndAfterThem) {
       {150, 10, kBlack, "nothing"},
   };
   for (const Probe& p : probes)
-    EXPECT_TRUE(near(at(p.x, p.y), p.expected))
+    EXPECT_TRUE(test::nearColor(at(p.x, p.y), p.expected))
         << p.what << " at (" << p.x << ", " << p.y << "): " << std::hex << at(p.x, p.y);
   EXPECT_EQ(m_log.find("(EE)"), std::string::npos) << m_log;
   EXPECT_EQ(m_log.find("(WW)"), std::string::npos) << m_log;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../../Engine/graphics/GraphicsFixture.h"
+#include "GlPixelDevice.h"
 #include "RendererFixture.h"
 #include "cRect.h"
 #include "graphics/cTexture.h"
@@ -13,17 +14,10 @@ namespace {
 
 using rendertest::rectQuad;
 
-bool near(std::uint32_t a, std::uint32_t b, int tolerance = 4) {
-  for (int s = 0; s < 24; s += 8)
-    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
-  return true;
-}
-
 class RendererPixelTest : public gfxtest::GraphicsFixture {
  protected:
   void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    pf::selectBackend(pf::Backend::Sdl);
+    test::useOffscreenGl();
     start("width=\"160\" height=\"120\"");
     if (!m_graphics->hasPixels()) GTEST_SKIP() << "no OpenGL context here";
     m_renderer = gfxRenderer::getInstance();
@@ -53,18 +47,11 @@ class RendererPixelTest : public gfxtest::GraphicsFixture {
     m_texture = std::make_unique<Engine::cTexture>(t);
     return m_texture.get();
   }
-  std::uint32_t at(int x, int y) {
-    if (m_pixels.empty()) {
-      std::uint32_t w = 0, h = 0;
-      EXPECT_EQ(m_graphics->getDevice()->readBackBuffer(m_pixels, w, h), pf::gfx::Result::Ok);
-      EXPECT_EQ(w, 160u);
-    }
-    return m_pixels[static_cast<std::size_t>(y) * 160 + x];
-  }
+  std::uint32_t at(int x, int y) { return m_pixels.at(m_graphics->getDevice(), 160, x, y); }
 
   gfxRenderer* m_renderer = nullptr;
   std::unique_ptr<Engine::cTexture> m_texture;
-  std::vector<std::uint32_t> m_pixels;
+  test::FramePixels m_pixels;
 };
 
 TEST_F(RendererPixelTest, QuadsTexturesAndClipLandOnTheirPixels) {
@@ -83,13 +70,13 @@ TEST_F(RendererPixelTest, QuadsTexturesAndClipLandOnTheirPixels) {
   m_renderer->setClipRect(nullptr);
   m_renderer->endFrame();
 
-  EXPECT_TRUE(near(at(30, 30), 0xFFFF0000u)) << std::hex << at(30, 30);
-  EXPECT_TRUE(near(at(80, 30), 0xFF00FF00u)) << std::hex << at(80, 30);
-  EXPECT_TRUE(near(at(30, 80), 0xFF000080u)) << std::hex << at(30, 80);
-  EXPECT_TRUE(near(at(130, 30), 0xFF0000FFu)) << std::hex << at(130, 30);
-  EXPECT_TRUE(near(at(115, 15), 0xFF000000u)) << std::hex << at(115, 15);
-  EXPECT_TRUE(near(at(145, 45), 0xFF000000u)) << std::hex << at(145, 45);
-  EXPECT_TRUE(near(at(5, 5), 0xFF000000u)) << std::hex << at(5, 5);
+  EXPECT_TRUE(test::nearColor(at(30, 30), 0xFFFF0000u)) << std::hex << at(30, 30);
+  EXPECT_TRUE(test::nearColor(at(80, 30), 0xFF00FF00u)) << std::hex << at(80, 30);
+  EXPECT_TRUE(test::nearColor(at(30, 80), 0xFF000080u)) << std::hex << at(30, 80);
+  EXPECT_TRUE(test::nearColor(at(130, 30), 0xFF0000FFu)) << std::hex << at(130, 30);
+  EXPECT_TRUE(test::nearColor(at(115, 15), 0xFF000000u)) << std::hex << at(115, 15);
+  EXPECT_TRUE(test::nearColor(at(145, 45), 0xFF000000u)) << std::hex << at(145, 45);
+  EXPECT_TRUE(test::nearColor(at(5, 5), 0xFF000000u)) << std::hex << at(5, 5);
 }
 
 TEST_F(RendererPixelTest, ViewOffsetAndZoomMoveWorldQuads) {
@@ -101,10 +88,10 @@ TEST_F(RendererPixelTest, ViewOffsetAndZoomMoveWorldQuads) {
   // World (20, 20)-(30, 30) shows at screen (20, 20)-(40, 40).
   m_renderer->addQuad(rectQuad(20, 20, 30, 30, 0xFFFFFFFFu));
   m_renderer->endFrame();
-  EXPECT_TRUE(near(at(22, 22), 0xFFFFFFFFu)) << std::hex << at(22, 22);
-  EXPECT_TRUE(near(at(38, 38), 0xFFFFFFFFu)) << std::hex << at(38, 38);
-  EXPECT_TRUE(near(at(18, 30), 0xFF000000u)) << std::hex << at(18, 30);
-  EXPECT_TRUE(near(at(42, 30), 0xFF000000u)) << std::hex << at(42, 30);
+  EXPECT_TRUE(test::nearColor(at(22, 22), 0xFFFFFFFFu)) << std::hex << at(22, 22);
+  EXPECT_TRUE(test::nearColor(at(38, 38), 0xFFFFFFFFu)) << std::hex << at(38, 38);
+  EXPECT_TRUE(test::nearColor(at(18, 30), 0xFF000000u)) << std::hex << at(18, 30);
+  EXPECT_TRUE(test::nearColor(at(42, 30), 0xFF000000u)) << std::hex << at(42, 30);
 }
 
 }  // namespace

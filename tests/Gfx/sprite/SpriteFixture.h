@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../../Engine/graphics/GraphicsFixture.h"
+#include "RendererStage.h"
 #include "cXML.h"
 #include "graphics/cTexture.h"
 #include "render/gfxRenderer.h"
@@ -31,17 +32,10 @@ class SpriteFixture : public gfxtest::GraphicsFixture {
               "</textures>");
     pf::selectBackend(backend);
     start("width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"");
-    m_resources = std::make_unique<Engine::cResourceManager>();
-    Engine::resetTextureSubstitutionTable();
-    m_renderer = gfxRenderer::getInstance();
-    m_renderer->init(64, w, h);
+    m_renderer = test::startRenderer(m_resources, 64, w, h);
   }
   void TearDown() override {
-    Engine::resetTextureSubstitutionTable();
-    gfxRenderer::destroyInstance();
-    gfxRenderer::s_screenWidth = 960;
-    gfxRenderer::s_screenHeight = 640;
-    m_resources.reset();
+    test::stopRenderer(m_resources);
     GraphicsFixture::TearDown();
   }
   static std::string spriteFixture(const std::string& name) {

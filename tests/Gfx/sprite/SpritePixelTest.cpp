@@ -3,6 +3,7 @@
 // The texture has four coloured quadrants: red, green / blue, yellow.
 #include <cstdlib>
 
+#include "GlPixelDevice.h"
 #include "SpriteFixture.h"
 #include "sprite/gfxAnimation2.h"
 #include "sprite/gfxSprite.h"
@@ -14,28 +15,15 @@ using spritetest::SpriteFixture;
 constexpr std::uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu,
                         kYellow = 0xFFFFFF00u, kBlack = 0xFF000000u;
 
-bool near(std::uint32_t a, std::uint32_t b, int tolerance = 4) {
-  for (int s = 0; s < 24; s += 8)
-    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
-  return true;
-}
-
 class SpritePixelTest : public SpriteFixture {
  protected:
   void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    test::useOffscreenGl();
     startSprites(pf::Backend::Sdl, 160, 120);
     if (!m_graphics->hasPixels()) GTEST_SKIP() << "no OpenGL context here";
   }
-  std::uint32_t at(int x, int y) {
-    if (m_pixels.empty()) {
-      std::uint32_t w = 0, h = 0;
-      EXPECT_EQ(m_graphics->getDevice()->readBackBuffer(m_pixels, w, h), pf::gfx::Result::Ok);
-      EXPECT_EQ(w, 160u);
-    }
-    return m_pixels[static_cast<std::size_t>(y) * 160 + x];
-  }
-  std::vector<std::uint32_t> m_pixels;
+  std::uint32_t at(int x, int y) { return m_pixels.at(m_graphics->getDevice(), 160, x, y); }
+  test::FramePixels m_pixels;
 };
 
 TEST_F(SpritePixelTest, LayoutSpritesLandOnTheirPixels) {
@@ -81,7 +69,7 @@ TEST_F(SpritePixelTest, LayoutSpritesLandOnTheirPixels) {
               {155, 40, kBlack},
               {60, 100, kBlack}};
   for (const Row& r : rows) {
-    EXPECT_TRUE(near(at(r.x, r.y), r.color))
+    EXPECT_TRUE(test::nearColor(at(r.x, r.y), r.color))
         << r.x << "," << r.y << ": " << std::hex << at(r.x, r.y);
   }
 }

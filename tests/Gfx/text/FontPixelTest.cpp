@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "../../Engine/graphics/GraphicsFixture.h"
+#include "GlPixelDevice.h"
+#include "RendererStage.h"
 #include "cXML.h"
 #include "render/gfxRenderer.h"
 #include "resource/TextureSubstitutionTable.h"
@@ -14,25 +16,17 @@ namespace {
 class FontPixelTest : public gfxtest::GraphicsFixture {
  protected:
   void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    pf::selectBackend(pf::Backend::Sdl);
+    test::useOffscreenGl();
     for (const char* name : {"main.font", "main.png"})
       writeData(std::string("fonts/") + name,
                 test::readFile(test::sourceDir() + "/data/fonts/" + name));
     start("width=\"160\" height=\"120\"");
     if (!m_graphics->hasPixels()) GTEST_SKIP() << "no OpenGL context here";
-    m_resources = std::make_unique<Engine::cResourceManager>();
-    Engine::resetTextureSubstitutionTable();
-    m_renderer = gfxRenderer::getInstance();
-    m_renderer->init(100, 160, 120);
+    m_renderer = test::startRenderer(m_resources, 100, 160, 120);
   }
   void TearDown() override {
     m_texts.clear();
-    Engine::resetTextureSubstitutionTable();
-    gfxRenderer::destroyInstance();
-    gfxRenderer::s_screenWidth = 960;
-    gfxRenderer::s_screenHeight = 640;
-    m_resources.reset();
+    test::stopRenderer(m_resources);
     GraphicsFixture::TearDown();
   }
   gfxFont* text(const std::string& attributes) {
@@ -63,15 +57,14 @@ TEST_F(FontPixelTest, GlyphsLightTheirLineOnly) {
   red->draw();
   m_renderer->endFrame();
 
-  std::vector<std::uint32_t> pixels;
-  std::uint32_t w = 0, h = 0;
-  ASSERT_EQ(m_graphics->getDevice()->readBackBuffer(pixels, w, h), pf::gfx::Result::Ok);
-  ASSERT_EQ(w, 160u);
+  const test::BackBuffer frame = test::readBackBuffer(m_graphics->getDevice(), 160);
+  ASSERT_FALSE(HasFailure());
+  const std::uint32_t w = frame.width, h = frame.height;
   const int top = int(50 - white->getLineHeight());
   int whiteLit = 0, redLit = 0, strayLit = 0;
   for (int y = 0; y < int(h); ++y) {
     for (int x = 0; x < int(w); ++x) {
-      const std::uint32_t p = pixels[std::size_t(y) * w + x];
+      const std::uint32_t p = frame.at(x, y);
       const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
       if (r < 128) continue;
       const bool inWhiteLine = x >= 20 && x <= 20 + int(width) && y >= top && y < 50;

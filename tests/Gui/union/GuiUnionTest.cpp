@@ -261,12 +261,8 @@ TEST_F(UnionTest, SetChildVisibleAndUnknownTypes) {
   u.draw();
   EXPECT_TRUE(drawLog().empty());
 
-  // Types this build does not have yet are skipped with a warning.
-  for (const char* type : {"list", "tiled_image"}) {
-    m_log.clear();
-    EXPECT_EQ(createUnionWidget(1, xml.get(), type), nullptr);
-    EXPECT_NE(m_log.find("(WW)"), std::string::npos) << type;
-  }
+  // A type the table does not know makes nothing.
+  EXPECT_EQ(createUnionWidget(1, xml.get(), "gauge"), nullptr);
   EXPECT_EQ(createUnionWidget(1, nullptr, "union"), nullptr);
   EXPECT_EQ(createUnionWidget(1, xml.get(), ""), nullptr);
 }

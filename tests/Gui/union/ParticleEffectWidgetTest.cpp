@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "../../Gfx/particles/ParticleFixture.h"
 #include "Platform/device/gfxRecordingDevice.h"
 #include "PlatformHelpers.h"
 #include "TestSupport.h"
@@ -23,45 +24,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ParticleEffectWidgetTest : public ::testing::Test {
+class ParticleEffectWidgetTest : public particletest::ParticleFixture {
  protected:
   void SetUp() override {
-    resetParticleHooks();
-    Engine::setDebugSink([this](const std::string& line) { m_log += line + "\n"; });
-    m_device.reset(pf::gfx::createRecordingDeviceForTests(pf::gfx::PresentParams{}));
-    gfxRenderer::useDevice(m_device.get());
-    gfxRenderer::getInstance()->init(100, 960, 640);
+    startRenderer(960, 640, "UnionParticleTest");
     write("fx/spark.xml",
           "<particles><emitter name=\"s\"><layer burst=\"1\" rate=\"0\" life=\"0.5\"/>"
           "</emitter></particles>");
-    write("sys/constants.xml", "<c><game app_directory=\"UnionParticleTest\"/></c>");
     write("particles/particles.xml",
           "<root><particles><e name=\"spark\" filename=\"fx/spark.xml\"/></particles></root>");
-    ::setenv("XDG_DATA_HOME", (m_root.path() / "user").c_str(), 1);
-    m_files = std::make_unique<Engine::cFileManager>(m_root.path().wstring(), "pack");
-    m_manager = std::make_unique<cExplodingManager>();
+    startManager();
     setExplodingManager(m_manager.get());
   }
   void TearDown() override {
     setExplodingManager(nullptr);
-    m_manager.reset();
-    gfxRenderer::destroyInstance();
-    gfxRenderer::useDevice(nullptr);
-    m_files.reset();
-    resetParticleHooks();
-    Engine::setDebugSink({});
+    ParticleFixture::TearDown();
   }
-  void write(const std::string& name, const std::string& text) {
-    const fs::path p = m_root.path() / "data" / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-  }
-
-  test::TempDir m_root;
-  std::string m_log;
-  std::unique_ptr<pf::gfx::RecordingDevice> m_device;
-  std::unique_ptr<Engine::cFileManager> m_files;
-  std::unique_ptr<cExplodingManager> m_manager;
 };
 
 TEST_F(ParticleEffectWidgetTest, EffectInAUnionEmitsAtItsPlaceAndFollowsTheUnion) {

@@ -5,6 +5,8 @@
 #include "../widgets/WidgetFixture.h"
 #include "dialogs/cDialogsManager.h"
 #include "dialogs/cTemplateDialog.h"
+#include "panels/guiTiledImage.h"
+#include "scroll/guiList.h"
 #include "sprite/gfxSprite.h"
 #include "union/cParticleEffect.h"
 #include "union/guiImageBackground.h"
@@ -34,13 +36,14 @@ class RealWidgetsTest : public widgettest::WidgetFixture {
   std::unique_ptr<Engine::cXML> m_doc;
 };
 
-TEST_F(RealWidgetsTest, UnionBuildsEveryKnownTypeAndSkipsTheOthers) {
+TEST_F(RealWidgetsTest, UnionBuildsEveryType) {
   guiUnion u(1);
   u.load(m_doc.get());
   // Element names in byte order: "_image_background" < "button" < "button_ex"
-  // < "image" < "particle_effect" < "text" < "text_urgent" < "union".
-  const std::vector<std::string> names = {"shade",  "ok",    "cancel", "back",
-                                          "sparks", "title", "alarm",  "panel"};
+  // < "image" < "list" < "particle_effect" < "text" < "text_urgent"
+  // < "tiled_image" < "union".
+  const std::vector<std::string> names = {"shade",  "ok",    "cancel", "back",  "items",
+                                          "sparks", "title", "alarm",  "tiles", "panel"};
   ASSERT_EQ(u.getChildNames().size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i)
     EXPECT_EQ(u.getChildName(std::int32_t(i + 1)), names[i]);
@@ -53,8 +56,8 @@ TEST_F(RealWidgetsTest, UnionBuildsEveryKnownTypeAndSkipsTheOthers) {
   auto* sparks = dynamic_cast<cParticleEffect*>(u.getChild("sparks"));
   ASSERT_NE(sparks, nullptr);
   EXPECT_EQ(sparks->getEmitter(), nullptr);
-  EXPECT_NE(m_log.find("(WW) Widget type 'list'"), std::string::npos);
-  EXPECT_NE(m_log.find("(WW) Widget type 'tiled_image'"), std::string::npos);
+  EXPECT_NE(dynamic_cast<guiList*>(u.getChild("items")), nullptr);
+  EXPECT_NE(dynamic_cast<guiTiledImage*>(u.getChild("tiles")), nullptr);
   u.draw();
 }
 

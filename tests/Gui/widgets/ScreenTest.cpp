@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GlPixelDevice.h"
 #include "WidgetFixture.h"
 #include "union/guiUnion.h"
 #include "widgets/guiButton.h"
@@ -124,14 +125,8 @@ TEST_F(ScreenTest, HiddenAndOffScreenChildrenAreNotDrawn) {
   m_renderer->endFrame();
 }
 
-bool near(std::uint32_t a, std::uint32_t b, int tolerance = 6) {
-  for (int s = 0; s < 24; s += 8)
-    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
-  return true;
-}
-
 TEST_F(ScreenTest, ExampleLayoutRendersAndAClickSwitchesTheLampOff) {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  test::useOffscreenGl();
   startWidgets(pf::Backend::Sdl, 160, 120);
   if (!m_graphics->hasPixels()) GTEST_SKIP() << "no OpenGL context here";
   loadScreen(bundled("example.xml"));
@@ -143,32 +138,28 @@ TEST_F(ScreenTest, ExampleLayoutRendersAndAClickSwitchesTheLampOff) {
     m_renderer->applyViewTransform();
     m_screen->draw();
     m_renderer->endFrame();
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t w = 0, h = 0;
-    EXPECT_EQ(m_graphics->getDevice()->readBackBuffer(pixels, w, h), pf::gfx::Result::Ok);
-    EXPECT_EQ(w, 160u);
-    return pixels;
+    return test::readBackBuffer(m_graphics->getDevice(), 160);
   };
-  auto at = [](const std::vector<std::uint32_t>& p, int x, int y) { return p[y * 160 + x]; };
+  auto at = [](const test::BackBuffer& p, int x, int y) { return p.at(x, y); };
   const std::uint32_t panel = 0xFF404040u, lamp = 0xFF1EC81Eu;
   const std::uint32_t red = 0xFFC81E1Eu, blue = 0xFF1E1EC8u;
 
   auto before = render();
-  EXPECT_TRUE(near(at(before, 5, 5), panel)) << std::hex << at(before, 5, 5);
-  EXPECT_TRUE(near(at(before, 40, 60), red)) << std::hex << at(before, 40, 60);
-  EXPECT_TRUE(near(at(before, 120, 60), lamp)) << std::hex << at(before, 120, 60);
+  EXPECT_TRUE(test::nearColor(at(before, 5, 5), panel, 6)) << std::hex << at(before, 5, 5);
+  EXPECT_TRUE(test::nearColor(at(before, 40, 60), red, 6)) << std::hex << at(before, 40, 60);
+  EXPECT_TRUE(test::nearColor(at(before, 120, 60), lamp, 6)) << std::hex << at(before, 120, 60);
 
   m_pointer->press(40, 60);
   frame();
   auto held = render();
-  EXPECT_TRUE(near(at(held, 40, 60), blue)) << std::hex << at(held, 40, 60);
-  EXPECT_TRUE(near(at(held, 120, 60), lamp)) << std::hex << at(held, 120, 60);
+  EXPECT_TRUE(test::nearColor(at(held, 40, 60), blue, 6)) << std::hex << at(held, 40, 60);
+  EXPECT_TRUE(test::nearColor(at(held, 120, 60), lamp, 6)) << std::hex << at(held, 120, 60);
 
   m_pointer->release();
   EXPECT_EQ(frame(), m_screen->getChildId("switch"));
   auto after = render();
-  EXPECT_TRUE(near(at(after, 40, 60), red)) << std::hex << at(after, 40, 60);
-  EXPECT_TRUE(near(at(after, 120, 60), panel)) << std::hex << at(after, 120, 60);
+  EXPECT_TRUE(test::nearColor(at(after, 40, 60), red, 6)) << std::hex << at(after, 40, 60);
+  EXPECT_TRUE(test::nearColor(at(after, 120, 60), panel, 6)) << std::hex << at(after, 120, 60);
 }
 
 }  // namespace

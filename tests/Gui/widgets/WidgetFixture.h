@@ -15,6 +15,7 @@
 #include "../../Engine/graphics/GraphicsFixture.h"
 #include "Platform/device/gfxRecordingDevice.h"
 #include "Platform/pfWindow.h"
+#include "RendererStage.h"
 #include "cXML.h"
 #include "iEngine.h"
 #include "input/PointerButtons.h"
@@ -97,10 +98,7 @@ class WidgetFixture : public gfxtest::GraphicsFixture {
     writeData("textures.xml", "<textures/>");
     pf::selectBackend(backend);
     start("width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"");
-    m_resources = std::make_unique<Engine::cResourceManager>();
-    Engine::resetTextureSubstitutionTable();
-    m_renderer = gfxRenderer::getInstance();
-    m_renderer->init(256, w, h);
+    m_renderer = test::startRenderer(m_resources, 256, w, h);
     m_input = std::make_unique<Engine::cInput>(&m_inputRecord);
     m_pointer = std::make_unique<Pointer>(*m_input);
     resetPointerButtons();
@@ -109,11 +107,7 @@ class WidgetFixture : public gfxtest::GraphicsFixture {
     m_pointer.reset();
     m_input.reset();
     resetPointerButtons();
-    Engine::resetTextureSubstitutionTable();
-    gfxRenderer::destroyInstance();
-    gfxRenderer::s_screenWidth = 960;
-    gfxRenderer::s_screenHeight = 640;
-    m_resources.reset();
+    test::stopRenderer(m_resources);
     GraphicsFixture::TearDown();
   }
   static std::string bundled(const std::string& name) {

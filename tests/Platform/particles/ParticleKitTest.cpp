@@ -148,8 +148,9 @@ TEST(ParticleKit, TransformMovesParticlesAlreadyEmitted) {
 // A new emitter's first step emits where it was placed; later steps sweep the
 // emission point from the previous place to the new one.
 TEST(ParticleKit, FirstStepEmitsAtTheFirstPlaceNotTheOrigin) {
-  Kit kit(library("<emitter name=\"e\"><layer rate=\"1000\" speed=\"0\" size=\"2\""
-                  " life=\"5\"/></emitter>"));
+  Kit kit(
+      library("<emitter name=\"e\"><layer rate=\"1000\" speed=\"0\" size=\"2\""
+              " life=\"5\"/></emitter>"));
   auto e = kit.emitter("e");
   e->prepare(0.1f, 0.1f, 200, 100, 0, true);
   e->renderAll();

@@ -1,0 +1,33 @@
+// The 2D renderer over the graphics service a fixture has started, with a
+// resource manager and a fresh texture substitution table. Only tests that
+// link the Gfx library include this.
+#pragma once
+
+#include <memory>
+
+#include "render/gfxRenderer.h"
+#include "resource/TextureSubstitutionTable.h"
+#include "resource/cResourceManager.h"
+
+namespace test {
+
+inline gfxRenderer* startRenderer(std::unique_ptr<Engine::cResourceManager>& resources, int quads,
+                                  int width, int height) {
+  resources = std::make_unique<Engine::cResourceManager>();
+  Engine::resetTextureSubstitutionTable();
+  gfxRenderer* renderer = gfxRenderer::getInstance();
+  renderer->init(quads, width, height);
+  return renderer;
+}
+
+// Deletes the renderer and puts its screen size back to the built-in one, so
+// the next test starts as a new process would.
+inline void stopRenderer(std::unique_ptr<Engine::cResourceManager>& resources) {
+  Engine::resetTextureSubstitutionTable();
+  gfxRenderer::destroyInstance();
+  gfxRenderer::s_screenWidth = 960;
+  gfxRenderer::s_screenHeight = 640;
+  resources.reset();
+}
+
+}  // namespace test
