@@ -1,10 +1,12 @@
 #include "AppHooks.h"
 
 #include "PlatformHelpers.h"
+#include "dialogs/cDialogsManager.h"
 #include "iEngine.h"
 #include "iGraphics.h"
 #include "iInput.h"
 #include "iLogic.h"
+#include "input/PointerButtons.h"
 #include "logic/cEngine.h"
 #include "particles/cExplodingManager.h"
 #include "particles/guiParticleAtlas.h"
@@ -54,6 +56,9 @@ bool onInit(void*) {
     input->addCharHandler(onCharacter, nullptr);
   }
   Engine::setCloseHandler(showExitConfirmation);
+  // The dialogs manager registers itself as the one instance; the shut-down
+  // hook deletes it.
+  if (!cDialogsManager::getInstance()) new cDialogsManager();
   return true;
 }
 
@@ -65,6 +70,8 @@ bool onShutdown(void*) {
   }
   Engine::setCloseHandler(nullptr);
   deleteParticleEffects();
+  delete cDialogsManager::getInstance();
+  forgetPointerButtons();
   gfxRenderer::destroyInstance();
   g_rendererReady = false;
   return true;
@@ -80,13 +87,17 @@ void onDraw() {
     if (g_rendererReady) createParticleEffects();
   }
   renderer->beginFrame();
+  cDialogsManager* dialogs = cDialogsManager::getInstance();
   // No screen exists yet: the first mode (the splash) starts from black.
-  renderer->clear(0.0f, 0.0f, 0.0f, 1.0f);
+  if (!dialogs || !dialogs->isAnyFullscreen()) renderer->clear(0.0f, 0.0f, 0.0f, 1.0f);
+  if (dialogs) dialogs->draw();
   renderer->endFrame();
 }
 
 void onTick(float elapsed) {
   if (cExplodingManager* particles = getExplodingManager()) particles->update(elapsed);
+  beginPointerButtonsFrame();
+  if (cDialogsManager* dialogs = cDialogsManager::getInstance()) dialogs->updateTopDialog(elapsed);
 }
 
 void onPause(bool paused) {

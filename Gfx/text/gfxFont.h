@@ -89,6 +89,8 @@ class gfxFont : public gfxObject {
   void drawGlyph(const gfxGlyph& glyph, float x, float y);
 
   float getMultiplier() const { return m_multiplier; }
+  // Horizontal alignment as read from "align" (0 centre, 1 left, 2 right).
+  int getAlign() const { return m_align; }
   float getLineHeight() const { return m_lineHeight; }
   Engine::cTexture* getTexture() const { return m_texture; }
   const std::string& getFontName() const { return m_fontName; }

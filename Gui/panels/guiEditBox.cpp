@@ -26,7 +26,6 @@ guiEditBox::guiEditBox(std::int32_t id, Engine::iXML* parent, const char* childN
   }
   m_filter = element->getAttribute("filter");
   m_prohibitedFilter = element->getAttribute("prohibited_filter");
-  Engine::parseIntW(m_align, element->getAttribute("align"));
 }
 
 guiEditBox::~guiEditBox() {
@@ -68,9 +67,10 @@ void guiEditBox::placeCursor() {
   const float width = m_font->getLineWidth(m_font->getText().c_str(), false);
   const Engine::cVector2& at = *m_font->getPosition();
   Engine::cVector2 p(at.x + m_origin.x, at.y + m_origin.y);
-  if (m_align == 0) {
+  const int align = m_font->getAlign();
+  if (align == 0) {
     p.x += 0.5f * width;
-  } else if (m_align == 2) {
+  } else if (align == 2) {
     p.x += width;
   }
   m_cursor->setPosition(p);

@@ -57,6 +57,4 @@ class guiEditBox : public guiText {
   cCountDown m_flashTimer{0.5f};  // half the blink period
   float m_cursorSign = 1.0f;      // +1 shown, -1 hidden
   gfxSprite* m_cursor = nullptr;
-  // The font's horizontal alignment, read from the same element.
-  int m_align = 0;
 };
