@@ -74,16 +74,7 @@ std::int32_t guiExtendedList::update(float elapsed) {
 
   const std::int32_t id = m_itemsManager.update(elapsed, nullptr);
   if (!*alive) return ownId;
-  m_lastClickedId = id;
-  if (id != 0) {
-    const int index = indexOfId(id);
-    if (index >= 0) m_selected = index;
-  }
-  const float v = m_slider->getSliderValue();
-  if (v != m_scroll || std::isnan(m_scroll)) {
-    m_scroll = v;
-    updateLayout();
-  }
+  takeClickAndFollowSlider(id, false);
   return ownId;
 }
 

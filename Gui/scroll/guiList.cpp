@@ -201,16 +201,7 @@ std::int32_t guiList::update(float elapsed) {
   if (!*alive) return ownId;
   const std::int32_t id = m_itemsManager.update(elapsed, nullptr);
   if (!*alive) return ownId;
-  m_lastClickedId = id;
-  if (m_slider->m_tapAllowed && id != 0) {
-    const int index = indexOfId(id);
-    if (index >= 0) m_selected = index;
-  }
-  const float v = m_slider->getSliderValue();
-  if (v != m_scroll || std::isnan(m_scroll)) {
-    m_scroll = v;
-    updateLayout();
-  }
+  takeClickAndFollowSlider(id, true);
   return ownId;
 }
 
@@ -258,6 +249,19 @@ void guiList::disposeItem(guiObject* item) {
   while (m_itemsManager.getObject(unique) && m_itemsManager.getObject(unique) != item) ++unique;
   item->m_id = unique;
   m_itemsManager.deleteObject(unique);
+}
+
+void guiList::takeClickAndFollowSlider(std::int32_t clickedId, bool tapOnly) {
+  m_lastClickedId = clickedId;
+  if (clickedId != 0 && (!tapOnly || m_slider->m_tapAllowed)) {
+    const int index = indexOfId(clickedId);
+    if (index >= 0) m_selected = index;
+  }
+  const float v = m_slider->getSliderValue();
+  if (v != m_scroll || std::isnan(m_scroll)) {
+    m_scroll = v;
+    updateLayout();
+  }
 }
 
 void guiList::removeItem(guiObject* item) {

@@ -99,6 +99,9 @@ class guiList : public guiObject {
  protected:
   // Steps the slider by delta, takes the clamped value over and lays out.
   void scrollBy(float delta);
+  // The end of a frame's update: a click on an item selects it (only a tap
+  // when tapOnly is set), and the items follow the slider's value.
+  void takeClickAndFollowSlider(std::int32_t clickedId, bool tapOnly);
   int indexOfId(std::int32_t id) const;
   bool holds(const guiObject* item) const;
   // Takes the item out of the items manager and deletes it (after the

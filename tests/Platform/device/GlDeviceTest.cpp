@@ -440,4 +440,55 @@ TEST(GlDeviceOnWindow, DrawsOnSdlWindowAndRefusesHeadlessOne) {
   }
 }
 
+// Two quads in one vertex array, pixels [0,16) and [16,32) across: each
+// indexed draw reads only its index range, with the texture bound for it.
+TEST_F(GlDeviceTest, IndexedDrawsReadTheirRangeWithTheTextureBoundForEach) {
+  std::vector<ScreenVertex> v;
+  for (float x0 : {0.0f, 16.0f}) {
+    const float x1 = x0 + 16.0f - 0.5f, l = x0 - 0.5f, b = 16.0f - 0.5f;
+    v.push_back({l, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0});
+    v.push_back({x1, -0.5f, 0, 1, 0xFFFFFFFF, 1, 0});
+    v.push_back({l, b, 0, 1, 0xFFFFFFFF, 0, 1});
+    v.push_back({x1, b, 0, 1, 0xFFFFFFFF, 1, 1});
+  }
+  const std::uint16_t left[6] = {0, 1, 2, 1, 2, 3};
+  const std::uint16_t right[6] = {4, 5, 6, 5, 6, 7};
+  const std::uint32_t blueTexels[4] = {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF};
+  const std::uint32_t yellowTexels[4] = {0xFFFFFF00, 0xFFFFFF00, 0xFFFFFF00, 0xFFFFFF00};
+  Texture* blue = makeTexture(2, 2, Format::A8R8G8B8, blueTexels);
+  Texture* yellow = makeTexture(2, 2, Format::A8R8G8B8, yellowTexels);
+  auto draw = [&](std::uint32_t first, const std::uint16_t* indices) {
+    return m_device->drawIndexedPrimitiveUP(PrimitiveType::TriangleList, first, 4, 2, indices,
+                                            IndexFormat::Index16, v.data(), sizeof(ScreenVertex));
+  };
+  ASSERT_EQ(m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0), Result::Ok);
+  ASSERT_EQ(m_device->setVertexShader(kScreenFormat), Result::Ok);
+  // The texture alone gives the colour, so a combiner lost on a texture change shows.
+  m_device->setTextureStageState(0, StageState::ColorOp, u32(TexOp::SelectArg1));
+  m_device->setTextureStageState(0, StageState::ColorArg1, TA_TEXTURE);
+
+  m_device->setTexture(0, blue);
+  ASSERT_EQ(draw(4, right), Result::Ok);
+  auto p = pixels();
+  EXPECT_EQ(at(p, 24, 8), 0xFF0000FFu);
+  EXPECT_EQ(at(p, 8, 8), 0xFF000000u) << "vertices below the range drawn";
+
+  v[4].color = v[5].color = v[6].color = v[7].color = 0xFF00FF00;  // ignored by the combiner
+  m_device->setTexture(0, yellow);
+  ASSERT_EQ(draw(0, left), Result::Ok);
+  m_device->setTexture(0, blue);
+  ASSERT_EQ(draw(4, right), Result::Ok);
+  p = pixels();
+  EXPECT_EQ(at(p, 8, 8), 0xFFFFFF00u);
+  EXPECT_EQ(at(p, 24, 8), 0xFF0000FFu);
+
+  // Indices outside the declared range are refused.
+  EXPECT_EQ(m_device->drawIndexedPrimitiveUP(PrimitiveType::TriangleList, 4, 3, 2, right,
+                                             IndexFormat::Index16, v.data(), sizeof(ScreenVertex)),
+            Result::InvalidCall);
+  m_device->setTexture(0, nullptr);
+  blue->release();
+  yellow->release();
+}
+
 }  // namespace
