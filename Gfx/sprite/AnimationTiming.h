@@ -43,12 +43,13 @@ inline float readFrameTime(Engine::iXML* node) {
 }
 
 // Advances by dt seconds while playing: several frames when dt spans them,
-// through setFrame(int). Negative or non-finite dt changes nothing.
+// through setFrame(int). A negative dt delays the next frame; a non-finite dt
+// changes nothing.
 template <class SetFrame>
 void advance(bool& playing, std::uint32_t mode, std::int32_t frameCount, std::int32_t& frame,
              std::int32_t& step, float frameTime, float& elapsed, float dt, SetFrame setFrame) {
   if (!playing || frameCount <= 1) return;
-  if (!(dt >= 0.0f) || !std::isfinite(dt) || !(frameTime > 0.0f)) return;
+  if (!std::isfinite(dt) || !(frameTime > 0.0f)) return;
   elapsed += dt;
   // A very long step: drop whole cycles, which end where they began, so one
   // call stays short. A "once" animation stops within one pass anyway.

@@ -54,6 +54,14 @@ TEST_F(AnimationTest, LongStepAdvancesSeveralFramesAndKeepsTheRest) {
   // 1001 more frames, most of them skipped as whole cycles: 3 + 1001 = 4 x 251.
   anim.update(100.1f);
   EXPECT_EQ(anim.getFrame(), 0);
+  // A negative step counts too: it delays the next frame.
+  anim.setFrameElapsed(0.0f);
+  anim.update(-0.05f);
+  EXPECT_NEAR(anim.getFrameElapsed(), -0.05f, 1e-6);
+  anim.update(0.1f);
+  EXPECT_EQ(anim.getFrame(), 0);
+  anim.update(0.06f);
+  EXPECT_EQ(anim.getFrame(), 1);
 
   // One frame never plays.
   auto one = xml("<a texture='ui/strip.png' rect='0,0,128,128' fps='10'/>");
