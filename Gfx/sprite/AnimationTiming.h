@@ -42,42 +42,58 @@ inline float readFrameTime(Engine::iXML* node) {
   return 1.0f / fps;
 }
 
-// Advances by dt seconds while playing: several frames when dt spans them,
-// through setFrame(int). A negative dt delays the next frame; a non-finite dt
-// changes nothing.
-template <class SetFrame>
-void advance(bool& playing, std::uint32_t mode, std::int32_t frameCount, std::int32_t& frame,
-             std::int32_t& step, float frameTime, float& elapsed, float dt, SetFrame setFrame) {
-  if (!playing || frameCount <= 1) return;
-  if (!std::isfinite(dt) || !(frameTime > 0.0f)) return;
-  elapsed += dt;
-  // A very long step: drop whole cycles, which end where they began, so one
-  // call stays short. A "once" animation stops within one pass anyway.
-  if (!(mode & kModeOnce)) {
-    const double period =
-        (mode & kModeBackAndForth) ? 2.0 * double(frameCount - 1) : double(frameCount);
-    const double steps = std::floor(double(elapsed) / double(frameTime));
-    if (steps > 2.0 * period) {
-      const double cycles = std::floor(steps / period) - 1.0;
-      elapsed = float(double(elapsed) - cycles * period * double(frameTime));
+// The playing state both frame animations keep: which frame shows, which way
+// the next step goes and how long the current frame has been shown.
+struct Clock {
+  bool playing = false;
+  std::uint32_t mode = 0;
+  std::int32_t frameCount = 1;
+  std::int32_t frame = 0;
+  std::int32_t step = 1;
+  float frameTime = 30.0f;
+  float elapsed = 0.0f;
+
+  void setMode(std::uint32_t newMode) {
+    mode = newMode;
+    step = stepForMode(newMode);
+  }
+
+  // Advances by dt seconds while playing: several frames when dt spans them,
+  // through setFrame(int). A negative dt delays the next frame; a non-finite
+  // dt changes nothing.
+  template <class SetFrame>
+  void advance(float dt, SetFrame setFrame) {
+    if (!playing || frameCount <= 1) return;
+    if (!std::isfinite(dt) || !(frameTime > 0.0f)) return;
+    elapsed += dt;
+    // A very long step: drop whole cycles, which end where they began, so one
+    // call stays short. A "once" animation stops within one pass anyway.
+    if (!(mode & kModeOnce)) {
+      const double period =
+          (mode & kModeBackAndForth) ? 2.0 * double(frameCount - 1) : double(frameCount);
+      const double steps = std::floor(double(elapsed) / double(frameTime));
+      if (steps > 2.0 * period) {
+        const double cycles = std::floor(steps / period) - 1.0;
+        elapsed = float(double(elapsed) - cycles * period * double(frameTime));
+      }
+    }
+    while (elapsed >= frameTime) {
+      elapsed -= frameTime;
+      const std::int32_t next = frame + step;
+      if (next == frameCount || next < 0) {
+        if (mode & kModeOnce) {
+          playing = false;
+          return;
+        }
+        if (mode & kModeBackAndForth) {
+          step = -step;
+        } else {
+          frame = (mode & kModeBackwards) ? frameCount : -1;
+        }
+      }
+      setFrame(frame + step);
     }
   }
-  while (elapsed >= frameTime) {
-    elapsed -= frameTime;
-    const std::int32_t next = frame + step;
-    if (next == frameCount || next < 0) {
-      if (mode & kModeOnce) {
-        playing = false;
-        return;
-      }
-      if (mode & kModeBackAndForth) {
-        step = -step;
-      } else {
-        frame = (mode & kModeBackwards) ? frameCount : -1;
-      }
-    }
-    setFrame(frame + step);
-  }
-}
+};
 
 }  // namespace gfxAnimationTiming

@@ -4,7 +4,6 @@
 #include "ValueParsing.h"
 #include "graphics/cTexture.h"
 #include "iXML.h"
-#include "sprite/AnimationTiming.h"
 
 gfxAnimation::gfxAnimation(Engine::iXML* node, const char* childName) : gfxSprite(node, nullptr) {
   Engine::iXML* child = nullptr;
@@ -37,7 +36,7 @@ void gfxAnimation::holdCurrentTexture() {
 
 void gfxAnimation::load(Engine::iXML* node) {
   if (!node) return;
-  m_frameTime = gfxAnimationTiming::readFrameTime(node);
+  m_clock.frameTime = gfxAnimationTiming::readFrameTime(node);
   std::uint32_t mode = 0;
   Engine::parseUIntW(mode, node->getAttribute("mode"));
   setMode(mode);
@@ -63,7 +62,7 @@ void gfxAnimation::load(Engine::iXML* node) {
       m_texture = nullptr;
     }
   }
-  m_frameCount = static_cast<std::int32_t>(m_frames.size());
+  m_clock.frameCount = static_cast<std::int32_t>(m_frames.size());
   if (m_frames.empty()) {
     Engine::debugPrint("(WW) gfxAnimation: the element has no frames");
     return;
@@ -72,21 +71,17 @@ void gfxAnimation::load(Engine::iXML* node) {
 }
 
 void gfxAnimation::update(float elapsed) {
-  gfxAnimationTiming::advance(m_playing, m_mode, m_frameCount, m_frame, m_step, m_frameTime,
-                              m_elapsed, elapsed, [this](std::int32_t f) { setFrame(f); });
+  m_clock.advance(elapsed, [this](std::int32_t f) { setFrame(f); });
 }
 
-void gfxAnimation::setMode(std::uint32_t mode) {
-  m_mode = mode;
-  m_step = gfxAnimationTiming::stepForMode(mode);
-}
+void gfxAnimation::setMode(std::uint32_t mode) { m_clock.setMode(mode); }
 
 void gfxAnimation::setFrame(std::int32_t frame) {
   if (m_frames.empty()) return;
   std::uint32_t f = static_cast<std::uint32_t>(frame);
   const std::uint32_t last = static_cast<std::uint32_t>(m_frames.size() - 1);
   if (f > last) f = last;
-  m_frame = static_cast<std::int32_t>(f);
+  m_clock.frame = static_cast<std::int32_t>(f);
   const gfxSpriteFrame& fr = m_frames[f];
   m_texture = fr.texture;
   m_quad = fr.quad;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sprite/AnimationTiming.h"
 #include "sprite/gfxSprite.h"
 
 // The part of a sprite's state one frame carries; the texture pointer takes
@@ -40,12 +41,12 @@ class gfxAnimation : public gfxSprite {
   void load(Engine::iXML* node) override;
 
   void update(float elapsed);
-  void setPlaying(bool playing) { m_playing = playing; }
-  bool isPlaying() const { return m_playing; }
-  std::uint32_t getMode() const { return m_mode; }
+  void setPlaying(bool playing) { m_clock.playing = playing; }
+  bool isPlaying() const { return m_clock.playing; }
+  std::uint32_t getMode() const { return m_clock.mode; }
   void setMode(std::uint32_t mode);
-  std::int32_t getFrameCount() const { return m_frameCount; }
-  std::int32_t getFrame() const { return m_frame; }
+  std::int32_t getFrameCount() const { return m_clock.frameCount; }
+  std::int32_t getFrame() const { return m_clock.frame; }
   // Clamps to the frame range; a negative frame selects the last one.
   void setFrame(std::int32_t frame);
   void setFramesFilter(bool filter) { m_framesFilter = filter; }
@@ -55,14 +56,8 @@ class gfxAnimation : public gfxSprite {
   // Moves the sprite part's texture reference into m_heldTextures.
   void holdCurrentTexture();
 
-  bool m_playing = false;
+  gfxAnimationTiming::Clock m_clock;
   bool m_framesFilter = false;
-  std::uint32_t m_mode = 0;
-  std::int32_t m_frameCount = 1;
-  std::int32_t m_frame = 0;
-  std::int32_t m_step = 1;
-  float m_frameTime = 30.0f;
-  float m_elapsed = 0.0f;
   Engine::cVector2 m_animPosition{0.0f, 0.0f};
   Engine::cPoint m_hotspotOffset;
   std::vector<gfxSpriteFrame> m_frames;

@@ -4,7 +4,6 @@
 #include "ValueParsing.h"
 #include "graphics/cTexture.h"
 #include "iXML.h"
-#include "sprite/AnimationTiming.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ gfxAnimation2::gfxAnimation2(Engine::iXML* node, const char* childName)
 
 void gfxAnimation2::load(Engine::iXML* node) {
   if (!node) return;
-  m_frameTime = gfxAnimationTiming::readFrameTime(node);
+  m_clock.frameTime = gfxAnimationTiming::readFrameTime(node);
   std::uint32_t mode = 0;
   Engine::parseUIntW(mode, node->getAttribute("mode"));
   int frames = 1;
@@ -37,31 +36,27 @@ void gfxAnimation2::load(Engine::iXML* node) {
     Engine::debugPrint("(WW) gfxAnimation2: %d frames, 1 taken", frames);
     frames = 1;
   }
-  m_frameCount = frames;
+  m_clock.frameCount = frames;
   m_firstRect = m_textureRect;
   setMode(mode);
 }
 
 void gfxAnimation2::update(float elapsed) {
-  gfxAnimationTiming::advance(m_playing, m_mode, m_frameCount, m_frame, m_step, m_frameTime,
-                              m_elapsed, elapsed, [this](std::int32_t f) { setFrame(f); });
+  m_clock.advance(elapsed, [this](std::int32_t f) { setFrame(f); });
 }
 
 void gfxAnimation2::setPlaying(bool playing) {
-  if (m_frameCount <= 1) return;
-  m_playing = playing;
+  if (m_clock.frameCount <= 1) return;
+  m_clock.playing = playing;
 }
 
-void gfxAnimation2::setMode(std::uint32_t mode) {
-  m_mode = mode;
-  m_step = gfxAnimationTiming::stepForMode(mode);
-}
+void gfxAnimation2::setMode(std::uint32_t mode) { m_clock.setMode(mode); }
 
 void gfxAnimation2::setFrame(std::int32_t frame) {
-  if (m_frameCount <= 0) return;
-  frame %= m_frameCount;
-  if (frame < 0) frame += m_frameCount;
-  m_frame = frame;
+  if (m_clock.frameCount <= 0) return;
+  frame %= m_clock.frameCount;
+  if (frame < 0) frame += m_clock.frameCount;
+  m_clock.frame = frame;
 
   const std::int64_t w = truncToInt(m_textureRect.right);
   const std::int64_t h = truncToInt(m_textureRect.bottom);

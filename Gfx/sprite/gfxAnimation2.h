@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "sprite/AnimationTiming.h"
 #include "sprite/gfxSprite.h"
 
 class gfxAnimation2 : public gfxSprite {
@@ -27,24 +28,18 @@ class gfxAnimation2 : public gfxSprite {
   void update(float elapsed);
   // Ignored for an animation of one frame.
   void setPlaying(bool playing);
-  bool isPlaying() const { return m_playing; }
-  std::uint32_t getMode() const { return m_mode; }
+  bool isPlaying() const { return m_clock.playing; }
+  std::uint32_t getMode() const { return m_clock.mode; }
   void setMode(std::uint32_t mode);
-  std::int32_t getFrameCount() const { return m_frameCount; }
-  std::int32_t getFrame() const { return m_frame; }
-  float getFrameElapsed() const { return m_elapsed; }
-  void setFrameElapsed(float elapsed) { m_elapsed = elapsed; }
+  std::int32_t getFrameCount() const { return m_clock.frameCount; }
+  std::int32_t getFrame() const { return m_clock.frame; }
+  float getFrameElapsed() const { return m_clock.elapsed; }
+  void setFrameElapsed(float elapsed) { m_clock.elapsed = elapsed; }
   // Wraps f into 0 .. frame count - 1 (negative values count from the end).
   void setFrame(std::int32_t frame);
 
  private:
-  bool m_playing = false;
-  std::uint32_t m_mode = 0;
-  std::int32_t m_frameCount = 1;
-  std::int32_t m_frame = 0;
-  std::int32_t m_step = 1;
-  float m_frameTime = 30.0f;
-  float m_elapsed = 0.0f;
+  gfxAnimationTiming::Clock m_clock;
   cRect m_firstRect;
   bool m_reportedLayout = false;
 };

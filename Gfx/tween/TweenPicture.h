@@ -34,8 +34,15 @@ class TweenPicture : public TweenAutoParam {
   const Value& getTo() const { return m_to; }
   Picture* getPicture() const { return m_picture; }
 
- protected:
   // current moves towards `to`.
+  void initProperties() override { addForwardProperties(); }
+  // Heads back: the destination becomes the starting point.
+  void initReturnProperties() override {
+    m_to = m_from;
+    addForwardProperties();
+  }
+
+ protected:
   void addForwardProperties() {
     addProperty(&m_current.x, m_to.x, m_current.x);
     addProperty(&m_current.y, m_to.y, m_current.y);

@@ -9,11 +9,5 @@ class TweenPosition : public TweenPicture<Engine::cVector2, Picture> {
  public:
   using TweenPicture<Engine::cVector2, Picture>::TweenPicture;
 
-  void initProperties() override { this->addForwardProperties(); }
-  // Heads back: the destination becomes the starting point.
-  void initReturnProperties() override {
-    this->m_to = this->m_from;
-    this->addForwardProperties();
-  }
   void applyToTarget() override { this->m_picture->setPosition(this->m_current); }
 };

@@ -9,11 +9,5 @@ class TweenSize : public TweenPicture<Engine::cVector2, Picture> {
  public:
   using TweenPicture<Engine::cVector2, Picture>::TweenPicture;
 
-  void initProperties() override { this->addForwardProperties(); }
-  // Heads back to `from`, driving the scale that is pushed to the picture.
-  void initReturnProperties() override {
-    this->m_to = this->m_from;
-    this->addForwardProperties();
-  }
   void applyToTarget() override { this->m_picture->setDrawScale(this->m_current); }
 };

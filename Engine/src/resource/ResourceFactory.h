@@ -18,21 +18,6 @@ class cShader;
 class cAnimation;
 class iMesh;
 
-// A bare resource of a given kind with no data: what tests use as a resource
-// the manager never made.
-class cPlaceholderResource : public cResource {
- public:
-  cPlaceholderResource(const std::string& name, int kind, const char* className)
-      : cResource(name), m_kind(kind), m_className(className) {}
-  int getType() override { return m_kind; }
-  // The class this placeholder stands for ("cTexture", "cWebTexture", ...).
-  const char* getClassName() const { return m_className; }
-
- private:
-  int m_kind;
-  const char* m_className;
-};
-
 namespace resourceFactory {
 
 // Each constructs the resource from the name; the new resource holds one

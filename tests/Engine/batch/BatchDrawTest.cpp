@@ -27,13 +27,6 @@ class BatchDrawTest : public gfxtest::GraphicsFixture {
     pf::setHeadlessDesktop(pf::Rect{0, 0, 1920, 1080}, pf::Rect{0, 0, 1920, 1040});
     start("width=\"320\" height=\"240\"");
   }
-  RecordingDevice& device() { return *static_cast<RecordingDevice*>(m_graphics->getDevice()); }
-  std::vector<Call> callsOf(CallKind kind) {
-    std::vector<Call> out;
-    for (const Call& c : device().calls())
-      if (c.kind == kind) out.push_back(c);
-    return out;
-  }
   std::vector<std::uint32_t> renderStateValues(RenderState s) {
     std::vector<std::uint32_t> out;
     for (const Call& c : callsOf(CallKind::SetRenderState))

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Platform/device/gfxRecordingDevice.h"
 #include "Platform/pfWindow.h"
 #include "PlatformHelpers.h"
 #include "TestSupport.h"
@@ -65,6 +67,17 @@ class GraphicsFixture : public ::testing::Test {
     if (m_window) pf::destroyWindow(m_window);
     pf::unregisterClass(L"gfx_test_window", nullptr);
     Engine::setDebugSink({});
+  }
+  // The recording device behind the graphics service (headless backend).
+  pf::gfx::RecordingDevice& device() {
+    return *static_cast<pf::gfx::RecordingDevice*>(m_graphics->getDevice());
+  }
+  // The recorded calls of one kind, in order.
+  std::vector<pf::gfx::Call> callsOf(pf::gfx::CallKind kind) {
+    std::vector<pf::gfx::Call> out;
+    for (const pf::gfx::Call& c : device().calls())
+      if (c.kind == kind) out.push_back(c);
+    return out;
   }
   // Writes a data file the file manager finds once it is (re)started.
   void writeData(const std::string& name, const std::string& bytes) {

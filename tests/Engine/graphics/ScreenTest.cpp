@@ -22,7 +22,6 @@ class ScreenTest : public GraphicsFixture {
   static void setDesktop(int w, int h) {
     pf::setHeadlessDesktop(pf::Rect{0, 0, w, h}, pf::Rect{0, 0, w, h - 40});
   }
-  RecordingDevice& device() { return *static_cast<RecordingDevice*>(m_graphics->getDevice()); }
   bool fullscreenSetting() {
     bool on = false;
     m_settings->getBool("graphics", "fullscreen", &on);

@@ -40,11 +40,6 @@ class MeshDevice : public gfxtest::GraphicsFixture {
     m_resources.reset();
     GraphicsFixture::TearDown();
   }
-  pf::gfx::RecordingDevice& recorder() {
-    auto* r = dynamic_cast<pf::gfx::RecordingDevice*>(m_graphics->getDevice());
-    EXPECT_NE(r, nullptr);
-    return *r;
-  }
   // The bytes of a vertex or index buffer.
   template <class Buffer>
   static std::vector<std::uint8_t> readBack(Buffer* b) {
@@ -75,12 +70,12 @@ TEST_F(MeshDevice, BuffersAreFilledAndSurviveUnloadLoad) {
     mesh->unload();
     EXPECT_EQ(mesh->getVertexBuffer(), nullptr);
     EXPECT_EQ(mesh->getIndexBuffer(), nullptr);
-    const std::size_t before = recorder().calls().size();
+    const std::size_t before = device().calls().size();
     mesh->load();
     expectFilled(mesh);
     int created = 0;
-    for (std::size_t i = before; i < recorder().calls().size(); ++i) {
-      const pf::gfx::Call& c = recorder().calls()[i];
+    for (std::size_t i = before; i < device().calls().size(); ++i) {
+      const pf::gfx::Call& c = device().calls()[i];
       if (c.kind == pf::gfx::CallKind::CreateVertexBuffer) {
         ++created;
         EXPECT_EQ(c.a, mesh->getVertexCount() * mesh->getVertexSize());
@@ -177,11 +172,11 @@ TEST_F(MeshDevice, ShaderKeepsItsBytesAcrossUnloadLoad) {
   EXPECT_NE(first, 0u);
   shader->unload();
   EXPECT_EQ(shader->getHandle(), 0u);
-  EXPECT_EQ(recorder().calls().back().kind, pf::gfx::CallKind::DeleteVertexShader);
-  EXPECT_EQ(recorder().calls().back().a, first);
+  EXPECT_EQ(device().calls().back().kind, pf::gfx::CallKind::DeleteVertexShader);
+  EXPECT_EQ(device().calls().back().a, first);
   shader->load();
   EXPECT_NE(shader->getHandle(), 0u);
-  EXPECT_EQ(recorder().calls().back().kind, pf::gfx::CallKind::CreateVertexShader);
+  EXPECT_EQ(device().calls().back().kind, pf::gfx::CallKind::CreateVertexShader);
   shader->unload();  // the device shader is deleted only by unload
 }
 

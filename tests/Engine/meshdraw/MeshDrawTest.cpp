@@ -49,13 +49,6 @@ class MeshDrawTest : public gfxtest::GraphicsFixture {
     m_resources.reset();
     GraphicsFixture::TearDown();
   }
-  RecordingDevice& device() { return *static_cast<RecordingDevice*>(m_graphics->getDevice()); }
-  std::vector<Call> callsOf(CallKind kind) {
-    std::vector<Call> out;
-    for (const Call& c : device().calls())
-      if (c.kind == kind) out.push_back(c);
-    return out;
-  }
   // Index of the first call of the kind (and render state) at or after `from`.
   std::size_t find(CallKind kind, std::size_t from = 0, int state = -1, int value = -1) {
     const auto& calls = device().calls();

@@ -37,7 +37,11 @@ TEST_F(ResourceManagerTest, AnotherKindUnderAKnownNameThrowsAndChangesNothing) {
   EXPECT_EQ(refCount(texture), 1);
   EXPECT_EQ(res().findResource("a.png"), texture);
 
-  Engine::cPlaceholderResource stray("stray", Engine::kResourceFont, "cFont");
+  // A resource the manager never made.
+  struct Stray : Engine::cResource {
+    Stray() : cResource("stray") {}
+    int getType() override { return Engine::kResourceFont; }
+  } stray;
   try {
     res().getResourceName(&stray);
     FAIL() << "no exception";
