@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-#include "ImageDecoders.h"
+#include "Engine/ImageDecoders.h"
 
 namespace {
 

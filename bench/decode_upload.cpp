@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ImageDecoders.h"
+#include "Engine/ImageDecoders.h"
 #include "Platform/pfWindow.h"
 #include "graphics/cGraphics.h"
 

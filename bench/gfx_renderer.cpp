@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "Engine/cTexture.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "Platform/device/gfxDevice.h"
 #include "Platform/pfWindow.h"
 #include "graphics/cGraphics.h"
-#include "graphics/cTexture.h"
-#include "render/gfxRenderer.h"
 
 namespace {
 

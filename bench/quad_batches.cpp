@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "Engine/cTexture.h"
 #include "Platform/pfWindow.h"
 #include "graphics/QuadBatch.h"
 #include "graphics/cGraphics.h"
-#include "graphics/cTexture.h"
 
 namespace {
 

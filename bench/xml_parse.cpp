@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "ValueParsing.h"
-#include "cXML.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cXML.h"
 
 namespace {
 

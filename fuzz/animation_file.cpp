@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "cAnimation.h"
+#include "Engine/cAnimation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

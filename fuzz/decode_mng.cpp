@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ImageDecoders.h"
+#include "Engine/ImageDecoders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 24)) return 0;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ImageDecoders.h"
+#include "Engine/ImageDecoders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Engine::classifyImage(data, size);

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "SoundDecoders.h"
+#include "Engine/SoundDecoders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Engine::cPcmData pcm;

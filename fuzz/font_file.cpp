@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FontFile.h"
+#include "Engine/FontFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Engine::FontFileData font;

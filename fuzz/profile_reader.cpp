@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "cProfile.h"
-#include "cXML.h"
+#include "Engine/cProfile.h"
+#include "Engine/cXML.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using Engine::cProfile;

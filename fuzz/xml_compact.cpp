@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "EngineErrors.h"
-#include "cXML.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/cXML.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace Engine;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "EngineErrors.h"
-#include "ValueParsing.h"
-#include "cXML.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cXML.h"
 
 namespace {
 bool asciiNames(Engine::iXML& node) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TextureSubstitutions.h"
+#include "App/TextureSubstitutions.h"
 
 namespace {
 

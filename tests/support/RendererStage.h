@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "render/gfxRenderer.h"
-#include "resource/TextureSubstitutionTable.h"
+#include "Engine/TextureSubstitutionTable.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "resource/cResourceManager.h"
 
 namespace test {

@@ -2,9 +2,9 @@
 // scale or map pointer positions, tested without a window.
 #pragma once
 
-#include "cRect.h"
-#include "cVector2.h"
-#include "iGraphics.h"
+#include "Engine/cRect.h"
+#include "Engine/cVector2.h"
+#include "Engine/iGraphics.h"
 
 namespace test {
 

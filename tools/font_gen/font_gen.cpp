@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "FontFile.h"
+#include "Engine/FontFile.h"
 #include "PngWriter.h"
 
 #ifndef FONT_GEN_DEFAULT_TTF

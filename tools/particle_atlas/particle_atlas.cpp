@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "particles/guiParticleAtlasWriter.h"
+#include "Gui/particles/guiParticleAtlasWriter.h"
 
 namespace {
 

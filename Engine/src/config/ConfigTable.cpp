@@ -1,10 +1,10 @@
-#include "ConfigTable.h"
+#include "config/ConfigTable.h"
 
 #include <cstdint>
 #include <cstdio>
 
-#include "DXColor.h"
-#include "ValueParsing.h"
+#include "Engine/DXColor.h"
+#include "Engine/ValueParsing.h"
 
 namespace Engine::config {
 

@@ -1,7 +1,7 @@
-#include "cConstants.h"
+#include "config/cConstants.h"
 
-#include "DXColor.h"
-#include "TextUtils.h"
+#include "Engine/DXColor.h"
+#include "Engine/TextUtils.h"
 
 namespace Engine {
 

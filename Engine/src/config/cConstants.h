@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ConfigTable.h"
-#include "iConstants.h"
+#include "Engine/iConstants.h"
+#include "config/ConfigTable.h"
 
 namespace Engine {
 

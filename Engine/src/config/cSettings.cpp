@@ -1,10 +1,10 @@
-#include "cSettings.h"
+#include "config/cSettings.h"
 
 #include <sstream>
 
-#include "DXColor.h"
-#include "PlatformHelpers.h"
-#include "TextUtils.h"
+#include "Engine/DXColor.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 
 namespace Engine {
 

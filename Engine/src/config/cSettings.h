@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ConfigTable.h"
-#include "iSettings.h"
+#include "Engine/iSettings.h"
+#include "config/ConfigTable.h"
 
 namespace Engine {
 

@@ -1,12 +1,12 @@
-#include "cStringManager.h"
+#include "config/cStringManager.h"
 
 #include <memory>
 
-#include "ConfigTable.h"
-#include "PlatformHelpers.h"
-#include "TextUtils.h"
-#include "iConstants.h"
-#include "iFileManager.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
+#include "Engine/iConstants.h"
+#include "Engine/iFileManager.h"
+#include "config/ConfigTable.h"
 
 namespace Engine {
 

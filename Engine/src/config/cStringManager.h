@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "iStringManager.h"
+#include "Engine/iStringManager.h"
 
 namespace Engine {
 

@@ -5,10 +5,10 @@
 // request reads the file again.
 #include <memory>
 
-#include "ConfigTable.h"
-#include "EngineErrors.h"
-#include "cXML.h"
-#include "iResourceManager.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/cXML.h"
+#include "Engine/iResourceManager.h"
+#include "config/ConfigTable.h"
 
 namespace Engine::config {
 

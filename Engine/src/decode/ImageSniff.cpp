@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "ImageDecoders.h"
-#include "PlatformHelpers.h"
+#include "Engine/ImageDecoders.h"
+#include "Engine/PlatformHelpers.h"
 
 namespace Engine {
 

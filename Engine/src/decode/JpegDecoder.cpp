@@ -14,8 +14,8 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "ImageDecoders.h"
-#include "PlatformHelpers.h"
+#include "Engine/ImageDecoders.h"
+#include "Engine/PlatformHelpers.h"
 
 namespace Engine {
 

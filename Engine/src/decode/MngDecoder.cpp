@@ -22,8 +22,8 @@
 // libmng.h pulls in jpeglib.h, which needs FILE declared first.
 #include <libmng.h>
 
-#include "ImageDecoders.h"
-#include "PlatformHelpers.h"
+#include "Engine/ImageDecoders.h"
+#include "Engine/PlatformHelpers.h"
 
 namespace Engine {
 

@@ -4,14 +4,14 @@
 // "data". Every size read from the file is checked against the bytes present.
 // The Vorbis decoder sizes its block from the stream's own length and stops
 // at the end of the data, whichever comes first.
-#include "SoundDecoders.h"
+#include "Engine/SoundDecoders.h"
 
 #include <vorbis/vorbisfile.h>
 
 #include <cstring>
 #include <new>
 
-#include "PlatformHelpers.h"
+#include "Engine/PlatformHelpers.h"
 
 namespace Engine {
 

@@ -1,9 +1,9 @@
-#include "LoadProfiler.h"
+#include "Engine/LoadProfiler.h"
 
 #include <map>
 
-#include "EngineErrors.h"
-#include "PlatformHelpers.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/PlatformHelpers.h"
 
 namespace Engine {
 

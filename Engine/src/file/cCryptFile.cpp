@@ -1,9 +1,9 @@
-#include "cCryptFile.h"
+#include "file/cCryptFile.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "cRealFile.h"
+#include "file/cRealFile.h"
 
 namespace Engine {
 

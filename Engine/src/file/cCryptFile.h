@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "iFile.h"
+#include "Engine/iFile.h"
 
 namespace Engine {
 

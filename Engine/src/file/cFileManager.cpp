@@ -8,7 +8,7 @@
 //
 // Keys are lower-cased (ASCII) relative names with "/"; the entry keeps the
 // name's letter case as found on disk, since the file system is case-sensitive.
-#include "cFileManager.h"
+#include "file/cFileManager.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,13 +20,13 @@
 #include <memory>
 #include <vector>
 
-#include "EngineErrors.h"
-#include "LoadProfiler.h"
-#include "PlatformHelpers.h"
-#include "cCryptFile.h"
-#include "cRealFile.h"
-#include "cXML.h"
-#include "fileText.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/LoadProfiler.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cXML.h"
+#include "file/cCryptFile.h"
+#include "file/cRealFile.h"
+#include "file/fileText.h"
 
 namespace Engine {
 

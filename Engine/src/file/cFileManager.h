@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cZipFile.h"
-#include "iFileManager.h"
+#include "Engine/iFileManager.h"
+#include "file/cZipFile.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "cMemoryFile.h"
+#include "file/cMemoryFile.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "iFile.h"
+#include "Engine/iFile.h"
 
 namespace Engine {
 

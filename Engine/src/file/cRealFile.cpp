@@ -1,4 +1,4 @@
-#include "cRealFile.h"
+#include "file/cRealFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,9 +6,9 @@
 
 #include <cerrno>
 
-#include "LoadProfiler.h"
-#include "PlatformHelpers.h"
-#include "fileText.h"
+#include "Engine/LoadProfiler.h"
+#include "Engine/PlatformHelpers.h"
+#include "file/fileText.h"
 
 namespace Engine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "iFile.h"
+#include "Engine/iFile.h"
 
 namespace Engine {
 

@@ -2,17 +2,17 @@
 // pack path (UTF-8 on disk) may hold any character. An entry is reopened by its
 // stored directory position; seeking forward decompresses and discards,
 // seeking backward reopens the entry and skips from its start.
-#include "cZipFile.h"
+#include "file/cZipFile.h"
 
 #include <unzip.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "EngineErrors.h"
-#include "LoadProfiler.h"
-#include "PlatformHelpers.h"
-#include "fileText.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/LoadProfiler.h"
+#include "Engine/PlatformHelpers.h"
+#include "file/fileText.h"
 
 namespace Engine {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "iFile.h"
+#include "Engine/iFile.h"
 
 struct zlib_filefunc64_def_s;
 

@@ -1,6 +1,6 @@
-#include "fileText.h"
+#include "file/fileText.h"
 
-#include "TextUtils.h"
+#include "Engine/TextUtils.h"
 
 namespace Engine::file {
 

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Engine/cAnimation.h"
+#include "Engine/cTexture.h"
+#include "Engine/iMesh.h"
 #include "Platform/device/gfxMath.h"
-#include "cAnimation.h"
 #include "graphics/cGraphics.h"
-#include "graphics/cTexture.h"
-#include "iMesh.h"
 
 namespace Engine {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "DXColor.h"
-#include "Matrix4x4.h"
+#include "Engine/DXColor.h"
+#include "Engine/Matrix4x4.h"
 
 namespace Engine {
 

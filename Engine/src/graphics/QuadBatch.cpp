@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "DXColor.h"
-#include "cShader.h"
+#include "Engine/DXColor.h"
+#include "Engine/cShader.h"
 
 namespace Engine {
 

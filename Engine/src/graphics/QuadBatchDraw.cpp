@@ -4,12 +4,12 @@
 // compared with the device's value first and written only when it differs.
 #include <algorithm>
 
-#include "cShader.h"
+#include "Engine/cShader.h"
+#include "Engine/cTexture.h"
+#include "Engine/iResourceManager.h"
 #include "graphics/MeshBatch.h"
 #include "graphics/QuadBatch.h"
 #include "graphics/cGraphics.h"
-#include "graphics/cTexture.h"
-#include "iResourceManager.h"
 
 namespace Engine {
 

@@ -16,20 +16,20 @@
 #include <cstring>
 #include <sstream>
 
-#include "EngineErrors.h"
-#include "ImageDecoders.h"
-#include "LoadProfiler.h"
-#include "MathHelpers.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/ImageDecoders.h"
+#include "Engine/LoadProfiler.h"
+#include "Engine/MathHelpers.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cRect.h"
+#include "Engine/cVector2.h"
+#include "Engine/iConstants.h"
+#include "Engine/iFileManager.h"
+#include "Engine/iLogic.h"
+#include "Engine/iSettings.h"
+#include "Engine/iTime.h"
 #include "Platform/device/gfxMath.h"
 #include "Platform/device/gfxTextureLoad.h"
-#include "PlatformHelpers.h"
-#include "cRect.h"
-#include "cVector2.h"
-#include "iConstants.h"
-#include "iFileManager.h"
-#include "iLogic.h"
-#include "iSettings.h"
-#include "iTime.h"
 
 namespace Engine {
 
@@ -119,7 +119,8 @@ void visitPixels(Texture* texture, unsigned width, unsigned height, Visit visit)
   if (!succeeded(texture->lockRect(0, locked, nullptr, LOCK_READONLY)) || !locked.bits) return;
   const auto* bits = static_cast<const unsigned char*>(locked.bits);
   for (unsigned y = 0; y < height; ++y)
-    for (unsigned x = 0; x < width; ++x) visit(x, y, readPixel(desc.format, bits, locked.pitch, x, y));
+    for (unsigned x = 0; x < width; ++x)
+      visit(x, y, readPixel(desc.format, bits, locked.pitch, x, y));
   texture->unlockRect(0);
 }
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "DXColor.h"
+#include "Engine/DXColor.h"
+#include "Engine/iEngine.h"
+#include "Engine/iGraphics.h"
 #include "Platform/device/gfxOverlayFont.h"
 #include "graphics/QuadBatch.h"
-#include "iEngine.h"
-#include "iGraphics.h"
 
 namespace Engine {
 
@@ -99,10 +99,10 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
                                          pf::gfx::Texture** out, int* imageSize);
 
   // Back buffer: the desktop size in fullscreen, else the logical size.
-  int getBackBufferWidth() const;
-  int getBackBufferHeight() const;
+  int getBackBufferWidth() const override;
+  int getBackBufferHeight() const override;
   // The device; the 2D renderer and the effects draw on it directly.
-  pf::gfx::Device* getDevice() const { return m_device; }
+  pf::gfx::Device* getDevice() const override { return m_device; }
   // True when the device draws pixels (OpenGL), false for the recording device.
   bool hasPixels() const { return m_drawsPixels; }
 

@@ -1,15 +1,15 @@
-#include "graphics/cImageLoader.h"
+#include "Engine/cImageLoader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cTexture.h"
+#include "Engine/iEngine.h"
+#include "Engine/iGraphics.h"
+#include "Engine/net/iHttpTransport.h"
 #include "Platform/pfSystem.h"
-#include "PlatformHelpers.h"
-#include "graphics/cTexture.h"
-#include "iEngine.h"
-#include "iGraphics.h"
-#include "net/iHttpTransport.h"
 
 namespace Engine {
 

@@ -1,12 +1,12 @@
-#include "graphics/cTexture.h"
+#include "Engine/cTexture.h"
 
 #include <algorithm>
 
-#include "EngineErrors.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/iFileManager.h"
+#include "Engine/iGraphics.h"
 #include "Platform/device/gfxDevice.h"
-#include "PlatformHelpers.h"
-#include "iFileManager.h"
-#include "iGraphics.h"
 
 namespace Engine {
 

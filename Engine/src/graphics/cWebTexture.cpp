@@ -1,9 +1,9 @@
-#include "graphics/cWebTexture.h"
+#include "Engine/cWebTexture.h"
 
 #include <cstring>
 #include <memory>
 
-#include "iGraphics.h"
+#include "Engine/iGraphics.h"
 
 namespace Engine {
 

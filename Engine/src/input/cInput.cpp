@@ -10,11 +10,11 @@
 // next frame's read to acquire.
 #include "input/cInput.h"
 
-#include "EngineErrors.h"
-#include "LoadProfiler.h"
-#include "PlatformHelpers.h"
-#include "cVector2.h"
-#include "iGraphics.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/LoadProfiler.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cVector2.h"
+#include "Engine/iGraphics.h"
 #include "ui/cView.h"
 
 namespace Engine {

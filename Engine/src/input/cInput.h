@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "Engine/iEngine.h"
+#include "Engine/iInput.h"
 #include "Platform/pfInput.h"
-#include "iEngine.h"
-#include "iInput.h"
 
 namespace Engine {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "EngineErrors.h"
-#include "PlatformHelpers.h"
-#include "TextUtils.h"
-#include "cXML.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
+#include "Engine/cXML.h"
 
 namespace Engine {
 

@@ -16,7 +16,7 @@
 #include <map>
 #include <string>
 
-#include "iLogManager.h"
+#include "Engine/iLogManager.h"
 
 namespace Engine {
 

@@ -1,9 +1,9 @@
-#include "EngineErrors.h"
+#include "Engine/EngineErrors.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "PlatformHelpers.h"
+#include "Engine/PlatformHelpers.h"
 
 namespace Engine {
 

@@ -1,15 +1,15 @@
-#include "PlatformHelpers.h"
+#include "Engine/PlatformHelpers.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
 
-#include "EngineErrors.h"
-#include "TextUtils.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/TextUtils.h"
+#include "Engine/iEngine.h"
+#include "Engine/iLogManager.h"
 #include "Platform/pfSystem.h"
 #include "Platform/pfWindow.h"
-#include "iEngine.h"
-#include "iLogManager.h"
 
 namespace Engine {
 
@@ -23,7 +23,8 @@ std::string g_applicationId;
 void quitApplication() { pf::postQuitMessage(0); }
 
 void showFatalError(const char* text, void (*hook)()) {
-  if (iLogManager* logs = iLogManager::getInstance()) logs->getLog(L"error", false)->print("%s", text);
+  if (iLogManager* logs = iLogManager::getInstance())
+    logs->getLog(L"error", false)->print("%s", text);
   pf::messageBox(getErrorText(), "Error", pf::MessageBoxKind::Warning);
   if (hook) hook();
   pf::postQuitMessage(0);
@@ -39,17 +40,28 @@ std::string getApplicationId() { return g_applicationId; }
 
 std::string languageCodeFor(int primaryLanguage) {
   switch (primaryLanguage & 0xFF) {
-    case 4: return "zh-Hans";
-    case 7: return "de";
-    case 9: return "en";
-    case 10: return "es";
-    case 12: return "fr";
-    case 14: return "hu";
-    case 16: return "it";
-    case 17: return "ja";
-    case 18: return "ko";
-    case 25: return "ru";
-    default: return "en";
+    case 4:
+      return "zh-Hans";
+    case 7:
+      return "de";
+    case 9:
+      return "en";
+    case 10:
+      return "es";
+    case 12:
+      return "fr";
+    case 14:
+      return "hu";
+    case 16:
+      return "it";
+    case 17:
+      return "ja";
+    case 18:
+      return "ko";
+    case 25:
+      return "ru";
+    default:
+      return "en";
   }
 }
 

@@ -9,33 +9,32 @@
 
 #include <cstdlib>
 
-#include "EngineErrors.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
+#include "Engine/cInAppPurchase.h"
+#include "Engine/iConstants.h"
+#include "Engine/iGraphics.h"
+#include "Engine/iInput.h"
+#include "Engine/iLogic.h"
+#include "Engine/iSettings.h"
+#include "Engine/iSoundManager.h"
+#include "Engine/iTime.h"
 #include "Platform/pfSingleInstance.h"
 #include "Platform/pfSystem.h"
-#include "PlatformHelpers.h"
-#include "TextUtils.h"
-#include "cInAppPurchase.h"
 #include "config/cConstants.h"
 #include "config/cSettings.h"
 #include "config/cStringManager.h"
 #include "file/cFileManager.h"
+#include "graphics/cGraphics.h"
+#include "input/cInput.h"
+#include "logic/cLogic.h"
+#include "logic/cTimer.h"
 #include "resource/cResourceManager.h"
 #include "services/cAchievementsSystem.h"
 #include "services/cReportSystem.h"
 #include "sound/cSoundManager.h"
-#include "iConstants.h"
-#include "iGraphics.h"
-#include "iInput.h"
-#include "iLogic.h"
-#include "iSettings.h"
-#include "iSoundManager.h"
-#include "iTime.h"
-#include "input/cInput.h"
-#include "graphics/cGraphics.h"
-#include "logic/cLogic.h"
-#include "logic/cTimer.h"
 #include "ui/ViewRegistry.h"
-
 
 namespace Engine {
 
@@ -249,7 +248,8 @@ void cEngine::toggleFullscreen() {
 }
 
 void cEngine::maximiseToFullscreen() {
-  if (pf::isMinimised(m_window)) pf::sendMessage(m_window, pf::MSG_SYSCOMMAND, pf::SYSCMD_RESTORE, 0);
+  if (pf::isMinimised(m_window))
+    pf::sendMessage(m_window, pf::MSG_SYSCOMMAND, pf::SYSCMD_RESTORE, 0);
   if (iLogic* logic = iLogic::getInstance()) logic->setFlag(false);
   if (iSoundManager* sound = iSoundManager::getInstance()) sound->setPaused(false);
   iSettings* settings = iSettings::getInstance();

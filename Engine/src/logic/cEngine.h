@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "iEngine.h"
+#include "Engine/iEngine.h"
 
 namespace Engine {
 
@@ -49,11 +49,6 @@ class cEngine : public iEngine {
 // The main window's procedure.
 pf::LResult engineWndProc(pf::WindowHandle window, unsigned message, pf::WParam wParam,
                           pf::LParam lParam);
-
-// The close handler the window procedure runs for the close message; the
-// application installs it. Without one, closing quits at once.
-using CloseHandler = void (*)();
-void setCloseHandler(CloseHandler handler);
 
 // Executable lookup among the process's modules: the first whose lower-cased
 // path contains ".exe", ".tmp" or ".rwg"; otherwise the last one.

@@ -4,17 +4,17 @@
 // shutting down) only polls the transports and frees discarded views.
 #include "logic/cLogic.h"
 
+#include "Engine/PlatformHelpers.h"
+#include "Engine/ViewPasses.h"
+#include "Engine/cRect.h"
+#include "Engine/iEngine.h"
+#include "Engine/iGraphics.h"
+#include "Engine/iInput.h"
+#include "Engine/iSoundManager.h"
+#include "Engine/iTime.h"
+#include "Engine/net/cSockTransition.h"
+#include "Engine/net/iHttpTransport.h"
 #include "Platform/pfWindow.h"
-#include "PlatformHelpers.h"
-#include "ViewPasses.h"
-#include "cRect.h"
-#include "iEngine.h"
-#include "iGraphics.h"
-#include "iInput.h"
-#include "iSoundManager.h"
-#include "iTime.h"
-#include "net/cSockTransition.h"
-#include "net/iHttpTransport.h"
 #include "ui/cControl.h"
 
 namespace Engine {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "cVector2.h"
-#include "ViewPasses.h"
-#include "iLogic.h"
+#include "Engine/ViewPasses.h"
+#include "Engine/cVector2.h"
+#include "Engine/iLogic.h"
 
 namespace Engine {
 

@@ -6,8 +6,8 @@
 // grants one draw.
 #include "logic/cTimer.h"
 
-#include "PlatformHelpers.h"
-#include "iConstants.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/iConstants.h"
 
 namespace Engine {
 

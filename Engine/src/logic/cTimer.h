@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "iTime.h"
+#include "Engine/iTime.h"
 
 namespace Engine {
 

@@ -1,10 +1,10 @@
 // The main window's procedure: turns window messages into calls on the input,
 // logic, sound and graphics services. Every service call is skipped when the
 // service does not exist.
-#include "PlatformHelpers.h"
-#include "iInput.h"
-#include "iLogic.h"
-#include "iSoundManager.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/iInput.h"
+#include "Engine/iLogic.h"
+#include "Engine/iSoundManager.h"
 #include "logic/cEngine.h"
 
 namespace Engine {
@@ -14,7 +14,9 @@ namespace {
 CloseHandler g_closeHandler = nullptr;
 
 constexpr unsigned loWord(pf::WParam value) { return static_cast<unsigned>(value & 0xFFFF); }
-constexpr unsigned hiWord(pf::WParam value) { return static_cast<unsigned>((value >> 16) & 0xFFFF); }
+constexpr unsigned hiWord(pf::WParam value) {
+  return static_cast<unsigned>((value >> 16) & 0xFFFF);
+}
 
 void setLogicPaused(bool paused) {
   if (iLogic* logic = iLogic::getInstance()) logic->setPaused(paused);
@@ -113,8 +115,7 @@ pf::LResult engineWndProc(pf::WindowHandle window, unsigned message, pf::WParam 
           setLogicSuspended(true);
           break;
         case pf::SYSCMD_MAXIMIZE:
-          if (auto* engine = dynamic_cast<cEngine*>(getEngine()))
-            engine->maximiseToFullscreen();
+          if (auto* engine = dynamic_cast<cEngine*>(getEngine())) engine->maximiseToFullscreen();
           return pf::defWindowProc(window, message, pf::SYSCMD_MAXIMIZE, lParam);
         default:
           break;

@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "Engine/PlatformHelpers.h"
+#include "Engine/iEngine.h"
 #include "Platform/pfSystem.h"
-#include "PlatformHelpers.h"
-#include "iEngine.h"
 #include "rapidjson/document.h"
 #include "rapidjson/error/en.h"
 

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "net/iHttpTransport.h"
+#include "Engine/net/iHttpTransport.h"
 
 typedef void CURL;
 typedef void CURLM;

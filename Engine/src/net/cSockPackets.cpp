@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "PlatformHelpers.h"
-#include "net/cSockRecvPacket.h"
-#include "net/cSockSendPacket.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/net/cSockRecvPacket.h"
+#include "Engine/net/cSockSendPacket.h"
 
 namespace Engine {
 

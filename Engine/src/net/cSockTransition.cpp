@@ -18,14 +18,14 @@
 // shutdown: a request being answered is taken off the queue before its
 // callback runs, and `m_dropCount` tells the code after a callback whether its
 // request still exists.
-#include "net/cSockTransition.h"
+#include "Engine/net/cSockTransition.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "Engine/PlatformHelpers.h"
+#include "Engine/iTime.h"
 #include "Platform/pfSystem.h"
-#include "PlatformHelpers.h"
-#include "iTime.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "net/cSocket.h"
+#include "Engine/net/cSocket.h"
 
 #include "Platform/pfSystem.h"
 

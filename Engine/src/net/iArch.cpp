@@ -1,4 +1,4 @@
-#include "net/iArch.h"
+#include "Engine/net/iArch.h"
 
 #include <cstring>
 #include <vector>

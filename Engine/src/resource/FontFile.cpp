@@ -1,4 +1,4 @@
-#include "FontFile.h"
+#include "Engine/FontFile.h"
 
 #include <bit>
 

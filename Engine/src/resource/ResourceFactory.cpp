@@ -1,15 +1,15 @@
 // The class behind each resource kind, and the typed views of a resource.
 #include "resource/ResourceFactory.h"
 
-#include "PlatformHelpers.h"
-#include "cAnimation.h"
-#include "cFont.h"
-#include "cShader.h"
-#include "graphics/cTexture.h"
-#include "graphics/cWebTexture.h"
-#include "iMesh.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cAnimation.h"
+#include "Engine/cFont.h"
+#include "Engine/cShader.h"
+#include "Engine/cSoundResource.h"
+#include "Engine/cTexture.h"
+#include "Engine/cWebTexture.h"
+#include "Engine/iMesh.h"
 #include "resource/cMesh.h"
-#include "sound/cSoundResource.h"
 
 namespace Engine::resourceFactory {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cResource.h"
+#include "Engine/cResource.h"
 
 namespace Engine {
 

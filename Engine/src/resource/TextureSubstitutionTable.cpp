@@ -1,4 +1,4 @@
-#include "resource/TextureSubstitutionTable.h"
+#include "Engine/TextureSubstitutionTable.h"
 
 #include <memory>
 

@@ -3,14 +3,14 @@
 // Every field is checked against the bytes present before it is read. Parent
 // indexes must name a bone of the file and no parent chain may loop back on
 // itself, so composing a frame always terminates.
-#include "cAnimation.h"
+#include "Engine/cAnimation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "EngineErrors.h"
-#include "util/FileSeam.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/FileSeam.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
-#include "cFont.h"
+#include "Engine/cFont.h"
 
-#include "PlatformHelpers.h"
-#include "util/FileSeam.h"
+#include "Engine/FileSeam.h"
+#include "Engine/PlatformHelpers.h"
 
 namespace Engine {
 

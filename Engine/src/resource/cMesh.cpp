@@ -9,10 +9,10 @@
 #include <cstring>
 #include <memory>
 
+#include "Engine/FileSeam.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/iGraphics.h"
 #include "Platform/device/gfxDevice.h"
-#include "PlatformHelpers.h"
-#include "iGraphics.h"
-#include "util/FileSeam.h"
 
 namespace Engine {
 

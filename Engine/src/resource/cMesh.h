@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "iMesh.h"
+#include "Engine/iMesh.h"
 
 namespace pf::gfx {
 class VertexBuffer;

@@ -14,15 +14,15 @@
 #include <algorithm>
 #include <memory>
 
-#include "EngineErrors.h"
-#include "LoadProfiler.h"
-#include "PlatformHelpers.h"
-#include "TextUtils.h"
-#include "ValueParsing.h"
-#include "cResource.h"
-#include "cXML.h"
-#include "iFileManager.h"
-#include "iGraphics.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/LoadProfiler.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cResource.h"
+#include "Engine/cXML.h"
+#include "Engine/iFileManager.h"
+#include "Engine/iGraphics.h"
 #include "resource/ResourceFactory.h"
 
 namespace Engine {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "iResourceManager.h"
-#include "resource/cTextureSubstitutions.h"
+#include "Engine/cTextureSubstitutions.h"
+#include "Engine/iResourceManager.h"
 
 namespace Engine {
 

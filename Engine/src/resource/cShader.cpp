@@ -1,10 +1,10 @@
-#include "cShader.h"
+#include "Engine/cShader.h"
 
 #include <cstring>
 
-#include "PlatformHelpers.h"
-#include "iGraphics.h"
-#include "util/FileSeam.h"
+#include "Engine/FileSeam.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/iGraphics.h"
 
 namespace Engine {
 

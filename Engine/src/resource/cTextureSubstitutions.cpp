@@ -1,13 +1,13 @@
-#include "resource/cTextureSubstitutions.h"
+#include "Engine/cTextureSubstitutions.h"
 
-#include "PlatformHelpers.h"
-#include "TextUtils.h"
-#include "ValueParsing.h"
-#include "cXML.h"
-#include "iFileManager.h"
-#include "iGraphics.h"
-#include "iResourceManager.h"
-#include "iXML.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cXML.h"
+#include "Engine/iFileManager.h"
+#include "Engine/iGraphics.h"
+#include "Engine/iResourceManager.h"
+#include "Engine/iXML.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
 #include "services/cAchievementsSystem.h"
 
-#include "TextUtils.h"
-#include "iXML.h"
+#include "Engine/TextUtils.h"
+#include "Engine/iXML.h"
 #include "services/cProfileAchieventsDelegate.h"
 
 namespace Engine {

@@ -5,12 +5,11 @@
 // progress of its own, only the achievement names the game knows.
 #pragma once
 
-#include "cInstalled.h"
-
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Engine/cInstalled.h"
 #include "services/iAchievementsDelegate.h"
 
 namespace Engine {

@@ -1,6 +1,6 @@
-#include "cInAppPurchase.h"
+#include "Engine/cInAppPurchase.h"
 
-#include "PlatformHelpers.h"
+#include "Engine/PlatformHelpers.h"
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
 #include "services/cLogReportDelegate.h"
 
-#include "PlatformHelpers.h"
+#include "Engine/PlatformHelpers.h"
 
 namespace Engine {
 

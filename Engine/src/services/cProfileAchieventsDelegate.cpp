@@ -1,6 +1,6 @@
 #include "services/cProfileAchieventsDelegate.h"
 
-#include "cProfile.h"
+#include "Engine/cProfile.h"
 
 namespace Engine {
 

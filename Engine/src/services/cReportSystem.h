@@ -6,11 +6,10 @@
 // ended by a null pointer.
 #pragma once
 
-#include "cInstalled.h"
-
 #include <map>
 #include <string>
 
+#include "Engine/cInstalled.h"
 #include "services/iReportDelegate.h"
 
 namespace Engine {

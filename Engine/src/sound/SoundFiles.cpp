@@ -1,11 +1,11 @@
-#include "SoundFiles.h"
+#include "Engine/SoundFiles.h"
 
 #include <memory>
 #include <new>
 #include <vector>
 
-#include "PlatformHelpers.h"
-#include "iFileManager.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/iFileManager.h"
 
 namespace Engine {
 

@@ -4,12 +4,12 @@
 // so a sound that ended still counts as playing until the next update.
 #include "sound/cSoundManager.h"
 
-#include "iAudioDevice.h"
-#include "iResourceManager.h"
-#include "iSettings.h"
+#include "Engine/cSoundResource.h"
+#include "Engine/iAudioDevice.h"
+#include "Engine/iResourceManager.h"
+#include "Engine/iSettings.h"
 #include "sound/MusicDefault/MusicDefault.h"
 #include "sound/cSound.h"
-#include "sound/cSoundResource.h"
 
 namespace Engine {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "EngineErrors.h"
-#include "iSoundManager.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/iSoundManager.h"
 
 namespace Engine {
 
@@ -59,7 +59,7 @@ class cSoundManager : public iSoundManager {
   iAudioSource* sourceOf(const cSound* sound) const;
 
   // Fire and forget: the manager owns the handle and deletes it once it ended.
-  void playSoundResource(cSoundResource* resource);
+  void playSoundResource(cSoundResource* resource) override;
   void playSoundByName(const std::string& name);
 
   // Pauses or resumes all sounds (except those paused on their own) and the music.

@@ -1,9 +1,9 @@
-#include "sound/cSoundResource.h"
+#include "Engine/cSoundResource.h"
 
 #include <climits>
 
-#include "SoundFiles.h"
-#include "iAudioDevice.h"
+#include "Engine/SoundFiles.h"
+#include "Engine/iAudioDevice.h"
 
 namespace Engine {
 

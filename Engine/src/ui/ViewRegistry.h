@@ -7,7 +7,7 @@
 // set holds the visible controls ordered by depth (then address).
 #pragma once
 
-#include "ViewPasses.h"
+#include "Engine/ViewPasses.h"
 
 namespace Engine {
 

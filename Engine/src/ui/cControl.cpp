@@ -11,12 +11,12 @@
 #include <limits>
 #include <utility>
 
-#include "EngineErrors.h"
-#include "cAnimation.h"
-#include "graphics/cTexture.h"
-#include "iMesh.h"
-#include "iTime.h"
-#include "iXML.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/cAnimation.h"
+#include "Engine/cTexture.h"
+#include "Engine/iMesh.h"
+#include "Engine/iTime.h"
+#include "Engine/iXML.h"
 #include "ui/ViewRegistry.h"
 
 namespace Engine {

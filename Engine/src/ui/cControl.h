@@ -13,9 +13,9 @@
 #include <functional>
 #include <vector>
 
-#include "DXColor.h"
-#include "ValueParsing.h"
-#include "cVector2.h"
+#include "Engine/DXColor.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cVector2.h"
 #include "graphics/MeshBatch.h"
 #include "graphics/QuadBatch.h"
 #include "ui/cState.h"

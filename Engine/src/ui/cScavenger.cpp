@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "EngineErrors.h"
+#include "Engine/EngineErrors.h"
 #include "ui/cView.h"
 
 namespace Engine {

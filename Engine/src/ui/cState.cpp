@@ -12,15 +12,15 @@
 #include <exception>
 #include <string>
 
-#include "EngineErrors.h"
-#include "PlatformHelpers.h"
-#include "TextUtils.h"
-#include "ValueParsing.h"
-#include "cAnimation.h"
-#include "cXML.h"
-#include "graphics/cTexture.h"
-#include "iMesh.h"
-#include "iXML.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cAnimation.h"
+#include "Engine/cTexture.h"
+#include "Engine/cXML.h"
+#include "Engine/iMesh.h"
+#include "Engine/iXML.h"
 
 namespace Engine {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "cRect.h"
-#include "cVector2.h"
-#include "iResourceManager.h"
+#include "Engine/cRect.h"
+#include "Engine/cVector2.h"
+#include "Engine/iResourceManager.h"
 
 namespace Engine {
 

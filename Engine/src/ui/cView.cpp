@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "EngineErrors.h"
-#include "ValueParsing.h"
-#include "iTime.h"
-#include "iXML.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/iTime.h"
+#include "Engine/iXML.h"
 #include "ui/ViewRegistry.h"
 #include "ui/cScavenger.h"
 

@@ -1,4 +1,4 @@
-#include "DXColor.h"
+#include "Engine/DXColor.h"
 
 std::uint32_t DXColor::packChannel(float c) {
   if (c >= 1.0f) return 255;

@@ -1,10 +1,10 @@
-#include "FileSeam.h"
+#include "Engine/FileSeam.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "EngineErrors.h"
-#include "iFileManager.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/iFileManager.h"
 
 namespace Engine::fileSeam {
 

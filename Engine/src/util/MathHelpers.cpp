@@ -1,4 +1,4 @@
-#include "MathHelpers.h"
+#include "Engine/MathHelpers.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "Matrix3x3.h"
+#include "Engine/Matrix3x3.h"
 
-#include "MathHelpers.h"
+#include "Engine/MathHelpers.h"
 
 void Matrix3x3::setRotation(float degrees) {
   const float r = degrees * 0.017453292f;

@@ -1,8 +1,8 @@
-#include "Matrix4x4.h"
+#include "Engine/Matrix4x4.h"
 
 #include <cmath>
 
-#include "MathHelpers.h"
+#include "Engine/MathHelpers.h"
 
 Matrix4x4 Matrix4x4::identity() { return Matrix4x4{}; }
 

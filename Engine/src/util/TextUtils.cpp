@@ -1,8 +1,8 @@
-#include "TextUtils.h"
+#include "Engine/TextUtils.h"
 
 #include <cstring>
 
-#include "FileSeam.h"
+#include "Engine/FileSeam.h"
 
 namespace Engine {
 

@@ -3,7 +3,7 @@
 // number of the type, convert it, and report whether a value was read. The
 // scanner works on narrow bytes and on wide characters alike; only ASCII
 // characters are blanks or digits.
-#include "ValueParsing.h"
+#include "Engine/ValueParsing.h"
 
 #include <locale.h>
 
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "TextUtils.h"
+#include "Engine/TextUtils.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
-#include "Vector3.h"
+#include "Engine/Vector3.h"
 
-#include "MathHelpers.h"
-#include "Matrix4x4.h"
+#include "Engine/MathHelpers.h"
+#include "Engine/Matrix4x4.h"
 
 Vector3 Vector3::transformed(const Matrix4x4& m) const {
   Vector3 out;

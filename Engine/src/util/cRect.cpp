@@ -1,4 +1,4 @@
-#include "cRect.h"
+#include "Engine/cRect.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "cResource.h"
+#include "Engine/cResource.h"
 
 namespace Engine {
 

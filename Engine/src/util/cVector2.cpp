@@ -1,9 +1,9 @@
-#include "cVector2.h"
+#include "Engine/cVector2.h"
 
 #include <cmath>
 
-#include "MathHelpers.h"
-#include "cRect.h"
+#include "Engine/MathHelpers.h"
+#include "Engine/cRect.h"
 
 namespace Engine {
 

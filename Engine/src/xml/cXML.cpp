@@ -10,7 +10,7 @@
 // error (the elements of the text itself are bounded by its size); a copy
 // that refers to a document still being loaded copies nothing; copying an
 // enclosing element copies a snapshot of it.
-#include "cXML.h"
+#include "Engine/cXML.h"
 
 #include <expat.h>
 
@@ -20,11 +20,11 @@
 #include <memory>
 #include <string_view>
 
-#include "EngineErrors.h"
-#include "PlatformHelpers.h"
-#include "TextUtils.h"
-#include "ValueParsing.h"
-#include "util/FileSeam.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/FileSeam.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
+#include "Engine/ValueParsing.h"
 
 static_assert(sizeof(XML_Char) == 1, "the XML reader expects expat's UTF-8 interface");
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../profile/ProfileFixture.h"
-#include "cXML.h"
+#include "Engine/cXML.h"
 #include "services/cAchievementsSystem.h"
 
 using namespace profiletest;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "PlatformHelpers.h"
+#include "Engine/PlatformHelpers.h"
 #include "TestSupport.h"
 #include "file/cFileManager.h"
 

@@ -1,6 +1,6 @@
 // Constants by group and name over a real "sys/constants.xml".
 #include "ConfigFixture.h"
-#include "DXColor.h"
+#include "Engine/DXColor.h"
 #include "config/cConstants.h"
 
 using namespace configtest;

@@ -1,8 +1,8 @@
 // Settings read, changed, saved as a signed UTF-16 document and read back at
 // the next start.
 #include "ConfigFixture.h"
-#include "DXColor.h"
-#include "TextUtils.h"
+#include "Engine/DXColor.h"
+#include "Engine/TextUtils.h"
 #include "config/cSettings.h"
 
 using namespace configtest;

@@ -1,7 +1,7 @@
 // Translations from "sys/strings.xml" and the dump of untranslated texts.
 #include "ConfigFixture.h"
-#include "TextUtils.h"
-#include "cXML.h"
+#include "Engine/TextUtils.h"
+#include "Engine/cXML.h"
 #include "config/cConstants.h"
 #include "config/cStringManager.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "../graphics/GraphicsFixture.h"
+#include "Engine/cXML.h"
 #include "Platform/device/gfxRecordingDevice.h"
-#include "cXML.h"
 #include "logic/cLogic.h"
 #include "ui/ViewRegistry.h"
 #include "ui/cControl.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "EngineErrors.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/cXML.h"
 #include "TestSupport.h"
-#include "cXML.h"
 #include "file/cFileManager.h"
 #include "resource/cResourceManager.h"
 #include "ui/cControl.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "EngineErrors.h"
-#include "PlatformHelpers.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/PlatformHelpers.h"
 #include "logic/cEngine.h"
 
 namespace {
@@ -72,11 +72,12 @@ TEST(PlatformHelpers, FixedAnswers) {
 }
 
 TEST(PlatformHelpers, LanguageCodes) {
-  const std::pair<int, const char*> rows[] = {
-      {4, "zh-Hans"}, {7, "de"}, {9, "en"},  {10, "es"}, {12, "fr"}, {14, "hu"},
-      {16, "it"},     {17, "ja"}, {18, "ko"}, {25, "ru"}, {22, "en"}, {0, "en"},
-      {0x0407, "de"},  // the low 8 bits decide
-  };
+  const std::pair<int, const char*> rows[] =
+      {
+          {4, "zh-Hans"}, {7, "de"},  {9, "en"},      {10, "es"}, {12, "fr"},
+          {14, "hu"},     {16, "it"}, {17, "ja"},     {18, "ko"}, {25, "ru"},
+          {22, "en"},     {0, "en"},  {0x0407, "de"},  // the low 8 bits decide
+      };
   for (const auto& [language, code] : rows) EXPECT_EQ(Engine::languageCodeFor(language), code);
 }
 

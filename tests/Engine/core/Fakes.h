@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "DXColor.h"
-#include "cRect.h"
-#include "cVector2.h"
-#include "iConstants.h"
-#include "iGraphics.h"
-#include "iSoundManager.h"
-#include "net/iHttpTransport.h"
+#include "Engine/DXColor.h"
+#include "Engine/cRect.h"
+#include "Engine/cVector2.h"
+#include "Engine/iConstants.h"
+#include "Engine/iGraphics.h"
+#include "Engine/iSoundManager.h"
+#include "Engine/net/iHttpTransport.h"
 
 namespace test {
 
@@ -23,6 +23,9 @@ inline std::vector<std::string>& callLog() {
 }
 
 class FakeSound : public Engine::iSoundManager {
+ public:
+  void playSoundResource(Engine::cSoundResource*) override {}
+
  public:
   void setPaused(bool paused) override {
     callLog().push_back(paused ? "sound.pause(1)" : "sound.pause(0)");

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "Engine/ViewPasses.h"
+#include "Engine/iEngine.h"
 #include "FakeClock.h"
 #include "Fakes.h"
-#include "ViewPasses.h"
-#include "iEngine.h"
 #include "input/cInput.h"
 #include "logic/cLogic.h"
 #include "logic/cTimer.h"
@@ -57,9 +57,8 @@ TEST_F(LogicTick, RunningTickOrder) {
   m_timer->setDrawPermission(true);
   m_logic->tick();
   EXPECT_EQ(callLog(), (std::vector<std::string>{"views.absoluteUpdate", "views.update",
-                                                 "views.fade", "gfx.begin", "views.draw",
-                                                 "gfx.end", "sound.update", "app.tick",
-                                                 "views.free"}));
+                                                 "views.fade", "gfx.begin", "views.draw", "gfx.end",
+                                                 "sound.update", "app.tick", "views.free"}));
 }
 
 TEST_F(LogicTick, SuspendedTickOnlyFreesDiscardedViews) {
@@ -82,8 +81,8 @@ TEST_F(LogicTick, FadingHoldsBackEveryUpdateButTheFade) {
   installRecordingViews(true);
   m_timer->setDrawPermission(false);
   m_logic->tick();
-  EXPECT_EQ(callLog(), (std::vector<std::string>{"views.fade", "sound.update", "app.tick",
-                                                 "views.free"}));
+  EXPECT_EQ(callLog(),
+            (std::vector<std::string>{"views.fade", "sound.update", "app.tick", "views.free"}));
 }
 
 TEST_F(LogicTick, TransportsArePolledFirstEvenWhenSuspended) {
@@ -154,7 +153,8 @@ TEST_F(LogicTick, PrintScreenReleaseAsksForAScreenshot) {
 TEST_F(LogicTick, DeletingTheLogicRemovesItsKeyHandlers) {
   static int calls;
   calls = 0;
-  m_input->addKeyHandler(Engine::INPUT_ANY_KEY, [](void*) { ++calls; }, nullptr);
+  m_input->addKeyHandler(
+      Engine::INPUT_ANY_KEY, [](void*) { ++calls; }, nullptr);
   m_logic.reset();
   m_input->acquireAll();
   m_input->pushDeviceCode(183);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PlatformHelpers.h"
+#include "Engine/PlatformHelpers.h"
 #include "TestSupport.h"
 
 namespace decodetest {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DecodeFixtures.h"
-#include "ImageDecoders.h"
+#include "Engine/ImageDecoders.h"
 
 using decodetest::fixture;
 using decodetest::LogCapture;

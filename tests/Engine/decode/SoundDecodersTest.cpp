@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DecodeFixtures.h"
-#include "SoundDecoders.h"
+#include "Engine/SoundDecoders.h"
 
 using decodetest::fixture;
 using decodetest::LogCapture;

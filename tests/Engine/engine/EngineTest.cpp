@@ -8,19 +8,20 @@
 #include <memory>
 
 #include "../core/Fakes.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/iConstants.h"
+#include "Engine/iEngine.h"
+#include "Engine/iFileManager.h"
+#include "Engine/iGraphics.h"
+#include "Engine/iInput.h"
+#include "Engine/iLogic.h"
+#include "Engine/iResourceManager.h"
+#include "Engine/iSettings.h"
+#include "Engine/iSoundManager.h"
+#include "Engine/iTime.h"
 #include "Platform/pfSystem.h"
 #include "Platform/pfWindow.h"
 #include "TestSupport.h"
-#include "iConstants.h"
-#include "iEngine.h"
-#include "iFileManager.h"
-#include "iGraphics.h"
-#include "iInput.h"
-#include "iLogic.h"
-#include "iResourceManager.h"
-#include "iSettings.h"
-#include "iSoundManager.h"
-#include "iTime.h"
 #include "input/cInput.h"
 #include "logic/cEngine.h"
 #include "logic/cLogic.h"
@@ -96,7 +97,7 @@ TEST_F(EngineFixture, CreatesEveryServiceAndItsWindow) {
   EXPECT_NE(Engine::iLogic::getInstance(), nullptr);
   ASSERT_TRUE(pf::isWindow(engine->getWindow()));
   EXPECT_EQ(pf::getWindowText(engine->getWindow()), L"Test Title");
-  EXPECT_EQ(engine->getClassName(), L"tarvosh_test_engine_engine");
+  EXPECT_EQ(engine->getClassName(), L"tarvosh_test_engine");
   EXPECT_TRUE(pf::isVisible(engine->getWindow())) << "the graphics device shows the window";
 }
 
@@ -213,7 +214,10 @@ TEST_P(WndProcRows, ReachTheRightServices) {
   auto* input = static_cast<Engine::cInput*>(Engine::iInput::getInstance());
   Engine::iLogic* logic = Engine::iLogic::getInstance();
   // A known starting point opposite to every expectation.
-  if (row.acquired == 1) input->unacquireAll(); else input->acquireAll();
+  if (row.acquired == 1)
+    input->unacquireAll();
+  else
+    input->acquireAll();
   logic->setPaused(row.paused != 1);
   logic->setFlag(row.suspended != 1);
   callLog().clear();

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "EngineErrors.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/LoadProfiler.h"
+#include "Engine/PlatformHelpers.h"
 #include "FileTestHelpers.h"
-#include "LoadProfiler.h"
-#include "PlatformHelpers.h"
 #include "file/cCryptFile.h"
 #include "file/cMemoryFile.h"
 #include "file/cRealFile.h"

@@ -7,8 +7,8 @@
 #include <iostream>
 #include <memory>
 
+#include "Engine/PlatformHelpers.h"
 #include "FileTestHelpers.h"
-#include "PlatformHelpers.h"
 #include "file/cFileManager.h"
 
 using namespace filetest;
@@ -216,7 +216,8 @@ TEST_F(FileManagerTest, MoveReplacesTheTargetAndAFailedMoveKeepsIt) {
 TEST_F(FileManagerTest, MoveAcrossFileSystemsCopiesInPieces) {
   // A user sub-folder that is a link onto another file system makes rename fail.
   const fs::path other = fs::path("/dev/shm") / m_root.path().filename();
-  struct stat a{}, b{};
+  struct stat a {
+  }, b{};
   if (!fs::is_directory("/dev/shm") || ::stat(m_root.path().c_str(), &a) != 0 ||
       !fs::create_directories(other) || ::stat(other.c_str(), &b) != 0 || a.st_dev == b.st_dev) {
     fs::remove_all(other);

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "EngineErrors.h"
+#include "Engine/EngineErrors.h"
 #include "FileTestHelpers.h"
 #include "file/cZipFile.h"
 

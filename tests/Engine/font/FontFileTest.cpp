@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "FontFile.h"
-#include "PlatformHelpers.h"
+#include "Engine/FontFile.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cFont.h"
 #include "TestSupport.h"
-#include "cFont.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "Engine/PlatformHelpers.h"
+#include "Engine/iEngine.h"
 #include "Platform/device/gfxRecordingDevice.h"
 #include "Platform/pfWindow.h"
-#include "PlatformHelpers.h"
 #include "TestSupport.h"
 #include "config/cConstants.h"
 #include "config/cSettings.h"
 #include "file/cFileManager.h"
 #include "graphics/cGraphics.h"
-#include "iEngine.h"
 
 namespace gfxtest {
 

@@ -3,10 +3,10 @@
 // device).
 #include <cmath>
 
+#include "Engine/cRect.h"
+#include "Engine/cVector2.h"
 #include "GraphicsFixture.h"
 #include "Platform/device/gfxRecordingDevice.h"
-#include "cRect.h"
-#include "cVector2.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // resource with its memory counting, on the recording device.
 #include <cstring>
 
-#include "EngineErrors.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/LoadProfiler.h"
+#include "Engine/cTexture.h"
 #include "GraphicsFixture.h"
-#include "LoadProfiler.h"
 #include "Platform/device/gfxTextureLoad.h"
-#include "graphics/cTexture.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <chrono>
 #include <thread>
 
+#include "Engine/cImageLoader.h"
+#include "Engine/cWebTexture.h"
 #include "GraphicsFixture.h"
 #include "Platform/pfSystem.h"
-#include "graphics/cImageLoader.h"
-#include "graphics/cWebTexture.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cRect.h"
+#include "Engine/cVector2.h"
+#include "Engine/iEngine.h"
+#include "Engine/iGraphics.h"
 #include "Platform/pfInput.h"
 #include "Platform/pfWindow.h"
-#include "PlatformHelpers.h"
 #include "ScaledGraphics.h"
-#include "cRect.h"
-#include "cVector2.h"
-#include "iEngine.h"
-#include "iGraphics.h"
 #include "input/cInput.h"
 
 namespace {

@@ -51,7 +51,7 @@ TEST_F(CrashDumpTest, FullReportIsTimeStampedWithBacktraceAndMemoryMap) {
   EXPECT_NE(text.find("Signal: none"), std::string::npos);
   EXPECT_NE(text.find("Backtrace:\n"), std::string::npos);
   EXPECT_NE(text.find("Memory map:\n"), std::string::npos);
-  EXPECT_NE(text.find("test_Engine_log"), std::string::npos);  // a frame of this program
+  EXPECT_NE(text.find("test_Engine"), std::string::npos);  // a frame of this program
 }
 
 TEST_F(CrashDumpTest, SmallReportReplacesTheLastAndKeepsOnlyModulesOnTheStack) {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <regex>
 
-#include "EngineErrors.h"
-#include "PlatformHelpers.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/PlatformHelpers.h"
 #include "TestSupport.h"
 #include "file/cFileManager.h"
 #include "log/cLogManager.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "Matrix3x3.h"
-#include "Matrix4x4.h"
-#include "Vector3.h"
-#include "cVector2.h"
+#include "Engine/Matrix3x3.h"
+#include "Engine/Matrix4x4.h"
+#include "Engine/Vector3.h"
+#include "Engine/cVector2.h"
 
 using Engine::cVector2;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../../../tools/meshfiles/MeshFileWriter.h"
-#include "cAnimation.h"
+#include "Engine/cAnimation.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "../../../tools/meshfiles/MeshFileWriter.h"
 #include "../graphics/GraphicsFixture.h"
+#include "Engine/cAnimation.h"
+#include "Engine/cShader.h"
+#include "Engine/iMesh.h"
 #include "Platform/device/gfxRecordingDevice.h"
-#include "cAnimation.h"
-#include "cShader.h"
-#include "iMesh.h"
 #include "resource/cResourceManager.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Matrix4x4.h"
+#include "Engine/Matrix4x4.h"
 
 namespace meshtest {
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "../graphics/GraphicsFixture.h"
+#include "Engine/cAnimation.h"
+#include "Engine/cXML.h"
 #include "GlPixelDevice.h"
 #include "MeshBytes.h"
-#include "cAnimation.h"
-#include "cXML.h"
 #include "logic/cLogic.h"
 #include "resource/cMesh.h"
 #include "ui/ViewRegistry.h"

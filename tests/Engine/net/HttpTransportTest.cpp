@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "Engine/PlatformHelpers.h"
+#include "Engine/net/iHttpTransport.h"
 #include "Platform/pfSystem.h"
-#include "PlatformHelpers.h"
 #include "TestSupport.h"
-#include "net/iHttpTransport.h"
 #include "rapidjson/document.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "net/cSocket.h"
+#include "Engine/net/cSocket.h"
 
 namespace test {
 

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "Engine/net/cSockTransition.h"
 #include "LoopbackPeer.h"
 #include "Platform/pfSystem.h"
-#include "net/cSockTransition.h"
 
 namespace {
 

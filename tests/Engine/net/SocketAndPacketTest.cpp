@@ -5,10 +5,10 @@
 #include <string>
 #include <thread>
 
+#include "Engine/net/cSockRecvPacket.h"
+#include "Engine/net/cSockSendPacket.h"
+#include "Engine/net/cSocket.h"
 #include "LoopbackPeer.h"
-#include "net/cSockRecvPacket.h"
-#include "net/cSockSendPacket.h"
-#include "net/cSocket.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // never starts a fresh profile over a recoverable one.
 #include <gtest/gtest.h>
 
+#include "Engine/ProfileQueries.h"
+#include "Engine/cProfile.h"
 #include "ProfileFixture.h"
-#include "ProfileQueries.h"
-#include "cProfile.h"
 
 using namespace profiletest;
 using Engine::cProfile;

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#include "Engine/ProfileQueries.h"
+#include "Engine/TextUtils.h"
+#include "Engine/cProfile.h"
 #include "ProfileFixture.h"
-#include "ProfileQueries.h"
-#include "TextUtils.h"
-#include "cProfile.h"
 
 using namespace profiletest;
 using Engine::cProfile;

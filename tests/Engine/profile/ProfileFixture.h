@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "PlatformHelpers.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cProfile.h"
 #include "TestSupport.h"
-#include "cProfile.h"
 #include "config/cConstants.h"
 #include "file/cCryptFile.h"
 #include "file/cFileManager.h"

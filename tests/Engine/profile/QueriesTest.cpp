@@ -1,9 +1,9 @@
 // Questions asked of the stored list without a profile object.
 #include <gtest/gtest.h>
 
+#include "Engine/ProfileQueries.h"
+#include "Engine/cProfile.h"
 #include "ProfileFixture.h"
-#include "ProfileQueries.h"
-#include "cProfile.h"
 
 using namespace profiletest;
 using Engine::cProfile;

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "Engine/TextUtils.h"
+#include "Engine/cProfile.h"
+#include "Engine/cXML.h"
 #include "ProfileFixture.h"
-#include "TextUtils.h"
-#include "cProfile.h"
-#include "cXML.h"
 
 using Engine::cProfile;
 using Engine::cVector2;

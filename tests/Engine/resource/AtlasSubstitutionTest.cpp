@@ -2,8 +2,8 @@
 // from the fixture data set.
 #include <gtest/gtest.h>
 
+#include "Engine/cTextureSubstitutions.h"
 #include "ResourceFixture.h"
-#include "resource/cTextureSubstitutions.h"
 
 using namespace restest;
 using Engine::iResource;

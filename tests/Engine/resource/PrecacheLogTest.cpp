@@ -4,8 +4,8 @@
 
 #include <regex>
 
+#include "Engine/cXML.h"
 #include "ResourceFixture.h"
-#include "cXML.h"
 
 using namespace restest;
 using Engine::iResource;

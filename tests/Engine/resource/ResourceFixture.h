@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "EngineErrors.h"
-#include "PlatformHelpers.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cRect.h"
+#include "Engine/cWebTexture.h"
+#include "Engine/iGraphics.h"
 #include "ScaledGraphics.h"
 #include "TestSupport.h"
-#include "cRect.h"
 #include "file/cFileManager.h"
-#include "graphics/cWebTexture.h"
-#include "iGraphics.h"
 #include "resource/ResourceFactory.h"
 #include "resource/cResourceManager.h"
 

@@ -1,8 +1,8 @@
 // The registry: names, kinds, sharing, dropping and destruction.
 #include <gtest/gtest.h>
 
+#include "Engine/cXML.h"
 #include "ResourceFixture.h"
-#include "cXML.h"
 #include "config/cConstants.h"
 
 using namespace restest;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "PlatformHelpers.h"
-#include "cInAppPurchase.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cInAppPurchase.h"
 
 namespace {
 

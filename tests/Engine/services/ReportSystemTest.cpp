@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "PlatformHelpers.h"
+#include "Engine/PlatformHelpers.h"
 #include "services/cLogReportDelegate.h"
 #include "services/cReportSystem.h"
 

@@ -5,8 +5,8 @@
 
 #include "AudioSystem/OpenAL/AudioBufferAL.h"
 #include "AudioSystem/OpenAL/AudioSourceAL.h"
+#include "Engine/iAudioDevice.h"
 #include "SoundTestSupport.h"
-#include "iAudioDevice.h"
 
 using namespace soundtest;
 

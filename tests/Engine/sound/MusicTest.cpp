@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "AudioSystem/OpenAL/AudioSourceAL.h"
+#include "Engine/iAudioDevice.h"
 #include "SoundTestSupport.h"
-#include "iAudioDevice.h"
 #include "sound/MusicDefault/MusicDefault.h"
 #include "sound/cSoundManager.h"
 

@@ -2,14 +2,14 @@
 // sounds, pausing, volumes and the settings.
 #include <memory>
 
+#include "Engine/cSoundResource.h"
+#include "Engine/iAudioDevice.h"
 #include "SoundTestSupport.h"
-#include "iAudioDevice.h"
 #include "logic/cEngine.h"
 #include "resource/cResourceManager.h"
 #include "sound/MusicDefault/MusicDefault.h"
 #include "sound/cSound.h"
 #include "sound/cSoundManager.h"
-#include "sound/cSoundResource.h"
 
 using namespace soundtest;
 using Engine::cSound;

@@ -2,9 +2,9 @@
 #include <AL/al.h>
 
 #include "AudioSystem/OpenAL/AudioBufferAL.h"
+#include "Engine/cSoundResource.h"
+#include "Engine/iAudioDevice.h"
 #include "SoundTestSupport.h"
-#include "iAudioDevice.h"
-#include "sound/cSoundResource.h"
 
 using namespace soundtest;
 using Engine::cSoundResource;

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "PlatformHelpers.h"
+#include "Engine/PlatformHelpers.h"
 #include "TestSupport.h"
 #include "config/cSettings.h"
 #include "file/cFileManager.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "EngineErrors.h"
-#include "ViewPasses.h"
-#include "cXML.h"
-#include "iTime.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/ViewPasses.h"
+#include "Engine/cXML.h"
+#include "Engine/iTime.h"
 #include "ui/ViewRegistry.h"
 #include "ui/cControl.h"
 #include "ui/cScavenger.h"

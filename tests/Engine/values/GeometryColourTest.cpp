@@ -5,10 +5,10 @@
 #include <limits>
 #include <set>
 
-#include "DXColor.h"
-#include "MathHelpers.h"
-#include "cRect.h"
-#include "cVector2.h"
+#include "Engine/DXColor.h"
+#include "Engine/MathHelpers.h"
+#include "Engine/cRect.h"
+#include "Engine/cVector2.h"
 
 using namespace Engine;
 

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "Signals.h"
+#include "Engine/Signals.h"
+#include "Engine/TextUtils.h"
+#include "Engine/cResource.h"
 #include "TestSupport.h"
-#include "TextUtils.h"
-#include "cResource.h"
 
 using namespace Engine;
 
@@ -205,4 +205,3 @@ TEST(Resource, CountsAndUnregisterHook) {
   delete new TestResource("no manager");  // no hook: nothing to tell
   EXPECT_EQ(g_unregistered.size(), 1u);
 }
-

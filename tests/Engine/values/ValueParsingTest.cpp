@@ -9,8 +9,8 @@
 #include <iostream>
 #include <locale>
 
+#include "Engine/ValueParsing.h"
 #include "TestSupport.h"
-#include "ValueParsing.h"
 
 using namespace Engine;
 

@@ -7,12 +7,12 @@
 #include <iterator>
 #include <memory>
 
-#include "EngineErrors.h"
-#include "PlatformHelpers.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cXML.h"
 #include "TestSupport.h"
-#include "TextUtils.h"
-#include "ValueParsing.h"
-#include "cXML.h"
 #include "file/cRealFile.h"
 
 using namespace Engine;

@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "EngineErrors.h"
-#include "TextUtils.h"
-#include "cXML.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/TextUtils.h"
+#include "Engine/cXML.h"
 
 using namespace Engine;
 

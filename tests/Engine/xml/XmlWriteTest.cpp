@@ -6,11 +6,11 @@
 #include <iterator>
 #include <memory>
 
-#include "EngineErrors.h"
-#include "PlatformHelpers.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
+#include "Engine/cXML.h"
 #include "TestSupport.h"
-#include "TextUtils.h"
-#include "cXML.h"
 
 using namespace Engine;
 

@@ -2,10 +2,10 @@
 // logical screen size and the renderer's view offset.
 #include <gtest/gtest.h>
 
-#include "cVector2.h"
-#include "draw/Anchors.h"
-#include "draw/gfxObject.h"
-#include "render/gfxRenderer.h"
+#include "Engine/cVector2.h"
+#include "Gfx/draw/Anchors.h"
+#include "Gfx/draw/gfxObject.h"
+#include "Gfx/render/gfxRenderer.h"
 
 namespace {
 

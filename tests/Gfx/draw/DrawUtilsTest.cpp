@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cXML.h"
-#include "draw/Anchors.h"
+#include "Engine/cXML.h"
+#include "Gfx/draw/Anchors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "math/cMatrix.h"
+#include "Gfx/math/cMatrix.h"
 
 namespace {
 

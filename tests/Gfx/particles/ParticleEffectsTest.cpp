@@ -8,19 +8,19 @@
 #include <memory>
 #include <set>
 
-#include "MathHelpers.h"
+#include "Engine/MathHelpers.h"
+#include "Engine/PlatformHelpers.h"
+#include "Gfx/particles/ParticleHooks.h"
+#include "Gfx/particles/cEmitter.h"
+#include "Gfx/particles/cExplodingManager.h"
+#include "Gfx/particles/gfxParticleDevice.h"
+#include "Gfx/particles/gfxParticleFile.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "ParticleFixture.h"
 #include "Platform/device/gfxRecordingDevice.h"
 #include "Platform/pfParticlesLibrary.h"
-#include "PlatformHelpers.h"
 #include "TestSupport.h"
 #include "file/cFileManager.h"
-#include "particles/ParticleHooks.h"
-#include "particles/cEmitter.h"
-#include "particles/cExplodingManager.h"
-#include "particles/gfxParticleDevice.h"
-#include "particles/gfxParticleFile.h"
-#include "render/gfxRenderer.h"
 
 namespace {
 

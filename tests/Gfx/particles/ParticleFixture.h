@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "Engine/PlatformHelpers.h"
+#include "Gfx/particles/ParticleHooks.h"
+#include "Gfx/particles/cExplodingManager.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "Platform/device/gfxRecordingDevice.h"
-#include "PlatformHelpers.h"
 #include "TestSupport.h"
 #include "file/cFileManager.h"
-#include "particles/ParticleHooks.h"
-#include "particles/cExplodingManager.h"
-#include "render/gfxRenderer.h"
 
 namespace particletest {
 

@@ -7,12 +7,12 @@
 
 #include "../../Engine/graphics/GraphicsFixture.h"
 #include "../render/RendererFixture.h"
+#include "Gfx/particles/ParticleHooks.h"
+#include "Gfx/particles/cEmitter.h"
+#include "Gfx/particles/cExplodingManager.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "GlPixelDevice.h"
 #include "Platform/pfParticlesLibrary.h"
-#include "particles/ParticleHooks.h"
-#include "particles/cEmitter.h"
-#include "particles/cExplodingManager.h"
-#include "render/gfxRenderer.h"
 
 namespace {
 

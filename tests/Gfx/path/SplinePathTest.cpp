@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "MathHelpers.h"
-#include "PlatformHelpers.h"
-#include "path/cPath.h"
-#include "path/cSplinePath.h"
+#include "Engine/MathHelpers.h"
+#include "Engine/PlatformHelpers.h"
+#include "Gfx/path/cPath.h"
+#include "Gfx/path/cSplinePath.h"
 
 using Engine::cVector2;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Gfx/render/gfxDeveloperMode.h"
 #include "Platform/device/gfxMath.h"
 #include "RendererFixture.h"
-#include "render/gfxDeveloperMode.h"
 
 namespace {
 

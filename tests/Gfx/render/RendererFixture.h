@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cRect.h"
+#include "Engine/cTexture.h"
+#include "Engine/cVector2.h"
+#include "Engine/iGraphics.h"
+#include "Engine/iTime.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "Platform/device/gfxRecordingDevice.h"
-#include "PlatformHelpers.h"
-#include "cRect.h"
-#include "cVector2.h"
-#include "graphics/cTexture.h"
-#include "iGraphics.h"
-#include "iTime.h"
-#include "render/gfxRenderer.h"
 
 namespace rendertest {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "../../Engine/graphics/GraphicsFixture.h"
+#include "Engine/cRect.h"
+#include "Engine/cTexture.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "GlPixelDevice.h"
 #include "RendererFixture.h"
-#include "cRect.h"
-#include "graphics/cTexture.h"
-#include "render/gfxRenderer.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // per-frame sprite states, from XML layouts on the recording device.
 #include <vector>
 
+#include "Gfx/sprite/gfxAnimation.h"
+#include "Gfx/sprite/gfxAnimation2.h"
 #include "SpriteFixture.h"
-#include "sprite/gfxAnimation.h"
-#include "sprite/gfxAnimation2.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "../../Engine/graphics/GraphicsFixture.h"
+#include "Engine/TextureSubstitutionTable.h"
+#include "Engine/cTexture.h"
+#include "Engine/cXML.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "RendererStage.h"
-#include "cXML.h"
-#include "graphics/cTexture.h"
-#include "render/gfxRenderer.h"
-#include "resource/TextureSubstitutionTable.h"
 #include "resource/cResourceManager.h"
 
 namespace spritetest {

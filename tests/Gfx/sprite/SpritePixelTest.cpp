@@ -3,10 +3,10 @@
 // The texture has four coloured quadrants: red, green / blue, yellow.
 #include <cstdlib>
 
+#include "Gfx/sprite/gfxAnimation2.h"
+#include "Gfx/sprite/gfxSprite.h"
 #include "GlPixelDevice.h"
 #include "SpriteFixture.h"
-#include "sprite/gfxAnimation2.h"
-#include "sprite/gfxSprite.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // renderer, on the recording device.
 #include <cmath>
 
+#include "Gfx/sprite/gfxSprite.h"
+#include "Gfx/tween/Easing.h"
+#include "Gfx/tween/TweenPosition.h"
+#include "Gfx/tween/Tweener.h"
 #include "SpriteFixture.h"
-#include "sprite/gfxSprite.h"
-#include "tween/Easing.h"
-#include "tween/TweenPosition.h"
-#include "tween/Tweener.h"
 
 namespace {
 

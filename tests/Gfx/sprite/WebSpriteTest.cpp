@@ -1,9 +1,9 @@
 // The web sprite switching from its placeholder to a downloaded picture. The
 // picture arrives through the web texture's own image-data callback (the
 // path the image loader takes) with the bytes of a real PNG file.
+#include "Engine/cWebTexture.h"
+#include "Gfx/sprite/gfxWebSprite.h"
 #include "SpriteFixture.h"
-#include "graphics/cWebTexture.h"
-#include "sprite/gfxWebSprite.h"
 
 namespace {
 

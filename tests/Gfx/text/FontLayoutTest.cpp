@@ -3,8 +3,8 @@
 // shared glyph tables. Drawn on the recording device.
 #include <cmath>
 
+#include "Gfx/text/gfxFontCache.h"
 #include "TextFixture.h"
-#include "text/gfxFontCache.h"
 
 namespace {
 

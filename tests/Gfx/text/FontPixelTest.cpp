@@ -3,13 +3,13 @@
 #include <cstdlib>
 
 #include "../../Engine/graphics/GraphicsFixture.h"
+#include "Engine/TextureSubstitutionTable.h"
+#include "Engine/cXML.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Gfx/text/gfxFont.h"
 #include "GlPixelDevice.h"
 #include "RendererStage.h"
-#include "cXML.h"
-#include "render/gfxRenderer.h"
-#include "resource/TextureSubstitutionTable.h"
 #include "resource/cResourceManager.h"
-#include "text/gfxFont.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "../../Engine/graphics/GraphicsFixture.h"
-#include "FontFile.h"
+#include "Engine/FontFile.h"
+#include "Engine/TextureSubstitutionTable.h"
+#include "Engine/cTexture.h"
+#include "Engine/cXML.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Gfx/text/gfxFont.h"
 #include "Platform/device/gfxRecordingDevice.h"
-#include "cXML.h"
-#include "graphics/cTexture.h"
-#include "render/gfxRenderer.h"
-#include "resource/TextureSubstitutionTable.h"
 #include "resource/cResourceManager.h"
-#include "text/gfxFont.h"
 
 namespace texttest {
 

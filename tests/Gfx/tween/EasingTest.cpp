@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tween/Easing.h"
+#include "Gfx/tween/Easing.h"
 
 using namespace tween;
 

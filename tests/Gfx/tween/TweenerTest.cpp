@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "cVector2.h"
-#include "tween/Easing.h"
-#include "tween/TweenPosition.h"
-#include "tween/TweenSize.h"
-#include "tween/Tweener.h"
+#include "Engine/cVector2.h"
+#include "Gfx/tween/Easing.h"
+#include "Gfx/tween/TweenPosition.h"
+#include "Gfx/tween/TweenSize.h"
+#include "Gfx/tween/Tweener.h"
 
 using namespace tween;
 using Engine::cVector2;

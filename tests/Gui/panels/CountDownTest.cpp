@@ -2,7 +2,7 @@
 // while time remains, and a new period waits for the next restart.
 #include <gtest/gtest.h>
 
-#include "panels/cCountDown.h"
+#include "Gui/panels/cCountDown.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "../../Gfx/text/TextFixture.h"
+#include "Gfx/sprite/gfxSprite.h"
+#include "Gui/panels/guiEditBox.h"
 #include "Platform/pfWindow.h"
 #include "input/cInput.h"
 #include "logic/cEngine.h"
-#include "panels/guiEditBox.h"
-#include "sprite/gfxSprite.h"
 
 namespace {
 

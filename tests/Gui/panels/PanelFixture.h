@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cXML.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Gfx/render/gfxVertex.h"
 #include "Platform/device/gfxRecordingDevice.h"
-#include "PlatformHelpers.h"
 #include "TestSupport.h"
-#include "cXML.h"
-#include "render/gfxRenderer.h"
-#include "render/gfxVertex.h"
 
 namespace paneltest {
 

@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Engine/cRect.h"
+#include "Gfx/particles/ParticleHooks.h"
+#include "Gfx/particles/cEmitter.h"
+#include "Gfx/particles/cExplodingManager.h"
+#include "Gfx/sprite/gfxSprite.h"
+#include "Gui/panels/cAnimatedProgress.h"
+#include "Gui/panels/cProgressBase.h"
+#include "Gui/panels/guiProgressButton.h"
 #include "PanelFixture.h"
-#include "cRect.h"
 #include "file/cFileManager.h"
-#include "panels/cAnimatedProgress.h"
-#include "panels/cProgressBase.h"
-#include "panels/guiProgressButton.h"
-#include "particles/ParticleHooks.h"
-#include "particles/cEmitter.h"
-#include "particles/cExplodingManager.h"
-#include "sprite/gfxSprite.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "../widgets/WidgetFixture.h"
+#include "Gfx/sprite/gfxSprite.h"
+#include "Gui/panels/cGuiScissors.h"
 #include "PanelFixture.h"
-#include "panels/cGuiScissors.h"
-#include "sprite/gfxSprite.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "../union/UnionTestSupport.h"
+#include "Gui/input/PointerButtons.h"
+#include "Gui/panels/cTabbedControlBase.h"
+#include "Gui/panels/cTabbedControlPageBase.h"
+#include "Gui/widgets/guiButton.h"
+#include "Gui/widgets/guiManager.h"
 #include "PanelFixture.h"
-#include "input/PointerButtons.h"
-#include "panels/cTabbedControlBase.h"
-#include "panels/cTabbedControlPageBase.h"
-#include "widgets/guiButton.h"
-#include "widgets/guiManager.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "Engine/cRect.h"
+#include "Gfx/sprite/gfxSprite.h"
+#include "Gui/panels/guiTiledImage.h"
+#include "Gui/union/guiUnion.h"
+#include "Gui/union/guiWidgetTypes.h"
 #include "PanelFixture.h"
-#include "cRect.h"
-#include "panels/guiTiledImage.h"
-#include "sprite/gfxSprite.h"
-#include "union/guiUnion.h"
-#include "union/guiWidgetTypes.h"
 
 namespace {
 

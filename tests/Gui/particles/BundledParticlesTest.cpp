@@ -9,18 +9,18 @@
 #include <set>
 #include <string>
 
+#include "Engine/PlatformHelpers.h"
+#include "Gfx/particles/ParticleHooks.h"
+#include "Gfx/particles/cEmitter.h"
+#include "Gfx/particles/cExplodingManager.h"
+#include "Gfx/particles/gfxParticleDevice.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Gui/particles/guiParticleAtlas.h"
+#include "Gui/particles/guiParticleAtlasWriter.h"
 #include "Platform/device/gfxRecordingDevice.h"
 #include "Platform/pfParticlesLibrary.h"
-#include "PlatformHelpers.h"
 #include "TestSupport.h"
 #include "file/cFileManager.h"
-#include "particles/ParticleHooks.h"
-#include "particles/cEmitter.h"
-#include "particles/cExplodingManager.h"
-#include "particles/gfxParticleDevice.h"
-#include "particles/guiParticleAtlas.h"
-#include "particles/guiParticleAtlasWriter.h"
-#include "render/gfxRenderer.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <memory>
 
+#include "Engine/PlatformHelpers.h"
+#include "Gfx/particles/gfxParticleDevice.h"
+#include "Gui/particles/guiParticleAtlas.h"
 #include "Platform/device/gfxRecordingDevice.h"
-#include "PlatformHelpers.h"
 #include "TestSupport.h"
 #include "file/cFileManager.h"
-#include "particles/gfxParticleDevice.h"
-#include "particles/guiParticleAtlas.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 // nearest and drop items, all through scripted pointer sequences.
 #include <cmath>
 
+#include "Gui/input/PointerButtons.h"
+#include "Gui/scroll/DragSector.h"
+#include "Gui/scroll/cFlickScroll.h"
+#include "Gui/scroll/cVerticalHorizontalDragAdnDropBase.h"
+#include "Gui/scroll/guiExtendedList.h"
+#include "Gui/scroll/guiScrollButton.h"
+#include "Gui/scroll/guiSlider.h"
 #include "ScrollFixture.h"
-#include "input/PointerButtons.h"
-#include "scroll/DragSector.h"
-#include "scroll/cFlickScroll.h"
-#include "scroll/cVerticalHorizontalDragAdnDropBase.h"
-#include "scroll/guiExtendedList.h"
-#include "scroll/guiScrollButton.h"
-#include "scroll/guiSlider.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // value mapping, clamping and flick steps, driven by the real input service.
 #include <cmath>
 
+#include "Gfx/sprite/gfxSprite.h"
+#include "Gui/input/PointerButtons.h"
+#include "Gui/scroll/cFlickScroll.h"
+#include "Gui/scroll/guiSlider.h"
 #include "ScrollFixture.h"
-#include "input/PointerButtons.h"
-#include "scroll/cFlickScroll.h"
-#include "scroll/guiSlider.h"
-#include "sprite/gfxSprite.h"
 
 namespace {
 

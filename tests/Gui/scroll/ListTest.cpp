@@ -4,12 +4,12 @@
 #include <cmath>
 #include <functional>
 
+#include "Gui/input/PointerButtons.h"
+#include "Gui/scroll/cFlickScroll.h"
+#include "Gui/scroll/guiScrollButton.h"
+#include "Gui/scroll/guiSlider.h"
+#include "Gui/widgets/guiImage.h"
 #include "ScrollFixture.h"
-#include "input/PointerButtons.h"
-#include "scroll/cFlickScroll.h"
-#include "scroll/guiScrollButton.h"
-#include "scroll/guiSlider.h"
-#include "widgets/guiImage.h"
 
 namespace {
 

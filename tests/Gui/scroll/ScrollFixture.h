@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "../widgets/WidgetFixture.h"
-#include "PlatformHelpers.h"
+#include "Engine/PlatformHelpers.h"
+#include "Gui/scroll/guiList.h"
+#include "Gui/scroll/guiListItem.h"
 #include "TestSupport.h"
-#include "scroll/guiList.h"
-#include "scroll/guiListItem.h"
 
 namespace scrolltest {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Gui/union/cCommandHandler.h"
+#include "Gui/widgets/guiManager.h"
 #include "UnionTestSupport.h"
-#include "union/cCommandHandler.h"
-#include "widgets/guiManager.h"
 
 namespace uniontest {
 namespace {

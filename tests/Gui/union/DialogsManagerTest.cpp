@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "Gui/dialogs/cDialogsManager.h"
+#include "Gui/dialogs/cTemplateDialog.h"
 #include "UnionTestSupport.h"
-#include "dialogs/cDialogsManager.h"
-#include "dialogs/cTemplateDialog.h"
 
 namespace uniontest {
 namespace {

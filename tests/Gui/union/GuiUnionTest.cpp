@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Gui/widgets/guiManager.h"
 #include "UnionTestSupport.h"
-#include "widgets/guiManager.h"
 
 namespace uniontest {
 namespace {

@@ -8,17 +8,17 @@
 #include <memory>
 
 #include "../../Gfx/particles/ParticleFixture.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cXML.h"
+#include "Gfx/particles/ParticleHooks.h"
+#include "Gfx/particles/cEmitter.h"
+#include "Gfx/particles/cExplodingManager.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Gui/union/cParticleEffect.h"
+#include "Gui/union/guiUnion.h"
 #include "Platform/device/gfxRecordingDevice.h"
-#include "PlatformHelpers.h"
 #include "TestSupport.h"
-#include "cXML.h"
 #include "file/cFileManager.h"
-#include "particles/ParticleHooks.h"
-#include "particles/cEmitter.h"
-#include "particles/cExplodingManager.h"
-#include "render/gfxRenderer.h"
-#include "union/cParticleEffect.h"
-#include "union/guiUnion.h"
 
 namespace {
 

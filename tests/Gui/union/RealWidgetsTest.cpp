@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "../widgets/WidgetFixture.h"
-#include "dialogs/cDialogsManager.h"
-#include "dialogs/cTemplateDialog.h"
-#include "panels/guiTiledImage.h"
-#include "scroll/guiList.h"
-#include "sprite/gfxSprite.h"
-#include "union/cParticleEffect.h"
-#include "union/guiImageBackground.h"
-#include "union/guiUnion.h"
-#include "widgets/guiButton.h"
-#include "widgets/guiButtonEx.h"
-#include "widgets/guiImage.h"
-#include "widgets/guiText.h"
+#include "Gfx/sprite/gfxSprite.h"
+#include "Gui/dialogs/cDialogsManager.h"
+#include "Gui/dialogs/cTemplateDialog.h"
+#include "Gui/panels/guiTiledImage.h"
+#include "Gui/scroll/guiList.h"
+#include "Gui/union/cParticleEffect.h"
+#include "Gui/union/guiImageBackground.h"
+#include "Gui/union/guiUnion.h"
+#include "Gui/widgets/guiButton.h"
+#include "Gui/widgets/guiButtonEx.h"
+#include "Gui/widgets/guiImage.h"
+#include "Gui/widgets/guiText.h"
 
 namespace {
 

@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "PlatformHelpers.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cVector2.h"
+#include "Engine/cXML.h"
+#include "Engine/iInput.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Gui/input/PointerButtons.h"
+#include "Gui/union/cConfigurableGuiUnion.h"
+#include "Gui/union/cGuiFactoryForUnion.h"
+#include "Gui/union/guiUnion.h"
+#include "Gui/widgets/guiManager.h"
+#include "Gui/widgets/guiObject.h"
 #include "TestSupport.h"
-#include "ValueParsing.h"
-#include "cVector2.h"
-#include "cXML.h"
-#include "iInput.h"
-#include "input/PointerButtons.h"
-#include "render/gfxRenderer.h"
-#include "union/cConfigurableGuiUnion.h"
-#include "union/cGuiFactoryForUnion.h"
-#include "union/guiUnion.h"
-#include "widgets/guiManager.h"
-#include "widgets/guiObject.h"
 
 namespace uniontest {
 

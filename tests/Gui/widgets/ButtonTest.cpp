@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "Gfx/particles/ParticleHooks.h"
+#include "Gfx/particles/cEmitter.h"
+#include "Gfx/particles/cExplodingManager.h"
+#include "Gfx/sprite/gfxSprite.h"
+#include "Gui/widgets/cGlow.h"
+#include "Gui/widgets/guiButton.h"
+#include "Gui/widgets/guiButtonEx.h"
+#include "Gui/widgets/guiCheckBox.h"
+#include "Gui/widgets/guiText.h"
 #include "WidgetFixture.h"
-#include "particles/ParticleHooks.h"
-#include "particles/cEmitter.h"
-#include "particles/cExplodingManager.h"
-#include "sprite/gfxSprite.h"
-#include "widgets/cGlow.h"
-#include "widgets/guiButton.h"
-#include "widgets/guiButtonEx.h"
-#include "widgets/guiCheckBox.h"
-#include "widgets/guiText.h"
 
 namespace {
 

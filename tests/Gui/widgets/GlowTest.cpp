@@ -1,9 +1,9 @@
 // The glow bracket on the recording device: what reaches the device, and when.
 #include <memory>
 
+#include "Gui/widgets/cGlow.h"
+#include "Gui/widgets/guiButton.h"
 #include "WidgetFixture.h"
-#include "widgets/cGlow.h"
-#include "widgets/guiButton.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Gui/widgets/guiManager.h"
 #include "WidgetFixture.h"
-#include "widgets/guiManager.h"
 
 namespace {
 

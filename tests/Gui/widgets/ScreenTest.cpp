@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "GlPixelDevice.h"
+#include "Gui/union/guiUnion.h"
+#include "Gui/widgets/guiButton.h"
 #include "WidgetFixture.h"
-#include "union/guiUnion.h"
-#include "widgets/guiButton.h"
 
 namespace {
 

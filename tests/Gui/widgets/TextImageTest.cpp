@@ -2,14 +2,14 @@
 // images and animations (recording device).
 #include <memory>
 
+#include "Gfx/sprite/gfxAnimation2.h"
+#include "Gfx/sprite/gfxSprite.h"
+#include "Gfx/text/gfxFont.h"
+#include "Gui/widgets/guiAnimation.h"
+#include "Gui/widgets/guiButton.h"
+#include "Gui/widgets/guiImage.h"
+#include "Gui/widgets/guiText.h"
 #include "WidgetFixture.h"
-#include "sprite/gfxAnimation2.h"
-#include "sprite/gfxSprite.h"
-#include "text/gfxFont.h"
-#include "widgets/guiAnimation.h"
-#include "widgets/guiButton.h"
-#include "widgets/guiImage.h"
-#include "widgets/guiText.h"
 
 namespace {
 

@@ -13,17 +13,17 @@
 #include <string>
 
 #include "../../Engine/graphics/GraphicsFixture.h"
+#include "Engine/TextureSubstitutionTable.h"
+#include "Engine/cXML.h"
+#include "Engine/iEngine.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Gui/input/PointerButtons.h"
+#include "Gui/widgets/guiManager.h"
 #include "Platform/device/gfxRecordingDevice.h"
 #include "Platform/pfWindow.h"
 #include "RendererStage.h"
-#include "cXML.h"
-#include "iEngine.h"
-#include "input/PointerButtons.h"
 #include "input/cInput.h"
-#include "render/gfxRenderer.h"
-#include "resource/TextureSubstitutionTable.h"
 #include "resource/cResourceManager.h"
-#include "widgets/guiManager.h"
 
 namespace Engine {
 // For comparisons in expectations (found by argument-dependent lookup).

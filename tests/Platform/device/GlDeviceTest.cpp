@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "../../../Platform/src/device/gfxSdlGl.h"
 #include "Platform/device/gfxDevice.h"
 #include "Platform/device/gfxMath.h"
 #include "Platform/device/gfxOverlayFont.h"
 #include "Platform/pfWindow.h"
+#include "device/gfxSdlGl.h"
 
 using namespace pf::gfx;
 

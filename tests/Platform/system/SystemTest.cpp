@@ -85,7 +85,7 @@ TEST(SystemClock, SeamsReplaceClockSleepYieldAndOnlineCheck) {
 TEST(SystemPaths, ExecutablePathIsThisTestProgram) {
   const fs::path path(pf::executablePath());
   EXPECT_TRUE(path.is_absolute());
-  EXPECT_EQ(path.filename(), "test_Platform_system");
+  EXPECT_EQ(path.filename(), "test_Platform");
   EXPECT_TRUE(fs::exists(path));
 }
 

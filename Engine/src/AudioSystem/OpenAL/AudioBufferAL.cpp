@@ -1,9 +1,9 @@
-#include "AudioBufferAL.h"
+#include "AudioSystem/OpenAL/AudioBufferAL.h"
 
 #include <AL/al.h>
 
-#include "AudioDeviceAL.h"
-#include "EngineErrors.h"
+#include "AudioSystem/OpenAL/AudioDeviceAL.h"
+#include "Engine/EngineErrors.h"
 
 namespace Engine {
 

@@ -1,13 +1,13 @@
 // The OpenAL device and the process-wide current device.
-#include "AudioDeviceAL.h"
+#include "AudioSystem/OpenAL/AudioDeviceAL.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 
 #include <new>
 
-#include "AudioBufferAL.h"
-#include "AudioSourceAL.h"
+#include "AudioSystem/OpenAL/AudioBufferAL.h"
+#include "AudioSystem/OpenAL/AudioSourceAL.h"
 
 namespace Engine {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "iAudioDevice.h"
+#include "Engine/iAudioDevice.h"
 
 namespace Engine {
 

@@ -1,10 +1,10 @@
-#include "AudioSourceAL.h"
+#include "AudioSystem/OpenAL/AudioSourceAL.h"
 
 #include <AL/al.h>
 
-#include "AudioBufferAL.h"
-#include "AudioDeviceAL.h"
-#include "EngineErrors.h"
+#include "AudioSystem/OpenAL/AudioBufferAL.h"
+#include "AudioSystem/OpenAL/AudioDeviceAL.h"
+#include "Engine/EngineErrors.h"
 
 namespace Engine {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "iAudioDevice.h"
+#include "Engine/iAudioDevice.h"
 
 namespace Engine {
 

@@ -1,8 +1,8 @@
 #include "logic/profile/ProfileFiles.h"
 
-#include "PlatformHelpers.h"
-#include "cResource.h"
-#include "iFileManager.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cResource.h"
+#include "Engine/iFileManager.h"
 
 namespace Engine::profileFiles {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "cXML.h"
+#include "Engine/cXML.h"
 
 namespace Engine::profileFiles {
 

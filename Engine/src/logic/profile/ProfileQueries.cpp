@@ -1,8 +1,8 @@
-#include "ProfileQueries.h"
+#include "Engine/ProfileQueries.h"
 
-#include "TextUtils.h"
-#include "ValueParsing.h"
-#include "cProfile.h"
+#include "Engine/TextUtils.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cProfile.h"
 #include "logic/profile/ProfileFiles.h"
 
 namespace Engine {

@@ -12,11 +12,11 @@
 #include <sstream>
 #include <tuple>
 
-#include "PlatformHelpers.h"
-#include "TextUtils.h"
-#include "ValueParsing.h"
-#include "cProfile.h"
-#include "iXML.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cProfile.h"
+#include "Engine/iXML.h"
 #include "logic/profile/ProfileFiles.h"
 
 namespace Engine {

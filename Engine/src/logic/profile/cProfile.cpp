@@ -12,18 +12,18 @@
 // file is kept once as "<ID>.xml1.7". Only when neither the file nor its
 // backup can be read does the corrupted callback run. New IDs never reuse an
 // ID that still has files in the profiles folder.
-#include "cProfile.h"
+#include "Engine/cProfile.h"
 
 #include <cstdio>
 #include <sstream>
 
-#include "EngineErrors.h"
-#include "PlatformHelpers.h"
-#include "TextUtils.h"
-#include "ValueParsing.h"
-#include "cXML.h"
-#include "iConstants.h"
-#include "iFileManager.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cXML.h"
+#include "Engine/iConstants.h"
+#include "Engine/iFileManager.h"
 #include "logic/profile/ProfileFiles.h"
 #include "services/cAchievementsSystem.h"
 

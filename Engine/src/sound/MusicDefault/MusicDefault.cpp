@@ -4,9 +4,9 @@
 
 #include <climits>
 
-#include "EngineErrors.h"
-#include "SoundFiles.h"
-#include "iAudioDevice.h"
+#include "Engine/EngineErrors.h"
+#include "Engine/SoundFiles.h"
+#include "Engine/iAudioDevice.h"
 #include "sound/cSoundManager.h"
 
 namespace Engine {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "../SoundTestSupport.h"
+#include "Engine/cSoundResource.h"
 #include "sound/cSoundManager.h"
-#include "sound/cSoundResource.h"
 
 using namespace soundtest;
 

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "../SoundTestSupport.h"
-#include "iAudioDevice.h"
+#include "Engine/cSoundResource.h"
+#include "Engine/iAudioDevice.h"
 #include "sound/MusicDefault/MusicDefault.h"
 #include "sound/cSound.h"
 #include "sound/cSoundManager.h"
-#include "sound/cSoundResource.h"
 
 using namespace soundtest;
 

@@ -1,5 +1,0 @@
-#include "TextureSubstitutions.h"
-
-#include "resource/TextureSubstitutionTable.h"
-
-cTextureSubstitutions* getTextureSubstitutions() { return Engine::getTextureSubstitutionTable(); }

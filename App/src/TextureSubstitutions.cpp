@@ -1,0 +1,5 @@
+#include "App/TextureSubstitutions.h"
+
+#include "Engine/TextureSubstitutionTable.h"
+
+cTextureSubstitutions* getTextureSubstitutions() { return Engine::getTextureSubstitutionTable(); }

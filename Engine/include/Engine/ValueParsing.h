@@ -1,0 +1,79 @@
+// Text to value: the one family every configuration reader uses.
+//
+// The contract: a conversion writes its output only when the text yields a
+// value, so a reader sets its default first and a missing, empty or
+// unreadable text keeps it. Reading never depends on the process locale
+// ('.' is the decimal point, no digit grouping). Leading blanks are skipped and
+// whatever follows the number is ignored ("12px" is 12), but for float and
+// double an 'e' right after the digits must start a valid exponent ("1e" and
+// "5em" read nothing). Integers outside the type's range read nothing; the
+// unsigned types take "-n" as its two's complement. int, long, unsigned and
+// unsigned long all have 32-bit ranges, as the data files expect.
+//
+// Compound values read a number, then exactly one separator character of any
+// kind (not skipping blanks), then the next number; the first component that
+// cannot be read and all after it keep their values.
+#pragma once
+
+#include <string>
+
+#include "Engine/DXColor.h"
+#include "Engine/cRect.h"
+#include "Engine/cVector2.h"
+
+namespace Engine {
+
+// Two ints (positions, sizes and offsets in layouts).
+struct cPoint {
+  int x = 0;
+  int y = 0;
+};
+
+// Three floats x, y, z.
+struct cFloat3 {
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+};
+
+unsigned short& parseUShort(unsigned short& out, const std::string& text);
+int& parseInt(int& out, const std::string& text);
+unsigned& parseUInt(unsigned& out, const std::string& text);
+long& parseLong(long& out, const std::string& text);
+// "0x" (lower-case x) at the very start selects hexadecimal.
+unsigned long& parseULong(unsigned long& out, const std::string& text);
+long long& parseLongLong(long long& out, const std::string& text);
+float& parseFloat(float& out, const std::string& text);
+double& parseDouble(double& out, const std::string& text);
+// An integer; non-zero is true. Words such as "true" read nothing.
+bool& parseBool(bool& out, const std::string& text);
+cPoint& parsePoint(cPoint& out, const std::string& text);
+cVector2& parseVector2(cVector2& out, const std::string& text);
+cFloat3& parseVector3(cFloat3& out, const std::string& text);
+// left, top, right, bottom; `isEmpty` is not touched.
+cRect& parseRect(cRect& out, const std::string& text);
+
+unsigned short& parseUShortW(unsigned short& out, const std::wstring& text);
+int& parseIntW(int& out, const std::wstring& text);
+unsigned& parseUIntW(unsigned& out, const std::wstring& text);
+long& parseLongW(long& out, const std::wstring& text);
+unsigned long& parseULongW(unsigned long& out, const std::wstring& text);
+long long& parseLongLongW(long long& out, const std::wstring& text);
+float& parseFloatW(float& out, const std::wstring& text);
+double& parseDoubleW(double& out, const std::wstring& text);
+bool& parseBoolW(bool& out, const std::wstring& text);
+cPoint& parsePointW(cPoint& out, const std::wstring& text);
+cVector2& parseVector2W(cVector2& out, const std::wstring& text);
+cFloat3& parseVector3W(cFloat3& out, const std::wstring& text);
+cRect& parseRectW(cRect& out, const std::wstring& text);
+// Hexadecimal (optional "0x"/"0X"): a text of 7 or more characters is
+// AARRGGBB, a shorter one RRGGBB with alpha kept. No '#' prefix.
+DXColor& parseColorW(DXColor& out, const std::wstring& text);
+// The first blank-delimited word, as UTF-8.
+std::string& parseStringW(std::string& out, const std::wstring& text);
+
+// Reads a hexadecimal 32-bit number as the colour readers do (leading blanks,
+// optional "0x"/"0X"); false when there is none.
+bool readHexColorValue(const std::wstring& text, unsigned& value);
+
+}  // namespace Engine

@@ -1,0 +1,104 @@
+// The root of the engine: creates every engine service in a fixed order, runs
+// the message loop with one frame tick whenever the queue is empty, and deletes
+// the services in a fixed order. Only one engine exists per process and only
+// one copy of the program runs per executable name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Engine/cSingleton.h"
+#include "Engine/iFileManager.h"
+#include "Platform/pfWindow.h"
+
+namespace Engine {
+
+class iHttpTransport;
+
+using WindowHandle = pf::WindowHandle;
+using InstanceHandle = pf::InstanceHandle;
+
+using AppHook = bool (*)(void* userValue);
+
+}  // namespace Engine
+
+// Filled by the entry point and handed to the engine constructor, which writes
+// the window it creates back into it. Nobody keeps the pointer.
+struct EngineStartupRecord {
+  EngineStartupRecord(const std::string& dataSubfolder, Engine::InstanceHandle instance,
+                      Engine::AppHook initHook, Engine::AppHook shutdownHook, void* hookUserValue,
+                      Engine::PackFilter packFilter)
+      : instance(instance),
+        initHook(initHook),
+        shutdownHook(shutdownHook),
+        hookUserValue(hookUserValue),
+        dataSubfolder(dataSubfolder),
+        packFilter(std::move(packFilter)) {}
+
+  Engine::WindowHandle window = nullptr;  // null: the engine creates its window
+  Engine::InstanceHandle instance = nullptr;
+  bool noSound = false;  // true: no sound manager is created
+  Engine::AppHook initHook = nullptr;
+  Engine::AppHook shutdownHook = nullptr;
+  void* hookUserValue = nullptr;
+  std::string dataSubfolder;  // UTF-8, appended to the executable's folder
+  bool singleInstance = true;
+  Engine::PackFilter packFilter;
+};
+
+namespace Engine {
+
+// Told when the engine is deleted.
+class iEngineListener {
+ public:
+  virtual ~iEngineListener() = default;
+  virtual void reserved() {}
+  virtual void onEngineDeleted() = 0;
+};
+
+class iEngine : public cSingleton<iEngine> {
+ public:
+  iEngine(const EngineStartupRecord* record);
+  virtual ~iEngine();
+
+  // Runs the init hook, the message loop and the shut-down hook; returns the
+  // shut-down hook's result.
+  virtual bool run() = 0;
+  virtual void toggleFullscreen() {}
+  bool callInitHook();
+  bool callShutdownHook();
+  // Dispatches queued messages until a quit message is taken (and consumed).
+  virtual void drainMessages() {}
+  virtual void reservedHook7(std::uintptr_t, std::uintptr_t) {}
+  virtual WindowHandle getWindow() const = 0;
+  virtual InstanceHandle getInstance() const = 0;
+  virtual void saveBackup(const std::string& summary) {}
+  virtual void platformAction() {}
+  virtual bool isOnline() = 0;
+  virtual void reservedHook13() {}
+  virtual void reservedHook14() {}
+  virtual void reservedHook15() {}
+  virtual void reservedHook16() {}
+
+  iHttpTransport* getHttpTransport() const { return m_httpTransport; }
+  // The transport is owned by whoever sets it (the application's hooks).
+  void setHttpTransport(iHttpTransport* transport) { m_httpTransport = transport; }
+  void addListener(iEngineListener* listener) { m_listeners.push_back(listener); }
+
+ protected:
+  AppHook m_initHook = nullptr;
+  AppHook m_shutdownHook = nullptr;
+  void* m_hookUserValue = nullptr;
+  std::vector<iEngineListener*> m_listeners;
+  iHttpTransport* m_httpTransport = nullptr;
+};
+
+// The engine, or null. (`iEngine::getInstance` is the module instance handle.)
+inline iEngine* getEngine() { return cSingleton<iEngine>::getInstance(); }
+
+// Allocates and constructs the engine; never null.
+iEngine* createEngine(EngineStartupRecord* record);
+// createEngine, run and delete.
+void runEngine(EngineStartupRecord* record);
+
+}  // namespace Engine

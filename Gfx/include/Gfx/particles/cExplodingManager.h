@@ -1,0 +1,95 @@
+// cExplodingManager: the one particle-effects manager.
+//
+// Reads the effect descriptions ("particles/particles.xml", or the simplified
+// set on low-performance devices) at construction, loads an effect's particle
+// library the first time the effect is spawned, and makes cEmitter objects.
+// Manager-owned emitters are updated, drawn (drawEffects) and deleted here;
+// caller-owned ones are updated here and drawn and deleted by their owners.
+// While it exists, the batch renderer lets the kit draw its queued particles
+// before it queues a sprite quad or changes the view, so both keep their
+// order. Main thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Engine/cVector2.h"
+
+namespace pf::particles {
+class Library;
+class File;
+class iAtlasLoader;
+}  // namespace pf::particles
+class cEmitter;
+class gfxParticleDevice;
+
+struct cEffectDescription {
+  pf::particles::File* m_file = nullptr;  // owned; loaded on first spawn
+  Engine::cVector2 m_position{0.0f, 0.0f};
+  Engine::cVector2 m_offset{0.0f, 0.0f};
+  int m_loop = 1;
+  float m_period = 0.0f;
+  bool m_random = false;
+  std::string m_name;
+  std::string m_fileName;
+  bool m_withoutAcceleration = false;
+  bool m_ignoreGamePause = false;
+};
+
+class cExplodingManager {
+ public:
+  // Makes the bitmap-atlas loader over the adapter. The GUI toolkit installs
+  // its loader here; without one, effects use the kit's built-in shapes.
+  using AtlasLoaderFactory = std::function<pf::particles::iAtlasLoader*(gfxParticleDevice&)>;
+  static void setAtlasLoaderFactory(AtlasLoaderFactory factory);
+
+  // Throws pf::particles::Error when the kit refuses the interface version and
+  // pf::particles::DeviceError when the adapter or the kit's vertex buffer
+  // cannot be made. Draws on the batch renderer's device.
+  cExplodingManager();
+  virtual ~cExplodingManager();
+  cExplodingManager(const cExplodingManager&) = delete;
+  cExplodingManager& operator=(const cExplodingManager&) = delete;
+
+  // Null when refused (slow machine and not forced) or when the effect does
+  // not exist or cannot be loaded.
+  cEmitter* spawnEffect(const char* name, const Engine::cVector2* position, bool force);
+  cEmitter* createExternalEmitter(const char* name, const Engine::cVector2* position, bool force);
+  // Takes an emitter off the external list; unknown emitters change nothing.
+  static void removeExternalEmitter(cEmitter* emitter);
+
+  void update(float frameTime);
+  void drawEffects();
+  void removeAllEffects();
+  void flushParticles();
+  void reloadTextures();
+
+  cEffectDescription* findEffect(const char* name);
+  cEmitter* makeEmitter(cEffectDescription* description, const Engine::cVector2* position,
+                        bool managerOwned);
+
+  pf::particles::Library* getLibrary() const { return m_library; }
+  const std::vector<cEmitter*>& getEmitters() const { return m_emitters; }
+  static const std::vector<cEmitter*>& getExternalEmitters() { return s_externalEmitters; }
+  const std::multimap<std::string, cEffectDescription*>& getEffects() const { return m_effects; }
+
+ private:
+  void loadEffects();
+  float stepFor(const cEmitter& emitter, float frameTime) const;
+  static void flushHook();
+
+  pf::particles::Library* m_library = nullptr;
+  gfxParticleDevice* m_device = nullptr;
+  std::vector<cEmitter*> m_emitters;
+  pf::particles::iAtlasLoader* m_atlasLoader = nullptr;
+  std::multimap<std::string, cEffectDescription*> m_effects;
+
+  static inline std::vector<cEmitter*> s_externalEmitters;
+  static inline cExplodingManager* s_current = nullptr;
+};
+
+// The application's manager (null before it creates one and after it deletes it).
+cExplodingManager* getExplodingManager();
+void setExplodingManager(cExplodingManager* manager);

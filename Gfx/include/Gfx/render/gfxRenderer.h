@@ -1,0 +1,135 @@
+// gfxRenderer: the one path from the 2D drawables to the graphics device.
+//
+// Promises: consecutive quads with equal texture, blend pair and filter flag
+// are drawn by one indexed draw from memory; device state (stage textures,
+// blend pair, alpha blending) is written only when it differs from the cache;
+// the projection is written only when the view changed. A batch never holds
+// more than 65536 vertices, so its 16-bit indices stay exact.
+//
+// A lazily created singleton: the first getInstance takes the graphics
+// service's device (Engine::cGraphics), so that service must exist first.
+// destroyInstance deletes it; a later getInstance makes a new one. It owns
+// the logical screen size the whole program reads. Without a graphics service
+// (and no device given through useDevice) it draws nothing, but its view and
+// screen values still work. Main thread only.
+//
+// Callers that set device state directly must call flush first; setClipRect
+// does not flush, so flush before setting and before clearing a clip.
+#pragma once
+
+#include <cstdint>
+
+#include "Gfx/render/gfxVertex.h"
+
+struct cRect;
+class gfxDeveloperMode;
+
+namespace pf::gfx {
+class Device;
+class Texture;
+}  // namespace pf::gfx
+
+class gfxRenderer {
+ public:
+  // Called before the renderer takes a quad or changes the projection, so
+  // that another batcher (the particle kit's) draws what it holds first.
+  using FlushHook = void (*)();
+
+  static gfxRenderer* getInstance();
+  static gfxDeveloperMode* getDeveloperMode();
+  static void destroyInstance();
+
+  // Registers the flush hook (null removes it). Survives renderer re-creation.
+  static void setParticleFlushHook(FlushHook hook) { s_particleFlushHook = hook; }
+  static FlushHook getParticleFlushHook() { return s_particleFlushHook; }
+
+  // The device the next constructed renderer takes in place of the graphics
+  // service's (null: the service's again). For tests over a recording device.
+  static void useDevice(pf::gfx::Device* device) { s_deviceOverride = device; }
+
+  // Logical screen size, written only by init and beginFrame.
+  static inline std::int32_t s_screenWidth = 960;
+  static inline std::int32_t s_screenHeight = 640;
+  // Set from the beginFrame that saw a new size until that frame's endFrame.
+  static inline bool s_screenSizeChanged = false;
+  // Stencil reference of the next clip rectangle (1..254, then restarts).
+  static inline std::uint8_t s_stencilRef = 1;
+
+  // Largest number of vertices one batch holds (16-bit indices).
+  static constexpr std::int32_t kMaxBatchVertices = 65536;
+
+  ~gfxRenderer();
+  gfxRenderer(const gfxRenderer&) = delete;
+  gfxRenderer& operator=(const gfxRenderer&) = delete;
+
+  // Allocates the batch arrays for quadCapacity quads (may be called again),
+  // takes the screen size (-1 keeps a side), sets the 2D device state and
+  // clears to opaque black. Returns true.
+  bool init(int quadCapacity, int width, int height);
+  // Drops queued quads, notes a change of the graphics size, begins the scene.
+  bool beginFrame();
+  // Draws the last batch, counts the frame, ends the scene.
+  void endFrame();
+  // Components are multiplied by 255, truncated, and only the low 8 bits kept.
+  void clear(float r, float g, float b, float a);
+  // Quads added before init are dropped (logged once).
+  void addQuad(const gfxQuad& quad);
+  void flush();
+
+  void setTexture(pf::gfx::Texture* _tex, int _stage);
+  void setAlphaBlending(bool enable);
+  void setBlendPair(int src, int dst);
+  // The vertex format the next drawPrimitives sets.
+  void setVertexFormat(std::uint32_t format) { m_vertexFormat = format; }
+  // With _ib, _count counts indices; without, _count counts primitives.
+  void drawPrimitives(int _type, int _count, int _stride, const void* _vb,
+                      const std::uint16_t* _ib);
+
+  void setViewOffset(float x, float y);
+  void getViewOffset(float* x, float* y) const;
+  void setViewScale(float scale) { m_viewScale = scale; }
+  float getViewScale() const { return m_viewScale; }
+  void applyViewTransform();
+  // r in logical screen coordinates; null switches clipping off.
+  void setClipRect(const cRect* r);
+
+  float getFps() const { return m_fps; }
+
+  // For tests and statistics.
+  pf::gfx::Device* getDevice() const { return m_device; }
+  std::int32_t getVertexCount() const { return m_vertexCount; }
+  std::int32_t getVertexCapacity() const { return m_vertexCapacity; }
+
+ private:
+  gfxRenderer();
+  void flushParticles();
+
+  static inline gfxRenderer* s_instance = nullptr;
+  static inline FlushHook s_particleFlushHook = nullptr;
+  static inline pf::gfx::Device* s_deviceOverride = nullptr;
+
+  pf::gfx::Texture* m_stageTexture[2] = {nullptr, nullptr};
+  std::int32_t m_srcBlend = -1, m_dstBlend = -1;
+  std::uint32_t m_vertexFormat = 0;
+  bool m_alphaBlending = false;
+  Engine::cTexture* m_batchTexture = nullptr;
+  std::int32_t m_batchSrcBlend = -1, m_batchDstBlend = -1;
+  bool m_batchFilter = false;
+  bool m_viewApplied = false;
+  float m_appliedViewOffset[2] = {0.0f, 0.0f};
+  float m_appliedViewScale = 0.0f;
+  float m_viewOffset[2] = {0.0f, 0.0f};
+  float m_viewScale = 1.0f;
+  gfxVertex* m_vertices = nullptr;
+  std::int32_t m_vertexCount = 0;
+  std::int32_t m_vertexCapacity = 4;
+  pf::gfx::Device* m_device = nullptr;
+  std::uint16_t* m_indices = nullptr;
+  std::int32_t m_indexCount = 0;
+  std::int32_t m_indexCapacity = 0;
+  gfxDeveloperMode* m_developerMode = nullptr;
+  std::uint32_t m_fpsFrames = 0;
+  float m_fpsTime = 0.0f;
+  float m_fps = 21.0f;
+  bool m_loggedEarlyQuad = false;
+};

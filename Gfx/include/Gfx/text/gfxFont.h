@@ -1,0 +1,132 @@
+// gfxFont: a line or box of text drawn glyph by glyph from one texture, with
+// the glyph geometry of a binary font file (FontFile.h). Reads its settings
+// from a layout node; wraps at spaces, breaks at line feeds and at "/n" in the
+// text, aligns, rotates, spaces, and can shrink (auto scale) or cut off with
+// "..." (auto reduce) to fit a box. Each glyph is one quad for gfxRenderer.
+//
+// Ownership: the text holds one reference to its texture (given back when it
+// is destroyed) and one to its font's shared glyph table (gfxFontCache). The
+// resource manager must outlive it. Main thread only.
+//
+// Units: box size, position and gaps in screen units; space width,
+// intersymbol and interlinear in texture pixels, all scaled by the multiplier.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Engine/cVector2.h"
+#include "Gfx/draw/gfxObject.h"
+#include "Gfx/text/gfxFontCache.h"
+
+namespace Engine {
+class iXML;
+class cTexture;
+}  // namespace Engine
+
+class gfxFont : public gfxObject {
+ public:
+  // Loads from the node's attributes.
+  explicit gfxFont(Engine::iXML* node);
+  // Loads from the node's child of that name; without one the text has no
+  // texture and no glyphs and draws and measures as an empty text.
+  gfxFont(Engine::iXML* node, const char* childName);
+  ~gfxFont() override;
+  gfxFont(const gfxFont&) = delete;
+  gfxFont& operator=(const gfxFont&) = delete;
+
+  const Engine::cVector2* getPosition() override { return &m_position; }
+  void setPosition(const Engine::cVector2& position) override { m_position = position; }
+  const bool* getUseFilter() override { return &m_useFilter; }
+  void setUseFilter(const bool& useFilter) override { m_useFilter = useFilter; }
+  const std::uint32_t* getColor() override { return &m_color; }
+  // Replaces the whole colour, alpha included.
+  void setColor(const std::uint32_t& color) override { m_color = color; }
+  // The colour's alpha byte / 255.
+  float getAlpha() override;
+  // Alpha byte = low 8 bits of alpha x 255 truncated; red, green, blue kept.
+  void setAlpha(float alpha) override;
+  // Reloads the texture; the glyph table stays.
+  void reload() override;
+
+  virtual void setMultiline(bool multiline) { m_multiline = multiline; }
+  // Width and height of the box; (0, 0) means no box.
+  virtual void setSize(const Engine::cVector2& size) { m_size = size; }
+  virtual const Engine::cVector2* getSize() { return &m_size; }
+  // Radians.
+  virtual void setAngle(float angle) { m_angle = angle; }
+  virtual float getAngle() { return m_angle; }
+
+  void load(Engine::iXML* node);
+  // Shares the cached glyph table of that font, or reads the file through
+  // the file manager. False (with a "(WW) " line) for a missing or malformed
+  // file; the text then keeps an empty table of its own.
+  bool readFontFile(const std::string& fontName);
+  // Translates (when localized), turns every "/n" into a line feed, stores
+  // the result and, with auto scale, shrinks to fit. Null is the empty text.
+  void setText(const wchar_t* text);
+  std::wstring getLocalizedText(const wchar_t* text) const;
+  const std::wstring& getText() const { return m_text; }
+
+  void draw();
+  void drawAt(const Engine::cVector2& pos);
+  void drawWString(const Engine::cVector2& pos, const std::wstring& text);
+  // Lays out and draws any text with this object's settings; the position is
+  // the left (centre, right) end of the first line's bottom, or with a box
+  // its top-left corner, before anchoring.
+  void drawString(const Engine::cVector2& pos, const wchar_t* text);
+
+  // Width of the text up to its first line feed (with multiline, up to the
+  // first wrap; with wordOnly, up to the first space), in screen units.
+  float getLineWidth(const wchar_t* text, bool wordOnly);
+  float getTextHeight(const wchar_t* text);
+  // True for the space and for codes the glyph table holds.
+  bool hasGlyph(wchar_t code) const;
+  // Lowers the multiplier in steps of 0.01 until the text fits the box; never
+  // raises it, and stops at kMinMultiplier.
+  void fitToSize();
+  void drawGlyph(const gfxGlyph& glyph, float x, float y);
+
+  float getMultiplier() const { return m_multiplier; }
+  // Horizontal alignment as read from "align" (0 centre, 1 left, 2 right).
+  int getAlign() const { return m_align; }
+  float getLineHeight() const { return m_lineHeight; }
+  Engine::cTexture* getTexture() const { return m_texture; }
+  const std::string& getFontName() const { return m_fontName; }
+
+  // Smallest multiplier fitToSize goes down to (a box of negative or zero
+  // size would otherwise drive it below zero without end).
+  static constexpr float kMinMultiplier = 0.01f;
+  // Overlay channel of the texts' box rectangles.
+  static constexpr int kDeveloperChannel = 4;
+
+ private:
+  const gfxGlyph* findGlyph(wchar_t code) const;
+  void releaseFont();
+
+  Engine::cTexture* m_texture = nullptr;
+  float m_multiplier = 1.0f;
+  float m_spaceWidth = 10.0f;
+  float m_lineHeight = 0.0f;
+  float m_angle = 0.0f;
+  float m_intersymbol = 0.0f;
+  float m_interlinear = 0.0f;
+  bool m_localized = true;
+  std::uint32_t m_color = 0xFFFFFFFFu;
+  Engine::cVector2 m_position;
+  int m_align = 0;
+  int m_alignVertical = 0;
+  std::wstring m_text;
+  bool m_useFilter = true;
+  bool m_autoReduce = false;
+  bool m_autoScale = false;
+  std::string m_fontName;
+  bool m_multiline = false;
+  Engine::cVector2 m_size;
+  // The cached table, or m_ownGlyphs after a failed read; null before any.
+  const gfxGlyphTable* m_glyphs = nullptr;
+  std::unique_ptr<gfxGlyphTable> m_ownGlyphs;
+  // The cache name this text holds a reference to (empty when none).
+  std::string m_cachedName;
+};

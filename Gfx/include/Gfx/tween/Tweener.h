@@ -1,0 +1,48 @@
+// tween::Tweener: steps a list of tweens and tells its listeners about them.
+//
+// It owns neither the tweens nor the listeners. A listener may add or remove
+// tweens and listeners (itself included) and delete them from inside its
+// callbacks: removed entries are skipped for the rest of the step.
+#pragma once
+
+#include <list>
+
+#include "Gfx/tween/TweenerListener.h"
+#include "Gfx/tween/TweenerParam.h"
+
+namespace tween {
+
+class Tweener {
+ public:
+  enum Notification { kStart = 0, kStep = 1, kComplete = 2 };
+
+  Tweener() = default;
+  virtual ~Tweener() = default;
+  Tweener(const Tweener&) = delete;
+  Tweener& operator=(const Tweener&) = delete;
+
+  // Steps by the engine timer's frame time; nothing when there is no timer.
+  virtual void update();
+  // Advances every tween by dt seconds: start, delay, apply, step and
+  // completion. A completed tween leaves the list; it is never deleted here.
+  void step(float dt);
+
+  void addTween(TweenerParam* tween);
+  // Removes every occurrence.
+  void removeTween(TweenerParam* tween);
+  void addListener(TweenerListener* listener);
+  // Removes every occurrence.
+  void removeListener(TweenerListener* listener);
+  // Calls onStart, onStep or onComplete of every listener in list order.
+  void notify(TweenerParam* tween, int kind);
+
+  bool hasTween(const TweenerParam* tween) const;
+  bool hasListener(const TweenerListener* listener) const;
+  std::size_t getTweenCount() const { return m_tweens.size(); }
+
+ private:
+  std::list<TweenerParam*> m_tweens;
+  std::list<TweenerListener*> m_listeners;
+};
+
+}  // namespace tween

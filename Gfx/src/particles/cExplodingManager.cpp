@@ -1,0 +1,243 @@
+#include "Gfx/particles/cExplodingManager.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "Engine/MathHelpers.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cXML.h"
+#include "Engine/iFileManager.h"
+#include "Engine/iResourceManager.h"
+#include "Gfx/particles/ParticleHooks.h"
+#include "Gfx/particles/cEmitter.h"
+#include "Gfx/particles/gfxParticleDevice.h"
+#include "Gfx/particles/gfxParticleFile.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Platform/pfParticlesLibrary.h"
+
+namespace kit = pf::particles;
+
+namespace {
+
+constexpr int kLibraryOption = kit::kOptionColorTexVertices;
+constexpr float kMinPerformanceRating = 3.2f;
+constexpr float kMinFps = 20.0f;
+
+cExplodingManager* g_explodingManager = nullptr;
+cExplodingManager::AtlasLoaderFactory g_atlasLoaderFactory;
+
+}  // namespace
+
+cExplodingManager* getExplodingManager() { return g_explodingManager; }
+void setExplodingManager(cExplodingManager* manager) { g_explodingManager = manager; }
+
+void cExplodingManager::setAtlasLoaderFactory(AtlasLoaderFactory factory) {
+  g_atlasLoaderFactory = std::move(factory);
+}
+
+cExplodingManager::cExplodingManager() {
+  std::unique_ptr<kit::Library> library(kit::createLibrary(kit::kInterfaceVersion, kLibraryOption));
+  library->setLogSink([](const std::string& line) { Engine::debugPrintString(line.c_str()); });
+  std::unique_ptr<gfxParticleDevice> device(
+      new gfxParticleDevice(gfxRenderer::getInstance()->getDevice(), library->getQuadCapacity()));
+  std::unique_ptr<kit::iAtlasLoader> loader(g_atlasLoaderFactory ? g_atlasLoaderFactory(*device)
+                                                                 : nullptr);
+  library->initialise(device.get(), loader.get());
+  m_library = library.release();
+  m_device = device.release();
+  m_atlasLoader = loader.release();
+  s_current = this;
+  gfxRenderer::setParticleFlushHook(&cExplodingManager::flushHook);
+  loadEffects();
+}
+
+cExplodingManager::~cExplodingManager() {
+  for (cEmitter* e : m_emitters) delete e;
+  m_emitters.clear();
+  Engine::debugPrint("~cExplodingManager() %d", static_cast<int>(m_effects.size()));
+  for (auto& entry : m_effects) {
+    cEffectDescription* d = entry.second;
+    if (d->m_file) {
+      Engine::debugPrint("Deleting %s", d->m_name.c_str());
+      d->m_file->destroyTextures();
+      delete d->m_file;
+    }
+    delete d;
+  }
+  m_effects.clear();
+  if (s_current == this) {
+    s_current = nullptr;
+    gfxRenderer::setParticleFlushHook(nullptr);
+  }
+  m_library->releaseDeviceObjects();
+  delete m_library;
+  delete m_atlasLoader;
+  delete m_device;
+}
+
+void cExplodingManager::flushHook() {
+  if (s_current) s_current->flushParticles();
+}
+
+void cExplodingManager::loadEffects() {
+  std::string path = "particles/particles.xml";
+  Engine::iFileManager* files = Engine::iFileManager::getInstance();
+  if (g_devicePerformanceLevel <= PERFOMANCE_LOW && files &&
+      files->fileExists("particlesSimplified/particles.xml"))
+    path = "particlesSimplified/particles.xml";
+  Engine::cXML* doc = nullptr;
+  if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
+    doc = resources->getXML(path);
+  else
+    doc = new Engine::cXML(path);
+  if (!doc) return;
+  Engine::iXML* root = nullptr;
+  if (doc->getChild("particles", root)) {
+    Engine::XmlNodeList children;
+    for (int i = 0; i < root->getChildCount(); ++i) {
+      Engine::iXML* node = nullptr;
+      if (root->getChildAt(i, node, nullptr)) children.push_back(node);
+    }
+    for (Engine::iXML* node : children) {
+      auto* d = new cEffectDescription();
+      Engine::parseStringW(d->m_name, node->getAttribute("name"));
+      Engine::parseStringW(d->m_fileName, node->getAttribute("filename"));
+      Engine::parseVector2W(d->m_position, node->getAttribute("position"));
+      Engine::parseVector2W(d->m_offset, node->getAttribute("offset"));
+      Engine::parseIntW(d->m_loop, node->getAttribute("loop"));
+      Engine::parseFloatW(d->m_period, node->getAttribute("period"));
+      Engine::parseBoolW(d->m_random, node->getAttribute("random"));
+      Engine::parseBoolW(d->m_withoutAcceleration, node->getAttribute("without_acceleration"));
+      Engine::parseBoolW(d->m_ignoreGamePause, node->getAttribute("ignore_game_pause"));
+      m_effects.emplace(d->m_name, d);
+    }
+  }
+  delete doc;
+}
+
+cEffectDescription* cExplodingManager::findEffect(const char* name) {
+  if (!name) return nullptr;
+  std::string key;
+  ParticleGameState state;
+  if (readParticleGameState(state)) {
+    const int holiday = lookupHolidayWorld(state.currentWorld);
+    if (holiday != 0) key = "feast" + std::to_string(holiday) + "_" + name;
+  }
+  if (key.empty() || m_effects.count(key) == 0) key = name;
+  const auto range = m_effects.equal_range(key);
+  const int count = static_cast<int>(std::distance(range.first, range.second));
+  if (count == 0) return nullptr;
+  auto it = range.first;
+  std::advance(it, Engine::randomInt(0, count, 0));
+  return it->second;
+}
+
+cEmitter* cExplodingManager::makeEmitter(cEffectDescription* d, const Engine::cVector2* position,
+                                         bool managerOwned) {
+  if (!d) return nullptr;
+  if (!d->m_file) {
+    try {
+      gfxParticleFile file;
+      if (file.open(d->m_fileName.c_str())) {
+        d->m_file = m_library->loadFile(file);
+        d->m_file->createTextures();
+      }
+    } catch (const kit::Error& e) {
+      Engine::debugPrint("** Particle '%s' can't be loaded: %s.", d->m_name.c_str(), e.what());
+    }
+    if (!d->m_file) return nullptr;
+  }
+  const char* prototype = d->m_file->getEmitterName(0);
+  kit::Emitter* kitEmitter = prototype ? d->m_file->createEmitter(prototype) : nullptr;
+  if (!kitEmitter) return nullptr;
+  auto* e = new cEmitter(kitEmitter, position, !managerOwned, d->m_name, !d->m_withoutAcceleration,
+                         d->m_ignoreGamePause);
+  e->m_loops = d->m_loop;
+  e->m_period = static_cast<int>(d->m_period);
+  e->m_random = d->m_random;
+  if (e->m_random) {
+    e->m_state = cEmitter::kPausing;
+    e->m_timer = static_cast<float>(Engine::randomInt(0, e->m_period, 0));
+  }
+  (managerOwned ? m_emitters : s_externalEmitters).push_back(e);
+  return e;
+}
+
+cEmitter* cExplodingManager::spawnEffect(const char* name, const Engine::cVector2* position,
+                                         bool force) {
+  if (!force && Engine::getPerformanceRating() < kMinPerformanceRating) return nullptr;
+  cEffectDescription* d = findEffect(name);
+  if (!d) return nullptr;
+  cEmitter* e = makeEmitter(d, position ? position : &d->m_position, true);
+  if (e) e->getKitEmitter()->setOffset(d->m_offset.x, d->m_offset.y, 0.0f);
+  return e;
+}
+
+cEmitter* cExplodingManager::createExternalEmitter(const char* name,
+                                                   const Engine::cVector2* position, bool force) {
+  if (!force && (gfxRenderer::getInstance()->getFps() < kMinFps ||
+                 Engine::getPerformanceRating() < kMinPerformanceRating))
+    return nullptr;
+  cEffectDescription* d = findEffect(name);
+  if (!d) return nullptr;
+  cEmitter* e = makeEmitter(d, position ? position : &d->m_position, false);
+  if (e) e->getKitEmitter()->setOffset(d->m_offset.x, d->m_offset.y, 0.0f);
+  return e;
+}
+
+void cExplodingManager::removeExternalEmitter(cEmitter* emitter) {
+  auto& list = s_externalEmitters;
+  auto it = std::find(list.begin(), list.end(), emitter);
+  if (it == list.end()) return;
+  *it = list.back();
+  list.pop_back();
+}
+
+float cExplodingManager::stepFor(const cEmitter& emitter, float frameTime) const {
+  float step = frameTime;
+  ParticleGameState state;
+  if (readParticleGameState(state)) {
+    if (state.speedUp && emitter.followsAcceleration())
+      step *= static_cast<float>(state.speedUpFactor);
+    if (state.paused && !emitter.ignoresGamePause()) step = 0.0f;
+  }
+  return step;
+}
+
+void cExplodingManager::update(float frameTime) {
+  if (frameTime == 0.0f) return;
+  for (std::size_t i = 0; i < m_emitters.size();) {
+    cEmitter* e = m_emitters[i];
+    if (!e->update(stepFor(*e, frameTime))) {
+      delete e;
+      m_emitters[i] = m_emitters.back();
+      m_emitters.pop_back();
+      continue;
+    }
+    ++i;
+  }
+  for (std::size_t i = 0; i < s_externalEmitters.size(); ++i) {
+    cEmitter* e = s_externalEmitters[i];
+    e->update(stepFor(*e, frameTime));
+  }
+}
+
+void cExplodingManager::drawEffects() {
+  for (cEmitter* e : m_emitters) e->draw(-1);
+}
+
+void cExplodingManager::removeAllEffects() {
+  for (cEmitter* e : m_emitters) delete e;
+  m_emitters.clear();
+}
+
+void cExplodingManager::flushParticles() { m_library->flush(); }
+
+void cExplodingManager::reloadTextures() {
+  for (auto& entry : m_effects) {
+    if (!entry.second->m_file) continue;
+    entry.second->m_file->destroyTextures();
+    entry.second->m_file->createTextures();
+  }
+}

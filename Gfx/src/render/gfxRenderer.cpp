@@ -1,0 +1,289 @@
+#include "Gfx/render/gfxRenderer.h"
+
+#include <cstring>
+
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cRect.h"
+#include "Engine/cTexture.h"
+#include "Engine/iGraphics.h"
+#include "Engine/iTime.h"
+#include "Gfx/render/gfxDeveloperMode.h"
+#include "Platform/device/gfxDevice.h"
+#include "Platform/device/gfxMath.h"
+
+namespace {
+
+using pf::gfx::RenderState;
+
+std::uint32_t u32(bool b) { return b ? 1u : 0u; }
+
+void reportFailure(pf::gfx::Result r, const char* call) {
+  if (pf::gfx::failed(r))
+    Engine::debugPrint("[EE] Call %s with error %d", call, static_cast<int>(r));
+}
+
+}  // namespace
+
+gfxRenderer* gfxRenderer::getInstance() {
+  if (!s_instance) s_instance = new gfxRenderer();
+  return s_instance;
+}
+
+gfxDeveloperMode* gfxRenderer::getDeveloperMode() { return getInstance()->m_developerMode; }
+
+void gfxRenderer::destroyInstance() { delete s_instance; }
+
+gfxRenderer::gfxRenderer() {
+  if (s_deviceOverride) {
+    m_device = s_deviceOverride;
+  } else if (auto* g = Engine::iGraphics::getInstance()) {
+    m_device = g->getDevice();
+  }
+  m_developerMode = new gfxDeveloperMode();
+}
+
+gfxRenderer::~gfxRenderer() {
+  delete[] m_vertices;
+  delete[] m_indices;
+  if (s_instance == this) s_instance = nullptr;
+  delete m_developerMode;
+}
+
+bool gfxRenderer::init(int quadCapacity, int width, int height) {
+  m_vertexCapacity = 4 * quadCapacity;
+  m_indexCapacity = 6 * quadCapacity;
+  delete[] m_vertices;
+  m_vertices = nullptr;
+  m_vertices = new gfxVertex[static_cast<std::size_t>(m_vertexCapacity)]();
+  delete[] m_indices;
+  m_indices = nullptr;
+  m_indices = new std::uint16_t[static_cast<std::size_t>(m_indexCapacity)];
+  for (int i = 0; i < quadCapacity; ++i) {
+    const std::uint32_t base = 4u * static_cast<std::uint32_t>(i);
+    std::uint16_t* q = m_indices + 6 * i;
+    q[0] = static_cast<std::uint16_t>(base);
+    q[1] = static_cast<std::uint16_t>(base + 1);
+    q[2] = static_cast<std::uint16_t>(base + 2);
+    q[3] = static_cast<std::uint16_t>(base + 1);
+    q[4] = static_cast<std::uint16_t>(base + 2);
+    q[5] = static_cast<std::uint16_t>(base + 3);
+  }
+  m_vertexCount = 0;
+  m_indexCount = 0;
+  if (width != -1) s_screenWidth = width;
+  if (height != -1) s_screenHeight = height;
+  if (m_device) {
+    m_device->setRenderState(RenderState::Lighting, 0);
+    m_device->setRenderState(RenderState::CullMode,
+                             static_cast<std::uint32_t>(pf::gfx::Cull::None));
+  }
+  setAlphaBlending(true);
+  setBlendPair(kGfxBlendSrcAlpha, kGfxBlendInvSrcAlpha);
+  clear(0.0f, 0.0f, 0.0f, 1.0f);
+  return true;
+}
+
+bool gfxRenderer::beginFrame() {
+  m_vertexCount = 0;
+  m_indexCount = 0;
+  if (auto* g = Engine::iGraphics::getInstance()) {
+    const auto w = static_cast<std::int32_t>(g->getWidth());
+    const auto h = static_cast<std::int32_t>(g->getHeight());
+    if (w != s_screenWidth || h != s_screenHeight) {
+      s_screenWidth = w;
+      s_screenHeight = h;
+      s_screenSizeChanged = true;
+    }
+  }
+  if (m_device) m_device->beginScene();
+  return true;
+}
+
+void gfxRenderer::endFrame() {
+  flush();
+  const float t = Engine::iTime::exists() ? Engine::iTime::getInstance()->getTotalTime() : 0.0f;
+  ++m_fpsFrames;
+  if (t - m_fpsTime >= 1.0f) {
+    m_fps = static_cast<float>(m_fpsFrames) / (t - m_fpsTime);
+    m_fpsTime = t;
+    m_fpsFrames = 0;
+  }
+  flush();
+  setTexture(nullptr, 0);
+  if (m_device) m_device->endScene();
+  s_screenSizeChanged = false;
+}
+
+void gfxRenderer::clear(float r, float g, float b, float a) {
+  auto channel = [](float v) {
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(v * 255.0f)) & 0xFFu;
+  };
+  const std::uint32_t argb = channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+  if (m_device) m_device->clear(0, nullptr, pf::gfx::CLEAR_TARGET, argb, 1.0f, 0);
+}
+
+void gfxRenderer::flushParticles() {
+  if (s_particleFlushHook) s_particleFlushHook();
+}
+
+void gfxRenderer::addQuad(const gfxQuad& quad) {
+  flushParticles();
+  if (!m_vertices) {
+    if (!m_loggedEarlyQuad) Engine::debugPrint("(WW) gfxRenderer: quad added before init, dropped");
+    m_loggedEarlyQuad = true;
+    return;
+  }
+  const bool keyChanged = quad.texture != m_batchTexture ||
+                          static_cast<std::int32_t>(quad.srcBlend) != m_batchSrcBlend ||
+                          static_cast<std::int32_t>(quad.dstBlend) != m_batchDstBlend ||
+                          quad.useFilter != m_batchFilter;
+  // The index array addresses at most 65536 vertices per draw.
+  const bool full = m_vertexCount + 8 >= m_vertexCapacity || m_vertexCount + 4 > kMaxBatchVertices;
+  if (keyChanged || full) {
+    flush();
+    m_batchTexture = quad.texture;
+    m_batchSrcBlend = static_cast<std::int32_t>(quad.srcBlend);
+    m_batchDstBlend = static_cast<std::int32_t>(quad.dstBlend);
+    m_batchFilter = quad.useFilter;
+  }
+  // A capacity of 0 quads leaves no room at all.
+  if (m_vertexCount + 4 > m_vertexCapacity) return;
+  std::memcpy(m_vertices + m_vertexCount, quad.vertex, sizeof(quad.vertex));
+  m_vertexCount += 4;
+  m_indexCount += 6;
+}
+
+void gfxRenderer::flush() {
+  if (m_indexCount <= 0) return;
+  setTexture(m_batchTexture ? m_batchTexture->getTexture() : nullptr, 0);
+  setAlphaBlending(true);
+  if (m_srcBlend != m_batchSrcBlend || m_dstBlend != m_batchDstBlend) {
+    m_srcBlend = m_batchSrcBlend;
+    m_dstBlend = m_batchDstBlend;
+    if (m_device) {
+      m_device->setRenderState(RenderState::SrcBlend, static_cast<std::uint32_t>(m_srcBlend));
+      m_device->setRenderState(RenderState::DestBlend, static_cast<std::uint32_t>(m_dstBlend));
+    }
+  }
+  if (m_device) {
+    const auto linear = static_cast<std::uint32_t>(pf::gfx::Filter::Linear);
+    m_device->setTextureStageState(0, pf::gfx::StageState::MagFilter, linear);
+    m_device->setTextureStageState(0, pf::gfx::StageState::MinFilter, linear);
+  }
+  m_vertexFormat = kGfxVertexFormat;
+  drawPrimitives(static_cast<int>(pf::gfx::PrimitiveType::TriangleList), m_indexCount,
+                 static_cast<int>(sizeof(gfxVertex)), m_vertices, m_indices);
+  m_vertexCount = 0;
+  m_indexCount = 0;
+}
+
+void gfxRenderer::setTexture(pf::gfx::Texture* _tex, int _stage) {
+  const int stage = _stage & 1;
+  if (m_stageTexture[stage] == _tex) return;
+  m_stageTexture[stage] = _tex;
+  if (m_device)
+    reportFailure(m_device->setTexture(static_cast<std::uint32_t>(stage), _tex),
+                  "m_device->SetTexture(_stage, _tex)");
+}
+
+void gfxRenderer::setAlphaBlending(bool enable) {
+  if (m_alphaBlending == enable) return;
+  m_alphaBlending = enable;
+  if (m_device) m_device->setRenderState(RenderState::AlphaBlendEnable, u32(enable));
+}
+
+void gfxRenderer::setBlendPair(int src, int dst) {
+  if (m_srcBlend == src && m_dstBlend == dst) return;
+  m_srcBlend = src;
+  m_dstBlend = dst;
+  if (m_device) {
+    m_device->setRenderState(RenderState::SrcBlend, static_cast<std::uint32_t>(src));
+    m_device->setRenderState(RenderState::DestBlend, static_cast<std::uint32_t>(dst));
+  }
+}
+
+void gfxRenderer::drawPrimitives(int _type, int _count, int _stride, const void* _vb,
+                                 const std::uint16_t* _ib) {
+  if (_count == 0 || !m_device) return;
+  m_device->setVertexShader(m_vertexFormat);
+  const auto type = static_cast<pf::gfx::PrimitiveType>(_type);
+  const auto count = static_cast<std::uint32_t>(_count);
+  if (_ib) {
+    reportFailure(m_device->drawIndexedPrimitiveUP(type, 0, count * 4 / 6, count / 3, _ib,
+                                                   pf::gfx::IndexFormat::Index16, _vb,
+                                                   static_cast<std::uint32_t>(_stride)),
+                  "m_device->DrawIndexedPrimitiveUP((D3DPRIMITIVETYPE)_type, 0, (_count * 4) / "
+                  "6, _count / 3, _ib, D3DFMT_INDEX16, _vb, _stride)");
+  } else {
+    reportFailure(m_device->drawPrimitiveUP(type, count, _vb, static_cast<std::uint32_t>(_stride)),
+                  "m_device->DrawPrimitiveUP((D3DPRIMITIVETYPE)_type, _count,_vb, _stride)");
+  }
+}
+
+void gfxRenderer::setViewOffset(float x, float y) {
+  m_viewOffset[0] = x;
+  m_viewOffset[1] = y;
+}
+
+void gfxRenderer::getViewOffset(float* x, float* y) const {
+  *x = m_viewOffset[0];
+  *y = m_viewOffset[1];
+}
+
+void gfxRenderer::applyViewTransform() {
+  if (m_viewApplied && m_viewScale == m_appliedViewScale &&
+      m_viewOffset[0] == m_appliedViewOffset[0] && m_viewOffset[1] == m_appliedViewOffset[1])
+    return;
+  m_viewApplied = true;
+  m_appliedViewScale = m_viewScale;
+  m_appliedViewOffset[0] = m_viewOffset[0];
+  m_appliedViewOffset[1] = m_viewOffset[1];
+  flush();
+  flushParticles();
+  const float left = m_viewOffset[0];
+  const float top = m_viewOffset[1];
+  const float right = left + static_cast<float>(s_screenWidth) / m_viewScale;
+  const float bottom = top + static_cast<float>(s_screenHeight) / m_viewScale;
+  if (m_device)
+    m_device->setTransform(
+        pf::gfx::TransformState::Projection,
+        pf::gfx::matrixOrthoOffCenterLH(left, right, bottom, top, -8000.0f, 8000.0f));
+}
+
+void gfxRenderer::setClipRect(const cRect* r) {
+  if (!m_device) return;
+  if (!r) {
+    m_device->setRenderState(RenderState::StencilEnable, 0);
+    return;
+  }
+  m_device->setRenderState(RenderState::StencilEnable, 1);
+  if (s_stencilRef == 255) {
+    m_device->clear(0, nullptr, pf::gfx::CLEAR_STENCIL, 0, 1.0f, 0);
+    s_stencilRef = 1;
+  }
+  float backW = static_cast<float>(m_device->presentParams().backBufferWidth);
+  float backH = static_cast<float>(m_device->presentParams().backBufferHeight);
+  float logicalW = backW, logicalH = backH;
+  if (auto* g = Engine::iGraphics::getInstance()) {
+    if (g->getDevice()) {
+      backW = static_cast<float>(g->getBackBufferWidth());
+      backH = static_cast<float>(g->getBackBufferHeight());
+    }
+    logicalW = static_cast<float>(g->getWidth());
+    logicalH = static_cast<float>(g->getHeight());
+  }
+  const float sx = logicalW > 0.0f ? backW / logicalW : 1.0f;
+  const float sy = logicalH > 0.0f ? backH / logicalH : 1.0f;
+  pf::gfx::Rect rect;
+  rect.left = static_cast<std::int32_t>(r->left * sx);
+  rect.top = static_cast<std::int32_t>(r->top * sy);
+  rect.right = static_cast<std::int32_t>(r->right * sx);
+  rect.bottom = static_cast<std::int32_t>(r->bottom * sy);
+  m_device->clear(1, &rect, pf::gfx::CLEAR_STENCIL, 0, 1.0f, s_stencilRef);
+  m_device->setRenderState(RenderState::StencilRef, s_stencilRef);
+  m_device->setRenderState(RenderState::StencilFunc,
+                           static_cast<std::uint32_t>(pf::gfx::Cmp::Equal));
+  m_device->setRenderState(RenderState::StencilPass,
+                           static_cast<std::uint32_t>(pf::gfx::StencilOp::Keep));
+  ++s_stencilRef;
+}

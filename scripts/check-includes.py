@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Checks the module boundaries of the libraries.
+
+- A library includes another library only through its public headers, named
+  with the module ("Engine/iFileManager.h"), and only a library below it:
+  Platform <- Engine <- Gfx <- Gui <- Widgets <- ... <- App.
+- Private headers (under a library's src/) are included only by that library.
+- SDL and OpenGL headers appear only in Platform.
+Prints each violation as file:line and exits 1 when there is one.
+"""
+import os
+import re
+import sys
+
+ORDER = ["Platform", "Engine", "Gfx", "Gui", "Widgets", "Progress", "Battle", "Towers",
+         "Enemies", "BattleUi", "Menus", "Shop", "Events", "Social", "Editor", "App"]
+# The battle folders call each other both ways and form one layer.
+LAYER = {m: i for i, m in enumerate(ORDER)}
+for m in ("Towers", "Enemies", "BattleUi"):
+    LAYER[m] = LAYER["Battle"]
+PLATFORM_ONLY = re.compile(r"^(SDL|GL/|GLES|EGL/|KHR/)")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def check(root):
+    problems = []
+    for module in ORDER:
+        base = os.path.join(root, module)
+        if not os.path.isdir(base):
+            continue
+        src = os.path.join(base, "src")
+        for folder, _, names in os.walk(base):
+            for name in names:
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(folder, name)
+                rel = os.path.relpath(path, root)
+                with open(path, encoding="utf-8") as f:
+                    for number, line in enumerate(f, 1):
+                        m = INCLUDE.match(line)
+                        if not m:
+                            continue
+                        kind, target = m.groups()
+                        where = f"{rel}:{number}"
+                        if kind == "<":
+                            if module != "Platform" and PLATFORM_ONLY.match(target):
+                                problems.append(f"{where}: system header <{target}> outside Platform")
+                            continue
+                        if ".." in target.split("/") or "/src/" in f"/{target}":
+                            problems.append(f'{where}: "{target}" reaches into another folder')
+                            continue
+                        first = target.split("/")[0]
+                        if first in LAYER and os.path.isfile(os.path.join(root, first, "include", target)):
+                            if LAYER[first] > LAYER[module]:
+                                problems.append(f'{where}: {module} includes "{target}" from {first}, a layer above it')
+                            continue
+                        own = [os.path.join(os.path.dirname(path), target), os.path.join(src, target)]
+                        if any(os.path.isfile(p) for p in own):
+                            if path.startswith(os.path.join(base, "include")) and not os.path.isfile(own[0]):
+                                problems.append(f'{where}: public header includes private "{target}"')
+                            continue
+                        for other in ORDER:
+                            if other != module and os.path.isfile(os.path.join(root, other, "src", target)):
+                                problems.append(f'{where}: "{target}" is private to {other}')
+                        # Anything else is a third-party header (rapidjson, ...).
+    return problems
+
+
+if __name__ == "__main__":
+    found = check(sys.argv[1] if len(sys.argv) > 1 else os.getcwd())
+    for p in found:
+        print(p)
+    sys.exit(1 if found else 0)
