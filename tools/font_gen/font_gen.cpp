@@ -2,7 +2,8 @@
 // glyph atlas (PNG, white with the coverage as alpha) and a font file in the
 // engine's binary format (FontFile.h).
 //
-//   font_gen --bundled <folder>            the game's fonts: main (24 px), small (16 px)
+//   font_gen --bundled <folder>            the game's fonts: small (16 px), main (24 px),
+//                                          large (36 px, bold, for titles)
 //   font_gen <font.ttf> <pixels> <out.font> <out.png>
 //
 // Every glyph cell is one line high (ascender to descender), so a glyph drawn
@@ -26,6 +27,9 @@
 
 #ifndef FONT_GEN_DEFAULT_TTF
 #define FONT_GEN_DEFAULT_TTF "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+#ifndef FONT_GEN_BOLD_TTF
+#define FONT_GEN_BOLD_TTF "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 #endif
 
 namespace {
@@ -178,6 +182,7 @@ int main(int argc, char** argv) {
       const std::string folder = std::string(argv[2]) + "/";
       generate(FONT_GEN_DEFAULT_TTF, 24, folder + "main.font", folder + "main.png");
       generate(FONT_GEN_DEFAULT_TTF, 16, folder + "small.font", folder + "small.png");
+      generate(FONT_GEN_BOLD_TTF, 36, folder + "large.font", folder + "large.png");
       return 0;
     }
     if (argc != 5) return usage();

@@ -191,7 +191,8 @@ TEST(BundledFonts, RegeneratingGivesTheCommittedBytes) {
   const std::string command =
       "'" + generator.string() + "' --bundled '" + out.path().string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  for (const char* name : {"main.font", "main.png", "small.font", "small.png"}) {
+  for (const char* name :
+       {"main.font", "main.png", "small.font", "small.png", "large.font", "large.png"}) {
     SCOPED_TRACE(name);
     const std::string committed = test::readFile(test::sourceDir() + "/data/fonts/" + name);
     ASSERT_FALSE(committed.empty());
@@ -200,7 +201,7 @@ TEST(BundledFonts, RegeneratingGivesTheCommittedBytes) {
 }
 
 TEST(BundledFonts, CoverTheCharacterSet) {
-  for (const char* name : {"main.font", "small.font"}) {
+  for (const char* name : {"main.font", "small.font", "large.font"}) {
     SCOPED_TRACE(name);
     const std::string bytes = test::readFile(test::sourceDir() + "/data/fonts/" + name);
     const auto data = parse({bytes.begin(), bytes.end()});
