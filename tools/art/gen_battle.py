@@ -53,8 +53,10 @@ def patches(rnd, count, colour, opacity, rmin, rmax, area=TILE):
 def grass_fill(seed):
     rnd = Rand(seed)
     body = f'<rect width="{TILE}" height="{TILE}" fill="{c("grass")}"/>'
-    body += patches(rnd, 5, c("grass_dark"), 0.35, 6, 12)
-    body += patches(rnd, 4, c("grass_light"), 0.3, 5, 10)
+    # Many faint patches rather than a few strong ones, so every variant has
+    # the same overall tone and a field of mixed tiles shows no grid.
+    body += patches(rnd, 9, c("grass_dark"), 0.16, 5, 11)
+    body += patches(rnd, 8, c("grass_light"), 0.14, 4, 9)
     body += tufts(rnd, 14, [c("grass_dark"), c("grass_light"), mix("grass_dark", "ink", 0.3)])
     return body
 
@@ -62,8 +64,8 @@ def grass_fill(seed):
 def sand_fill(seed):
     rnd = Rand(seed)
     body = f'<rect width="{TILE}" height="{TILE}" fill="{c("sand")}"/>'
-    body += patches(rnd, 4, c("sand_light"), 0.45, 6, 12)
-    body += patches(rnd, 3, c("sand_dark"), 0.3, 5, 9)
+    body += patches(rnd, 8, c("sand_light"), 0.25, 5, 11)
+    body += patches(rnd, 6, c("sand_dark"), 0.15, 4, 9)
     for _ in range(9):
         x, y = rnd.uniform(0, TILE), rnd.uniform(0, TILE)
         r = rnd.uniform(0.8, 1.8)

@@ -179,7 +179,7 @@ def emblem(size):
 def main(root):
     folder = os.path.join(root, "art", "icons")
     made = icons()
-    made["logo_emblem"] = emblem(256)
+    made["logo"] = emblem(320)
     for name, text in made.items():
         write(os.path.join(folder, name + ".svg"), text)
     # The window icon is drawn from the same emblem and built into the

@@ -59,14 +59,15 @@ def panel(name, size, corner, frame_colours, inner, rivets=True, inner_radius=4)
     repeat without seams."""
     light, base, dark = frame_colours
     band = corner * 0.36
-    defs = (lin("bandv", [(0, light), (0.45, base), (1, dark)]) +
-            lin("inner", [(0, mix(inner, "ink", 0.25)), (0.12, inner), (1, inner)]))
-    body = rounded(1, 1, size - 2, size - 2, corner * 0.33, "url(#bandv)", stroke())
+    # Flat fills only: a gradient across the whole picture would band when
+    # the edges and the centre repeat. Light and shade come from the bevel.
+    defs = ""
+    body = rounded(1, 1, size - 2, size - 2, corner * 0.33, base, stroke())
     # Bevel: light on the top and left inside the band, dark on the right and bottom.
     body += (f'<path d="M{band * 0.35 + 2},{size - corner * 0.4} V{band * 0.35 + 2} H{size - corner * 0.4}" '
-             f'fill="none" stroke="{mix(light, "white", 0.35)}" stroke-width="1.5" opacity="0.7"/>')
+             f'fill="none" stroke="{mix(light, "white", 0.2)}" stroke-width="2.5" opacity="0.9"/>')
     body += (f'<path d="M{corner * 0.4},{size - band * 0.35 - 2} H{size - band * 0.35 - 2} V{corner * 0.4}" '
-             f'fill="none" stroke="{dark}" stroke-width="1.5" opacity="0.8"/>')
+             f'fill="none" stroke="{dark}" stroke-width="2.5" opacity="0.9"/>')
     body += rounded(band, band, size - 2 * band, size - 2 * band, inner_radius, inner, stroke())
     # A recessed look: a dark line along the inner top and left.
     body += (f'<path d="M{band + 1.5},{size - band - inner_radius} V{band + 1.5} H{size - band - inner_radius}" '
@@ -99,8 +100,8 @@ def frames():
              f'<path d="M7,45 H45 V7" fill="none" stroke="{c("olive_light")}" stroke-width="1.5" opacity="0.45"/>')
     out["inset"] = svg(48, 48, body)
     # Tooltip: light paper with an ink rim, 48 x 48, corners 16, tile 16.
-    defs = lin("tip", [(0, "paper"), (1, "khaki_light")])
-    body = rounded(1, 1, 46, 46, 7, "url(#tip)", stroke())
+    defs = ""
+    body = rounded(1, 1, 46, 46, 7, c("paper"), stroke())
     body += f'<path d="M8,4 H40" stroke="{c("white")}" stroke-width="1.5" opacity="0.8"/>'
     out["tooltip"] = svg(48, 48, body, defs)
     # The tooltip's pointer, set under its lower edge: 20 x 12.
