@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -65,8 +65,8 @@ enum class Kind { None, Texture, Xml, Font, Sound, ParticleAtlas, Mesh, Animatio
 
 // Attributes whose value is a file (or picture) name whatever it looks like.
 const std::map<std::string, Kind> kFileAttributes = {
-    {"texture", Kind::Texture}, {"texture1", Kind::Texture}, {"texture2", Kind::Texture},
-    {"font", Kind::Font},       {"font1", Kind::Font},       {"font2", Kind::Font},
+    {"texture", Kind::Texture}, {"texture1", Kind::Texture},    {"texture2", Kind::Texture},
+    {"font", Kind::Font},       {"font1", Kind::Font},          {"font2", Kind::Font},
     {"click", Kind::Sound},     {"atlas", Kind::ParticleAtlas},
 };
 
@@ -74,12 +74,13 @@ Kind kindOfExtension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string::npos) return Kind::None;
   std::string ext = name.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   static const std::map<std::string, Kind> kinds = {
-      {"png", Kind::Texture}, {"jpg", Kind::Texture},  {"jng", Kind::Texture},
-      {"tga", Kind::Texture}, {"bmp", Kind::Texture},  {"dds", Kind::Texture},
-      {"pvr", Kind::Texture}, {"xml", Kind::Xml},      {"font", Kind::Font},
-      {"ogg", Kind::Sound},   {"wav", Kind::Sound},    {"atlas", Kind::ParticleAtlas},
+      {"png", Kind::Texture}, {"jpg", Kind::Texture},   {"jng", Kind::Texture},
+      {"tga", Kind::Texture}, {"bmp", Kind::Texture},   {"dds", Kind::Texture},
+      {"pvr", Kind::Texture}, {"xml", Kind::Xml},       {"font", Kind::Font},
+      {"ogg", Kind::Sound},   {"wav", Kind::Sound},     {"atlas", Kind::ParticleAtlas},
       {"mesh", Kind::Mesh},   {"anim", Kind::Animation}};
   auto it = kinds.find(ext);
   return it == kinds.end() ? Kind::None : it->second;
@@ -169,7 +170,8 @@ class DataChecker {
 
   // Checks one named file (or picture) once per name; `shown` is the name as
   // written, `from` the file that names it.
-  void check(Kind kind, const std::string& name, const std::string& shown, const std::string& from) {
+  void check(Kind kind, const std::string& name, const std::string& shown,
+             const std::string& from) {
     if (kind == Kind::Texture) return checkTexture(name, from);
     if (kind == Kind::None) return;
     if (!m_checked.insert(name).second) return;
@@ -183,18 +185,24 @@ class DataChecker {
       return;
     }
     switch (kind) {
-      case Kind::Xml: return checkXml(name, bytes);
-      case Kind::Font: return checkFont(name, bytes, from);
-      case Kind::Sound: return checkSound(name, bytes, from);
-      case Kind::ParticleAtlas: return checkParticleAtlas(name, from);
+      case Kind::Xml:
+        return checkXml(name, bytes);
+      case Kind::Font:
+        return checkFont(name, bytes, from);
+      case Kind::Sound:
+        return checkSound(name, bytes, from);
+      case Kind::ParticleAtlas:
+        return checkParticleAtlas(name, from);
       case Kind::Mesh:
-        if (!m_resources->getMesh(name)) problem("mesh '" + name + "' (named by " + from + ") does not load");
+        if (!m_resources->getMesh(name))
+          problem("mesh '" + name + "' (named by " + from + ") does not load");
         return;
       case Kind::Animation:
         if (!m_resources->getAnimation(name))
           problem("animation '" + name + "' (named by " + from + ") does not load");
         return;
-      default: return;
+      default:
+        return;
     }
   }
 
@@ -308,7 +316,8 @@ class DataChecker {
       return;
     }
     std::set<char32_t>& codes = m_fontCodes[name];
-    Engine::forEachGlyphCode(font, [&codes](std::uint16_t code, std::size_t) { codes.insert(code); });
+    Engine::forEachGlyphCode(font,
+                             [&codes](std::uint16_t code, std::size_t) { codes.insert(code); });
   }
 
   void checkSound(const std::string& name, const std::vector<unsigned char>& bytes,
@@ -348,8 +357,9 @@ class DataChecker {
       loaded->createTextures();
       for (int i = 0; i < loaded->getEmitterCount(); ++i) {
         std::unique_ptr<kit::Emitter> emitter(loaded->createEmitter(loaded->getEmitterName(i)));
-        if (!emitter) problem("particle library '" + name + "': emitter " + std::to_string(i) +
-                              " cannot be made");
+        if (!emitter)
+          problem("particle library '" + name + "': emitter " + std::to_string(i) +
+                  " cannot be made");
       }
       loaded->destroyTextures();
     } catch (const kit::Error& e) {
@@ -388,7 +398,8 @@ class DataChecker {
         picture->getChildVector2("Pos", pos);
         picture->getChildVector2("Size", size);
         if (!owner.emplace(name, map).second)
-          problem("atlas picture '" + name + "' of " + map + " is already defined by " + owner[name]);
+          problem("atlas picture '" + name + "' of " + map + " is already defined by " +
+                  owner[name]);
         checkRectInside(pos.x, pos.y, size.x, size.y, texture,
                         "atlas picture '" + name + "' of " + map);
       }
@@ -399,7 +410,8 @@ class DataChecker {
   // texts) has a glyph in every bundled font.
   void checkTextsAgainstFonts() {
     std::map<std::wstring, std::string> texts = m_texts;
-    for (const auto& [key, translation] : m_translations) texts.emplace(translation, "sys/strings.xml");
+    for (const auto& [key, translation] : m_translations)
+      texts.emplace(translation, "sys/strings.xml");
     for (const auto& [font, codes] : m_fontCodes) {
       for (const auto& [text, from] : texts) {
         for (wchar_t ch : text) {
@@ -475,8 +487,9 @@ TEST(DataIntegrity, ReportsEachFaultWithTheFileThatNamesIt) {
   test::writeFile(data / "pics/map.xml",
                   "<M><i><Name>pics/inside.png</Name><Pos>0,0</Pos><Size>8,8</Size></i>"
                   "<i><Name>pics/outside.png</Name><Pos>8,8</Pos><Size>16,4</Size></i></M>");
-  test::writeFile(data / "textures.xml",
-                  "<T><t name=\"pics/sub.png\" texture1=\"pics/grey.png\" rect1=\"4,4,20,4\"/></T>");
+  test::writeFile(
+      data / "textures.xml",
+      "<T><t name=\"pics/sub.png\" texture1=\"pics/grey.png\" rect1=\"4,4,20,4\"/></T>");
   test::writeFile(data / "gui/screen.xml",
                   "<screen>"
                   "<image texture=\"pics/inside.png\" rect=\"0,0,8,8\"/>"
