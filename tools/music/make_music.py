@@ -283,9 +283,9 @@ def render(name, piece, loop, out_dir, serial):
         cut = os.path.join(tmp, name + "-cut.wav")
         seconds = beats * 60.0 / tempo
         if loop:
-            run(["sox", wav, cut, "trim", f"{seconds:.6f}", f"{seconds:.6f}", "gain", "-n", "-1.5"])
+            run(["sox", "-R", wav, cut, "trim", f"{seconds:.6f}", f"{seconds:.6f}", "gain", "-n", "-1.5"])
         else:
-            run(["sox", wav, cut, "trim", "0", f"{seconds + 2.5:.6f}", "fade", "q", "0",
+            run(["sox", "-R", wav, cut, "trim", "0", f"{seconds + 2.5:.6f}", "fade", "q", "0",
                  f"{seconds + 2.5:.6f}", "1.5", "gain", "-n", "-1.5"])
         out = os.path.join(out_dir, name + ".ogg")
         run(["oggenc", "-Q", "-q", QUALITY, "--serial", str(serial), "-o", out, cut])
