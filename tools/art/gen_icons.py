@@ -83,7 +83,9 @@ def icons():
             f'<ellipse cx="12" cy="35" rx="7" ry="5.5" fill="url(#paperg)" {stroke()}/>'
             f'<ellipse cx="32" cy="31" rx="7" ry="5.5" fill="url(#paperg)" {stroke()}/>')
     out["music_on"] = plate(note)
-    out["music_off"] = plate(note + slash.replace("M30,15 L44,33 M44,15 L30,33", "M8,8 L40,40 M40,8 L8,40"))
+    bar = "M9,41 L41,7"
+    out["music_off"] = plate(note + f'<path d="{bar}" stroke="{c("ink")}" stroke-width="8" stroke-linecap="round"/>'
+                             f'<path d="{bar}" stroke="{c("alert")}" stroke-width="4" stroke-linecap="round"/>')
     x_path = "M12,12 L36,36 M36,12 L12,36"
     out["close"] = icon(f'<path d="{x_path}" stroke="{c("ink")}" stroke-width="12" stroke-linecap="round"/>'
                         f'<path d="{x_path}" stroke="{c("alert")}" stroke-width="7" stroke-linecap="round"/>'
