@@ -1,11 +1,11 @@
 // Configuration documents are fetched here and nowhere else: through the
 // resource manager's XML getter, or read directly when there is no manager
-// (small tools, tests). Readers are done with a document once it is read, so
-// it is deleted, which also takes it out of the manager's registry: a later
-// request reads the file again.
-#include <memory>
-
+// (small tools, tests). Readers are done with a document once it is read and
+// give it back through a handle: a document only they took is deleted, which
+// also takes it out of the manager's registry (a later request reads the file
+// again); one that someone else took too stays theirs to read.
 #include "Engine/EngineErrors.h"
+#include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
 #include "Engine/iResourceManager.h"
 #include "config/ConfigTable.h"
@@ -14,19 +14,19 @@ namespace Engine::config {
 
 namespace {
 
-std::unique_ptr<cXML> fetchDocument(const std::string& fileName) {
-  if (iResourceManager* resources = iResourceManager::getInstance()) {
-    std::unique_ptr<cXML> doc(resources->getXML(fileName));
-    if (doc) return doc;
-  }
-  return std::make_unique<cXML>(fileName);
+cResourceHandle<cXML> fetchDocument(const std::string& fileName) {
+  cResourceHandle<cXML> doc;
+  if (iResourceManager* resources = iResourceManager::getInstance())
+    doc.adopt(resources->getXML(fileName));
+  if (!doc) doc.adopt(new cXML(fileName));
+  return doc;
 }
 
 }  // namespace
 
 void loadDocument(const std::string& fileName, GroupTable& table) {
-  std::unique_ptr<cXML> docHolder = fetchDocument(fileName);
-  cXML& doc = *docHolder;
+  const cResourceHandle<cXML> docHolder = fetchDocument(fileName);
+  cXML& doc = *docHolder.get();
   const int count = doc.getChildCount();
   for (int i = 0; i < count; ++i) {
     iXML* child = nullptr;
@@ -39,8 +39,8 @@ void loadDocument(const std::string& fileName, GroupTable& table) {
 
 void loadTranslations(const std::string& fileName,
                       std::map<std::wstring, std::wstring>& translations) {
-  std::unique_ptr<cXML> docHolder = fetchDocument(fileName);
-  cXML& doc = *docHolder;
+  const cResourceHandle<cXML> docHolder = fetchDocument(fileName);
+  cXML& doc = *docHolder.get();
   const int count = doc.getChildCount();
   for (int i = 0; i < count; ++i) {
     iXML* entry = nullptr;

@@ -17,6 +17,7 @@
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cAnimation.h"
+#include "Engine/cResourceHandle.h"
 #include "Engine/cTexture.h"
 #include "Engine/cXML.h"
 #include "Engine/iMesh.h"
@@ -175,7 +176,9 @@ void cState::load(iXML* node) {
   const std::string animationName = attributeText(node, "Animation");
   std::string textureName;
   if (!animXml.empty()) {
-    cXML* doc = resources() ? resources()->getXML(animXml) : nullptr;
+    // Given back when read: deleted only when nobody else took the document.
+    cResourceHandle<cXML> doc;
+    if (resources()) doc.adopt(resources()->getXML(animXml));
     m_anim_columns = 1;
     m_anim_rows = 1;
     if (doc) {
@@ -197,7 +200,6 @@ void cState::load(iXML* node) {
                    m_anim_frames_count, n);
         m_anim_frames_count = static_cast<unsigned>(std::max(n, 1));
       }
-      if (doc->release()) delete doc;
     } else {
       debugPrint("(WW) cState: frame list \"%s\" not found.\n", animXml.c_str());
       m_animframe_list.clear();

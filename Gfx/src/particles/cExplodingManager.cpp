@@ -6,6 +6,7 @@
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
+#include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
 #include "Engine/iFileManager.h"
 #include "Engine/iResourceManager.h"
@@ -86,11 +87,12 @@ void cExplodingManager::loadEffects() {
   if (g_devicePerformanceLevel <= PERFOMANCE_LOW && files &&
       files->fileExists("particlesSimplified/particles.xml"))
     path = "particlesSimplified/particles.xml";
-  Engine::cXML* doc = nullptr;
+  // Given back when read: deleted only when nobody else took the document.
+  Engine::cResourceHandle<Engine::cXML> doc;
   if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
-    doc = resources->getXML(path);
+    doc.adopt(resources->getXML(path));
   else
-    doc = new Engine::cXML(path);
+    doc.adopt(new Engine::cXML(path));
   if (!doc) return;
   Engine::iXML* root = nullptr;
   if (doc->getChild("particles", root)) {
@@ -113,7 +115,6 @@ void cExplodingManager::loadEffects() {
       m_effects.emplace(d->m_name, d);
     }
   }
-  delete doc;
 }
 
 cEffectDescription* cExplodingManager::findEffect(const char* name) {

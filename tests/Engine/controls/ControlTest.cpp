@@ -124,6 +124,21 @@ TEST_F(ControlTest, AnimXmlCountPastTheFramesIsClamped) {
   EXPECT_FLOAT_EQ(q.tu0, 48.0f);  // no texture: pixels over a size of 1
 }
 
+// A frame list read by a control is given back, not deleted: another holder
+// of the same document keeps reading it, and two controls share it.
+TEST_F(ControlTest, AnimXmlAnotherHolderTookStaysReadable) {
+  startResources({{"two.xml",
+                   "<a frame_size=\"16,16\" count=\"2\"><f rect=\"0,0,16,16\"/>"
+                   "<f rect=\"16,0,32,16\"/></a>"}});
+  Engine::cXML* held = m_resources->getXML("two.xml");
+  cControl* first = load("<c AnimXML=\"two.xml\"/>");
+  cControl* second = load("<c AnimXML=\"Two.xml\"/>");
+  EXPECT_EQ(first->getFrameList().size(), 2u);
+  EXPECT_EQ(second->getFrameList().size(), 2u);
+  EXPECT_EQ(m_resources->findResource("two.xml"), static_cast<Engine::iResource*>(held));
+  EXPECT_EQ(held->getChildCount(), 2);
+}
+
 TEST_F(ControlTest, QuadCornersCoordinatesAndColour) {
   cControl* c = load("<c Visible=\"1\" position=\"100,100\" size=\"64,32\" alpha=\"0.5\"/>");
   const Engine::SpriteQuad& q = c->getQuad();

@@ -177,3 +177,18 @@ TEST_F(ResourceManagerTest, ConstantsReadThroughTheManagerLeaveNothingRegistered
   EXPECT_EQ(minFps, 20u);
   EXPECT_EQ(res().findResource("sys/constants.xml"), nullptr);
 }
+
+// A document someone else holds is only given back by the readers: deleting
+// it would leave the other holder reading freed memory.
+TEST_F(ResourceManagerTest, ConfigurationReadersLeaveADocumentAnotherHolderTookReadable) {
+  writeFile(data() / "sys" / "constants.xml",
+            "<c><game app_directory=\"Game\"/><Time MinFps=\"20\"/></c>");
+  start();
+  Engine::cXML* held = res().getXML("sys/constants.xml");
+  Engine::cConstants constants("sys/constants.xml");
+  unsigned minFps = 0;
+  constants.getUInt("Time", "MinFps", &minFps, 0);
+  EXPECT_EQ(minFps, 20u);
+  EXPECT_EQ(res().findResource("sys/constants.xml"), static_cast<Engine::iResource*>(held));
+  EXPECT_EQ(held->getChildCount(), 2);
+}

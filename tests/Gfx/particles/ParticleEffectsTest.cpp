@@ -10,6 +10,7 @@
 
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/cXML.h"
 #include "Gfx/particles/ParticleHooks.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/particles/cExplodingManager.h"
@@ -21,6 +22,7 @@
 #include "Platform/pfParticlesLibrary.h"
 #include "TestSupport.h"
 #include "file/cFileManager.h"
+#include "resource/cResourceManager.h"
 
 namespace {
 
@@ -78,6 +80,22 @@ TEST_F(ParticleEffectsTest, DescriptionsAreReadWithDefaults) {
   EXPECT_EQ(p->m_loop, 1);
   EXPECT_FALSE(p->m_random || p->m_withoutAcceleration || p->m_ignoreGamePause);
   EXPECT_EQ(p->m_file, nullptr) << "nothing is loaded before the first spawn";
+}
+
+// The effect list comes from the resource manager; another holder of the
+// same document must still be able to read it after the manager has.
+TEST_F(ParticleEffectsTest, EffectListAnotherHolderTookStaysReadable) {
+  write("particles/particles.xml",
+        "<root><particles><effect name=\"boom\" filename=\"fx/short.xml\"/></particles></root>");
+  m_files = std::make_unique<Engine::cFileManager>(m_root.path().wstring(), "pack");
+  auto resources = std::make_unique<Engine::cResourceManager>();
+  Engine::cXML* held = resources->getXML("particles/particles.xml");
+  m_manager = std::make_unique<cExplodingManager>();
+  EXPECT_EQ(m_manager->getEffects().size(), 1u);
+  EXPECT_EQ(resources->findResource("particles/particles.xml"),
+            static_cast<Engine::iResource*>(held));
+  EXPECT_EQ(held->getChildCount(), 1);
+  m_manager.reset();
 }
 
 TEST_F(ParticleEffectsTest, HolidayKeyComesFirstAndDuplicatesAreDrawnBySeed) {
