@@ -13,40 +13,14 @@
 
 namespace Engine {
 
-SpriteQuad::SpriteQuad(const SpriteQuad& other)
-    : subdivisions(other.subdivisions),
-      vertexShader(other.vertexShader),
-      tu0(other.tu0),
-      tv0(other.tv0),
-      tu1(other.tu1),
-      tv1(other.tv1),
-      shaderConstants(other.shaderConstants) {
-  for (int k = 0; k < 4; ++k) corners[k] = other.corners[k];
-  if (vertexShader) vertexShader->addRef();
-}
+// Defined here, where the shader is a complete type: the handle copies and
+// gives back references.
+SpriteQuad::SpriteQuad() = default;
+SpriteQuad::SpriteQuad(const SpriteQuad& other) = default;
+SpriteQuad& SpriteQuad::operator=(const SpriteQuad& other) = default;
+SpriteQuad::~SpriteQuad() = default;
 
-SpriteQuad& SpriteQuad::operator=(const SpriteQuad& other) {
-  if (this == &other) return *this;
-  setVertexShader(other.vertexShader);
-  for (int k = 0; k < 4; ++k) corners[k] = other.corners[k];
-  subdivisions = other.subdivisions;
-  tu0 = other.tu0;
-  tv0 = other.tv0;
-  tu1 = other.tu1;
-  tv1 = other.tv1;
-  shaderConstants = other.shaderConstants;
-  return *this;
-}
-
-SpriteQuad::~SpriteQuad() {
-  if (vertexShader) vertexShader->release();
-}
-
-void SpriteQuad::setVertexShader(cShader* shader) {
-  if (shader) shader->addRef();
-  if (vertexShader) vertexShader->release();
-  vertexShader = shader;
-}
+void SpriteQuad::setVertexShader(cShader* shader) { vertexShader.share(shader); }
 
 void cQuadBatcher::open(QuadVertex* vertices, unsigned vertexCapacity, std::uint16_t* indices,
                         unsigned indexCapacity) {

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Engine/cResourceHandle.h"
+
 namespace pf::gfx {
 class Texture;
 }
@@ -47,15 +49,16 @@ using ShaderConstantList = std::vector<ShaderConstant>;
 // One textured quadrilateral. Corner 0 top-left, 1 top-right, 2 bottom-left,
 // 3 bottom-right; corner 0 takes (tu0, tv0) and corner 3 (tu1, tv1).
 // Copied as a whole. The quad holds one reference to its vertex shader
-// (null: the fixed quad format, as controls use): set it with setVertexShader,
-// which takes the reference; copies take their own, and the quad releases it.
+// (none: the fixed quad format, as controls use): set it with setVertexShader,
+// which takes the reference; copies take their own, and the quad gives it
+// back without deleting the shader.
 struct SpriteQuad {
   struct Corner {
     float x = 0.0f, y = 0.0f;
     std::uint32_t color = 0xFFFFFFFFu;  // ARGB
   };
 
-  SpriteQuad() = default;
+  SpriteQuad();
   SpriteQuad(const SpriteQuad& other);
   SpriteQuad& operator=(const SpriteQuad& other);
   ~SpriteQuad();
@@ -65,7 +68,7 @@ struct SpriteQuad {
   Corner corners[4];
   int subdivisions = 1;  // grid cells per side
   // Read freely; change only through setVertexShader.
-  cShader* vertexShader = nullptr;
+  cResourceHandle<cShader, ResourceRelease::KeepRegistered> vertexShader;
   float tu0 = 0.0f, tv0 = 0.0f;
   float tu1 = 1.0f, tv1 = 1.0f;
   const ShaderConstantList* shaderConstants = nullptr;  // part of the batching key

@@ -4,6 +4,7 @@
 // compared with the device's value first and written only when it differs.
 #include <algorithm>
 
+#include "Engine/cResourceHandle.h"
 #include "Engine/cShader.h"
 #include "Engine/cTexture.h"
 #include "Engine/iResourceManager.h"
@@ -81,10 +82,11 @@ void cGraphics::drawQuadByTextureName(const SpriteQuad& quad, const std::string&
     drawQuad(quad, nullptr, flags);
     return;
   }
-  iResourceManager* resources = iResourceManager::getInstance();
-  cTexture* texture = resources ? resources->getTexture(textureName) : nullptr;
-  drawQuad(quad, texture, flags);
-  if (texture) texture->release();
+  // Borrowed for this one quad; the manager keeps the texture afterwards.
+  cResourceHandle<cTexture, ResourceRelease::KeepRegistered> texture;
+  if (iResourceManager* resources = iResourceManager::getInstance())
+    texture.adopt(resources->getTexture(textureName));
+  drawQuad(quad, texture.get(), flags);
 }
 
 void cGraphics::pushRenderState(MeshRenderInfo* record, unsigned flags) {

@@ -305,7 +305,7 @@ void cControl::buildQuad(SpriteQuad& quad, unsigned frame, float weight) {
   const float w = m_size.x, h = m_size.y;
   float u = 0, v = 0, cw = 1, ch = 1;
   float tw = 1, th = 1;
-  textureSize(m_texture, tw, th);
+  textureSize(m_texture.get(), tw, th);
   if (m_animframe_list.empty()) {
     const unsigned columns = std::max(m_anim_columns, 1u);
     const unsigned rows = std::max(m_anim_rows, 1u);
@@ -363,7 +363,7 @@ void cControl::buildQuads(std::vector<SpriteQuad>& quads, unsigned frame, float 
 }
 
 void cControl::setMesh(iMesh* mesh) {
-  if (mesh != m_mesh) {
+  if (mesh != m_mesh.get()) {
     m_anim_blend_time_left = 0.0f;
     m_render_info.blendWeight = 0.0f;
   }
@@ -395,11 +395,11 @@ void cControl::setAnimation(cAnimation* animation) {
 }
 
 void cControl::getRenderInfo(MeshRenderInfo& record) {
-  record.mesh = m_mesh;
-  record.animation = m_animation;
+  record.mesh = m_mesh.get();
+  record.animation = m_animation.get();
   if (m_animation && m_anim_length != 0.0f)
     record.animationTime = m_animation->getLength() * m_anim_time / m_anim_length;
-  record.texture = m_texture;
+  record.texture = m_texture.get();
   record.reserved0 = 0;
   record.reserved1 = 0;
   Matrix4x4 b;

@@ -37,33 +37,14 @@ std::string attributeText(iXML* node, const char* name) {
 
 cState::cState() = default;
 
-cState::cState(const cState& other)
-    : m_sub_texture(other.m_sub_texture),
-      m_animframe_list(other.m_animframe_list),
-      m_frame_size(other.m_frame_size),
-      m_anim_length(other.m_anim_length),
-      m_anim_frames_count(other.m_anim_frames_count),
-      m_anim_columns(other.m_anim_columns),
-      m_anim_rows(other.m_anim_rows),
-      m_play_animation(other.m_play_animation),
-      m_anim_loop(other.m_anim_loop),
-      m_animation(other.m_animation),
-      m_mesh(other.m_mesh),
-      m_texture(other.m_texture) {
-  if (m_texture) m_texture->addRef();
-  if (m_animation) m_animation->addRef();
-  if (m_mesh) m_mesh->addRef();
-}
+// The handles take their own references.
+cState::cState(const cState& other) = default;
 
 cState& cState::operator=(const cState& other) {
   if (this == &other) return *this;
-  if (other.m_texture != m_texture) {
-    releaseTexture();
-    m_texture = other.m_texture;
-    if (m_texture) m_texture->addRef();
-  }
-  setMesh(other.m_mesh);
-  if (other.m_animation != m_animation) setAnimation(other.m_animation);
+  if (other.m_texture.get() != m_texture.get()) m_texture = other.m_texture;
+  setMesh(other.m_mesh.get());
+  if (other.m_animation.get() != m_animation.get()) setAnimation(other.m_animation.get());
   m_anim_rows = other.m_anim_rows;
   m_anim_columns = other.m_anim_columns;
   m_anim_frames_count = other.m_anim_frames_count;
@@ -76,48 +57,20 @@ cState& cState::operator=(const cState& other) {
   return *this;
 }
 
-cState::~cState() {
-  releaseTexture();
-  releaseAnimation();
-  releaseMesh();
-}
+cState::~cState() = default;
 
 bool cState::operator!=(const cState& o) const {
-  return m_texture != o.m_texture || m_animation != o.m_animation || m_mesh != o.m_mesh ||
-         m_anim_rows != o.m_anim_rows || m_anim_columns != o.m_anim_columns ||
-         m_anim_frames_count != o.m_anim_frames_count || m_anim_length != o.m_anim_length ||
-         m_anim_loop != o.m_anim_loop || m_play_animation != o.m_play_animation ||
-         m_frame_size.x != o.m_frame_size.x || m_frame_size.y != o.m_frame_size.y;
+  return m_texture.get() != o.m_texture.get() || m_animation.get() != o.m_animation.get() ||
+         m_mesh.get() != o.m_mesh.get() || m_anim_rows != o.m_anim_rows ||
+         m_anim_columns != o.m_anim_columns || m_anim_frames_count != o.m_anim_frames_count ||
+         m_anim_length != o.m_anim_length || m_anim_loop != o.m_anim_loop ||
+         m_play_animation != o.m_play_animation || m_frame_size.x != o.m_frame_size.x ||
+         m_frame_size.y != o.m_frame_size.y;
 }
 
-void cState::releaseTexture() {
-  // The resource manager owns textures; dropping our reference is all.
-  if (m_texture) m_texture->release();
-  m_texture = nullptr;
-}
+void cState::setMesh(iMesh* mesh) { m_mesh.share(mesh); }
 
-void cState::releaseMesh() {
-  if (m_mesh) m_mesh->release();
-  m_mesh = nullptr;
-}
-
-void cState::releaseAnimation() {
-  if (m_animation) m_animation->release();
-  m_animation = nullptr;
-}
-
-void cState::setMesh(iMesh* mesh) {
-  // Taken before the old one goes, so that setting the same mesh keeps it.
-  if (mesh) mesh->addRef();
-  releaseMesh();
-  m_mesh = mesh;
-}
-
-void cState::setAnimation(cAnimation* animation) {
-  if (animation) animation->addRef();
-  releaseAnimation();
-  m_animation = animation;
-}
+void cState::setAnimation(cAnimation* animation) { m_animation.share(animation); }
 
 void cState::setupSubTexture(const std::string& name) {
   m_sub_texture = SubTextureInfo{-1, {}, {}};
@@ -128,9 +81,7 @@ void cState::setupSubTexture(const std::string& name) {
 
 void cState::setTexture(cTexture* texture) {
   if (texture && resources() && resources()->isAtlasTexture(texture)) ENGINE_ASSERT(false);
-  if (texture) texture->addRef();
-  releaseTexture();
-  m_texture = texture;
+  m_texture.share(texture);
   if (texture)
     setupSubTexture(texture->getName());
   else
@@ -138,8 +89,8 @@ void cState::setTexture(cTexture* texture) {
 }
 
 void cState::setTextureByName(const std::string& name) {
-  releaseTexture();
-  if (!name.empty() && resources()) m_texture = resources()->getTexture(name);
+  m_texture.reset();
+  if (!name.empty() && resources()) m_texture.adopt(resources()->getTexture(name));
   setupSubTexture(name);
 }
 
@@ -166,7 +117,7 @@ T* loadResource(const std::string& name, const char* what, Get get) {
 
 std::string cState::getTextureName() {
   if (!m_texture || !resources()) return {};
-  return resources()->getResourceName(m_texture);
+  return resources()->getResourceName(m_texture.get());
 }
 
 void cState::load(iXML* node) {
@@ -219,17 +170,17 @@ void cState::load(iXML* node) {
   }
   if (m_anim_frames_count == 0) m_anim_frames_count = 1;
 
-  releaseTexture();
-  if (!textureName.empty() && resources()) m_texture = resources()->getTexture(textureName);
+  m_texture.reset();
+  if (!textureName.empty() && resources()) m_texture.adopt(resources()->getTexture(textureName));
   setupSubTexture(textureName);
 
-  releaseMesh();
-  m_mesh = loadResource<iMesh>(meshName, "mesh",
-                               [](const std::string& n) { return resources()->getMesh(n); });
-  releaseAnimation();
-  m_animation = loadResource<cAnimation>(animationName, "animation", [](const std::string& n) {
+  m_mesh.reset();
+  m_mesh.adopt(loadResource<iMesh>(meshName, "mesh",
+                                   [](const std::string& n) { return resources()->getMesh(n); }));
+  m_animation.reset();
+  m_animation.adopt(loadResource<cAnimation>(animationName, "animation", [](const std::string& n) {
     return resources()->getAnimation(n);
-  });
+  }));
 
   parseFloatW(m_anim_length, node->getAttribute("anim_length"));
   parseBoolW(m_play_animation, node->getAttribute("PlayAnimation"));

@@ -4,14 +4,16 @@
 // loop flag, and optionally a mesh with a mesh animation. The second base of
 // cControl.
 // Resources come from the resource manager by name; the state holds one
-// reference to each of its texture, mesh and animation and releases it when
-// replaced or destroyed (the manager keeps owning them).
+// reference to each of its texture, mesh and animation and gives it back when
+// replaced or destroyed, without deleting anything: the manager keeps owning
+// them (an unused one stays registered for the next taker).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "Engine/cRect.h"
+#include "Engine/cResourceHandle.h"
 #include "Engine/cVector2.h"
 #include "Engine/iResourceManager.h"
 
@@ -37,13 +39,13 @@ class cState {
 
   // Reads the look from a control's node; see the .cpp for the attributes.
   virtual void load(iXML* node);
-  virtual cTexture* getTexture() { return m_texture; }
+  virtual cTexture* getTexture() { return m_texture.get(); }
   // Each releases the old resource and takes one reference to the new one
   // (null: none). A control overrides them to manage its animation blend.
   virtual void setMesh(iMesh* mesh);
   virtual void setAnimation(cAnimation* animation);
-  iMesh* getMesh() const { return m_mesh; }
-  cAnimation* getAnimation() const { return m_animation; }
+  iMesh* getMesh() const { return m_mesh.get(); }
+  cAnimation* getAnimation() const { return m_animation.get(); }
 
   bool operator!=(const cState& other) const;
   bool operator==(const cState& other) const { return !(*this != other); }
@@ -67,10 +69,10 @@ class cState {
   bool getAnimLoop() const { return m_anim_loop; }
 
  protected:
+  template <class T>
+  using Held = cResourceHandle<T, ResourceRelease::KeepRegistered>;
+
   void setupSubTexture(const std::string& name);
-  void releaseTexture();
-  void releaseMesh();
-  void releaseAnimation();
 
   SubTextureInfo m_sub_texture{-1, {}, {}};
   std::vector<AnimFrame> m_animframe_list;
@@ -81,9 +83,9 @@ class cState {
   unsigned m_anim_rows = 1;
   bool m_play_animation = false;
   bool m_anim_loop = true;
-  cAnimation* m_animation = nullptr;
-  iMesh* m_mesh = nullptr;
-  cTexture* m_texture = nullptr;
+  Held<cAnimation> m_animation;
+  Held<iMesh> m_mesh;
+  Held<cTexture> m_texture;
 };
 
 }  // namespace Engine
