@@ -14,24 +14,21 @@ gfxAnimation::gfxAnimation(Engine::iXML* node, const char* childName) : gfxSprit
   }
 }
 
-gfxAnimation::~gfxAnimation() {
-  holdCurrentTexture();
-  // The sprite part points at one of the held textures without owning it.
-  m_texture = nullptr;
-  m_quad.texture = nullptr;
-  for (Engine::cTexture* texture : m_heldTextures) {
-    if (texture && texture->getRefCount() > 0 && texture->release()) delete texture;
-  }
-}
+// Every reference sits in exactly one handle (a frame, the sprite part or the
+// held list), so the members give each back once.
+gfxAnimation::~gfxAnimation() = default;
 
-void gfxAnimation::holdCurrentTexture() {
-  if (!m_texture) return;
-  bool held = false;
-  for (Engine::cTexture* t : m_heldTextures) held = held || t == m_texture;
-  // A texture shown from a frame record is held already; a new one was just
-  // taken from the resource manager by the sprite loader.
-  if (!held) m_heldTextures.push_back(m_texture);
-  m_texture = nullptr;
+void gfxAnimation::returnShownTexture() {
+  if (m_shownFrame < 0) return;
+  gfxSpriteFrame& shown = m_frames[static_cast<std::size_t>(m_shownFrame)];
+  m_shownFrame = -1;
+  if (m_texture.get() == shown.quad.texture) {
+    shown.texture = std::move(m_texture);
+  } else {
+    // The sprite part's texture was replaced from outside, and the frame's
+    // reference went with it: the frame no longer shows a texture.
+    shown.quad.texture = nullptr;
+  }
 }
 
 void gfxAnimation::load(Engine::iXML* node) {
@@ -43,7 +40,11 @@ void gfxAnimation::load(Engine::iXML* node) {
   Engine::parseVector2W(m_animPosition, node->getAttribute("position"));
   Engine::parsePointW(m_hotspotOffset, node->getAttribute("hotspot"));
 
-  holdCurrentTexture();
+  // What the sprite part and the old frames hold stays held until the end.
+  returnShownTexture();
+  if (m_texture) m_heldTextures.push_back(std::move(m_texture));
+  for (gfxSpriteFrame& old : m_frames)
+    if (old.texture) m_heldTextures.push_back(std::move(old.texture));
   m_frames.clear();
   const int count = node->getChildCount();
   for (int i = 0; i < count; ++i) {
@@ -51,16 +52,12 @@ void gfxAnimation::load(Engine::iXML* node) {
     if (!node->getChildAt(i, child, nullptr) || !child) continue;
     gfxSprite::load(child);
     gfxSpriteFrame frame;
-    frame.texture = m_texture;
+    frame.texture = std::move(m_texture);
     frame.quad = m_quad;
     frame.textureRect = m_textureRect;
     frame.position = m_position;
     frame.hotspot = m_hotspot;
-    m_frames.push_back(frame);
-    if (m_texture) {
-      m_heldTextures.push_back(m_texture);
-      m_texture = nullptr;
-    }
+    m_frames.push_back(std::move(frame));
   }
   m_clock.frameCount = static_cast<std::int32_t>(m_frames.size());
   if (m_frames.empty()) {
@@ -82,8 +79,10 @@ void gfxAnimation::setFrame(std::int32_t frame) {
   const std::uint32_t last = static_cast<std::uint32_t>(m_frames.size() - 1);
   if (f > last) f = last;
   m_clock.frame = static_cast<std::int32_t>(f);
-  const gfxSpriteFrame& fr = m_frames[f];
-  m_texture = fr.texture;
+  returnShownTexture();
+  gfxSpriteFrame& fr = m_frames[f];
+  m_texture = std::move(fr.texture);
+  m_shownFrame = static_cast<std::int32_t>(f);
   m_quad = fr.quad;
   m_textureRect = fr.textureRect;
   m_position = fr.position;

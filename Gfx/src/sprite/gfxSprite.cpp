@@ -24,12 +24,6 @@ int truncToInt(float v) {
   return static_cast<int>(v);
 }
 
-// Gives one reference back; deletes the texture when it was the last.
-void releaseReference(Engine::cTexture* texture) {
-  if (!texture || texture->getRefCount() <= 0) return;
-  if (texture->release()) delete texture;
-}
-
 }  // namespace
 
 gfxSprite::gfxSprite(Engine::iXML* node, const char* childName) {
@@ -48,13 +42,10 @@ gfxSprite& gfxSprite::operator=(const gfxSprite& other) {
   return *this;
 }
 
-gfxSprite::~gfxSprite() { releaseTexture(); }
+gfxSprite::~gfxSprite() = default;
 
 void gfxSprite::assignSprite(const gfxSprite& other) {
   if (&other == this) return;
-  // Take the new reference first: both may share one texture.
-  if (other.m_texture) other.m_texture->addRef();
-  releaseTexture();
   m_texture = other.m_texture;
   m_quad = other.m_quad;
   m_textureRect = other.m_textureRect;
@@ -65,11 +56,9 @@ void gfxSprite::assignSprite(const gfxSprite& other) {
 
 void gfxSprite::releaseTexture() {
   if (!m_texture) return;
-  Engine::cTexture* texture = m_texture;
-  // The sprite no longer holds it, whether or not it still exists.
-  m_texture = nullptr;
-  if (m_quad.texture == texture) m_quad.texture = nullptr;
-  releaseReference(texture);
+  // The quad no longer shows it, whether or not it still exists.
+  if (m_quad.texture == m_texture.get()) m_quad.texture = nullptr;
+  m_texture.reset();
 }
 
 void gfxSprite::setColor(const std::uint32_t& color) {
@@ -205,10 +194,18 @@ void gfxSprite::setBlendMode(int src, int dst) {
 }
 
 void gfxSprite::setTexture(Engine::cTexture* texture) {
-  m_texture = texture;
-  if (!texture) return;
-  m_quad.texture = texture;
-  gfxRenderer::getInstance()->setTexture(texture->getTexture(), 0);
+  if (!texture) {
+    releaseTexture();
+    return;
+  }
+  m_texture.adopt(texture);
+  showWholeTexture();
+}
+
+void gfxSprite::showWholeTexture() {
+  if (!m_texture) return;
+  m_quad.texture = m_texture.get();
+  gfxRenderer::getInstance()->setTexture(m_texture->getTexture(), 0);
   const float u[4] = {0.0f, 1.0f, 0.0f, 1.0f};
   const float v[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   for (int i = 0; i < 4; ++i) {
@@ -252,12 +249,10 @@ void gfxSprite::load(Engine::iXML* node) {
   if (!name.empty()) Engine::getTextureSubstitutionTable()->substituteTexture(substituted);
   if (!substituted.empty()) {
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-    Engine::cTexture* texture = resources ? resources->getTexture(substituted) : nullptr;
     // A second load gives back the reference of the first.
-    releaseTexture();
-    m_texture = texture;
-    m_quad.texture = texture;
-    if (texture) {
+    m_texture.adopt(resources ? resources->getTexture(substituted) : nullptr);
+    m_quad.texture = m_texture.get();
+    if (Engine::cTexture* texture = m_texture.get()) {
       gfxRenderer::getInstance()->setTexture(texture->getTexture(), 0);
       if (!texture->getTexture())
         Engine::debugPrint("(WW) gfxSprite: texture '%s' could not be loaded", substituted.c_str());

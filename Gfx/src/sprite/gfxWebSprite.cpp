@@ -12,7 +12,7 @@ gfxWebSprite::gfxWebSprite(const gfxWebSprite& other) : gfxSprite(other) { copyW
 gfxWebSprite& gfxWebSprite::operator=(const gfxWebSprite& other) {
   if (&other == this) return *this;
   dropPendingTexture();
-  if (m_listening) disconnectFrom(m_texture);
+  if (m_listening) disconnectFrom(m_texture.get());
   m_listening = false;
   assignSprite(other);
   copyWebState(other);
@@ -21,7 +21,7 @@ gfxWebSprite& gfxWebSprite::operator=(const gfxWebSprite& other) {
 
 gfxWebSprite::~gfxWebSprite() {
   dropPendingTexture();
-  if (m_listening) disconnectFrom(m_texture);
+  if (m_listening) disconnectFrom(m_texture.get());
   m_listening = false;
   delete m_placeholder;
 }
@@ -35,11 +35,8 @@ void gfxWebSprite::copyWebState(const gfxWebSprite& other) {
   m_placeholder = placeholder;
   m_showPlaceholder = other.m_showPlaceholder;
   m_listening = other.m_listening;
-  if (m_webTexture) {
-    m_webTexture->addRef();
-    connectTo(m_webTexture);
-  }
-  if (m_listening) connectTo(m_texture);
+  if (m_webTexture) connectTo(m_webTexture.get());
+  if (m_listening) connectTo(m_texture.get());
 }
 
 void gfxWebSprite::connectTo(Engine::cTexture* texture) {
@@ -53,14 +50,12 @@ void gfxWebSprite::disconnectFrom(Engine::cTexture* texture) {
 }
 
 void gfxWebSprite::dropPendingTexture() {
-  Engine::cWebTexture* pending = m_webTexture;
+  Engine::cTexture* pending = m_webTexture.get();
   if (!pending) return;
-  m_webTexture = nullptr;
-  if (pending->getRefCount() <= 0) return;
   // The same texture may also be the one shown; its connection then stays.
-  const bool shown = m_listening && static_cast<Engine::cTexture*>(pending) == m_texture;
-  if (!shown) disconnectFrom(pending);
-  if (pending->release()) delete pending;
+  const bool shown = m_listening && pending == m_texture.get();
+  if (pending->getRefCount() > 0 && !shown) disconnectFrom(pending);
+  m_webTexture.reset();
 }
 
 void gfxWebSprite::setUrl(const std::string& url) {
@@ -74,14 +69,14 @@ void gfxWebSprite::setUrl(const std::string& url) {
     Engine::debugPrint("(WW) gfxWebSprite: no resource manager for '%s'", url.c_str());
     return;
   }
-  Engine::cTexture* texture = resources->getTexture(url);
-  auto* web = dynamic_cast<Engine::cWebTexture*>(texture);
+  Engine::cResourceHandle<Engine::cTexture> texture;
+  texture.adopt(resources->getTexture(url));
+  auto* web = dynamic_cast<Engine::cWebTexture*>(texture.get());
   if (!web) {
     Engine::debugPrint("(WW) gfxWebSprite: '%s' is no web address", url.c_str());
-    if (texture && texture->release()) delete texture;
     return;
   }
-  m_webTexture = web;
+  m_webTexture = std::move(texture);
   connectTo(web);
   if (web->isArrived()) onTextureLoaded(web, 0);
 }
@@ -93,19 +88,19 @@ void gfxWebSprite::onTextureLoaded(Engine::cWebTexture* texture, int) {
   // The box keeps its size, so the hotspot keeps its place in it.
   const Engine::cPoint hotspot = m_hotspot;
   Engine::cTexture* arrived = texture;
-  if (m_listening && m_texture != arrived) {
-    disconnectFrom(m_texture);
+  if (m_listening && m_texture.get() != arrived) {
+    disconnectFrom(m_texture.get());
     m_listening = false;
   }
-  if (arrived != m_texture) {
-    releaseTexture();
-  } else if (arrived == m_webTexture) {
-    // Asked again for the picture already shown: one reference is enough.
-    arrived->release();
+  if (arrived == m_webTexture.get()) {
+    // The pending reference and connection now belong to the texture shown
+    // (asked again for the picture already shown, one reference is enough:
+    // the handle gives the second back).
+    m_texture = std::move(m_webTexture);
+  } else if (arrived != m_texture.get()) {
+    m_texture.share(arrived);
   }
-  // The pending reference and connection now belong to the texture shown.
-  if (arrived == m_webTexture) m_webTexture = nullptr;
-  setTexture(arrived);
+  showWholeTexture();
   m_listening = true;
   setTextureRect(cRect(0, 0, static_cast<int>(texture->getImageWidth()),
                        static_cast<int>(texture->getImageHeight())));

@@ -49,10 +49,7 @@ gfxFont::gfxFont(Engine::iXML* node, const char* childName) {
 }
 
 gfxFont::~gfxFont() {
-  if (m_texture && m_texture->isUsed()) {
-    if (m_texture->release()) delete m_texture;
-  }
-  m_texture = nullptr;
+  m_texture.reset();
   releaseFont();
 }
 
@@ -106,8 +103,7 @@ void gfxFont::load(Engine::iXML* node) {
   if (!textureAsWritten.empty() && resources) {
     std::string textureName = textureAsWritten;
     getTextureSubstitutionTable()->substituteTexture(textureName);
-    if (m_texture && m_texture->isUsed() && m_texture->release()) delete m_texture;
-    m_texture = resources->getTexture(textureName);
+    m_texture.adopt(resources->getTexture(textureName));
     if (m_texture) gfxRenderer::getInstance()->setTexture(m_texture->getTexture(), 0);
   }
 
@@ -143,7 +139,7 @@ bool gfxFont::readFontFile(const std::string& fontName) {
   }
 
   float texWidth = 0.0f, texHeight = 0.0f;
-  textureSize(m_texture, texWidth, texHeight);
+  textureSize(m_texture.get(), texWidth, texHeight);
   auto table = std::make_unique<gfxGlyphTable>();
   float lineHeight = 0.0f;
   Engine::forEachGlyphCode(file, [&](std::uint16_t code, std::size_t index) {
@@ -365,7 +361,7 @@ void gfxFont::drawString(const Engine::cVector2& pos, const wchar_t* text) {
 
 void gfxFont::drawGlyph(const gfxGlyph& glyph, float x, float y) {
   float texWidth = 0.0f, texHeight = 0.0f;
-  textureSize(m_texture, texWidth, texHeight);
+  textureSize(m_texture.get(), texWidth, texHeight);
   const float w = (glyph.uRight - glyph.uLeft) * texWidth * m_multiplier;
   const float h = (glyph.vTop - glyph.vBottom) * texHeight * m_multiplier;
   const float c = std::cos(m_angle), s = std::sin(m_angle);
@@ -388,7 +384,7 @@ void gfxFont::drawGlyph(const gfxGlyph& glyph, float x, float y) {
     vertex.u = u[i];
     vertex.v = v[i];
   }
-  quad.texture = m_texture;
+  quad.texture = m_texture.get();
   quad.srcBlend = kGfxBlendSrcAlpha;
   quad.dstBlend = kGfxBlendInvSrcAlpha;
   quad.useFilter = m_useFilter;

@@ -52,8 +52,7 @@ guiButton::~guiButton() {
   *m_alive = false;
   guiButton::clear();
   deleteCaptions();
-  if (m_clickSound && m_clickSound->release()) delete m_clickSound;
-  m_clickSound = nullptr;
+  m_clickSound.reset();
   delete m_glow;
   delete m_emitter;
 }
@@ -137,11 +136,7 @@ void guiButton::load(Engine::iXML* node) {
     std::string name;
     Engine::parseStringW(name, sounds->getAttribute("click"));
     if (!name.empty()) {
-      // Take the new reference before giving the old one back: it may be the
-      // same sound.
-      Engine::cSoundResource* previous = m_clickSound;
-      m_clickSound = Engine::iResourceManager::getInstance()->getSound(name);
-      if (previous && previous->release()) delete previous;
+      m_clickSound.adopt(Engine::iResourceManager::getInstance()->getSound(name));
     }
   }
 
@@ -248,7 +243,7 @@ bool guiButton::setPressed(bool down) {
       updateVisual();
       if (m_clickSound) {
         if (Engine::iSoundManager* sounds = Engine::iSoundManager::getInstance()) {
-          sounds->playSoundResource(m_clickSound);
+          sounds->playSoundResource(m_clickSound.get());
         }
       }
       // Nothing of this button may be touched after the listeners ran.

@@ -16,10 +16,10 @@
 #include "Gfx/sprite/AnimationTiming.h"
 #include "Gfx/sprite/gfxSprite.h"
 
-// The part of a sprite's state one frame carries; the texture pointer takes
-// no reference of its own.
+// The part of a sprite's state one frame carries. The frame holds one
+// reference on its texture; while the frame is shown the sprite part holds it.
 struct gfxSpriteFrame {
-  Engine::cTexture* texture = nullptr;
+  Engine::cResourceHandle<Engine::cTexture> texture;
   gfxQuad quad;
   cRect textureRect;
   Engine::cVector2 position{0.0f, 0.0f};
@@ -53,14 +53,18 @@ class gfxAnimation : public gfxSprite {
   bool getFramesFilter() const { return m_framesFilter; }
 
  private:
-  // Moves the sprite part's texture reference into m_heldTextures.
-  void holdCurrentTexture();
+  // Hands the shown frame's texture reference from the sprite part back to
+  // the frame's record.
+  void returnShownTexture();
 
   gfxAnimationTiming::Clock m_clock;
   bool m_framesFilter = false;
   Engine::cVector2 m_animPosition{0.0f, 0.0f};
   Engine::cPoint m_hotspotOffset;
   std::vector<gfxSpriteFrame> m_frames;
-  // One reference each, given back by the destructor.
-  std::vector<Engine::cTexture*> m_heldTextures;
+  // The frame whose texture reference the sprite part holds; -1 for none.
+  std::int32_t m_shownFrame = -1;
+  // References of no current frame (the element's own texture, the frames of
+  // an earlier load), given back by the destructor.
+  std::vector<Engine::cResourceHandle<Engine::cTexture>> m_heldTextures;
 };

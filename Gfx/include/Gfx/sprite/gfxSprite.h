@@ -8,11 +8,12 @@
 // the drawing position; the hotspot is also the rotation pivot. Drawing hands
 // one quad to gfxRenderer; nothing is allocated per draw.
 //
-// Ownership: the sprite holds one reference on its texture. A texture taken
-// from XML or from the resource manager arrives with that reference; copies
-// add one; the destructor, assignment and releaseTexture give it back and
-// delete the texture when nobody else holds it. setTexture takes a pointer
-// without touching the count: the caller hands its reference over.
+// Ownership: the sprite holds one reference on its texture (a resource
+// handle). A texture taken from XML or from the resource manager arrives with
+// that reference; copies add one; the destructor, assignment and
+// releaseTexture give it back and delete the texture when nobody else holds
+// it. setTexture takes over the caller's reference and gives the previous one
+// back.
 //
 // A texture name that cannot be loaded is reported once, when the sprite is
 // loaded, and the sprite then draws nothing; a sprite without any texture
@@ -23,6 +24,7 @@
 
 #include "Engine/ValueParsing.h"
 #include "Engine/cRect.h"
+#include "Engine/cResourceHandle.h"
 #include "Engine/cVector2.h"
 #include "Gfx/draw/gfxObject.h"
 #include "Gfx/render/gfxVertex.h"
@@ -79,7 +81,9 @@ class gfxSprite : public gfxObject {
   // As containsPoint with the box scaled (the hotspot is not); scaleY 0 means scaleX.
   virtual bool containsPointScaled(const Engine::cVector2& point, float scaleX, float scaleY);
   virtual void setBlendMode(int src, int dst);
-  // Shows the whole texture; null keeps the quad's texture and coordinates.
+  // Takes over the caller's reference to the texture and shows the whole of
+  // it; null gives the texture back as releaseTexture does, keeping the
+  // coordinates.
   virtual void setTexture(Engine::cTexture* texture);
   virtual void load(Engine::iXML* node);
 
@@ -91,7 +95,7 @@ class gfxSprite : public gfxObject {
   // Gives the texture reference back (see Ownership above).
   void releaseTexture();
 
-  Engine::cTexture* getTexture() const { return m_texture; }
+  Engine::cTexture* getTexture() const { return m_texture.get(); }
   // Displayed size over rectangle size, per axis.
   const Engine::cVector2& getScale() const { return m_scale; }
   // Displayed size in whole pixels: trunc(trunc(side) x scale).
@@ -106,8 +110,10 @@ class gfxSprite : public gfxObject {
   void assignSprite(const gfxSprite& other);
   // True when the quad names a texture that has no device texture.
   bool isTextureMissing() const;
+  // Puts the held texture on the quad with the whole texture's coordinates.
+  void showWholeTexture();
 
-  Engine::cTexture* m_texture = nullptr;
+  Engine::cResourceHandle<Engine::cTexture> m_texture;
   gfxQuad m_quad;
   cRect m_textureRect;
   Engine::cVector2 m_position{0.0f, 0.0f};

@@ -51,7 +51,8 @@ class gfxWebSprite : public gfxSprite {
   // Connections and references of another web sprite's state, taken over after copying it.
   void copyWebState(const gfxWebSprite& other);
 
-  Engine::cWebTexture* m_webTexture = nullptr;
+  // The web texture asked for and not yet shown (one reference).
+  Engine::cResourceHandle<Engine::cTexture> m_webTexture;
   gfxSprite* m_placeholder = nullptr;
   bool m_showPlaceholder = true;
   bool m_listening = false;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "Engine/cResourceHandle.h"
 #include "Engine/cVector2.h"
 #include "Gfx/draw/gfxObject.h"
 #include "Gfx/text/gfxFontCache.h"
@@ -92,7 +93,7 @@ class gfxFont : public gfxObject {
   // Horizontal alignment as read from "align" (0 centre, 1 left, 2 right).
   int getAlign() const { return m_align; }
   float getLineHeight() const { return m_lineHeight; }
-  Engine::cTexture* getTexture() const { return m_texture; }
+  Engine::cTexture* getTexture() const { return m_texture.get(); }
   const std::string& getFontName() const { return m_fontName; }
 
   // Smallest multiplier fitToSize goes down to (a box of negative or zero
@@ -105,7 +106,7 @@ class gfxFont : public gfxObject {
   const gfxGlyph* findGlyph(wchar_t code) const;
   void releaseFont();
 
-  Engine::cTexture* m_texture = nullptr;
+  Engine::cResourceHandle<Engine::cTexture> m_texture;
   float m_multiplier = 1.0f;
   float m_spaceWidth = 10.0f;
   float m_lineHeight = 0.0f;

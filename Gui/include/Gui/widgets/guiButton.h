@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/cResourceHandle.h"
 #include "Engine/cVector2.h"
 #include "Gui/widgets/guiObject.h"
 
@@ -99,7 +100,7 @@ class guiButton : public guiObject {
   }
   cGlow* getGlow() const { return m_glow; }
   cEmitter* getEmitter() const { return m_emitter; }
-  Engine::cSoundResource* getClickSound() const { return m_clickSound; }
+  Engine::cSoundResource* getClickSound() const { return m_clickSound.get(); }
   const std::map<unsigned, StateSet>& getGroups() const { return m_groups; }
 
  protected:
@@ -119,7 +120,8 @@ class guiButton : public guiObject {
   void deleteCaptions();
 
   bool m_pressed = false;
-  Engine::cSoundResource* m_clickSound = nullptr;
+  // The last holder deletes the sound.
+  Engine::cResourceHandle<Engine::cSoundResource> m_clickSound;
   gfxSprite* m_current = nullptr;
   gfxSprite* m_out = nullptr;
   gfxSprite* m_pressedVisual = nullptr;
