@@ -43,7 +43,12 @@ std::string formatLastError();
 void wideToNarrowText(char* buffer, const wchar_t* text, std::size_t size);
 
 // Debug output: printf-style with a fixed format written in the code, never a
-// format read from data. Writes nothing unless a sink is installed.
+// format read from data. Writes nothing unless a sink is installed. This is
+// the engine's one log call: a message starts with its level, "(EE) " for an
+// error, "(WW) " for a warning, "(II) " for information, and is one line
+// without a line break at its end (the sink receives one message per call).
+// A few fixed texts keep a shape of their own ("[EE] Call %s with error %d",
+// "(WW:guiButton::load) ..."); they are written as they stand.
 void debugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void debugPrintString(const char* text);
 using DebugSink = std::function<void(const std::string&)>;

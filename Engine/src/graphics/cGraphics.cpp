@@ -157,7 +157,7 @@ cGraphics::cGraphics(const EngineStartupRecord* record)
     if (succeeded(r) && m_device) {
       m_drawsPixels = true;
     } else {
-      debugPrint("(WW) cGraphics: no OpenGL device (%s); drawing is recorded only.\n",
+      debugPrint("(WW) cGraphics: no OpenGL device (%s); drawing is recorded only.",
                  getDirect3DErrorName(static_cast<std::int32_t>(r)).c_str());
     }
   }
@@ -219,7 +219,7 @@ void cGraphics::readGraphicsConfig() {
   // A size the device cannot draw falls back to the default.
   if (m_width <= 0 || m_height <= 0 || m_width > static_cast<int>(kMaxBackBufferSize) ||
       m_height > static_cast<int>(kMaxBackBufferSize)) {
-    debugPrint("(WW) cGraphics: bad graphics size %dx%d, using %dx%d.\n", m_width, m_height,
+    debugPrint("(WW) cGraphics: bad graphics size %dx%d, using %dx%d.", m_width, m_height,
                kDefaultWidth, kDefaultHeight);
     m_width = kDefaultWidth;
     m_height = kDefaultHeight;

@@ -89,7 +89,7 @@ void cImageLoader::update(float elapsed) {
         if (!r->pending) continue;
         r->pending = false;
         if (!m_transport->sendGetRequest(r->url.c_str(), m_nextRequestId++, onTransferDone, r)) {
-          debugPrint("(WW) cImageLoader: request for '%s' could not be started.\n", r->url.c_str());
+          debugPrint("(WW) cImageLoader: request for '%s' could not be started.", r->url.c_str());
           r->pending = true;
         }
       }

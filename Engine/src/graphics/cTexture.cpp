@@ -75,11 +75,11 @@ void cTexture::loadFromMemory(std::shared_ptr<unsigned char[]> data, unsigned si
     creator->createTexture(data.get(), &length, &m_texture, pf::gfx::Pool::Managed, imageSize, 0,
                            0);
   } catch (const char* text) {
-    debugPrint("(EE) Texture '%s' cannot be decoded: %s\n", m_name.c_str(), text);
+    debugPrint("(EE) Texture '%s' cannot be decoded: %s", m_name.c_str(), text);
     m_texture = nullptr;
   }
   if (!m_texture) {
-    debugPrint("(EE) Texture '%s' holds no image the device can use.\n", m_name.c_str());
+    debugPrint("(EE) Texture '%s' holds no image the device can use.", m_name.c_str());
     return;
   }
   pf::gfx::SurfaceDesc desc;

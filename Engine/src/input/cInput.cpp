@@ -406,7 +406,7 @@ std::uint32_t cInput::readRecords(pf::InputDevice* device, pf::InputRecord* buff
       device->acquire();
       return 0;
     case pf::INPUT_BUFFER_OVERFLOW:
-      debugPrint("(WW) input: device buffer overflowed, %u records kept\n", count);
+      debugPrint("(WW) input: device buffer overflowed, %u records kept", count);
       return count;
     case pf::INPUT_OK:
       return count;

@@ -131,7 +131,7 @@ int cSockRecvPacket::receiveStep() {
     // The peer closed. Between messages that is an empty message; inside one,
     // what arrived is not a message, so it is dropped the same way.
     if (m_prefixBytes != 0 || m_received != 0)
-      debugPrint("(WW) The peer closed the connection inside a message; %d bytes dropped.\n",
+      debugPrint("(WW) The peer closed the connection inside a message; %d bytes dropped.",
                  m_prefixBytes + m_received);
     complete(0);
     return 1;

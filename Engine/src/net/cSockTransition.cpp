@@ -301,7 +301,7 @@ void cSockTransition::idleReceive() {
   if (result == 1) {
     m_receivingPush = false;
     if (m_pushPacket.getSize() == 0) {
-      debugPrint("(II) receive zero size packet, order to close\n");
+      debugPrint("(II) receive zero size packet, order to close");
       deliver(nullptr, nullptr, -1);
     } else {
       deliver(nullptr, &m_pushPacket, 1);

@@ -104,11 +104,11 @@ T* loadResource(const std::string& name, const char* what, Get get) {
   try {
     return get(name);
   } catch (const std::string& e) {
-    debugPrint("(EE) cState: %s \"%s\": %s\n", what, name.c_str(), e.c_str());
+    debugPrint("(EE) cState: %s \"%s\": %s", what, name.c_str(), e.c_str());
   } catch (const char* e) {
-    debugPrint("(EE) cState: %s \"%s\": %s\n", what, name.c_str(), e ? e : "");
+    debugPrint("(EE) cState: %s \"%s\": %s", what, name.c_str(), e ? e : "");
   } catch (const std::exception& e) {
-    debugPrint("(EE) cState: %s \"%s\": %s\n", what, name.c_str(), e.what());
+    debugPrint("(EE) cState: %s \"%s\": %s", what, name.c_str(), e.what());
   }
   return nullptr;
 }
@@ -147,12 +147,12 @@ void cState::load(iXML* node) {
       }
       // A count past the frames present would index beyond the list.
       if (m_anim_frames_count > static_cast<unsigned>(n)) {
-        debugPrint("(WW) cState: \"%s\" names %u frames but holds %d.\n", animXml.c_str(),
+        debugPrint("(WW) cState: \"%s\" names %u frames but holds %d.", animXml.c_str(),
                    m_anim_frames_count, n);
         m_anim_frames_count = static_cast<unsigned>(std::max(n, 1));
       }
     } else {
-      debugPrint("(WW) cState: frame list \"%s\" not found.\n", animXml.c_str());
+      debugPrint("(WW) cState: frame list \"%s\" not found.", animXml.c_str());
       m_animframe_list.clear();
     }
   } else {
@@ -161,7 +161,7 @@ void cState::load(iXML* node) {
     parseUIntW(m_anim_columns, node->getAttribute("anim_columns"));
     parseUIntW(m_anim_rows, node->getAttribute("anim_rows"));
     if (m_anim_columns == 0 || m_anim_rows == 0) {
-      debugPrint("(WW) cState: a frame grid needs at least one column and row.\n");
+      debugPrint("(WW) cState: a frame grid needs at least one column and row.");
       m_anim_columns = std::max(m_anim_columns, 1u);
       m_anim_rows = std::max(m_anim_rows, 1u);
     }

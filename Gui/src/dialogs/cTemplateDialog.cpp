@@ -21,7 +21,7 @@ void cTemplateDialog::open() {
   if (cDialogsManager* manager = cDialogsManager::getInstance()) {
     manager->pushDialog(this);
   } else {
-    Engine::debugPrint("(WW) A dialog was opened without a dialogs manager\n");
+    Engine::debugPrint("(WW) A dialog was opened without a dialogs manager");
   }
   show(true);
 }

@@ -13,8 +13,8 @@ void cAnimatedProgress::load(Engine::iXML* node) {
   Engine::parseFloatW(duration, node->getAttribute("speed"));
   // The rate divides by the duration.
   if (!(duration > 0.0f)) {
-    Engine::debugPrint("(WW) cAnimatedProgress: speed %g is not above 0; %g kept\n",
-                       double(duration), double(m_duration));
+    Engine::debugPrint("(WW) cAnimatedProgress: speed %g is not above 0; %g kept", double(duration),
+                       double(m_duration));
     return;
   }
   m_duration = duration;

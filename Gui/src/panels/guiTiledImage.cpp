@@ -26,7 +26,7 @@ struct AxisCut {
 AxisCut cutAxis(float sourceStart, float sourceSize, int tile, float extent, std::int32_t& count,
                 const char* axis) {
   if (count < 0) {
-    Engine::debugPrint("(WW) guiTiledImage: negative tiles_count %d on %s; computed from extents\n",
+    Engine::debugPrint("(WW) guiTiledImage: negative tiles_count %d on %s; computed from extents",
                        count, axis);
     count = 0;
   }
@@ -37,12 +37,11 @@ AxisCut cutAxis(float sourceStart, float sourceSize, int tile, float extent, std
                                                : cut.size[0];
   if (count == 0) {
     if (tile == 0) {
-      Engine::debugPrint("(WW) guiTiledImage: tile_size 0 on %s; the middle is not repeated\n",
-                         axis);
+      Engine::debugPrint("(WW) guiTiledImage: tile_size 0 on %s; the middle is not repeated", axis);
     } else {
       const float repeats = std::trunc((extent - cut.size[0] - cut.size[2]) / float(tile));
       if (!(repeats >= 0.0f)) {
-        Engine::debugPrint("(WW) guiTiledImage: extents smaller than the corners on %s\n", axis);
+        Engine::debugPrint("(WW) guiTiledImage: extents smaller than the corners on %s", axis);
       } else if (repeats > float(guiTiledImage::kMaxTilesPerAxis)) {
         count = guiTiledImage::kMaxTilesPerAxis + 1;  // cut below
       } else {
@@ -51,7 +50,7 @@ AxisCut cutAxis(float sourceStart, float sourceSize, int tile, float extent, std
     }
   }
   if (count > guiTiledImage::kMaxTilesPerAxis) {
-    Engine::debugPrint("(WW) guiTiledImage: %d tiles on %s, limited to %d\n", count, axis,
+    Engine::debugPrint("(WW) guiTiledImage: %d tiles on %s, limited to %d", count, axis,
                        guiTiledImage::kMaxTilesPerAxis);
     count = guiTiledImage::kMaxTilesPerAxis;
   }

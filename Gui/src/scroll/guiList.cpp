@@ -27,7 +27,7 @@ guiList* listOf(guiObject* button, const std::string& type, guiActionListener li
 // Reads a non-negative float; a negative one is logged and becomes 0.
 void readNonNegative(float& out, const char* what) {
   if (out < 0.0f) {
-    Engine::debugPrint("(WW) guiList: %s %g is negative; 0 is used\n", what, double(out));
+    Engine::debugPrint("(WW) guiList: %s %g is negative; 0 is used", what, double(out));
     out = 0.0f;
   }
 }
@@ -43,7 +43,7 @@ guiList::guiList(std::int32_t id, Engine::iXML* node)
     if (sliderNode->getChild("bg", bg))
       m_controls.addObject(new guiImage(kBackgroundId, sliderNode, "bg"));
   } else {
-    Engine::debugPrint("(WW) guiList: the 'slider' element is missing; the list has no slider\n");
+    Engine::debugPrint("(WW) guiList: the 'slider' element is missing; the list has no slider");
   }
   m_slider = new guiSlider(kSliderId, node, "slider");
   m_controls.addObject(m_slider);
@@ -74,7 +74,7 @@ guiList::guiList(std::int32_t id, Engine::iXML* node)
     int itemOffset = 0;
     Engine::parseIntW(itemOffset, node->getAttribute("item_offset"));
     if (itemOffset < 0) {
-      Engine::debugPrint("(WW) guiList: item_offset %d is negative; 0 is used\n", itemOffset);
+      Engine::debugPrint("(WW) guiList: item_offset %d is negative; 0 is used", itemOffset);
       itemOffset = 0;
     }
     m_itemOffset = std::uint32_t(itemOffset);

@@ -38,7 +38,7 @@ guiSlider::guiSlider(std::int32_t id, Engine::iXML* owner, const char* childName
     m_length = 0;
   }
   if (m_min > m_max) {
-    Engine::debugPrint("(WW) guiSlider '%s': min %g is greater than max %g\n", childName,
+    Engine::debugPrint("(WW) guiSlider '%s': min %g is greater than max %g", childName,
                        double(m_min), double(m_max));
   }
   const int px = int(m_position.x);
