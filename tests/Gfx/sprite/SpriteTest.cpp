@@ -203,6 +203,27 @@ TEST_F(SpriteTest, SpritesHoldOneReferenceEachAndTheLastDeletesTheTexture) {
   EXPECT_EQ(names.count("ui/quad.png"), 0u);
 }
 
+// setTexture takes over the caller's reference and gives the sprite's
+// previous one back; a lost reference would keep that texture for ever.
+TEST_F(SpriteTest, SetTextureGivesThePreviousTextureBack) {
+  Engine::cTexture* quad = m_resources->getTexture("ui/quad.png");  // the test's own
+  Engine::cTexture* strip = m_resources->getTexture("ui/strip.png");
+  auto doc = xml("<s texture='ui/quad.png' rect='0,0,32,32'/>");
+  {
+    gfxSprite sprite(doc.get(), nullptr);
+    EXPECT_EQ(quad->getRefCount(), 2);
+    sprite.setTexture(m_resources->getTexture("ui/strip.png"));
+    EXPECT_EQ(quad->getRefCount(), 1);
+    EXPECT_EQ(strip->getRefCount(), 2);
+    EXPECT_EQ(sprite.getQuad().texture, strip);
+    sprite.setTexture(nullptr);
+    EXPECT_EQ(strip->getRefCount(), 1);
+    EXPECT_EQ(sprite.getQuad().texture, nullptr);
+  }
+  quad->release();
+  strip->release();
+}
+
 TEST_F(SpriteTest, ColourAlphaAndFlipOperations) {
   auto doc = xml("<s texture='ui/quad.png' rect='0,0,32,32'/>");
   gfxSprite sprite(doc.get(), nullptr);
