@@ -24,6 +24,11 @@ struct SpriteQuad;
 struct MeshRenderInfo;
 class cTexture;
 
+// Near and far planes of every orthographic projection drawn with: the
+// device's logical and display projections and the 2D renderer's view.
+constexpr float kProjectionNear = -8000.0f;
+constexpr float kProjectionFar = 8000.0f;
+
 class iGraphics : public cSingleton<iGraphics> {
  public:
   virtual ~iGraphics() = default;

@@ -400,8 +400,9 @@ void cGraphics::applyDeviceState() {
   setStageState(StageState::AddressU, u32(Address::Clamp));
   setStageState(StageState::AddressV, u32(Address::Clamp));
 
-  m_projection = matrixOrthoOffCenterLH(0.0f, static_cast<float>(m_width),
-                                        static_cast<float>(m_height), 0.0f, -8000.0f, 8000.0f);
+  m_projection =
+      matrixOrthoOffCenterLH(0.0f, static_cast<float>(m_width), static_cast<float>(m_height), 0.0f,
+                             kProjectionNear, kProjectionFar);
   if (m_fullscreen) {
     m_screenTransform = matrixMultiply(matrixScaling(m_scaleX, m_scaleY, 1.0f),
                                        matrixTranslation(m_offsetX, m_offsetY, 0.0f));
@@ -453,9 +454,9 @@ void cGraphics::drawBorderBars() {
   if (!m_fullscreen || !m_borderBuffer) return;
   // The bars are in display pixels: drawn under a projection over the back
   // buffer, then the logical projection comes back.
-  const Matrix display =
-      matrixOrthoOffCenterLH(0.0f, static_cast<float>(m_desktopMode.width),
-                             static_cast<float>(m_desktopMode.height), 0.0f, -8000.0f, 8000.0f);
+  const Matrix display = matrixOrthoOffCenterLH(0.0f, static_cast<float>(m_desktopMode.width),
+                                                static_cast<float>(m_desktopMode.height), 0.0f,
+                                                kProjectionNear, kProjectionFar);
   m_device->setTransform(TransformState::Projection, display);
   m_device->setTexture(0, nullptr);
   m_device->setVertexShader(kQuadVertexFormat);
