@@ -157,14 +157,7 @@ void gfxRenderer::flush() {
   if (m_indexCount <= 0) return;
   setTexture(m_batchTexture ? m_batchTexture->getTexture() : nullptr, 0);
   setAlphaBlending(true);
-  if (m_srcBlend != m_batchSrcBlend || m_dstBlend != m_batchDstBlend) {
-    m_srcBlend = m_batchSrcBlend;
-    m_dstBlend = m_batchDstBlend;
-    if (m_device) {
-      m_device->setRenderState(RenderState::SrcBlend, static_cast<std::uint32_t>(m_srcBlend));
-      m_device->setRenderState(RenderState::DestBlend, static_cast<std::uint32_t>(m_dstBlend));
-    }
-  }
+  setBlendPair(m_batchSrcBlend, m_batchDstBlend);
   if (m_device) {
     const auto linear = static_cast<std::uint32_t>(pf::gfx::Filter::Linear);
     m_device->setTextureStageState(0, pf::gfx::StageState::MagFilter, linear);
@@ -177,29 +170,27 @@ void gfxRenderer::flush() {
   m_indexCount = 0;
 }
 
+// The three state setters ask the device what it holds; it is the only record
+// of its state, whoever else has drawn on it since.
 void gfxRenderer::setTexture(pf::gfx::Texture* _tex, int _stage) {
-  const int stage = _stage & 1;
-  if (m_stageTexture[stage] == _tex) return;
-  m_stageTexture[stage] = _tex;
-  if (m_device)
-    reportFailure(m_device->setTexture(static_cast<std::uint32_t>(stage), _tex),
-                  "m_device->SetTexture(_stage, _tex)");
+  const auto stage = static_cast<std::uint32_t>(_stage & 1);
+  if (!m_device || m_device->getTexture(stage) == _tex) return;
+  reportFailure(m_device->setTexture(stage, _tex), "m_device->SetTexture(_stage, _tex)");
 }
 
 void gfxRenderer::setAlphaBlending(bool enable) {
-  if (m_alphaBlending == enable) return;
-  m_alphaBlending = enable;
-  if (m_device) m_device->setRenderState(RenderState::AlphaBlendEnable, u32(enable));
+  if (!m_device || m_device->getRenderState(RenderState::AlphaBlendEnable) == u32(enable)) return;
+  m_device->setRenderState(RenderState::AlphaBlendEnable, u32(enable));
 }
 
 void gfxRenderer::setBlendPair(int src, int dst) {
-  if (m_srcBlend == src && m_dstBlend == dst) return;
-  m_srcBlend = src;
-  m_dstBlend = dst;
-  if (m_device) {
-    m_device->setRenderState(RenderState::SrcBlend, static_cast<std::uint32_t>(src));
-    m_device->setRenderState(RenderState::DestBlend, static_cast<std::uint32_t>(dst));
-  }
+  if (!m_device) return;
+  const auto s = static_cast<std::uint32_t>(src), d = static_cast<std::uint32_t>(dst);
+  if (m_device->getRenderState(RenderState::SrcBlend) == s &&
+      m_device->getRenderState(RenderState::DestBlend) == d)
+    return;
+  m_device->setRenderState(RenderState::SrcBlend, s);
+  m_device->setRenderState(RenderState::DestBlend, d);
 }
 
 void gfxRenderer::drawPrimitives(int _type, int _count, int _stride, const void* _vb,

@@ -2,6 +2,7 @@
 // 16-bit index limit, the state cache, clear colours, frames and fps.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "Gfx/render/gfxDeveloperMode.h"
 #include "Platform/device/gfxMath.h"
@@ -156,6 +157,37 @@ TEST_F(RendererBatchTest, StateReachesTheDeviceOnlyWhenItChanges) {
   EXPECT_TRUE(m_device->calls().empty());
   m_renderer->setBlendPair(2, 6);
   EXPECT_EQ(stateWrites(RenderState::SrcBlend), (std::vector<std::uint32_t>{2}));
+}
+
+// The device is the one record of its state: drawing that sets the device
+// directly, or a reset that puts every state back to its default, must not
+// leave the renderer believing the old values and skipping them.
+TEST_F(RendererBatchTest, StateChangedBehindTheRendererIsSetAgain) {
+  const std::function<void(pf::gfx::RecordingDevice&)> disturbances[] = {
+      [](pf::gfx::RecordingDevice& d) {
+        d.setTexture(0, nullptr);
+        d.setRenderState(RenderState::AlphaBlendEnable, 0);
+        d.setRenderState(RenderState::SrcBlend, 2);
+      },
+      [](pf::gfx::RecordingDevice& d) { d.reset(d.presentParams()); },
+  };
+  for (const auto& disturb : disturbances) {
+    m_renderer->init(10, 960, 640);
+    Engine::cTexture* a = makeTexture();
+    m_renderer->beginFrame();
+    m_renderer->addQuad(rectQuad(0, 0, 1, 1, 0xFFFFFFFF, a));
+    m_renderer->flush();
+    disturb(*m_device);
+    m_device->clearCalls();
+    m_renderer->addQuad(rectQuad(0, 0, 1, 1, 0xFFFFFFFF, a));
+    m_renderer->endFrame();
+    const auto d = draws();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].object, a->getTexture());
+    EXPECT_EQ(m_device->getRenderState(RenderState::AlphaBlendEnable), 1u);
+    EXPECT_EQ(m_device->getRenderState(RenderState::SrcBlend), 5u);
+    EXPECT_EQ(m_device->getRenderState(RenderState::DestBlend), 6u);
+  }
 }
 
 TEST_F(RendererBatchTest, InitSetsTwoDimensionalStateAndClearsToBlack) {

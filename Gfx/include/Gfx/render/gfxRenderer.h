@@ -2,7 +2,9 @@
 //
 // Promises: consecutive quads with equal texture, blend pair and filter flag
 // are drawn by one indexed draw from memory; device state (stage textures,
-// blend pair, alpha blending) is written only when it differs from the cache;
+// blend pair, alpha blending) is written only when it differs from what the
+// device holds (the device is the one record of its state, so drawing that
+// bypasses the renderer, or a device reset, cannot leave a stale copy here);
 // the projection is written only when the view changed. A batch never holds
 // more than 65536 vertices, so its 16-bit indices stay exact.
 //
@@ -108,10 +110,7 @@ class gfxRenderer {
   static inline FlushHook s_particleFlushHook = nullptr;
   static inline pf::gfx::Device* s_deviceOverride = nullptr;
 
-  pf::gfx::Texture* m_stageTexture[2] = {nullptr, nullptr};
-  std::int32_t m_srcBlend = -1, m_dstBlend = -1;
   std::uint32_t m_vertexFormat = 0;
-  bool m_alphaBlending = false;
   Engine::cTexture* m_batchTexture = nullptr;
   std::int32_t m_batchSrcBlend = -1, m_batchDstBlend = -1;
   bool m_batchFilter = false;
