@@ -20,13 +20,11 @@ inline gfxRenderer* startRenderer(std::unique_ptr<Engine::cResourceManager>& res
   return renderer;
 }
 
-// Deletes the renderer and puts its screen size back to the built-in one, so
-// the next test starts as a new process would.
+// Deletes the renderer (its screen size goes with it, back to the built-in
+// one), so the next test starts as a new process would.
 inline void stopRenderer(std::unique_ptr<Engine::cResourceManager>& resources) {
   Engine::resetTextureSubstitutionTable();
   gfxRenderer::destroyInstance();
-  gfxRenderer::s_screenWidth = 960;
-  gfxRenderer::s_screenHeight = 640;
   resources.reset();
 }
 

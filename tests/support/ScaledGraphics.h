@@ -1,5 +1,5 @@
-// A graphics device that only has a display scale: for services that read the
-// scale or map pointer positions, tested without a window.
+// A graphics device that only has a display scale and a logical size: for
+// services that read them or map pointer positions, tested without a window.
 #pragma once
 
 #include "Engine/cRect.h"
@@ -13,8 +13,8 @@ class ScaledGraphics : public Engine::iGraphics {
   bool beginFrame() override { return true; }
   bool endFrame() override { return true; }
   bool present() override { return true; }
-  unsigned getWidth() const override { return 800; }
-  unsigned getHeight() const override { return 600; }
+  unsigned getWidth() const override { return width; }
+  unsigned getHeight() const override { return height; }
   float getDisplayScale() const override { return scale; }
   bool getScreenRect(cRect&) const override { return false; }
   void screenToView(Engine::cVector2& p) const override {
@@ -27,6 +27,7 @@ class ScaledGraphics : public Engine::iGraphics {
   void saveScreenshot(const std::wstring&, const cRect&) override {}
 
   float scale = 1.0f;
+  unsigned width = 800, height = 600;
 };
 
 }  // namespace test

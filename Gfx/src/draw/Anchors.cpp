@@ -40,7 +40,7 @@ void resolveAnchor(const int* anchor, const Engine::cVector2& centre, const int*
 }
 
 void resolveScreenAnchor(const int* anchor, float* x, float* y) {
-  const int size[2] = {gfxRenderer::s_screenWidth, gfxRenderer::s_screenHeight};
+  const int size[2] = {gfxRenderer::screenWidth(), gfxRenderer::screenHeight()};
   const Engine::cVector2 centre(static_cast<float>(size[0]) * 0.5f,
                                 static_cast<float>(size[1]) * 0.5f);
   resolveAnchor(anchor, centre, size, x, y);

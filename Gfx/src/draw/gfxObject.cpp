@@ -22,8 +22,8 @@ float placeOnScreenAxis(AnchorSide side, std::int32_t full, float half, float v)
 }  // namespace
 
 void gfxObject::applyAnchorXY(float* x, float* y) {
-  const std::int32_t w = gfxRenderer::s_screenWidth;
-  const std::int32_t h = gfxRenderer::s_screenHeight;
+  const std::int32_t w = gfxRenderer::screenWidth();
+  const std::int32_t h = gfxRenderer::screenHeight();
   const float halfW = static_cast<float>(w / 2);
   const float halfH = static_cast<float>(h / 2);
   AnchorSides sides{};

@@ -31,6 +31,16 @@ gfxRenderer* gfxRenderer::getInstance() {
 
 gfxDeveloperMode* gfxRenderer::getDeveloperMode() { return getInstance()->m_developerMode; }
 
+std::int32_t gfxRenderer::screenWidth() {
+  return s_instance ? s_instance->m_screenWidth : kDefaultScreenWidth;
+}
+
+std::int32_t gfxRenderer::screenHeight() {
+  return s_instance ? s_instance->m_screenHeight : kDefaultScreenHeight;
+}
+
+bool gfxRenderer::screenSizeChanged() { return s_instance && s_instance->m_screenSizeChanged; }
+
 void gfxRenderer::destroyInstance() { delete s_instance; }
 
 gfxRenderer::gfxRenderer() {
@@ -70,8 +80,8 @@ bool gfxRenderer::init(int quadCapacity, int width, int height) {
   }
   m_vertexCount = 0;
   m_indexCount = 0;
-  if (width != -1) s_screenWidth = width;
-  if (height != -1) s_screenHeight = height;
+  if (width != -1) m_screenWidth = width;
+  if (height != -1) m_screenHeight = height;
   if (m_device) {
     m_device->setRenderState(RenderState::Lighting, 0);
     m_device->setRenderState(RenderState::CullMode,
@@ -89,10 +99,10 @@ bool gfxRenderer::beginFrame() {
   if (auto* g = Engine::iGraphics::getInstance()) {
     const auto w = static_cast<std::int32_t>(g->getWidth());
     const auto h = static_cast<std::int32_t>(g->getHeight());
-    if (w != s_screenWidth || h != s_screenHeight) {
-      s_screenWidth = w;
-      s_screenHeight = h;
-      s_screenSizeChanged = true;
+    if (w != m_screenWidth || h != m_screenHeight) {
+      m_screenWidth = w;
+      m_screenHeight = h;
+      m_screenSizeChanged = true;
     }
   }
   if (m_device) m_device->beginScene();
@@ -111,7 +121,7 @@ void gfxRenderer::endFrame() {
   flush();
   setTexture(nullptr, 0);
   if (m_device) m_device->endScene();
-  s_screenSizeChanged = false;
+  m_screenSizeChanged = false;
 }
 
 void gfxRenderer::clear(float r, float g, float b, float a) {
@@ -233,12 +243,13 @@ void gfxRenderer::applyViewTransform() {
   flushParticles();
   const float left = m_viewOffset[0];
   const float top = m_viewOffset[1];
-  const float right = left + static_cast<float>(s_screenWidth) / m_viewScale;
-  const float bottom = top + static_cast<float>(s_screenHeight) / m_viewScale;
+  const float right = left + static_cast<float>(m_screenWidth) / m_viewScale;
+  const float bottom = top + static_cast<float>(m_screenHeight) / m_viewScale;
   if (m_device)
     m_device->setTransform(
         pf::gfx::TransformState::Projection,
-        pf::gfx::matrixOrthoOffCenterLH(left, right, bottom, top, -8000.0f, 8000.0f));
+        pf::gfx::matrixOrthoOffCenterLH(left, right, bottom, top, Engine::kProjectionNear,
+                                        Engine::kProjectionFar));
 }
 
 void gfxRenderer::setClipRect(const cRect* r) {

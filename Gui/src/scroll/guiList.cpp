@@ -111,7 +111,7 @@ void guiList::updateLayout() {
     items[i]->setPosition(bases[i] + getItemOffset(int(i)));
   }
 
-  const int screen[2] = {gfxRenderer::s_screenWidth, gfxRenderer::s_screenHeight};
+  const int screen[2] = {gfxRenderer::screenWidth(), gfxRenderer::screenHeight()};
   const Engine::cVector2 centre(0.5f * float(screen[0]), 0.5f * float(screen[1]));
   const int anchor = int(m_anchor);
   float x = m_position.x;
@@ -172,7 +172,7 @@ int guiList::indexOfId(std::int32_t id) const {
 }
 
 void guiList::draw() {
-  if (gfxRenderer::s_screenSizeChanged) updateLayout();
+  if (gfxRenderer::screenSizeChanged()) updateLayout();
   gfxRenderer* renderer = gfxRenderer::getInstance();
   renderer->flush();
   renderer->setClipRect(&m_scissorRect);

@@ -20,7 +20,7 @@ const std::string kNoName;
 guiUnion::guiUnion(std::int32_t id)
     : guiObject(id),
       m_childManager(new guiManager()),
-      m_screenSize{float(gfxRenderer::s_screenWidth), float(gfxRenderer::s_screenHeight)} {}
+      m_screenSize{float(gfxRenderer::screenWidth()), float(gfxRenderer::screenHeight())} {}
 
 guiUnion::~guiUnion() {
   if (m_enabled) m_childManager->notifyHide();
@@ -29,14 +29,14 @@ guiUnion::~guiUnion() {
 }
 
 void guiUnion::draw() {
-  if (float(gfxRenderer::s_screenWidth) != m_screenSize[0] ||
-      float(gfxRenderer::s_screenHeight) != m_screenSize[1]) {
+  if (float(gfxRenderer::screenWidth()) != m_screenSize[0] ||
+      float(gfxRenderer::screenHeight()) != m_screenSize[1]) {
     updateLayout();
   }
   if (!m_visible) return;
 
   // The box is tested against the whole screen whatever the relative flag.
-  const int screenSize[2] = {gfxRenderer::s_screenWidth, gfxRenderer::s_screenHeight};
+  const int screenSize[2] = {gfxRenderer::screenWidth(), gfxRenderer::screenHeight()};
   const Engine::cVector2 screenCentre(float(screenSize[0]) * 0.5f, float(screenSize[1]) * 0.5f);
   int anchor = getAnchor();
   const Engine::cVector2& position = getPosition();
@@ -123,8 +123,8 @@ void guiUnion::load(Engine::iXML* node) {
 }
 
 void guiUnion::updateLayout() {
-  m_screenSize[0] = float(gfxRenderer::s_screenWidth);
-  m_screenSize[1] = float(gfxRenderer::s_screenHeight);
+  m_screenSize[0] = float(gfxRenderer::screenWidth());
+  m_screenSize[1] = float(gfxRenderer::screenHeight());
   if (m_allChildrenRelative && m_childManager) {
     m_childManager->setOriginAll(computeScreenPosition());
   }

@@ -29,12 +29,12 @@ class PlainObject : public gfxObject {
 
 class AnchorTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    gfxRenderer::destroyInstance();
-    gfxRenderer::s_screenWidth = 960;
-    gfxRenderer::s_screenHeight = 640;
-  }
+  void TearDown() override { gfxRenderer::destroyInstance(); }
   static void setView(float x, float y) { gfxRenderer::getInstance()->setViewOffset(x, y); }
+  // The renderer's logical screen, as its set-up takes it (-1 keeps a side).
+  static void setScreen(int width, int height) {
+    gfxRenderer::getInstance()->init(1, width, height);
+  }
 };
 
 struct AnchorCase {
@@ -81,8 +81,7 @@ TEST_F(AnchorTest, ResolveAnchorKeepsHalfPixelsOfOddSizesAndAddsTheViewOffset) {
 }
 
 TEST_F(AnchorTest, ResolveScreenAnchorUsesTheLogicalScreen) {
-  gfxRenderer::s_screenWidth = 1023;
-  gfxRenderer::s_screenHeight = 640;
+  setScreen(1023, 640);
   const AnchorCase cases[] = {
       {2, 10, 20, 1013, 620}, {4, 0, 0, 511.5f, 320}, {7, 1, 1, 512.5f, 639}, {0, 3, 4, 3, 4}};
   for (const auto& c : cases) {
@@ -107,7 +106,7 @@ TEST_F(AnchorTest, ObjectAnchorHalvesTheScreenInWholePixels) {
     EXPECT_EQ(x, c.ex) << "anchor " << c.anchor;
     EXPECT_EQ(y, c.ey) << "anchor " << c.anchor;
   }
-  gfxRenderer::s_screenWidth = 1023;
+  setScreen(1023, -1);
   o.setAnchor(4);
   Engine::cVector2 p(0, 0);
   o.applyAnchor(p);

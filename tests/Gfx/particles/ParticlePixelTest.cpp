@@ -47,8 +47,6 @@ class ParticlePixelTest : public gfxtest::GraphicsFixture {
   void TearDown() override {
     m_manager.reset();
     gfxRenderer::destroyInstance();
-    gfxRenderer::s_screenWidth = 960;
-    gfxRenderer::s_screenHeight = 640;
     gfxRenderer::s_stencilRef = 1;
     resetParticleHooks();
     GraphicsFixture::TearDown();

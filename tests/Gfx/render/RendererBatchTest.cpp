@@ -193,8 +193,8 @@ TEST_F(RendererBatchTest, StateChangedBehindTheRendererIsSetAgain) {
 TEST_F(RendererBatchTest, InitSetsTwoDimensionalStateAndClearsToBlack) {
   m_device->clearCalls();
   m_renderer->init(10, 1024, -1);
-  EXPECT_EQ(gfxRenderer::s_screenWidth, 1024);
-  EXPECT_EQ(gfxRenderer::s_screenHeight, 640);
+  EXPECT_EQ(gfxRenderer::screenWidth(), 1024);
+  EXPECT_EQ(gfxRenderer::screenHeight(), 640);
   EXPECT_EQ(m_device->getRenderState(RenderState::Lighting), 0u);
   EXPECT_EQ(m_device->getRenderState(RenderState::CullMode),
             static_cast<std::uint32_t>(pf::gfx::Cull::None));
@@ -232,7 +232,7 @@ TEST_F(RendererBatchTest, BeginFrameDropsQueuedQuadsAndNotesSizeChanges) {
   m_renderer->addQuad(rectQuad(0, 0, 1, 1, 0xFFFFFFFF));
   m_device->clearCalls();
   m_renderer->beginFrame();
-  EXPECT_FALSE(gfxRenderer::s_screenSizeChanged);
+  EXPECT_FALSE(gfxRenderer::screenSizeChanged());
   m_renderer->endFrame();
   EXPECT_TRUE(draws().empty());
   EXPECT_EQ(m_device->count(CallKind::BeginScene), 1u);
@@ -241,13 +241,13 @@ TEST_F(RendererBatchTest, BeginFrameDropsQueuedQuadsAndNotesSizeChanges) {
   m_graphics->width = 1280;
   m_graphics->height = 720;
   m_renderer->beginFrame();
-  EXPECT_TRUE(gfxRenderer::s_screenSizeChanged);
-  EXPECT_EQ(gfxRenderer::s_screenWidth, 1280);
-  EXPECT_EQ(gfxRenderer::s_screenHeight, 720);
+  EXPECT_TRUE(gfxRenderer::screenSizeChanged());
+  EXPECT_EQ(gfxRenderer::screenWidth(), 1280);
+  EXPECT_EQ(gfxRenderer::screenHeight(), 720);
   m_renderer->endFrame();
-  EXPECT_FALSE(gfxRenderer::s_screenSizeChanged);
+  EXPECT_FALSE(gfxRenderer::screenSizeChanged());
   m_renderer->beginFrame();
-  EXPECT_FALSE(gfxRenderer::s_screenSizeChanged);
+  EXPECT_FALSE(gfxRenderer::screenSizeChanged());
   m_renderer->endFrame();
 }
 

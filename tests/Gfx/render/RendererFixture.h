@@ -88,9 +88,6 @@ class RendererFixture : public ::testing::Test {
     m_textures.clear();
     gfxRenderer::destroyInstance();
     gfxRenderer::useDevice(nullptr);
-    gfxRenderer::s_screenWidth = 960;
-    gfxRenderer::s_screenHeight = 640;
-    gfxRenderer::s_screenSizeChanged = false;
     gfxRenderer::s_stencilRef = 1;
     m_device.reset();
     m_graphics.reset();

@@ -26,8 +26,6 @@ class RendererPixelTest : public gfxtest::GraphicsFixture {
   void TearDown() override {
     m_texture.reset();
     gfxRenderer::destroyInstance();
-    gfxRenderer::s_screenWidth = 960;
-    gfxRenderer::s_screenHeight = 640;
     gfxRenderer::s_stencilRef = 1;
     GraphicsFixture::TearDown();
   }

@@ -53,8 +53,6 @@ class PanelFixture : public ::testing::Test {
   void TearDown() override {
     gfxRenderer::destroyInstance();
     gfxRenderer::useDevice(nullptr);
-    gfxRenderer::s_screenWidth = 960;
-    gfxRenderer::s_screenHeight = 640;
     gfxRenderer::s_stencilRef = 1;
     m_device.reset();
     Engine::setDebugSink({});

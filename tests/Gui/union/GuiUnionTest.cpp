@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Gui/widgets/guiManager.h"
+#include "ScaledGraphics.h"
 #include "UnionTestSupport.h"
 
 namespace uniontest {
@@ -174,10 +175,15 @@ TEST_F(UnionTest, ScreenResizeRelaysOutAtTheNextDraw) {
   u.load(xml.get());
   ProbeWidget* child = probeById(u, 1);
   EXPECT_EQ(child->getOrigin().x, 430.0f);
-  gfxRenderer::s_screenWidth = 1000;
-  gfxRenderer::s_screenHeight = 700;
+  // The graphics service reports a new size; the renderer's frame takes it.
+  test::ScaledGraphics graphics;
+  graphics.width = 1000;
+  graphics.height = 700;
+  gfxRenderer* renderer = gfxRenderer::getInstance();
+  renderer->beginFrame();
   EXPECT_EQ(child->getOrigin().x, 430.0f);
   u.draw();
+  renderer->endFrame();
   EXPECT_EQ(child->getOrigin().x, 450.0f);
   EXPECT_EQ(child->getOrigin().y, 300.0f);
 }

@@ -198,8 +198,6 @@ inline std::unique_ptr<Engine::cXML> loadFixture(const std::string& name) {
 class UnionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gfxRenderer::s_screenWidth = 960;
-    gfxRenderer::s_screenHeight = 640;
     drawLog().clear();
     m_input = std::make_unique<ScriptedInput>();
     forgetPointerButtons();
@@ -211,8 +209,6 @@ class UnionTest : public ::testing::Test {
     m_input.reset();
     forgetPointerButtons();
     gfxRenderer::destroyInstance();
-    gfxRenderer::s_screenWidth = 960;
-    gfxRenderer::s_screenHeight = 640;
   }
   // One frame of the application: the frame's pointer marks, then fn.
   template <typename Fn>

@@ -10,10 +10,13 @@
 //
 // A lazily created singleton: the first getInstance takes the graphics
 // service's device (Engine::cGraphics), so that service must exist first.
-// destroyInstance deletes it; a later getInstance makes a new one. It owns
-// the logical screen size the whole program reads. Without a graphics service
-// (and no device given through useDevice) it draws nothing, but its view and
-// screen values still work. Main thread only.
+// destroyInstance deletes it; a later getInstance makes a new one. The
+// logical screen size belongs to the graphics service; the renderer shows it
+// to the 2D code frame by frame (screenWidth, screenHeight): taken at each
+// beginFrame, so a size stays the same for the whole frame, and flagged for
+// that frame when it changed. Without a graphics service (and no device given
+// through useDevice) it draws nothing, but its view and screen values still
+// work. Main thread only.
 //
 // Callers that set device state directly must call flush first; setClipRect
 // does not flush, so flush before setting and before clearing a clip.
@@ -49,11 +52,17 @@ class gfxRenderer {
   // service's (null: the service's again). For tests over a recording device.
   static void useDevice(pf::gfx::Device* device) { s_deviceOverride = device; }
 
-  // Logical screen size, written only by init and beginFrame.
-  static inline std::int32_t s_screenWidth = 960;
-  static inline std::int32_t s_screenHeight = 640;
-  // Set from the beginFrame that saw a new size until that frame's endFrame.
-  static inline bool s_screenSizeChanged = false;
+  // The logical screen of the current frame: the size init was given until
+  // the first beginFrame, then the graphics service's size at each
+  // beginFrame; 960 x 640 while there is no renderer.
+  static std::int32_t screenWidth();
+  static std::int32_t screenHeight();
+  // True from the beginFrame that saw a new size until that frame's endFrame.
+  static bool screenSizeChanged();
+  // Logical screen size before init or the first frame says otherwise.
+  static constexpr std::int32_t kDefaultScreenWidth = 960;
+  static constexpr std::int32_t kDefaultScreenHeight = 640;
+
   // Stencil reference of the next clip rectangle (1..254, then restarts).
   static inline std::uint8_t s_stencilRef = 1;
 
@@ -131,4 +140,7 @@ class gfxRenderer {
   float m_fpsTime = 0.0f;
   float m_fps = 21.0f;
   bool m_loggedEarlyQuad = false;
+  std::int32_t m_screenWidth = kDefaultScreenWidth;
+  std::int32_t m_screenHeight = kDefaultScreenHeight;
+  bool m_screenSizeChanged = false;
 };
