@@ -24,7 +24,6 @@
 #include "Engine/cRect.h"
 #include "Engine/cVector2.h"
 #include "Engine/iConstants.h"
-#include "Engine/iFileManager.h"
 #include "Engine/iLogic.h"
 #include "Engine/iSettings.h"
 #include "Engine/iTime.h"
@@ -52,43 +51,6 @@ static_assert(sizeof(QuadVertex) == kQuadVertexSize);
 
 std::uint32_t u32(auto e) { return static_cast<std::uint32_t>(e); }
 
-// One pixel of a locked level as 0xAARRGGBB.
-std::uint32_t readPixel(Format format, const unsigned char* bits, int pitch, unsigned x,
-                        unsigned y) {
-  const unsigned char* row = bits + static_cast<std::ptrdiff_t>(pitch) * y;
-  auto expand = [](unsigned v, unsigned bitsIn) -> unsigned {
-    const unsigned max = (1u << bitsIn) - 1;
-    return (v * 255 + max / 2) / max;
-  };
-  switch (format) {
-    case Format::A8R8G8B8:
-    case Format::X8R8G8B8: {
-      const unsigned char* p = row + x * 4;
-      const std::uint32_t a = format == Format::X8R8G8B8 ? 255u : p[3];
-      return a << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
-    }
-    case Format::R5G6B5: {
-      const unsigned w = row[x * 2] | row[x * 2 + 1] << 8;
-      return 0xFF000000u | expand(w >> 11, 5) << 16 | expand((w >> 5) & 63, 6) << 8 |
-             expand(w & 31, 5);
-    }
-    case Format::A1R5G5B5: {
-      const unsigned w = row[x * 2] | row[x * 2 + 1] << 8;
-      return ((w & 0x8000) ? 0xFF000000u : 0u) | expand((w >> 10) & 31, 5) << 16 |
-             expand((w >> 5) & 31, 5) << 8 | expand(w & 31, 5);
-    }
-    case Format::A4R4G4B4: {
-      const unsigned w = row[x * 2] | row[x * 2 + 1] << 8;
-      return expand(w >> 12, 4) << 24 | expand((w >> 8) & 15, 4) << 16 |
-             expand((w >> 4) & 15, 4) << 8 | expand(w & 15, 4);
-    }
-    case Format::A8:
-      return std::uint32_t(row[x]) << 24 | 0xFFFFFFu;
-    default:
-      return 0;
-  }
-}
-
 Format rawFormat(eRawFormat format) {
   switch (format) {
     case eRawFormat::R5G6B5:
@@ -100,28 +62,6 @@ Format rawFormat(eRawFormat format) {
     default:
       return Format::A8R8G8B8;
   }
-}
-
-// Ends the colour-mask reader's busy state on every return.
-struct InUseGuard {
-  explicit InUseGuard(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~InUseGuard() { m_flag = false; }
-  bool& m_flag;
-};
-
-// Calls `visit(x, y, argb)` for every pixel of the texture's first level, rows
-// top to bottom; nothing when the level cannot be locked.
-template <class Visit>
-void visitPixels(Texture* texture, unsigned width, unsigned height, Visit visit) {
-  SurfaceDesc desc;
-  texture->getLevelDesc(0, desc);
-  LockedRect locked;
-  if (!succeeded(texture->lockRect(0, locked, nullptr, LOCK_READONLY)) || !locked.bits) return;
-  const auto* bits = static_cast<const unsigned char*>(locked.bits);
-  for (unsigned y = 0; y < height; ++y)
-    for (unsigned x = 0; x < width; ++x)
-      visit(x, y, readPixel(desc.format, bits, locked.pitch, x, y));
-  texture->unlockRect(0);
 }
 
 }  // namespace
@@ -847,64 +787,13 @@ bool cGraphics::isImageData(const void* data, int length) const {
 
 // --- image readers ---------------------------------------------------------------
 
-bool cGraphics::readFile(const std::string& fileName, std::vector<unsigned char>& data) const {
-  iFileManager* files = iFileManager::getInstance();
-  if (!files) return false;
-  iFile* file = files->openRead(fileName, kFileAccessRead);
-  if (!file) return false;
-  data.resize(file->getSize());
-  const std::uint32_t got =
-      data.empty() ? 0 : file->read(data.data(), static_cast<std::uint32_t>(data.size()));
-  data.resize(got);
-  delete file;
-  return true;
-}
-
 int cGraphics::readImageFile(const std::string& fileName, std::vector<std::vector<bool>>& columns) {
-  std::vector<unsigned char> data;
-  if (!readFile(fileName, data)) return 0;
-  if (data.size() >= 48 && std::memcmp(data.data() + 44, "PVR!", 4) == 0) return kPvrTag;
-  Texture* texture = nullptr;
-  int size[2] = {0, 0};
-  const int length = static_cast<int>(std::min<std::size_t>(data.size(), 0x7FFFFFFF));
-  createTextureFromImage(data.data(), &length, &texture, size);
-  data.clear();
-  if (!texture) return 0;
-  const unsigned width = static_cast<unsigned>(size[0]), height = static_cast<unsigned>(size[1]);
-  columns.assign(width, std::vector<bool>(height, false));
-  visitPixels(texture, width, height, [&](unsigned x, unsigned y, std::uint32_t argb) {
-    DXColor c;
-    c.setARGB(argb);
-    columns[x][y] = c.a > 0.001f;
-  });
-  return static_cast<int>(texture->release());
+  return m_masks.readOpacity(fileName, columns);
 }
 
 int cGraphics::getColorMask(const std::string& fileName, std::vector<DXColor>& colors, int* width,
                             int* height) {
-  const bool used = m_colorMaskInUse;
-  ENGINE_ASSERT(!used);
-  InUseGuard guard(m_colorMaskInUse);
-  std::vector<unsigned char> data;
-  if (!readFile(fileName, data)) return 0;
-  if (data.size() < 48) {
-    debugPrint("[cGraphics::getColorMask] ERROR. Bad size file.");
-    return 0;
-  }
-  if (std::memcmp(data.data() + 44, "PVR!", 4) == 0) return kPvrTag;
-  Texture* texture = nullptr;
-  int size[2] = {0, 0};
-  const int length = static_cast<int>(std::min<std::size_t>(data.size(), 0x7FFFFFFF));
-  createTextureFromImage(data.data(), &length, &texture, size);
-  if (!texture) return 0;
-  if (width) *width = size[0];
-  if (height) *height = size[1];
-  const unsigned w = static_cast<unsigned>(size[0]), h = static_cast<unsigned>(size[1]);
-  colors.assign(std::size_t(w) * h, DXColor());
-  visitPixels(texture, w, h, [&](unsigned x, unsigned y, std::uint32_t argb) {
-    colors[x + std::size_t(y) * w].setARGB(argb);
-  });
-  return static_cast<int>(texture->release());
+  return m_masks.readColors(fileName, colors, width, height);
 }
 
 }  // namespace Engine

@@ -17,6 +17,7 @@
 #include "Engine/iEngine.h"
 #include "Engine/iGraphics.h"
 #include "Platform/device/gfxOverlayFont.h"
+#include "decode/cImageMaskReader.h"
 #include "graphics/QuadBatch.h"
 
 namespace Engine {
@@ -31,7 +32,7 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   // Line height of the statistics overlay, in back-buffer pixels.
   static constexpr unsigned kOverlayLineHeight = 16;
   // What the image readers return for PVR data ("PVR!" read as a number).
-  static constexpr int kPvrTag = 559044176;
+  static constexpr int kPvrTag = cImageMaskReader::kPvrTag;
 
   struct LightConfig {
     std::vector<pf::gfx::Light> lights;
@@ -65,6 +66,7 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   int reserveSprites(int count) override;
   void addDebugText(const std::wstring& text) override;
   void setFillMode(bool wireframe) override;
+  // The image readers belong to cImageMaskReader; these hand the calls on.
   int readImageFile(const std::string& fileName, std::vector<std::vector<bool>>& columns) override;
   int getColorMask(const std::string& fileName, std::vector<DXColor>& colors, int* width,
                    int* height) override;
@@ -143,7 +145,6 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   void applyPendingModeChange();
   void setRenderState(pf::gfx::RenderState state, std::uint32_t value);
   void setStageState(pf::gfx::StageState state, std::uint32_t value);
-  bool readFile(const std::string& fileName, std::vector<unsigned char>& data) const;
   // Batches: lock the sprite buffers and start collecting; unlock; draw them.
   void openBatches();
   void closeBatches();
@@ -192,7 +193,7 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   float m_fpsTime = 0.0f, m_fps = 0.0f;
   unsigned m_fpsFrames = 0;
   unsigned m_textureMemory = 0;
-  bool m_colorMaskInUse = false;
+  cImageMaskReader m_masks;
   cQuadBatcher m_batcher;
   bool m_buffersLocked = false;
 };

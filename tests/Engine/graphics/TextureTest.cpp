@@ -183,6 +183,50 @@ TEST_F(TextureTest, ReadersTurnAnImageFileIntoOpacityBitsAndColours) {
   EXPECT_EQ(colors[0].a, 0.0f);
 }
 
+// The readers decode in memory: each RAW format's channels are widened to
+// the same colours a texture of that data holds.
+TEST_F(TextureTest, ReadersWidenEveryRawFormatToTheTexturesColours) {
+  struct Row {
+    std::uint8_t format;
+    unsigned bytesPerPixel;
+    std::vector<std::uint8_t> first, second;  // the first two pixels as stored
+    std::uint32_t argb[2];
+  } rows[] = {
+      {1, 2, {0x00, 0xF8}, {0xE0, 0x07}, {0xFFFF0000u, 0xFF00FF00u}},  // R5G6B5
+      {2, 2, {0x0F, 0xF0}, {0x00, 0x8F}, {0xFF0000FFu, 0x88FF0000u}},  // A4R4G4B4
+      {3, 2, {0x1F, 0x80}, {0x00, 0x7C}, {0xFF0000FFu, 0x00FF0000u}},  // A1R5G5B5
+      {0, 4, {10, 20, 30, 40}, {1, 2, 3, 0}, {0x281E140Au, 0x00030201u}},
+  };
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const Row& r : rows) {
+    std::string bytes = raw(r.format, 8, 4, 0);
+    std::string pixels(8 * 4 * r.bytesPerPixel, '\0');
+    std::memcpy(pixels.data(), r.first.data(), r.first.size());
+    std::memcpy(pixels.data() + r.bytesPerPixel, r.second.data(), r.second.size());
+    files.push_back({"raw" + std::to_string(r.format) + ".raw", bytes + pixels});
+  }
+  startWith(files);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(int(r.format));
+    const std::string name = "raw" + std::to_string(r.format) + ".raw";
+    std::vector<DXColor> colors;
+    int w = 0, h = 0;
+    EXPECT_EQ(m_graphics->getColorMask(name, colors, &w, &h), 0);
+    ASSERT_EQ(w, 8);
+    ASSERT_EQ(h, 4);
+    ASSERT_EQ(colors.size(), 32u);
+    std::vector<std::vector<bool>> columns;
+    m_graphics->readImageFile(name, columns);
+    ASSERT_EQ(columns.size(), 8u);
+    for (int i = 0; i < 2; ++i) {
+      DXColor expected;
+      expected.setARGB(r.argb[i]);
+      EXPECT_EQ(colors[i], expected) << i;
+      EXPECT_EQ(columns[i][0], (r.argb[i] >> 24) != 0) << i;
+    }
+  }
+}
+
 TEST_F(TextureTest, TextureResourceScalesAndCountsItsMemory) {
   startWith({{"img/red.png", fixture("red_100x50.png")}});
   const unsigned before = m_graphics->getTextureMemory();
