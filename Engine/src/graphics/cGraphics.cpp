@@ -69,12 +69,7 @@ Format rawFormat(eRawFormat format) {
 // --- construction ------------------------------------------------------------
 
 cGraphics::cGraphics(const EngineStartupRecord* record)
-    : m_window(record ? record->window : nullptr) {
-  if (m_window) m_windowStyle = pf::getWindowStyle(m_window);
-
-  const pf::Rect work = pf::getDesktopWorkArea();
-  m_workAreaWidth = work.right - work.left;
-  m_workAreaHeight = work.bottom - work.top;
+    : m_placement(record ? record->window : nullptr) {
   const pf::Rect desktop = pf::getDesktopRect();
   m_desktopMode.width = static_cast<std::uint32_t>(std::max(1, desktop.right - desktop.left));
   m_desktopMode.height = static_cast<std::uint32_t>(std::max(1, desktop.bottom - desktop.top));
@@ -92,8 +87,8 @@ cGraphics::cGraphics(const EngineStartupRecord* record)
   PresentParams probe;
   probe.backBufferWidth = static_cast<std::uint32_t>(m_width);
   probe.backBufferHeight = static_cast<std::uint32_t>(m_height);
-  if (m_window && pf::activeBackend() != pf::Backend::Headless) {
-    const Result r = createOpenGlDevice(m_window, probe, &m_device);
+  if (m_placement.window() && pf::activeBackend() != pf::Backend::Headless) {
+    const Result r = createOpenGlDevice(m_placement.window(), probe, &m_device);
     if (succeeded(r) && m_device) {
       m_drawsPixels = true;
     } else {
@@ -107,10 +102,7 @@ cGraphics::cGraphics(const EngineStartupRecord* record)
   try {
     m_desktopDepthFormat = m_depthFormat = chooseDepthFormat();
     configurePresentation();
-    if (m_window) {
-      pf::showWindow(m_window, pf::Show::Normal);
-      pf::setForeground(m_window);
-    }
+    m_placement.show();
     if (failed(m_device->reset(m_presentParams))) throw "Can't create Direct3D.";
   } catch (...) {
     delete m_device;
@@ -250,12 +242,8 @@ void cGraphics::configurePresentation() {
       m_displayScale = h / static_cast<float>(m_height);
       m_width = static_cast<int>(w / m_displayScale);
     }
-    if (m_window) {
-      pf::setWindowStyle(m_window, 0);
-      pf::setFullscreen(m_window, true);
-      pf::setWindowRect(m_window, pf::Rect{0, 0, static_cast<int>(m_desktopMode.width),
-                                           static_cast<int>(m_desktopMode.height)});
-    }
+    m_placement.placeFullscreen(static_cast<int>(m_desktopMode.width),
+                                static_cast<int>(m_desktopMode.height));
     p.backBufferWidth = m_desktopMode.width;
     p.backBufferHeight = m_desktopMode.height;
     p.backBufferFormat = m_desktopMode.format;
@@ -264,24 +252,7 @@ void cGraphics::configurePresentation() {
     p.interval = PresentInterval::Immediate;
   } else {
     m_depthFormat = chooseDepthFormat();
-    if (m_window) {
-      pf::setFullscreen(m_window, false);
-      pf::setWindowStyle(m_window, m_windowStyle);
-      const int left = static_cast<int>((m_workAreaWidth - m_width) * 0.5f);
-      const int top = static_cast<int>((m_workAreaHeight - m_height) * 0.5f);
-      pf::Rect frame =
-          pf::adjustWindowRect(pf::Rect{left, top, left + m_width, top + m_height}, m_windowStyle);
-      if (frame.top < 0) {
-        frame.bottom -= frame.top;
-        frame.top = 0;
-      }
-      if (frame.left < 0) {
-        frame.right -= frame.left;
-        frame.left = 0;
-      }
-      pf::setWindowRect(m_window, frame);
-      pf::showWindow(m_window, pf::Show::Normal);
-    }
+    m_placement.placeCentred(m_width, m_height);
     p.backBufferWidth = static_cast<std::uint32_t>(m_width);
     p.backBufferHeight = static_cast<std::uint32_t>(m_height);
     p.backBufferFormat = m_desktopMode.format;
@@ -292,11 +263,7 @@ void cGraphics::configurePresentation() {
   p.enableAutoDepthStencil = true;
 }
 
-bool cGraphics::windowFitsDesktop() const {
-  const pf::Rect frame = pf::adjustWindowRect(pf::Rect{0, 0, m_width, m_height}, m_windowStyle);
-  return frame.right - frame.left <= m_workAreaWidth &&
-         frame.bottom - frame.top <= m_workAreaHeight;
-}
+bool cGraphics::windowFitsDesktop() const { return m_placement.fits(m_width, m_height); }
 
 int cGraphics::getBackBufferWidth() const {
   return m_fullscreen ? static_cast<int>(m_desktopMode.width) : m_width;
@@ -581,19 +548,13 @@ void cGraphics::resetDevice() {
   createOverlayFont();
   reserveSprites(m_reservedSprites);
   m_modeChangePending = false;
-  if (m_window) {
-    pf::showWindow(m_window, pf::Show::Restore);
-    pf::setForeground(m_window);
-  }
+  m_placement.restore();
 }
 
 // --- coordinates ----------------------------------------------------------------
 
 bool cGraphics::getScreenRect(cRect& rect) const {
-  if (!m_window || !pf::isWindow(m_window)) return false;
-  const pf::Rect r = m_fullscreen ? pf::getWindowRect(m_window) : pf::getClientRect(m_window);
-  rect = cRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  return true;
+  return m_placement.screenRect(m_fullscreen, rect);
 }
 
 void cGraphics::screenToView(cVector2& point) const {

@@ -1,12 +1,14 @@
 // Engine::cGraphics: the engine's graphics device over pf::gfx::Device.
 //
 // Owns the device of the main window (OpenGL where the window can draw, the
-// recording device on the headless window backend), sizes the back buffer and
-// the window from the settings for windowed or fullscreen display, keeps the
-// logical screen (widened to the desktop's aspect in fullscreen), converts
-// between window and logical coordinates, resets a lost device, runs the
-// frame (begin, end, present) with the statistics overlay, and creates
-// textures, buffers and shaders for the resource classes.
+// recording device on the headless window backend), sizes the back buffer
+// from the settings for windowed or fullscreen display (the window itself is
+// placed by cWindowPlacement), keeps the logical screen (widened to the
+// desktop's aspect in fullscreen) and the render state the engine draws with,
+// converts between window and logical coordinates, resets a lost device, runs
+// the frame (begin, end, present) with the statistics overlay, and creates
+// textures, buffers and shaders for the resource classes. The image readers
+// of iGraphics are cImageMaskReader's.
 // Created by the engine after the constants and settings; main thread only.
 #pragma once
 
@@ -19,6 +21,7 @@
 #include "Platform/device/gfxOverlayFont.h"
 #include "decode/cImageMaskReader.h"
 #include "graphics/QuadBatch.h"
+#include "logic/cWindowPlacement.h"
 
 namespace Engine {
 
@@ -156,8 +159,7 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   // material and the blend pose); false when there is nothing to draw.
   bool drawMesh(MeshRenderInfo& record, bool full);
 
-  pf::WindowHandle m_window = nullptr;
-  unsigned m_windowStyle = 0;
+  cWindowPlacement m_placement;
   float m_displayScale = 1.0f;
   pf::gfx::Device* m_device = nullptr;
   bool m_drawsPixels = false;
@@ -184,7 +186,6 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   pf::gfx::DepthFormat m_depthFormat = pf::gfx::DepthFormat::D24S8;
   pf::gfx::DepthFormat m_desktopDepthFormat = pf::gfx::DepthFormat::D24S8;
   int m_width = kDefaultWidth, m_height = kDefaultHeight;
-  int m_workAreaWidth = 0, m_workAreaHeight = 0;
   int m_fittedWidth = 0, m_fittedHeight = 0;
   float m_scaleX = 1.0f, m_scaleY = 1.0f;
   float m_offsetX = 0.0f, m_offsetY = 0.0f;
