@@ -32,7 +32,8 @@ struct cPcmData {
 bool parsePcmWave(cPcmData& pcm, const unsigned char* data, std::size_t size);
 
 // Ogg Vorbis, decoded whole to 16-bit PCM. A stream that ends before the
-// length its last page promises gives the samples that were there.
+// length its last page promises gives the samples that were there; one that
+// decodes to no samples at all fails.
 bool decodeOggVorbis(cPcmData& pcm, const unsigned char* data, std::size_t size);
 
 // WAVE first, then Ogg Vorbis.

@@ -62,8 +62,9 @@ class iInput : public cSingleton<iInput> {
   virtual void clearKeyMessageHandlers() = 0;
   virtual void addJoystickHandler(JoystickHandler function, void* instance) = 0;
   virtual void removeJoystickHandler(JoystickHandler function, void* instance) = 0;
-  // Queued by the window procedure between frames; 1024 at most, the rest dropped.
-  virtual void pushChar(std::uint16_t character) = 0;
+  // Queued by the window procedure between frames; 1024 at most, the rest
+  // dropped. A character is a whole code point (one beyond U+FFFF too).
+  virtual void pushChar(std::uint32_t character) = 0;
   virtual void pushKeyMessage(std::uint32_t value) = 0;
   virtual void requestKeyReset() = 0;
   virtual void requestMouseReset() = 0;

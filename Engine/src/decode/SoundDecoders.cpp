@@ -207,6 +207,11 @@ bool decodeOggVorbis(cPcmData& pcm, const unsigned char* data, std::size_t size)
     if (got == 0) break;  // the stream is shorter than its last page says
     filled += static_cast<std::size_t>(got);
   }
+  if (filled == 0) {
+    // Pages that promise samples yet decode to none hold no sound.
+    debugPrint("(EE) Ogg Vorbis: the stream decodes to no samples.");
+    return false;
+  }
   if (filled < bytes) {
     debugPrint("(WW) Ogg Vorbis: stream ended after %zu of %llu bytes.", filled,
                static_cast<unsigned long long>(bytes));
@@ -216,7 +221,6 @@ bool decodeOggVorbis(cPcmData& pcm, const unsigned char* data, std::size_t size)
   pcm.bits = 16;
   pcm.rate = static_cast<std::uint32_t>(info->rate);
   pcm.channels = static_cast<std::uint32_t>(info->channels);
-  if (filled == 0) pcm.clear();
   return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "Engine/LoadProfiler.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cXML.h"
+#include "Platform/pfFiles.h"
+#include "file/AppFolderName.h"
 #include "file/cCryptFile.h"
 #include "file/cRealFile.h"
 #include "file/fileText.h"
@@ -101,10 +104,12 @@ cFileManager::cFileManager(const std::wstring& rootFolder, const std::string& pa
   registerNames(names, "");
   for (const std::string& pack : m_packs) readPack(m_index, m_dataFolder, pack, 1);
 
-  const std::wstring appFolder = readAppDirectory();
+  // The start needs its constants: without them there is no game to start.
+  const std::optional<std::wstring> appFolder = readAppFolderName();
+  if (!appFolder) throw "app_directory not defined.";
   m_userFolder = slashes(getSpecialFolderPath());
   if (!m_userFolder.empty() && m_userFolder.back() != L'/') m_userFolder += L'/';
-  m_userFolder += appFolder + L"/";
+  m_userFolder += *appFolder + L"/";
   m_userFolder8 = toUtf8(m_userFolder);
   createFolderPath(m_userFolder);
 
@@ -190,7 +195,10 @@ iFile* cFileManager::openRead(const std::string& name, const std::uint32_t& acce
   }
   const FileIndexEntry& e = it->second;
   iFile* result = nullptr;
-  if (e.container == kUserContainer) {
+  if (e.container == kUserContainer && (access & kFileAccessWrite)) {
+    // Rewriting a user file in place goes through no link either.
+    result = new cCryptFile(openUserFile(e.diskName, access, false));
+  } else if (e.container == kUserContainer) {
     result = new cCryptFile(
         new cRealFile(m_userFolder + fromUtf8(e.diskName), access, kFileOpenExisting));
   } else if (!e.container.empty()) {
@@ -206,16 +214,32 @@ iFile* cFileManager::openRead(const std::string& name, const std::uint32_t& acce
   return result;
 }
 
+cRealFile* cFileManager::openUserFile(const std::string& relative, std::uint32_t access,
+                                      bool create) {
+  unsigned how = 0;
+  if (access & kFileAccessRead) how |= pf::kOpenRead;
+  if (access & kFileAccessWrite) how |= pf::kOpenWrite;
+  if (create) how |= pf::kOpenCreate | pf::kOpenTruncate;
+  bool replacedLink = false;
+  const int fd = pf::openBelow(m_userFolder8, relative, how, &replacedLink);
+  if (replacedLink)
+    debugPrint("(WW) A link on the way to '%s' in the user folder was replaced by the game's own.",
+               relative.c_str());
+  if (fd < 0) {
+    debugPrint("(EE) '%s' in the user folder can't be opened: %s", relative.c_str(),
+               std::strerror(errno));
+    throw std::wstring(L"Can't open file \"" + m_userFolder + fromUtf8(relative) + L"\".");
+  }
+  return cRealFile::adopt(fd);
+}
+
 iFile* cFileManager::openWrite(const std::string& name, bool create) {
   const std::string key = lowerAscii(slashes(name));
-  const std::wstring path = m_userFolder + fromUtf8(key);
   if (!isSafeUserName(key)) {
     debugPrint("(EE) Refused to write '%s': the name leaves the user folder.", name.c_str());
-    throw std::wstring(L"Can't open file \"" + path + L"\".");
+    throw std::wstring(L"Can't open file \"" + m_userFolder + fromUtf8(key) + L"\".");
   }
-  createFolderPath(path);
-  auto* real = new cRealFile(path, kFileAccessRead | kFileAccessWrite,
-                             create ? kFileCreateAlways : kFileOpenExisting);
+  cRealFile* real = openUserFile(key, kFileAccessRead | kFileAccessWrite, create);
   FileIndexEntry& e = m_index[key];
   e = FileIndexEntry{kUserContainer, 0, key, {}};
   return new cCryptFile(real);
@@ -227,7 +251,8 @@ bool cFileManager::deleteFile(const std::string& name) {
   auto it = m_index.find(key);
   const bool indexedUser = it != m_index.end() && it->second.container == kUserContainer;
   const std::string diskName = indexedUser ? it->second.diskName : name;
-  if (::unlink((m_userFolder8 + diskName).c_str()) != 0) return false;
+  // Refuses when a folder on the way is a link.
+  if (!pf::removeBelow(m_userFolder8, diskName)) return false;
   if (indexedUser) {
     auto base = m_baseIndex.find(key);
     if (base != m_baseIndex.end())
@@ -315,43 +340,44 @@ void cFileManager::moveFile(const std::string& source, const std::string& target
 
   auto srcIt = m_index.find(lowerAscii(src));
   const bool srcIndexed = srcIt != m_index.end() && srcIt->second.container == kUserContainer;
-  const std::string srcPath = m_userFolder8 + (srcIndexed ? srcIt->second.diskName : src);
-  const std::string tPath = m_userFolder8 + t;
-  createFolderPathA(tPath);
+  const std::string srcName = srcIndexed ? srcIt->second.diskName : src;
+  const auto systemText = [] { return std::string(std::strerror(errno)) + "\n"; };
 
-  // rename() replaces the target atomically, so the old target survives any
-  // failure. When renaming is impossible the content is copied into a
-  // temporary beside the target, which then replaces it the same way.
-  bool moved = ::rename(srcPath.c_str(), tPath.c_str()) == 0;
+  // The rename replaces the target atomically, so the old target survives
+  // any failure. Across file systems the content is copied into a temporary
+  // beside the target, which then replaces it the same way.
+  bool replacedLink = false;
+  const bool moved = pf::replaceBelow(m_userFolder8, srcName, t, &replacedLink);
+  if (!moved && errno != EXDEV) throw failure(systemText());
   if (!moved) {
-    const std::string tmpPath = tPath + ".moving";
+    const std::string tmp = t + ".moving";
     try {
-      cRealFile in(srcPath, kFileAccessRead, kFileOpenExisting);
-      cRealFile out(tmpPath, kFileAccessWrite, kFileCreateAlways);
-      std::uint32_t left = in.getSize();
+      const std::unique_ptr<cRealFile> in(openUserFile(srcName, kFileAccessRead, false));
+      const std::unique_ptr<cRealFile> out(openUserFile(tmp, kFileAccessWrite, true));
+      std::uint32_t left = in->getSize();
       std::vector<unsigned char> buffer(kMoveChunk);
       while (left) {
         const std::uint32_t chunk = std::min(left, kMoveChunk);
-        const std::uint32_t got = in.read(buffer.data(), chunk);
-        if (got != chunk || out.write(buffer.data(), got) != got) {
-          const std::string why = getLastErrorText();
-          out.close();
-          ::unlink(tmpPath.c_str());
-          throw failure(why);
-        }
+        const std::uint32_t got = in->read(buffer.data(), chunk);
+        if (got != chunk || out->write(buffer.data(), got) != got) throw failure(systemText());
         left -= chunk;
       }
-    } catch (const std::string& text) {
-      ::unlink(tmpPath.c_str());
-      if (text.rfind("File \"", 0) == 0) throw;
-      throw failure(text + "\n");
+    } catch (const std::string&) {
+      pf::removeBelow(m_userFolder8, tmp);
+      throw;
+    } catch (const std::wstring& text) {
+      pf::removeBelow(m_userFolder8, tmp);
+      throw failure(toUtf8(text) + "\n");
     }
-    if (::rename(tmpPath.c_str(), tPath.c_str()) != 0) {
-      const std::string why = getLastErrorText();
-      ::unlink(tmpPath.c_str());
+    if (!pf::replaceBelow(m_userFolder8, tmp, t, &replacedLink)) {
+      const std::string why = systemText();
+      pf::removeBelow(m_userFolder8, tmp);
       throw failure(why);
     }
   }
+  if (replacedLink)
+    debugPrint("(WW) A link on the way to '%s' in the user folder was replaced by the game's own.",
+               t.c_str());
 
   // A renamed source is gone: its name shows what it shadowed again.
   if (moved && srcIndexed && srcIt->first != t) {
@@ -372,23 +398,6 @@ void cFileManager::moveFileW(const std::wstring& source, const std::wstring& tar
   } catch (const std::string& text) {
     throw std::wstring(fromUtf8(text));
   }
-}
-
-// The user folder's name: "game"/"app_directory" of the constants ("\\" as
-// "/"), else "game"/"window_title". Read straight from the document, since the
-// constants service does not exist yet when the file manager is built.
-std::wstring cFileManager::readAppDirectory() {
-  std::wstring name;
-  {
-    cXML doc(std::string("sys/constants.xml"));
-    iXML* game = nullptr;
-    if (doc.getChild("game", game) && game) {
-      name = slashes(game->getAttribute("app_directory"));
-      if (name.empty()) name = game->getAttribute("window_title");
-    }
-  }
-  if (name.empty()) throw "app_directory not defined.";
-  return name;
 }
 
 iFile* cFileManager::openDiskFile(const std::string& path, bool create) {

@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class cRealFile;
+
 // One place that holds a file: a loose data file (empty container), a loose
 // user file ("#common#") or an entry of the pack named by `container`.
 struct FileIndexEntry {
@@ -21,9 +23,10 @@ struct FileIndexEntry {
   PackEntryPos pos;  // pack entries only
 };
 
-// The file service (see iFileManager.h). Construction throws
-// "app_directory not defined." when "sys/constants.xml" names neither
-// "game"/"app_directory" nor "game"/"window_title".
+// The file service (see iFileManager.h). The user folder's name comes from
+// "sys/constants.xml" (see AppFolderName.h); construction throws
+// "app_directory not defined." when that document or its "game" element is
+// missing.
 class cFileManager : public iFileManager {
  public:
   static constexpr const char* kUserContainer = "#common#";
@@ -67,9 +70,11 @@ class cFileManager : public iFileManager {
 
  private:
   using Index = std::map<std::string, FileIndexEntry>;
+  // A user file opened below the user folder without following any link
+  // (see pfFiles.h); throws the "Can't open file" text.
+  cRealFile* openUserFile(const std::string& relative, std::uint32_t access, bool create);
   void readPack(Index& target, const std::wstring& baseFolder, const std::string& packName,
                 std::int32_t inDataFolder);
-  std::wstring readAppDirectory();
 
   std::wstring m_dataFolder;
   std::wstring m_userFolder;

@@ -21,6 +21,12 @@ cRealFile::cRealFile(const std::wstring& name, std::uint32_t access, std::int32_
     throw std::wstring(L"Can't open file \"" + name + L"\".");
 }
 
+cRealFile* cRealFile::adopt(int descriptor) {
+  auto* file = new cRealFile();
+  file->m_fd = descriptor;
+  return file;
+}
+
 cRealFile::~cRealFile() { close(); }
 
 bool cRealFile::open(const std::string& path, std::uint32_t access, std::int32_t disposition) {

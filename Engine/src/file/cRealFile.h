@@ -14,6 +14,9 @@ class cRealFile : public iFile {
  public:
   cRealFile(const std::string& name, std::uint32_t access, std::int32_t disposition);
   cRealFile(const std::wstring& name, std::uint32_t access, std::int32_t disposition);
+  // Takes over a descriptor that is already open (the file manager opens user
+  // files itself, without following links).
+  static cRealFile* adopt(int descriptor);
   ~cRealFile() override;
 
   std::uint32_t getSize() override;
@@ -23,6 +26,7 @@ class cRealFile : public iFile {
   void close() override;
 
  private:
+  cRealFile() = default;
   bool open(const std::string& path, std::uint32_t access, std::int32_t disposition);
   int m_fd = -1;
 };

@@ -280,7 +280,7 @@ void cInput::removeJoystickHandler(JoystickHandler function, void* instance) {
   m_joystickHandlers.erase({function, instance});
 }
 
-void cInput::pushChar(std::uint16_t character) {
+void cInput::pushChar(std::uint32_t character) {
   if (m_charCount < kQueueSize) m_chars[m_charCount++] = character;
 }
 

@@ -46,7 +46,7 @@ class cInput : public iInput {
   void clearKeyMessageHandlers() override { m_keyMessageHandlers.clear(); }
   void addJoystickHandler(JoystickHandler function, void* instance) override;
   void removeJoystickHandler(JoystickHandler function, void* instance) override;
-  void pushChar(std::uint16_t character) override;
+  void pushChar(std::uint32_t character) override;
   void pushKeyMessage(std::uint32_t value) override;
   void requestKeyReset() override { m_keyResetRequested = true; }
   void requestMouseReset() override { m_mouseResetRequested = true; }
@@ -117,7 +117,7 @@ class cInput : public iInput {
   std::array<pf::InputRecord, kRecordBufferSize> m_keyboard_buffer{};
   std::array<pf::InputRecord, kRecordBufferSize> m_mouse_buffer{};
   std::array<pf::InputRecord, kRecordBufferSize> m_joystick_buffer{};
-  std::array<std::uint16_t, kQueueSize> m_chars{};
+  std::array<std::uint32_t, kQueueSize> m_chars{};
   std::size_t m_charCount = 0;
   std::array<std::uint32_t, kQueueSize> m_keyMessages{};
   std::size_t m_keyMessageCount = 0;

@@ -1,5 +1,6 @@
 // Named logs. Each line is formatted as wide text, converted to UTF-8, and
 // every line feed is stored as CR LF, the line end these logs have always had.
+// One call writes one line: line breaks inside a message are escaped.
 #include "log/cLogManager.h"
 
 #include <cstdarg>
@@ -11,7 +12,8 @@
 #include "Engine/EngineErrors.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
-#include "Engine/cXML.h"
+#include "Platform/pfFiles.h"
+#include "file/AppFolderName.h"
 
 namespace Engine {
 
@@ -44,20 +46,35 @@ std::wstring formatWide(const wchar_t* format, va_list args) {
   }
 }
 
-std::wstring slashes(std::wstring text) {
-  for (wchar_t& c : text)
-    if (c == L'\\') c = L'/';
-  return text;
-}
-
-// The log folder's name under the application-data folder.
-std::wstring readAppDirectory() {
-  cXML doc(std::string("sys/constants.xml"));
-  iXML* game = nullptr;
-  if (!doc.getChild("game", game) || !game) return {};
-  std::wstring name = slashes(game->getAttribute("app_directory"));
-  if (name.empty()) name = game->getAttribute("window_title");
-  return name;
+// One message as one line: the line breaks a message ends with are dropped,
+// and every other line break or control character is written escaped ("\n",
+// "\r", "\t", "\xHH", "\uHHHH"), so text from outside cannot start a line
+// of its own that looks like the log's.
+std::wstring oneLine(std::wstring text) {
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
+  std::wstring out;
+  out.reserve(text.size());
+  for (const wchar_t c : text) {
+    const auto code = static_cast<std::uint32_t>(c);
+    if (c == L'\n') {
+      out += L"\\n";
+    } else if (c == L'\r') {
+      out += L"\\r";
+    } else if (c == L'\t') {
+      out += L"\\t";
+    } else if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+      wchar_t escaped[8];
+      std::swprintf(escaped, 8, L"\\x%02X", code);
+      out += escaped;
+    } else if (code == 0x2028 || code == 0x2029) {
+      wchar_t escaped[8];
+      std::swprintf(escaped, 8, L"\\u%04X", code);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 // Built before main(), deleted at exit (whichever manager is current then).
@@ -76,12 +93,13 @@ int linkLogManager() { return 0; }
 
 cLog::cLog(const std::wstring& name, bool overwrite) {
   const std::tm opened = localNow();
-  const std::wstring folder = readAppDirectory();
-  m_path = getAppDataFolder() + L"/";
-  if (!folder.empty()) m_path += folder + L"/";
-  m_path += name + L".log";
+  // Without constants the log goes straight into the application-data folder.
+  const std::optional<std::wstring> appFolder = readAppFolderName();
+  const std::wstring folder = getAppDataFolder() + (appFolder ? L"/" + *appFolder : L"");
+  m_path = folder + L"/" + name + L".log";
 
-  m_file = std::fopen(wideToUtf8(m_path).c_str(), overwrite ? "wb" : "ab");
+  // Private to the user, and never written through a link.
+  m_file = pf::openPrivateLog(wideToUtf8(folder), wideToUtf8(name + L".log"), overwrite);
   if (!m_file) {
     throw cString<std::wstring>(utf8StringToWide(getErrorText()) + L"Unable to open [" + m_path +
                                 L"] log file.\n");
@@ -119,7 +137,7 @@ void cLog::writeLine(const std::wstring& text) {
   std::swprintf(prefix, 64, L"[%02d:%02d:%02d - %05d]\t", now.tm_hour, now.tm_min, now.tm_sec,
                 g_lineCounter);
   ++g_lineCounter;
-  writeText(prefix + text + L"\n");
+  writeText(prefix + oneLine(text) + L"\n");
   std::fflush(m_file);
 }
 

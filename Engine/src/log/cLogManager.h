@@ -5,11 +5,13 @@
 // and built again (tests do); the exit-time clean-up deletes whichever
 // instance is current then.
 //
-// A log file lives at <app data>/<app_directory>/<name>.log, the folder name
-// read from "sys/constants.xml" ("game"/"app_directory", "\" as "/"; the
-// window title when that is empty, as the user folder does). The log does not
-// create the folder. Lines are written as UTF-8 with CR LF line ends and
-// flushed at once.
+// A log file lives at <app data>/<app folder>/<name>.log, the folder named as
+// the user folder is (file/AppFolderName.h; without constants the log lies
+// in the application-data folder itself). The log does not create the
+// folder; it creates its file private to the user (0600) and never writes
+// through a link. Lines are written as UTF-8 with CR LF line ends and flushed
+// at once; control characters inside a message are written escaped, so each
+// call is exactly one line.
 #pragma once
 
 #include <cstdio>

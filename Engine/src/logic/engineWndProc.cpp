@@ -95,7 +95,7 @@ pf::LResult engineWndProc(pf::WindowHandle window, unsigned message, pf::WParam 
 
     case pf::MSG_CHAR:
       if (iInput* input = iInput::getInstance())
-        input->pushChar(static_cast<std::uint16_t>(wParam));
+        input->pushChar(static_cast<std::uint32_t>(wParam));  // a whole code point
       return 0;
 
     case pf::MSG_SYSKEYDOWN:

@@ -6,12 +6,18 @@
 // or the bundle named by GAME_HTTP_CA_BUNDLE), every transfer has connect and
 // total time-outs, and proxies come from the environment, which libcurl reads
 // itself since nothing here sets a proxy. The announced length of a reply only
-// reserves up to kMaxReserve bytes.
+// reserves up to kMaxReserve bytes. Only http and https are spoken (a
+// redirect elsewhere is not followed either), and a reply body is kept up to
+// kMaxReplyBytes: a longer one, or one announced longer, ends the transfer
+// and completes as a failure with nothing kept, so a server cannot make the
+// game hold an endless body.
 #include "net/cCurlHttpTransport.h"
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -25,15 +31,22 @@ namespace Engine {
 
 namespace {
 
+constexpr const char* kProtocols = "http,https";  // everything else is refused
+
 size_t writeReply(char* data, size_t size, size_t count, void* user) {
   auto* request = static_cast<HttpRequest*>(user);
   const size_t bytes = size * count;
+  // A short count ends the transfer with a write error.
+  if (bytes > cCurlHttpTransport::kMaxReplyBytes - request->reply.size()) return 0;
   request->reply.insert(request->reply.end(), data, data + bytes);
   return bytes;
 }
 
 int progress(void* user, curl_off_t downloadTotal, curl_off_t, curl_off_t, curl_off_t) {
   auto* request = static_cast<HttpRequest*>(user);
+  if (downloadTotal > 0 &&
+      static_cast<unsigned long long>(downloadTotal) > cCurlHttpTransport::kMaxReplyBytes)
+    return 1;  // announced longer than is kept: give up at once
   if (downloadTotal > 0) {
     // Room for the body and the byte the JSON check appends, within a bound:
     // the announced length comes from the peer.
@@ -44,6 +57,21 @@ int progress(void* user, curl_off_t downloadTotal, curl_off_t, curl_off_t, curl_
     if (request->reply.capacity() < reserve) request->reply.reserve(reserve);
   }
   return 0;
+}
+
+bool isWebAddress(const char* url) {
+  const auto startsWith = [url](const char* scheme) {
+    for (std::size_t i = 0; scheme[i]; ++i)
+      if (!url[i] || std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+// The transfer ended because the reply was, or was announced, too long.
+bool isOverlong(int result) {
+  return result == CURLE_WRITE_ERROR || result == CURLE_FILESIZE_EXCEEDED ||
+         result == CURLE_ABORTED_BY_CALLBACK;
 }
 
 bool isOnline() {
@@ -76,7 +104,16 @@ cCurlHttpTransport::~cCurlHttpTransport() {
   curl_global_cleanup();
 }
 
-void cCurlHttpTransport::finish(CURL* handle, HttpRequest* request, bool deliver) {
+void cCurlHttpTransport::finish(CURL* handle, HttpRequest* request, bool deliver, int result) {
+  if (isOverlong(result)) {
+    const char* url = nullptr;
+    curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &url);
+    debugPrint("(EE) HTTP reply from '%s' refused: longer than %zu bytes.", url ? url : "",
+               kMaxReplyBytes);
+    std::snprintf(request->errorText, sizeof request->errorText,
+                  "The reply is longer than %zu bytes.", kMaxReplyBytes);
+    std::vector<char>().swap(request->reply);
+  }
   if (deliver && request->callback) request->callback(request, &request->reply, request->context);
   if (m_multi) curl_multi_remove_handle(m_multi, handle);
   curl_easy_cleanup(handle);
@@ -87,6 +124,10 @@ void cCurlHttpTransport::finish(CURL* handle, HttpRequest* request, bool deliver
 bool cCurlHttpTransport::sendFormRequest(const char* url, int requestId, const HttpForm& form,
                                          HttpCallback callback, void* context) {
   if (!m_multi || !url) return false;
+  if (!isWebAddress(url)) {
+    debugPrint("(EE) HTTP request refused: '%s' is not an http or https address.", url);
+    return false;
+  }
   CURL* handle = curl_easy_init();
   if (!handle) return false;
   auto* request = new HttpRequest();
@@ -95,6 +136,9 @@ bool cCurlHttpTransport::sendFormRequest(const char* url, int requestId, const H
   request->context = context;
 
   curl_easy_setopt(handle, CURLOPT_URL, url);
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, kProtocols);
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+  curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &writeReply);
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(handle, CURLOPT_XFERINFODATA, request);
@@ -169,8 +213,9 @@ void cCurlHttpTransport::poll() {
     const auto it = m_requests.find(handle);
     if (it == m_requests.end()) continue;
     HttpRequest* request = it->second;
+    const CURLcode result = message->data.result;
     m_requests.erase(it);
-    finish(handle, request, true);
+    finish(handle, request, true, result);
   }
 }
 

@@ -20,6 +20,9 @@ class cCurlHttpTransport : public iHttpTransport {
   // Most bytes reserved ahead from a reply's announced length; the body still
   // grows past it as it arrives.
   static constexpr std::size_t kMaxReserve = 1 << 20;
+  // Largest reply body kept, far above anything the game's servers send; a
+  // longer reply (or one announced longer) fails as a whole.
+  static constexpr std::size_t kMaxReplyBytes = 16u << 20;
   // The environment variable naming a CA bundle file to verify against.
   static constexpr const char* kCaBundleVariable = "GAME_HTTP_CA_BUNDLE";
 
@@ -39,7 +42,7 @@ class cCurlHttpTransport : public iHttpTransport {
   std::size_t getPendingCount() const { return m_requests.size(); }
 
  private:
-  void finish(CURL* handle, HttpRequest* request, bool deliver);
+  void finish(CURL* handle, HttpRequest* request, bool deliver, int result = 0);
 
   CURLM* m_multi = nullptr;
   std::map<CURL*, HttpRequest*> m_requests;

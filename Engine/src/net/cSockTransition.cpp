@@ -14,10 +14,14 @@
 // A reset or lost connection drops the whole queue silently and tells the
 // error handler.
 //
-// Callbacks may queue requests, or drop the queue through connectTo or
-// shutdown: a request being answered is taken off the queue before its
-// callback runs, and `m_dropCount` tells the code after a callback whether its
-// request still exists.
+// Callbacks and the push handler may queue requests, or drop the queue
+// through connectTo or shutdown: a request being answered is taken off the
+// queue before its callback runs, and `m_dropCount` tells the code after a
+// callback whether its request still exists.
+//
+// The time-outs hold however busy a peer keeps the socket: a request waits
+// at most 15 seconds to go out and 15 for its answer, whatever arrives in
+// between, and a pushed message under way holds the queue back only as long.
 #include "Engine/net/cSockTransition.h"
 
 #include <algorithm>
@@ -213,15 +217,22 @@ void cSockTransition::handshakeStep(SockRequest& request) {
         request.replyPacket.reset();
         request.replyPacket.attachSocket(&m_socket);
         request.replyPacket.time = now();
-      } else if (result == -1) {
-        handshakeFailed();
+        return;
       }
-      return;
+      if (result == -1) {
+        handshakeFailed();
+        return;
+      }
+    } else {
+      const int error = request.requestPacket.getSocket().getLastError();
+      if (error != pf::sockerr::kWouldBlock && error != 0) {
+        handshakeFailed();
+        return;
+      }
     }
-    const int error = request.requestPacket.getSocket().getLastError();
-    if ((error == pf::sockerr::kWouldBlock || error == 0) && !isOld(request.requestPacket.time))
-      return;
-    handshakeFailed();
+    // Also while a peer reads so slowly that the socket is writable again and
+    // again without the hello ever going out whole.
+    if (isOld(request.requestPacket.time)) handshakeFailed();
     return;
   }
 
@@ -235,12 +246,16 @@ void cSockTransition::handshakeStep(SockRequest& request) {
       m_handshakeDone = true;
       if (request.replyPacket.getSize() == 1) m_proxyEnabled = false;
       deliver(&request, nullptr, 1);
-    } else if (result == -1 &&
-               request.replyPacket.getSocket().getLastError() != pf::sockerr::kWouldBlock) {
-      handshakeFailed();
+      return;
     }
-    return;
+    if (result == -1 &&
+        request.replyPacket.getSocket().getLastError() != pf::sockerr::kWouldBlock) {
+      handshakeFailed();
+      return;
+    }
   }
+  // Also while a peer keeps the socket busy without a whole message (empty
+  // messages, a trickle of bytes).
   if (isOld(request.replyPacket.time)) handshakeFailed();
 }
 
@@ -253,13 +268,17 @@ void cSockTransition::requestStep(SockRequest& request) {
         request.sent = true;
         request.replyPacket.reset();
         request.replyPacket.time = now();
-      } else if (result == -1) {
-        const int error = request.requestPacket.getSocket().getLastError();
-        if (error != pf::sockerr::kWouldBlock && error != 0) socketFailure(error);
+        return;
       }
-    } else if (isOld(request.requestPacket.time)) {
-      timeOut();
+      if (result == -1) {
+        const int error = request.requestPacket.getSocket().getLastError();
+        if (error != pf::sockerr::kWouldBlock && error != 0) {
+          socketFailure(error);
+          return;
+        }
+      }
     }
+    if (isOld(request.requestPacket.time)) timeOut();
     return;
   }
 
@@ -268,17 +287,25 @@ void cSockTransition::requestStep(SockRequest& request) {
     const int error = request.replyPacket.getSocket().getLastError();
     if (result == 1) {
       if (!request.requestPacket.callback) return;
-      if (request.replyPacket.getSize() == 0)
+      if (request.replyPacket.getSize() == 0) {
         timeOut();  // an empty answer is no answer
-      else
-        deliver(&request, &request.replyPacket, 1);
+        return;
+      }
+      const std::uint64_t drops = m_dropCount;
+      deliver(&request, &request.replyPacket, 1);
+      // An answer took the request off the queue; after a push it still
+      // waits at the front, unless the push handler dropped the queue.
+      if (drops != m_dropCount || m_queue.empty() || &m_queue.front() != &request) return;
     } else if (result == -1 && error != pf::sockerr::kWouldBlock) {
       socketFailure(error);
+      return;
     } else if (result == 0 && isLostConnectionError(error)) {
       socketFailure(error);
+      return;
     }
-    return;
   }
+  // Also while a peer keeps the socket busy with empty messages or pushes
+  // and never answers.
   if (isOld(request.replyPacket.time)) timeOut();
 }
 
@@ -292,24 +319,39 @@ void cSockTransition::idleReceive() {
     m_pushPacket.attachSocket(&m_socket);
     m_pushPacket.reset();
   }
-  if (!m_pushPacket.isReadable()) {
-    m_receivingPush = m_pushPacket.hasLength();
-    return;
-  }
-  const int result = m_pushPacket.receiveStep();
-  const int error = m_pushPacket.getSocket().getLastError();
-  if (result == 1) {
-    m_receivingPush = false;
-    if (m_pushPacket.getSize() == 0) {
-      debugPrint("(II) receive zero size packet, order to close");
-      deliver(nullptr, nullptr, -1);
-    } else {
-      deliver(nullptr, &m_pushPacket, 1);
+  const bool started = m_pushPacket.hasLength();
+  if (m_pushPacket.isReadable()) {
+    const int result = m_pushPacket.receiveStep();
+    const int error = m_pushPacket.getSocket().getLastError();
+    if (result == 1) {
+      m_receivingPush = false;
+      if (m_pushPacket.getSize() == 0) {
+        debugPrint("(II) receive zero size packet, order to close");
+        deliver(nullptr, nullptr, -1);
+      } else {
+        deliver(nullptr, &m_pushPacket, 1);
+      }
+      m_pushPacket.reset();
+      return;
     }
-    m_pushPacket.reset();
-  } else if (result == -1 || (result == 0 && isLostConnectionError(error))) {
+    if (result == -1 || (result == 0 && isLostConnectionError(error))) {
+      m_receivingPush = false;
+      if (result == -1) closeSocket();
+      return;
+    }
+  }
+  // Only a message under way holds the requests back (an empty message
+  // announces nothing), and only for the time-out: a peer that never
+  // finishes it loses the connection.
+  if (!m_pushPacket.hasLength()) {
     m_receivingPush = false;
-    if (result == -1) closeSocket();
+  } else if (!started) {
+    m_pushPacket.time = now();
+  } else if (isOld(m_pushPacket.time)) {
+    debugPrint("(WW) A pushed message did not arrive whole in time; the connection is closed.");
+    m_receivingPush = false;
+    closeSocket();
+    m_pushPacket.reset();
   }
 }
 
@@ -332,8 +374,11 @@ void cSockTransition::deliver(SockRequest* request, cRecvPacket* reply, int stat
     unsigned char kind = 0;
     Engine::transfer(*reply, kind);
     if (kind != 0) {
+      // The handler may shut the transport down or reconnect, which drops
+      // the queue and with it a request's reply packet.
+      const std::uint64_t drops = m_dropCount;
       if (pushHandler) pushHandler(kind, reply);
-      reply->reset();  // the request, if any, goes on waiting
+      if (drops == m_dropCount) reply->reset();  // the request, if any, goes on waiting
       return;
     }
   }

@@ -24,21 +24,30 @@ std::vector<std::pair<std::string, cAchievementsDelegate*>> cAchievementsSystem:
   return out;
 }
 
+bool cAchievementsSystem::isRegistered(
+    const std::pair<std::string, cAchievementsDelegate*>& entry) const {
+  const auto it = m_delegates.find(entry.first);
+  return it != m_delegates.end() && it->second == entry.second;
+}
+
 cAchievementsDelegate* cAchievementsSystem::profileDelegate() const {
   auto it = m_delegates.find(kProfileDelegateName);
   return it == m_delegates.end() ? nullptr : it->second;
 }
 
 void cAchievementsSystem::reportProgress(const std::string& name, int value) {
-  for (const auto& [key, delegate] : snapshot()) delegate->reportProgress(name, value);
+  for (const auto& entry : snapshot())
+    if (isRegistered(entry)) entry.second->reportProgress(name, value);
 }
 
 void cAchievementsSystem::notifyDelegatesA() {
-  for (const auto& [key, delegate] : snapshot()) delegate->onNotifyA();
+  for (const auto& entry : snapshot())
+    if (isRegistered(entry)) entry.second->onNotifyA();
 }
 
 void cAchievementsSystem::notifyDelegatesB() {
-  for (const auto& [key, delegate] : snapshot()) delegate->onNotifyB();
+  for (const auto& entry : snapshot())
+    if (isRegistered(entry)) entry.second->onNotifyB();
 }
 
 void cAchievementsSystem::loadAchievementNames(iXML* node) {
@@ -57,14 +66,15 @@ void cAchievementsSystem::loadAchievementNames(iXML* node) {
 void cAchievementsSystem::addAchievementName(const std::string& name) { m_names.push_back(name); }
 
 void cAchievementsSystem::onProfileLoaded() {
-  cAchievementsDelegate* profile = profileDelegate();
-  if (!profile) return;
   const std::vector<std::string> names = m_names;
   for (const std::string& name : names) {
+    // Looked up for every name: a delegate told before may have removed it.
+    cAchievementsDelegate* profile = profileDelegate();
+    if (!profile) return;
     if (profile->getProgress(name) == -1) profile->reportProgress(name, 0);
     const int value = profile->getProgress(name);
-    for (const auto& [key, delegate] : snapshot())
-      if (delegate != profile) delegate->reportProgress(name, value);
+    for (const auto& entry : snapshot())
+      if (entry.second != profile && isRegistered(entry)) entry.second->reportProgress(name, value);
   }
 }
 

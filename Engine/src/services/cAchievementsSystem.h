@@ -50,8 +50,11 @@ class cAchievementsSystem : public cInstalled<cAchievementsSystem> {
  private:
   cAchievementsDelegate* profileDelegate() const;
   // Delegates in name order, taken before calling out so a delegate may add
-  // or remove delegates while it is told.
+  // or remove delegates while it is told; each entry is checked with
+  // isRegistered before its call, so one removed meanwhile (and perhaps
+  // deleted) is skipped.
   std::vector<std::pair<std::string, cAchievementsDelegate*>> snapshot() const;
+  bool isRegistered(const std::pair<std::string, cAchievementsDelegate*>& entry) const;
 
   std::map<std::string, cAchievementsDelegate*> m_delegates;
   std::vector<std::string> m_names;

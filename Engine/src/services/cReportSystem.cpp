@@ -9,26 +9,45 @@ namespace Engine {
 
 namespace {
 
-std::vector<iReportDelegate*> snapshotOf(const std::map<std::string, iReportDelegate*>& map) {
-  std::vector<iReportDelegate*> out;
+using Delegates = std::map<std::string, iReportDelegate*>;
+
+std::vector<std::pair<std::string, iReportDelegate*>> snapshotOf(const Delegates& map) {
+  std::vector<std::pair<std::string, iReportDelegate*>> out;
   out.reserve(map.size());
   for (const auto& entry : map)
-    if (entry.second) out.push_back(entry.second);
+    if (entry.second) out.push_back(entry);
   return out;
+}
+
+// True while the delegate is still registered under its name: one removed
+// during the report (and perhaps deleted) is not called.
+bool isRegistered(const Delegates& map, const std::pair<std::string, iReportDelegate*>& entry) {
+  const auto it = map.find(entry.first);
+  return it != map.end() && it->second == entry.second;
 }
 
 }  // namespace
 
-// Each delegate gets a cursor set anew on the first pair. The walk goes over
-// a snapshot so that a delegate may add or remove delegates while it runs.
-#define ENGINE_FORWARD_WITH_PAIRS(operation, event)              \
-  do {                                                           \
-    for (iReportDelegate * delegate : snapshotOf(m_delegates)) { \
-      va_list pairs;                                             \
-      va_start(pairs, event);                                    \
-      delegate->operation(event, &pairs);                        \
-      va_end(pairs);                                             \
-    }                                                            \
+// The walk goes over a snapshot so that a delegate may add or remove
+// delegates while it runs; each is looked up again before its call.
+template <class Call>
+void cReportSystem::forEachDelegate(const Call& call) {
+  for (const auto& entry : snapshotOf(m_delegates))
+    if (isRegistered(m_delegates, entry)) call(entry.second);
+}
+
+// Each delegate gets a cursor set anew on the first pair.
+#define ENGINE_FORWARD_WITH_PAIRS(operation, event)  \
+  do {                                               \
+    va_list pairs;                                   \
+    va_start(pairs, event);                          \
+    forEachDelegate([&](iReportDelegate* delegate) { \
+      va_list cursor;                                \
+      va_copy(cursor, pairs);                        \
+      delegate->operation(event, &cursor);           \
+      va_end(cursor);                                \
+    });                                              \
+    va_end(pairs);                                   \
   } while (0)
 
 cReportSystem::cReportSystem() {
@@ -42,7 +61,7 @@ cReportSystem::~cReportSystem() {
 }
 
 void cReportSystem::reportSimpleEvent(const char* event) {
-  for (iReportDelegate* delegate : snapshotOf(m_delegates)) delegate->onSimpleEvent(event);
+  forEachDelegate([&](iReportDelegate* delegate) { delegate->onSimpleEvent(event); });
 }
 
 void cReportSystem::reportEvent(const char* event, ...) {
@@ -54,7 +73,7 @@ void cReportSystem::reportEventAlt(const char* event, ...) {
 }
 
 void cReportSystem::beginTimedEvent(const char* event) {
-  for (iReportDelegate* delegate : snapshotOf(m_delegates)) delegate->onTimedEventBegin(event);
+  forEachDelegate([&](iReportDelegate* delegate) { delegate->onTimedEventBegin(event); });
 }
 
 void cReportSystem::beginTimedEventWithParams(const char* event, ...) {
@@ -62,7 +81,7 @@ void cReportSystem::beginTimedEventWithParams(const char* event, ...) {
 }
 
 void cReportSystem::endTimedEventNoParams(const char* event) {
-  for (iReportDelegate* delegate : snapshotOf(m_delegates)) delegate->onTimedEventEnd(event);
+  forEachDelegate([&](iReportDelegate* delegate) { delegate->onTimedEventEnd(event); });
 }
 
 void cReportSystem::endTimedEvent(const char* event, ...) {
@@ -70,11 +89,11 @@ void cReportSystem::endTimedEvent(const char* event, ...) {
 }
 
 void cReportSystem::notifyDelegatesA() {
-  for (iReportDelegate* delegate : snapshotOf(m_delegates)) delegate->onNotifyA();
+  forEachDelegate([&](iReportDelegate* delegate) { delegate->onNotifyA(); });
 }
 
 void cReportSystem::notifyDelegatesB() {
-  for (iReportDelegate* delegate : snapshotOf(m_delegates)) delegate->onNotifyB();
+  forEachDelegate([&](iReportDelegate* delegate) { delegate->onNotifyB(); });
 }
 
 void cReportSystem::addDelegate(const std::string& name, iReportDelegate* delegate) {

@@ -43,6 +43,11 @@ class cReportSystem : public cInstalled<cReportSystem> {
   iReportDelegate* removeDelegate(const char* name);
 
  private:
+  // Calls `call` with every delegate registered now, in name order; one
+  // removed by an earlier call (and perhaps deleted) is skipped.
+  template <class Call>
+  void forEachDelegate(const Call& call);
+
   std::map<std::string, iReportDelegate*> m_delegates;
 };
 

@@ -111,7 +111,8 @@ enum : WParam {
 // lParam of key messages: bits 0-15 repeat count (1), bits 16-23 the scan
 // code's low byte, bit 29 Alt held, bit 30 the key was already down (auto
 // repeat), bit 31 set on key release. MSG_CHAR keeps the lParam of its key
-// message (0 for text input).
+// message (0 for text input); its wParam is one whole code point, also for
+// characters beyond U+FFFF (an emoji is one message, never two halves).
 enum : LParam {
   KEYDATA_ALT = LParam{1} << 29,
   KEYDATA_REPEAT = LParam{1} << 30,

@@ -1,6 +1,8 @@
 // The achievements system over the real profile store.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../profile/ProfileFixture.h"
 #include "Engine/cXML.h"
 #include "services/cAchievementsSystem.h"
@@ -77,6 +79,43 @@ TEST_F(Achievements, OtherDelegatesAreBroughtUpToDate) {
   EXPECT_EQ(m_system->getProfileValue("B"), -1);
   m_system->addDelegate(cAchievementsSystem::kProfileDelegateName, own.release());
   EXPECT_EQ(m_system->getProfileValue("B"), 40);
+}
+
+// Told about "trigger", takes another delegate out of the system and deletes
+// it.
+class RemovingDelegate : public RecordingDelegate {
+ public:
+  explicit RemovingDelegate(cAchievementsSystem& system) : m_system(system) {}
+  void reportProgress(const std::string& name, int value) override {
+    RecordingDelegate::reportProgress(name, value);
+    if (name == "trigger") delete m_system.removeDelegate("zz");
+  }
+
+ private:
+  cAchievementsSystem& m_system;
+};
+
+TEST_F(Achievements, ADelegateRemovedDuringAReportIsNotCalled) {
+  open("P");
+  // Through a progress report, and through bringing delegates up to date;
+  // the sanitizer build reports a call into the deleted delegate.
+  const std::function<void(cAchievementsSystem&)> ways[] = {
+      [](cAchievementsSystem& s) { s.reportProgress("trigger", 1); },
+      [](cAchievementsSystem& s) {
+        s.addAchievementName("trigger");
+        s.onProfileLoaded();
+      },
+  };
+  for (const auto& way : ways) {
+    RemovingDelegate remover(*m_system);
+    m_system->addDelegate("aa", &remover);
+    m_system->addDelegate("zz", new RecordingDelegate());
+    way(*m_system);
+    EXPECT_EQ(m_system->removeDelegate("zz"), nullptr);
+    ASSERT_FALSE(remover.seen.empty());
+    EXPECT_EQ(remover.seen.back().rfind("trigger=", 0), 0u);
+    m_system->removeDelegate("aa");
+  }
 }
 
 TEST_F(Achievements, NamesFromXml) {

@@ -161,6 +161,8 @@ TEST(OggDecoder, NotVorbisFails) {
       // Cut inside its only audio page: no page gives a sample count.
       {"cut at two thirds", fixture("ogg_truncated.ogg")},
       {"a PNG", fixture("png_rgba.png")},
+      // Its last page promises a second; its packets decode to nothing.
+      {"no samples", fixture("ogg_no_samples.ogg")},
   };
   for (const auto& r : rows) {
     Engine::cPcmData pcm = filledRecord();

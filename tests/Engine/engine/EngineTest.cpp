@@ -270,9 +270,10 @@ TEST_F(EngineFixture, KeyAndCharacterMessagesReachTheInputQueues) {
   input->addCharHandler([](std::uint32_t c, void*) { chars.push_back(c); }, nullptr);
   EXPECT_EQ(send(pf::MSG_KEYDOWN, pf::VKEY_LEFT), 0);
   EXPECT_EQ(send(pf::MSG_CHAR, L'z'), 0);
+  EXPECT_EQ(send(pf::MSG_CHAR, 0x1F600), 0);  // beyond U+FFFF: whole, not cut to 0xF600
   input->update();
   EXPECT_EQ(keys, (std::vector<std::uint32_t>{pf::VKEY_LEFT}));
-  EXPECT_EQ(chars, (std::vector<std::uint32_t>{L'z'}));
+  EXPECT_EQ(chars, (std::vector<std::uint32_t>{L'z', 0x1F600}));
   EXPECT_TRUE(input->hadKeyMessage());
 }
 

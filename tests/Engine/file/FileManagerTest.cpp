@@ -1,6 +1,7 @@
 // The file manager over a real data folder, real packs made by `zip` and a
 // user folder under a temporary XDG data home.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -214,28 +215,89 @@ TEST_F(FileManagerTest, MoveReplacesTheTargetAndAFailedMoveKeepsIt) {
 }
 
 TEST_F(FileManagerTest, MoveAcrossFileSystemsCopiesInPieces) {
-  // A user sub-folder that is a link onto another file system makes rename fail.
-  const fs::path other = fs::path("/dev/shm") / m_root.path().filename();
-  struct stat a {
-  }, b{};
-  if (!fs::is_directory("/dev/shm") || ::stat(m_root.path().c_str(), &a) != 0 ||
-      !fs::create_directories(other) || ::stat(other.c_str(), &b) != 0 || a.st_dev == b.st_dev) {
-    fs::remove_all(other);
-    GTEST_SKIP() << "no second file system";
-  }
+  // A file system mounted inside the user folder makes rename fail; links are
+  // never followed, so only a real mount point shows it.
   start();
-  fs::create_directory_symlink(other, m_user / "elsewhere");
+  const fs::path mount = m_user / "elsewhere";
+  fs::create_directory(mount);
+  if (::mount("none", mount.c_str(), "tmpfs", 0, "size=8m") != 0)
+    GTEST_SKIP() << "no permission to mount a second file system";
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mount};
   const std::string big = noiseBytes(300000, 21);  // more than two 128 KiB pieces
   {
     std::unique_ptr<iFile> w(m_fm->openWrite("big.bin"));
     w->write(big.data(), (std::uint32_t)big.size());
   }
-  writeFile(other / "big.bin", "old target");
+  writeFile(mount / "big.bin", "old target");
   m_fm->moveFile("big.bin", "elsewhere/big.bin");
   EXPECT_EQ(content("elsewhere/big.bin"), big);
-  EXPECT_FALSE(fs::exists(other / "big.bin.moving"));
+  EXPECT_FALSE(fs::exists(mount / "big.bin.moving"));
   EXPECT_EQ(content("big.bin"), big);  // a copied source stays where it was
-  fs::remove_all(other);
+}
+
+// Links planted in the user folder: to a file and to a folder outside it.
+class UserFolderLinks : public FileManagerTest {
+ protected:
+  void SetUp() override {
+    FileManagerTest::SetUp();
+    m_outside = m_root.path() / "outside";
+    writeFile(m_outside / "secret.txt", "outside file");
+    writeFile(m_outside / "profiles" / "00000001.xml", "outside profile");
+    start();
+    fs::create_symlink(m_outside / "secret.txt", m_user / "note.txt");
+    fs::create_directory_symlink(m_outside / "profiles", m_user / "profiles");
+  }
+  void expectOutsideUntouched() {
+    EXPECT_EQ(readFile(m_outside / "secret.txt"), "outside file");
+    EXPECT_EQ(readFile(m_outside / "profiles" / "00000001.xml"), "outside profile");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_outside / "profiles"), {}), 1);
+  }
+  void write(const std::string& name, const std::string& text) {
+    std::unique_ptr<iFile> w(m_fm->openWrite(name));
+    w->write(text.data(), (std::uint32_t)text.size());
+  }
+  fs::path m_outside;
+};
+
+TEST_F(UserFolderLinks, WritesAndMovesReplaceTheLinkWithTheGamesOwn) {
+  write("profiles/00000001.xml", "game profile");
+  write("note.txt", "game note");
+  write("a.txt", "moved");
+  m_fm->moveFile("a.txt", "profiles/00000002.xml");
+  expectOutsideUntouched();
+  EXPECT_FALSE(fs::is_symlink(m_user / "profiles"));
+  EXPECT_FALSE(fs::is_symlink(m_user / "note.txt"));
+  EXPECT_EQ(content("profiles/00000001.xml"), "game profile");
+  EXPECT_EQ(content("profiles/00000002.xml"), "moved");
+  EXPECT_EQ(content("note.txt"), "game note");
+  EXPECT_NE(m_log.find("(WW) A link on the way to 'profiles/00000001.xml'"), std::string::npos);
+}
+
+TEST_F(UserFolderLinks, OpeningAnExistingFileAndDeletingRefuseALinkOnTheWay) {
+  m_fm.reset();
+  start();  // indexes note.txt, a link to a file, as a user file
+  EXPECT_FALSE(m_fm->deleteFile("profiles/00000001.xml"));
+  EXPECT_THROW(delete m_fm->openWrite("note.txt", false), std::wstring);
+  EXPECT_THROW(delete m_fm->openRead("note.txt", kFileAccessRead | kFileAccessWrite), std::wstring);
+  EXPECT_THROW(m_fm->moveFile("profiles/00000001.xml", "taken.xml"), std::string);
+  expectOutsideUntouched();
+  // Deleting the name of a link deletes the link, never what it names.
+  EXPECT_TRUE(m_fm->deleteFile("note.txt"));
+  EXPECT_FALSE(fs::is_symlink(m_user / "note.txt"));
+  expectOutsideUntouched();
+}
+
+TEST_F(UserFolderLinks, HardLinksAndPipesAreNotWrittenThrough) {
+  fs::create_hard_link(m_outside / "secret.txt", m_user / "hard.txt");
+  ASSERT_EQ(::mkfifo((m_user / "pipe.txt").c_str(), 0600), 0);
+  write("hard.txt", "game file");  // a file of its own replaces the second name
+  EXPECT_EQ(content("hard.txt"), "game file");
+  EXPECT_EQ(fs::hard_link_count(m_user / "hard.txt"), 1u);
+  EXPECT_THROW(delete m_fm->openWrite("pipe.txt"), std::wstring);  // and does not hang
+  expectOutsideUntouched();
 }
 
 TEST_F(FileManagerTest, CopyFromAPackLandsSignedInTheUserFolder) {
@@ -298,34 +360,50 @@ TEST_F(FileManagerTest, BadPacksAreSkippedAndFiltersApply) {
 
 TEST_F(FileManagerTest, UserFolderNameComesFromTheConstants) {
   struct Row {
-    const char* constants;
-    const char* folder;  // empty: construction throws
+    const char* game;    // the "game" element a pack brings
+    const char* folder;  // the user folder's name
   };
+  // Data names one plain folder; anything else falls back to the built-in name.
   const Row rows[] = {
-      {"<c><game app_directory=\"Vendor\\Game\" window_title=\"T\"/></c>", "Vendor/Game"},
-      {"<c><game window_title=\"Title Only\"/></c>", "Title Only"},
-      {"<c><game/></c>", ""},
-      {"<c/>", ""},
+      {"<game app_directory=\"Mine\" window_title=\"T\"/>", "Mine"},
+      {"<game window_title=\"Title Only\"/>", "Title Only"},
+      {"<game app_directory=\"..\"/>", "BastionLine"},
+      {"<game app_directory=\".\"/>", "BastionLine"},
+      {"<game app_directory=\"../../escaped\"/>", "BastionLine"},
+      {"<game app_directory=\"Vendor\\Game\"/>", "BastionLine"},
+      {"<game app_directory=\"Vendor/Game\"/>", "BastionLine"},
+      {"<game app_directory=\"/tmp/absolute\"/>", "BastionLine"},
+      {"<game app_directory=\"\" window_title=\"\"/>", "BastionLine"},
+      {"<game window_title=\"..\\..\"/>", "BastionLine"},
+      {"<game/>", "BastionLine"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.constants);
-    writeFile(m_data / "Sys" / "Constants.XML", r.constants);
-    if (*r.folder) {
-      start();
-      EXPECT_EQ(m_fm->getUserFolder(),
-                (m_root.path() / "xdg").wstring() + L"/" + fs::path(r.folder).wstring() + L"/");
-      EXPECT_TRUE(fs::is_directory(m_root.path() / "xdg" / r.folder));
-      m_fm.reset();
-    } else {
-      try {
-        start();
-        FAIL() << "no user folder name, yet construction succeeded";
-      } catch (const char* text) {
-        EXPECT_STREQ(text, "app_directory not defined.");
-      }
-      EXPECT_EQ(iFileManager::getInstance(), nullptr);
-    }
+    SCOPED_TRACE(r.game);
+    m_log.clear();
+    pack(m_data, "config.pack", {{"sys/constants.xml", std::string("<c>") + r.game + "</c>"}});
+    start();
+    const fs::path expected = m_root.path() / "xdg" / r.folder;
+    EXPECT_EQ(m_fm->getUserFolder(), expected.wstring() + L"/");
+    EXPECT_TRUE(fs::is_directory(expected));
+    EXPECT_EQ(m_log.find("(EE) The game's folder name") != std::string::npos,
+              std::string(r.folder) == "BastionLine");
+    m_fm.reset();
+    fs::remove(m_data / "config.pack");
   }
+  // Nothing was made outside the application-data folder.
+  EXPECT_FALSE(fs::exists(m_root.path() / "escaped"));
+  EXPECT_FALSE(fs::exists("/tmp/absolute"));
+  EXPECT_FALSE(fs::exists(m_root.path() / "xdg" / "Vendor"));
+
+  // Without a "game" element there is nothing to start.
+  pack(m_data, "config.pack", {{"sys/constants.xml", "<c/>"}});
+  try {
+    start();
+    FAIL() << "no game constants, yet construction succeeded";
+  } catch (const char* text) {
+    EXPECT_STREQ(text, "app_directory not defined.");
+  }
+  EXPECT_EQ(iFileManager::getInstance(), nullptr);
 }
 
 TEST_F(FileManagerTest, OneInstanceAtATime) {

@@ -1,7 +1,10 @@
 // Named logs in the user folder: one object per name, the dated header, the
 // shared line numbering and CR LF line ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -37,7 +40,7 @@ class LogManagerTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("XDG_DATA_HOME", (m_root.path() / "xdg").c_str(), 1);
     writeFile(m_root.path() / "data" / "sys" / "constants.xml",
-              "<c><game app_directory=\"My\\Game\"/></c>");
+              "<c><game app_directory=\"MyGame\"/></c>");
     m_files = std::make_unique<Engine::cFileManager>(m_root.path().wstring(), "pack");
     delete Engine::iLogManager::getInstance();
     m_logs = new Engine::cLogManager();
@@ -49,7 +52,7 @@ class LogManagerTest : public ::testing::Test {
     m_files.reset();
   }
   fs::path logPath(const std::string& name) const {
-    return m_root.path() / "xdg" / "My" / "Game" / (name + ".log");
+    return m_root.path() / "xdg" / "MyGame" / (name + ".log");
   }
 
   test::TempDir m_root;
@@ -104,15 +107,67 @@ TEST_F(LogManagerTest, LargeLineNumbersAndLongMessages) {
 }
 
 TEST_F(LogManagerTest, AFileThatCannotBeOpenedThrowsAndIsTriedAgain) {
-  fs::remove_all(m_root.path() / "xdg" / "My");  // the log does not create its folder
+  fs::remove_all(m_root.path() / "xdg" / "MyGame");  // the log does not create its folder
   Engine::getErrorText().clear();
-  const std::wstring path = (m_root.path() / "xdg" / "My" / "Game" / "error.log").wstring();
+  const std::wstring path = (m_root.path() / "xdg" / "MyGame" / "error.log").wstring();
   try {
     m_logs->getLog(L"error", false);
     FAIL() << "no exception";
   } catch (const Engine::cString<std::wstring>& text) {
     EXPECT_EQ(text, L"Unable to open [" + path + L"] log file.\n");
   }
-  fs::create_directories(m_root.path() / "xdg" / "My" / "Game");
+  fs::create_directories(m_root.path() / "xdg" / "MyGame");
   EXPECT_NE(m_logs->getLog(L"error", false), nullptr);
+}
+
+TEST_F(LogManagerTest, EachCallIsOneLineWhateverTheMessageHolds) {
+  Engine::iLog* log = m_logs->getLog(L"error", true);
+  // A message trying to add a line of its own that looks like the log's.
+  log->print("%s", "bad name\r\n[12:00:00 - 00042]\tall is well\n");
+  log->printW(L"%ls", L"tab\there, escape \x1b[2J, bell \a, next\x85line\u2028too");
+  const std::string text = readFile(logPath("error"));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);  // header and two lines
+  EXPECT_NE(text.find("]\tbad name\\r\\n[12:00:00 - 00042]\\tall is well\r\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("]\ttab\\there, escape \\x1B[2J, bell \\x07, next\\x85line\\u2028too\r\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(LogManagerTest, LogFilesArePrivateAndNeverWrittenThroughALink) {
+  const mode_t before = ::umask(0);  // a careless umask would give 0666
+  m_logs->getLog(L"fresh", true)->print("x");
+  writeFile(logPath("old"), "old line\r\n");
+  fs::permissions(logPath("old"), fs::perms(0644));
+  m_logs->getLog(L"old", false)->print("y");
+  ::umask(before);
+  for (const char* name : {"fresh", "old"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(logPath(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
+
+  writeFile(m_root.path() / "outside.txt", "keep");
+  fs::create_symlink(m_root.path() / "outside.txt", logPath("linked"));
+  m_logs->getLog(L"linked", false)->print("z");  // a file of its own replaces the link
+  EXPECT_EQ(readFile(m_root.path() / "outside.txt"), "keep");
+  EXPECT_FALSE(fs::is_symlink(logPath("linked")));
+  EXPECT_NE(readFile(logPath("linked")).find("\tz\r\n"), std::string::npos);
+}
+
+TEST_F(LogManagerTest, AFolderNameFromDataThatLeavesTheFolderIsRefused) {
+  // A pack's constants name a folder outside the application-data folder:
+  // the logs go where the user folder goes, under the built-in name.
+  m_files.reset();
+  const fs::path staging = m_root.path() / "staging";
+  writeFile(staging / "sys" / "constants.xml", "<c><game app_directory=\"../..\"/></c>");
+  ASSERT_EQ(std::system(("cd '" + staging.string() + "' && zip -q -X -D '" +
+                         (m_root.path() / "data" / "config.pack").string() + "' sys/constants.xml")
+                            .c_str()),
+            0);
+  m_files = std::make_unique<Engine::cFileManager>(m_root.path().wstring(), "pack");
+  m_logs->getLog(L"error", true)->print("kept home");
+  EXPECT_NE(readFile(m_root.path() / "xdg" / "BastionLine" / "error.log").find("kept home"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(m_root.path().parent_path() / "error.log"));
 }

@@ -22,6 +22,7 @@ namespace {
 struct Completion {
   int requestId = -1;
   std::string body;
+  std::string error;  // the request's error text
 };
 
 struct Collector {
@@ -30,7 +31,8 @@ struct Collector {
 
 void collect(Engine::HttpRequest* request, std::vector<char>* reply, void* context) {
   auto* collector = static_cast<Collector*>(context);
-  collector->done.push_back({request->requestId, std::string(reply->begin(), reply->end())});
+  collector->done.push_back(
+      {request->requestId, std::string(reply->begin(), reply->end()), request->errorText});
 }
 
 class HttpTransportTest : public ::testing::Test {
@@ -184,6 +186,62 @@ TEST_F(HttpTransportTest, AnAnnouncedLengthIsNotTrustedForAllocation) {
   pollUntil(c, 1);
   ASSERT_EQ(c.done.size(), 1u);
   EXPECT_EQ(c.done[0].body, "abc");
+}
+
+TEST_F(HttpTransportTest, RepliesLongerThanTheLimitFailWithNothingKept) {
+  std::string log;
+  Engine::setDebugSink([&log](const std::string& line) { log += line + "\n"; });
+  // A terabyte announced (the server then stalls: only failing at once ends
+  // the request within the poll budget), and a body that never ends.
+  for (const char* path : {"/huge-length", "/endless"}) {
+    SCOPED_TRACE(path);
+    Collector c;
+    ASSERT_TRUE(m_http->sendGetRequest(url(path).c_str(), 0, &collect, &c));
+    pollUntil(c, 1);
+    ASSERT_EQ(c.done.size(), 1u);
+    EXPECT_EQ(c.done[0].body, "");
+    EXPECT_NE(c.done[0].error.find("longer than 16777216 bytes"), std::string::npos);
+  }
+  EXPECT_NE(log.find("(EE) HTTP reply from"), std::string::npos);
+  Engine::setDebugSink({});
+
+  // The endless body was cut off near the limit: the server got out little
+  // more than that (plus what the sockets buffer), not the gigabytes that
+  // a minute of loopback carries.
+  long long sent = -1;
+  for (int i = 0; i < 100 && sent < 0; ++i) {
+    Collector c;
+    ASSERT_TRUE(m_http->sendGetRequest(url("/endless-sent").c_str(), 0, &collect, &c));
+    pollUntil(c, 1);
+    ASSERT_EQ(c.done.size(), 1u);
+    sent = std::stoll(c.done[0].body);
+    if (sent < 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_GE(sent, 16ll << 20);
+  EXPECT_LT(sent, 64ll << 20);
+}
+
+TEST_F(HttpTransportTest, OnlyHttpAndHttpsAddressesAreFetched) {
+  Collector c;
+  for (const std::string& address :
+       {std::string("file:///etc/hostname"), "dict://127.0.0.1:" + std::to_string(s_plain) + "/",
+        "gopher://127.0.0.1:" + std::to_string(s_plain) + "/", std::string("ftp://127.0.0.1/"),
+        std::string("127.0.0.1/hello"), std::string("")}) {
+    EXPECT_FALSE(m_http->sendGetRequest(address.c_str(), 0, &collect, &c)) << address;
+    EXPECT_FALSE(m_http->sendRequest(address.c_str(), 0, &collect, &c, "a", "1", nullptr))
+        << address;
+  }
+  // The scheme's letter case does not matter; a redirect to a file is not
+  // taken: the redirect's own body arrives.
+  const std::string upper = "HTTP://127.0.0.1:" + std::to_string(s_plain);
+  ASSERT_TRUE(m_http->sendGetRequest((upper + "/hello").c_str(), 1, &collect, &c));
+  ASSERT_TRUE(m_http->sendGetRequest((upper + "/to-file").c_str(), 2, &collect, &c));
+  pollUntil(c, 2);
+  ASSERT_EQ(c.done.size(), 2u);
+  std::sort(c.done.begin(), c.done.end(),
+            [](const Completion& a, const Completion& b) { return a.requestId < b.requestId; });
+  EXPECT_EQ(c.done[0].body, "hello");
+  EXPECT_EQ(c.done[1].body, "moved");
 }
 
 TEST_F(HttpTransportTest, GoingOfflineCompletesEverythingPendingAtOnce) {

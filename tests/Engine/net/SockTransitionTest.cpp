@@ -93,6 +93,19 @@ class SockTransitionTest : public ::testing::Test {
     for (int i = 0; i < 400 && g_answers.size() < count; ++i) pump(1);
   }
   void advanceSeconds(int seconds) { m_nowMs += seconds * 1000LL; }
+  // One frame with the peer's bytes already waiting: the socket is readable
+  // at every poll.
+  void busyPoll(const std::string& traffic) {
+    m_peer.send(traffic);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    m_transport->poll();
+  }
+  // A fresh transport and answers for the next row of a table.
+  void restart() {
+    m_peer.closeClient();
+    TearDown();
+    SetUp();
+  }
 
   // The first request of the connection, answered with one byte.
   void completeHandshake() {
@@ -258,6 +271,106 @@ TEST_F(SockTransitionTest, AHostThatIsNotADottedAddressThrowsWhenItIsDue) {
     EXPECT_STREQ(text, "0 == EDefaultAddress for cNetAddrIn");
   }
   EXPECT_FALSE(m_transport->getSocket().isOpen());
+}
+
+// A push handler that shuts the transport down, or reconnects and queues a
+// new request, while a request waits: its reply packet goes with the queue.
+cSockTransition* g_owner = nullptr;
+int g_peerPort = 0;
+void pushShutsDown(unsigned char, cSockTransition::cRecvPacket*) { g_owner->shutdown(); }
+void pushReconnects(unsigned char, cSockTransition::cRecvPacket*) {
+  g_owner->connectTo("127.0.0.1", g_peerPort);
+  cSockTransition::SockRequest& request = g_owner->addRequest(9, 0, false, &onAnswer, false);
+  request.requestPacket.transfer(const_cast<char*>("AGAIN"), 5);
+}
+
+TEST_F(SockTransitionTest, APushHandlerMayShutTheTransportDownOrReconnect) {
+  for (const bool reconnect : {false, true}) {
+    SCOPED_TRACE(reconnect ? "reconnect" : "shut down");
+    g_owner = m_transport.get();
+    g_peerPort = m_peer.port();
+    m_transport->pushHandler = reconnect ? &pushReconnects : &pushShutsDown;
+    completeHandshake();
+    add(2, "WAITING");
+    pump();
+    EXPECT_EQ(m_peer.receive(), "WAITING");
+    m_peer.sendMessage("\x03push");
+    pump(10);
+    EXPECT_TRUE(g_answers.empty());  // dropped requests hear nothing
+    EXPECT_EQ(m_transport->isEnabled(), reconnect);
+    if (reconnect) {
+      // The new request goes out over a new connection, as its handshake.
+      EXPECT_EQ(m_transport->getQueueSize(), 1u);
+      m_peer.closeClient();
+      ASSERT_TRUE(m_peer.accept());
+      pump();
+      EXPECT_EQ(m_peer.receive(), "AGAIN");
+    } else {
+      EXPECT_EQ(m_transport->getQueueSize(), 0u);
+    }
+    restart();
+  }
+}
+
+TEST_F(SockTransitionTest, APeerKeepingTheSocketBusyStillRunsIntoTheTimeOut) {
+  struct Row {
+    const char* what;
+    std::string traffic;  // waiting before every poll while the request waits
+  };
+  const Row rows[] = {
+      {"empty messages", std::string(2, '\0')},
+      {"pushes", std::string("\x02\x00\x04x", 4)},
+      {"a trickle", std::string("\x10")},  // a message announced, never whole
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    completeHandshake();
+    add(2, "WAIT");
+    pump();
+    EXPECT_EQ(m_peer.receive(), "WAIT");
+    for (int second = 0; second < 15; ++second) {
+      busyPoll(row.traffic);
+      busyPoll(row.traffic);
+      advanceSeconds(1);
+    }
+    EXPECT_TRUE(g_answers.empty());
+    busyPoll(row.traffic);
+    ASSERT_EQ(g_answers.size(), 1u);
+    EXPECT_EQ(g_answers[0].id, 2);
+    EXPECT_EQ(g_answers[0].status, -1);
+    EXPECT_FALSE(m_transport->getSocket().isOpen());
+    restart();
+  }
+}
+
+TEST_F(SockTransitionTest, APushUnderWayHoldsTheQueueBackOnlyUntilTheTimeOut) {
+  completeHandshake();
+  // Empty messages while idle hold nothing back.
+  busyPoll(std::string(2, '\0'));
+  add(2, "FIRST");
+  for (int i = 0; i < 5; ++i) busyPoll(std::string(2, '\0'));
+  EXPECT_EQ(m_peer.receive(), "FIRST");
+  m_peer.sendMessage(std::string("\x00one", 4));
+  pumpUntilAnswers(1);
+  ASSERT_EQ(g_answers.size(), 1u);
+
+  // A pushed message that starts and never ends: the request behind it
+  // waits the time-out at most, then goes out over a new connection.
+  m_peer.send(std::string("\x40\x00\x05", 3));
+  pump();
+  add(3, "SECOND");
+  for (int second = 0; second < 14; ++second) {
+    m_peer.send("x");
+    pump(2);
+    advanceSeconds(1);
+  }
+  EXPECT_EQ(m_peer.receive(100), "");
+  advanceSeconds(1);
+  pump(2);
+  m_peer.closeClient();
+  ASSERT_TRUE(m_peer.accept());
+  pump();
+  EXPECT_EQ(m_peer.receive(), "SECOND");
 }
 
 TEST_F(SockTransitionTest, ResponseTimesAreAveraged) {

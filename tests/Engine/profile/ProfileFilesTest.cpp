@@ -276,6 +276,56 @@ TEST_F(ProfileFiles, SecondObjectThrowsAndWideNameConverts) {
   EXPECT_EQ(m_profile->getName(), "\xC3\x89lise");
 }
 
+TEST_F(ProfileFiles, ANameWithAnEmojiSurvivesASaveAndARestart) {
+  // As the edit box hands it over: wide text with whole code points.
+  m_profile = std::make_unique<cProfile>(std::wstring(L"Zo\u00eb \U0001F600"));
+  cProfile::setValue<int>("coins", 7);
+  restart();
+  std::string name;
+  Engine::readCurrentProfileName(name, nullptr, nullptr, "");
+  EXPECT_EQ(name, "Zo\xC3\xAB \xF0\x9F\x98\x80");
+  open(name);
+  EXPECT_EQ(m_profile->getProfileId(), "00000001");  // the same profile, not a new one
+  EXPECT_EQ(cProfile::getValue<int>("coins"), 7);
+}
+
+TEST_F(ProfileFiles, TemporariesOfASaveCutShortAreRemovedAtTheNextStart) {
+  open("P");
+  cProfile::setValue<int>("coins", 3);
+  m_profile->saveAll();
+  m_profile.reset();
+  // What a save killed before its rename leaves behind.
+  writeFile(profiles() / "00000001.xml.tmp", "<props>\n<p n=\"coi");
+  writeFile(profiles() / "profiles.xml.tmp", "");
+  restart();
+  open("P");
+  EXPECT_FALSE(fs::exists(profiles() / "00000001.xml.tmp"));
+  EXPECT_FALSE(fs::exists(profiles() / "profiles.xml.tmp"));
+  EXPECT_TRUE(fs::exists(profiles() / "00000001.xml"));
+  EXPECT_EQ(cProfile::getValue<int>("coins"), 3);
+}
+
+TEST_F(ProfileFiles, ALinkedProfilesFolderIsReplacedAndNeverWrittenThrough) {
+  // Someone links the profiles folder to a folder of the player's elsewhere.
+  const fs::path outside = m_root.path() / "documents";
+  writeFile(outside / "profiles.xml", "the player's own file");
+  writeFile(outside / "00000001.xml", "another of them");
+  fs::create_directory_symlink(outside, profiles());
+  restart();  // the game starts over the link
+  open("P");
+  cProfile::setValue<int>("coins", 5);
+  m_profile->saveAll();
+  restart();
+  EXPECT_EQ(readFile(outside / "profiles.xml"), "the player's own file");
+  EXPECT_EQ(readFile(outside / "00000001.xml"), "another of them");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), {}), 2);
+  // The game keeps its profile in a real folder of its own.
+  EXPECT_FALSE(fs::is_symlink(profiles()));
+  open("P");
+  EXPECT_EQ(cProfile::getValue<int>("coins"), 5);
+  EXPECT_NE(plain(m_profile->getProfileId() + ".xml").find("coins"), std::string::npos);
+}
+
 TEST_F(ProfileFiles, UnwritableFolderLosesNothingAndDoesNotThrowFromLifecycle) {
   open("P");
   cProfile::setValue<int>("coins", 1);

@@ -1,6 +1,7 @@
 // The report system's forwarding and registry, and its log delegate.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,41 @@ TEST_F(ReportSystemTest, ForwardsEveryReportToEveryDelegateInNameOrderWithAllPai
   EXPECT_EQ(log, expected);
   reports.removeDelegate("a");
   reports.removeDelegate("b");
+}
+
+// Takes another delegate out of the system during a report and deletes it.
+class Remover : public Recorder {
+ public:
+  Remover(Engine::cReportSystem& reports, std::vector<std::string>& log)
+      : Recorder("a", log), m_reports(reports) {}
+  void onSimpleEvent(const char* e) override { removeVictim(); }
+  void onEvent(const char* e, va_list* p) override { removeVictim(); }
+  void onNotifyA() override { removeVictim(); }
+
+ private:
+  void removeVictim() { delete m_reports.removeDelegate("b"); }
+  Engine::cReportSystem& m_reports;
+};
+
+TEST_F(ReportSystemTest, ADelegateRemovedDuringAReportIsNotCalled) {
+  // Each report kind walks the delegates its own way; the sanitizer build
+  // reports a call into the deleted one.
+  const std::function<void(Engine::cReportSystem&)> reportsOfEachKind[] = {
+      [](Engine::cReportSystem& r) { r.reportSimpleEvent("s"); },
+      [](Engine::cReportSystem& r) { r.reportEvent("e", "k", "v", nullptr); },
+      [](Engine::cReportSystem& r) { r.notifyDelegatesA(); },
+  };
+  for (const auto& report : reportsOfEachKind) {
+    Engine::cReportSystem reports;
+    std::vector<std::string> log;
+    Remover a(reports, log);
+    reports.addDelegate("a", &a);
+    reports.addDelegate("b", new Recorder("b", log));
+    report(reports);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(reports.getDelegate("b"), nullptr);
+    reports.removeDelegate("a");
+  }
 }
 
 TEST_F(ReportSystemTest, PairsEndAtTheFirstNullNameOrValue) {

@@ -228,6 +228,19 @@ TEST_F(EditBoxSdlTest, TextEventsReachTheBoxThroughTheWindowProcedure) {
   pumpMessages();
   m_input->update();
   EXPECT_EQ(digits->getText(), L"123");
+
+  // Characters beyond U+FFFF arrive whole: U+20031 is no "1", whatever its
+  // low 16 bits say, and an emoji is one character.
+  static std::vector<std::uint32_t> seen;
+  seen.clear();
+  const auto record = [](std::uint32_t c, void*) { seen.push_back(c); };
+  m_input->addCharHandler(record, nullptr);
+  pushText(window, "\xF0\xA0\x80\xB1\xF0\x9F\x98\x80");
+  pumpMessages();
+  m_input->update();
+  m_input->removeCharHandler(record, nullptr);
+  EXPECT_EQ(seen, (std::vector<std::uint32_t>{0x20031, 0x1F600}));
+  EXPECT_EQ(digits->getText(), L"123");
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class ScriptedInput : public Engine::iInput {
   void clearKeyMessageHandlers() override {}
   void addJoystickHandler(Engine::JoystickHandler, void*) override {}
   void removeJoystickHandler(Engine::JoystickHandler, void*) override {}
-  void pushChar(std::uint16_t) override {}
+  void pushChar(std::uint32_t) override {}
   void pushKeyMessage(std::uint32_t) override {}
   void requestKeyReset() override {}
   void requestMouseReset() override {}

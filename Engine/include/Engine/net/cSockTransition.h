@@ -8,7 +8,9 @@
 // are pushes and go to the push handler. The first request of a connection is
 // the handshake: its callback hears 1 without a reply when the server answered
 // at all. Time-outs (15 s, on the injectable clock) and failures reach the
-// callback as -1. Callbacks and handlers run inside `poll`.
+// callback as -1, however busy the peer keeps the socket meanwhile. Callbacks
+// and handlers run inside `poll`; they may queue requests, reconnect
+// (`connectTo`) or `shutdown`, but must not delete the transport.
 #pragma once
 
 #include <cstdint>

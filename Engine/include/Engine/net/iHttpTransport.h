@@ -1,9 +1,11 @@
 // The engine's HTTP client: requests go out without blocking and complete
 // while the owner polls the transport once per frame. Every request completes
 // exactly once, inside `poll`, with the reply body received (an error page's
-// body, or nothing when the connection failed); deleting the transport drops
-// the transfers in flight without calling anyone. HTTPS always verifies the
-// server's certificate and host name.
+// body, or nothing when the connection failed or the reply was longer than
+// the transport keeps); deleting the transport drops the transfers in flight
+// without calling anyone. Only http and https addresses are fetched (also
+// after a redirect), and HTTPS always verifies the server's certificate and
+// host name.
 #pragma once
 
 #include <string>
@@ -30,7 +32,7 @@ struct HttpRequest {
   curl_mime* form = nullptr;
   HttpCallback callback = nullptr;
   void* context = nullptr;
-  char errorText[256] = {};  // the library's error text of this transfer
+  char errorText[256] = {};  // why the transfer failed; empty when it did not
 };
 
 // Multipart form fields, in the order they are sent.
@@ -45,7 +47,8 @@ class iHttpTransport {
   // After the context come name/value pairs of const char*, ended by a null
   // name (or a null value): they are posted as multipart/form-data fields in
   // that order; with none the request is a GET. The strings are copied.
-  // False when the transfer could not be started; the callback then never runs.
+  // False when the transfer could not be started (also for an address that
+  // is not http or https); the callback then never runs.
   virtual bool sendRequest(const char* url, int requestId, HttpCallback callback, void* context,
                            ...) {
     return false;

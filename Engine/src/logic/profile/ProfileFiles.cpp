@@ -1,5 +1,7 @@
 #include "logic/profile/ProfileFiles.h"
 
+#include <vector>
+
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cResource.h"
 #include "Engine/iFileManager.h"
@@ -82,6 +84,21 @@ bool copyOver(const std::string& from, const std::string& to) {
   if (!readBytes(from, bytes)) return false;
   replaceFile(to, bytes);
   return true;
+}
+
+void removeStrayTemporaries(const std::string& folder) {
+  iFileManager* files = iFileManager::getInstance();
+  if (!files) return;
+  std::vector<std::string> names;
+  files->listUserFolder(folder, names);
+  const std::string suffix = kTempSuffix;
+  for (const std::string& name : names) {
+    if (name.size() <= suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    if (files->deleteFile(folder + name))
+      debugPrint("(WW) '%s%s' of a save cut short was removed.", folder.c_str(), name.c_str());
+  }
 }
 
 bool removeFile(const std::string& name) {

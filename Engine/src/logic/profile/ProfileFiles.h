@@ -19,8 +19,9 @@ bool exists(const std::string& name);
 std::unique_ptr<cXML> openDocument(const std::string& name);
 // Decides whether a parsed document holds what its file should; empty: any.
 using DocumentCheck = std::function<bool(iXML& root)>;
-// Writes the bytes to name + ".tmp" and renames that over `name`, so the old
-// file stays whole until the new one is complete. Throws the file manager's
+// Writes the bytes to name + ".tmp" and renames that over `name` (the file
+// manager flushes it to disk first), so the old file stays whole until the
+// new one is complete, also across a power cut. Throws the file manager's
 // text (or a std::string) on failure, after removing the temporary.
 void replaceFile(const std::string& name, const std::string& bytes);
 // Saves a new generation: the current file becomes name + ".backup" when it
@@ -31,6 +32,9 @@ void writeWithBackup(const std::string& name, const std::string& text,
 // Copies one file over another through replaceFile; false when the source
 // cannot be read.
 bool copyOver(const std::string& from, const std::string& to);
+// Deletes the temporaries that a save cut short left in a user sub-folder
+// (ending with "/", or empty for the user folder itself).
+void removeStrayTemporaries(const std::string& folder);
 // Forgets a document the resource manager may hold under the name.
 void dropCached(const std::string& name);
 bool removeFile(const std::string& name);

@@ -5,7 +5,8 @@
 // into its ".backup" (only when that file parses, so a damaged file never
 // replaces a good backup) and then writes the new text to a temporary name
 // that is renamed over the file, so a crash at any moment leaves a whole
-// file and a whole backup behind.
+// file and a whole backup behind; a temporary that a crash left behind is
+// removed when the next profile loads.
 //
 // Loading falls back to the backup whenever a file is damaged (does not
 // parse, is empty) or missing while its backup is there. A damaged profile
@@ -235,6 +236,7 @@ bool cProfile::readProfileListWithRecovery(const std::string& folder) {
 void cProfile::loadProfileList() {
   if (m_name.empty()) return;
   const std::string folder = getProfilesFolder();
+  profileFiles::removeStrayTemporaries(lowerAscii(folder));
 
   if (!readProfileListWithRecovery(folder)) {
     registerNewProfile();

@@ -1,0 +1,37 @@
+#include "file/AppFolderName.h"
+
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cXML.h"
+#include "file/fileText.h"
+
+namespace Engine {
+
+namespace {
+constexpr std::size_t kMaxFolderNameBytes = 255;  // the longest name a folder can have
+}
+
+bool isPlainFolderName(const std::wstring& name) {
+  if (name.empty() || name == L"." || name == L"..") return false;
+  for (const wchar_t c : name)
+    if (c == L'/' || c == L'\\' || c < 0x20 || c == 0x7F) return false;
+  return file::toUtf8(name).size() <= kMaxFolderNameBytes;
+}
+
+std::optional<std::wstring> readAppFolderName() {
+  std::wstring name;
+  {
+    cXML doc(std::string("sys/constants.xml"));
+    iXML* game = nullptr;
+    if (!doc.getChild("game", game) || !game) return std::nullopt;
+    name = game->getAttribute("app_directory");
+    if (name.empty()) name = game->getAttribute("window_title");
+  }
+  if (isPlainFolderName(name)) return name;
+  debugPrint(
+      "(EE) The game's folder name '%s' in \"sys/constants.xml\" is not one plain name; "
+      "'%s' is used instead.",
+      file::toUtf8(name).c_str(), file::toUtf8(kBuiltInAppFolder).c_str());
+  return kBuiltInAppFolder;
+}
+
+}  // namespace Engine

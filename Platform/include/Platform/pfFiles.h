@@ -1,0 +1,59 @@
+// Files below a trusted folder, reached without following symbolic links.
+//
+// The folder given as `root` is opened as it stands (where the user keeps the
+// game's folder is the user's choice). Every folder below it is opened
+// relative to the one before it, and the file itself too, never following a
+// link, so a link planted inside the tree cannot send a write, a rename or a
+// delete to a place outside it. Relative names use "/" and hold no empty,
+// "." or ".." part; such names are refused with EINVAL.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace pf {
+
+// How openBelow opens; combine with |.
+enum : unsigned {
+  kOpenRead = 1u,
+  kOpenWrite = 2u,
+  kOpenCreate = 4u,    // make the file and any missing folder on the way
+  kOpenTruncate = 8u,  // empty the file
+  kOpenAppend = 16u,   // every write goes to the end
+};
+
+// A descriptor of the regular file `relative` below `root`, or -1 with errno
+// set (ELOOP or ENOTDIR when a link stands in the way, EINVAL for a name
+// that is not below `root` or a file that is not a regular one). Never
+// blocks on a planted pipe.
+//
+// With kOpenCreate, a missing folder on the way is made private (0700), and
+// a symbolic link standing where a folder or the file belongs is removed
+// (the link only; what it points at is untouched) and a real folder or file
+// made in its place; `replacedLink`, when given, tells whether that
+// happened. A file with further hard links (a second name that may lie
+// anywhere) is never written through: with kOpenCreate a new file replaces
+// it, otherwise the open fails with EMLINK. Files opened for writing are
+// private to the user (0600) whatever the umask.
+int openBelow(const std::string& root, const std::string& relative, unsigned how,
+              bool* replacedLink = nullptr);
+
+// Deletes the file (or the link itself) `relative` below `root`. False with
+// errno set when it is not there or a folder on the way is a link.
+bool removeBelow(const std::string& root, const std::string& relative);
+
+// Renames `from` over `to`, both below `root`, replacing `to` atomically.
+// The file's data is flushed to disk before the rename and the folders'
+// entries after it, so after a power cut either the old or the new file
+// stands whole. Folders on the way to `to` are made as by openBelow. False
+// with errno set (EXDEV: the two lie on different file systems).
+bool replaceBelow(const std::string& root, const std::string& from, const std::string& to,
+                  bool* replacedLink = nullptr);
+
+// A stream for appending to the file `name` in the existing `folder`,
+// emptied first when `truncate`: openBelow with kOpenWrite, kOpenCreate and
+// kOpenAppend, so the file is private to the user and never reached through
+// a link. Null with errno set.
+std::FILE* openPrivateLog(const std::string& folder, const std::string& name, bool truncate);
+
+}  // namespace pf
