@@ -133,7 +133,9 @@ class cProfile : public cSingleton<cProfile> {
 // The live profile object, or null.
 inline cProfile* getProfileInstance() { return cProfile::getInstance(); }
 // Constants value "profiles" of group "game", with "/" appended when not empty
-// and not ending in "/"; relative to the user folder.
+// and not ending in "/"; relative to the user folder. A value that is not one
+// plain folder name (".." or a path) is logged as "(EE) " and "profiles/" is
+// used instead.
 std::string getProfilesFolder();
 // Decimal, at least 8 digits, zero-padded ("00000001").
 std::string profileIdToText(std::uint32_t id);

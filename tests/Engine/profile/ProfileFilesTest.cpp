@@ -310,6 +310,7 @@ TEST_F(ProfileFiles, ALinkedProfilesFolderIsReplacedAndNeverWrittenThrough) {
   const fs::path outside = m_root.path() / "documents";
   writeFile(outside / "profiles.xml", "the player's own file");
   writeFile(outside / "00000001.xml", "another of them");
+  writeFile(outside / "notes.tmp", "not a save's leftover");
   fs::create_directory_symlink(outside, profiles());
   restart();  // the game starts over the link
   open("P");
@@ -318,12 +319,46 @@ TEST_F(ProfileFiles, ALinkedProfilesFolderIsReplacedAndNeverWrittenThrough) {
   restart();
   EXPECT_EQ(readFile(outside / "profiles.xml"), "the player's own file");
   EXPECT_EQ(readFile(outside / "00000001.xml"), "another of them");
-  EXPECT_EQ(std::distance(fs::directory_iterator(outside), {}), 2);
+  EXPECT_EQ(readFile(outside / "notes.tmp"), "not a save's leftover");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), {}), 3);
   // The game keeps its profile in a real folder of its own.
   EXPECT_FALSE(fs::is_symlink(profiles()));
   open("P");
   EXPECT_EQ(cProfile::getValue<int>("coins"), 5);
   EXPECT_NE(plain(m_profile->getProfileId() + ".xml").find("coins"), std::string::npos);
+}
+
+TEST_F(ProfileFiles, AProfilesFolderNameFromDataStaysInTheUserFolder) {
+  struct Row {
+    const char* profiles;  // the constants value
+    const char* folder;    // where the profile list lands, below the user folder
+    bool refused;
+  };
+  const Row rows[] = {
+      {"saves/", "saves/", false},
+      {"", "", false},  // the user folder itself
+      {"..", "profiles/", true},
+      {"../../escaped", "profiles/", true},
+      {"/tmp/absolute", "profiles/", true},
+      {"a\\b", "profiles/", true},
+  };
+  const fs::path user = m_root.path() / "xdg" / "Game";
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.profiles);
+    m_profile.reset();
+    fs::remove_all(user);
+    m_log.clear();
+    writeFile(m_root.path() / "data" / "sys" / "constants.xml",
+              std::string("<constants><game app_directory=\"Game\" profiles=\"") + r.profiles +
+                  "\"/></constants>");
+    restart();
+    open("P").saveAll();
+    EXPECT_EQ(Engine::getProfilesFolder(), r.folder);
+    EXPECT_TRUE(fs::exists(user / r.folder / "profiles.xml"));
+    EXPECT_EQ(m_log.find("(EE) The profiles folder name") != std::string::npos, r.refused);
+  }
+  EXPECT_FALSE(fs::exists(m_root.path() / "escaped"));
+  EXPECT_FALSE(fs::exists("/tmp/absolute"));
 }
 
 TEST_F(ProfileFiles, UnwritableFolderLosesNothingAndDoesNotThrowFromLifecycle) {

@@ -47,7 +47,7 @@ class EditBoxTest : public texttest::TextFixture {
   }
   // Typed between two frames, handed out in the next input update.
   void type(const std::wstring& keys) {
-    for (wchar_t c : keys) m_input->pushChar(static_cast<std::uint16_t>(c));
+    for (wchar_t c : keys) m_input->pushChar(static_cast<std::uint32_t>(c));
     m_input->update();
   }
 

@@ -25,6 +25,7 @@
 #include "Engine/cXML.h"
 #include "Engine/iConstants.h"
 #include "Engine/iFileManager.h"
+#include "file/AppFolderName.h"
 #include "logic/profile/ProfileFiles.h"
 #include "services/cAchievementsSystem.h"
 
@@ -35,6 +36,9 @@ namespace {
 constexpr const char* kListName = "profiles.xml";
 constexpr const char* kBackupSuffix = ".backup";
 constexpr const char* kKeepCopySuffix = "1.7";
+// The profiles folder used when the constants name one that is not a plain
+// folder name inside the user folder.
+constexpr const char* kBuiltInProfilesFolder = "profiles";
 
 ProfileCallback g_resetCallback = nullptr;
 ProfileCallback g_corruptedCallback = nullptr;
@@ -90,7 +94,17 @@ std::string getProfilesFolder() {
   std::string folder;
   if (iConstants* constants = iConstants::getInstance())
     constants->getString("game", "profiles", &folder);
-  if (!folder.empty() && folder.back() != '/') folder += '/';
+  if (!folder.empty() && folder.back() == '/') folder.pop_back();
+  // Empty keeps the profiles in the user folder itself; anything else is one
+  // folder inside it, never a path that data could point elsewhere.
+  if (!folder.empty() && !isPlainFolderName(utf8StringToWide(folder))) {
+    debugPrint(
+        "(EE) The profiles folder name '%s' in the constants is not one plain name; '%s' is "
+        "used instead.",
+        folder.c_str(), kBuiltInProfilesFolder);
+    folder = kBuiltInProfilesFolder;
+  }
+  if (!folder.empty()) folder += '/';
   return folder;
 }
 
