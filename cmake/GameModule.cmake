@@ -30,8 +30,23 @@ function(game_tests NAME)
     GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_precompile_headers(${NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestPch.h)
-  # Each test runs without a display; the sanitizer settings come from the
-  # test support library (tests/support/SanitizerDefaults.cpp).
-  gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+  # Test code itself is not worth optimising: the test framework's macros
+  # take the compiler two to three times longer at -O2 than at -O0, and the
+  # code under test keeps its own library's flags.
+  if(GAME_SANITIZE)
+    target_compile_options(${NAME} PRIVATE -O0)
+  endif()
+  # One CTest test per test suite, found when CTest starts (after the build);
+  # each runs without a display. The sanitizer settings come from the test
+  # support library (tests/support/SanitizerDefaults.cpp). A single case runs
+  # with  tests/<name> --gtest_filter=Suite.Case  in the build folder.
+  string(REGEX REPLACE "^test_" "" _top ${NAME})
+  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_suites.cmake)
+  file(GENERATE OUTPUT ${_include} CONTENT
+"set(_exe [==[$<TARGET_FILE:${NAME}>]==])
+set(_top ${_top})
+set(_env SDL_VIDEODRIVER=offscreen)
+include([==[${CMAKE_SOURCE_DIR}/cmake/TestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
