@@ -58,7 +58,7 @@ struct GfxScene {
       graphics->createTexture(nullptr, nullptr, &texture, pf::gfx::Pool::Managed, nullptr, 16, 16);
       textures.push_back(std::make_unique<Engine::cTexture>(texture));
     }
-    renderer = gfxRenderer::getInstance();
+    renderer = new gfxRenderer();
     renderer->init(20000, int(graphics->getWidth()), int(graphics->getHeight()));
   }
   ~GfxScene() {

@@ -15,8 +15,8 @@ namespace App {
 
 namespace {
 
-// Room for the quads of one batch; the renderer is set up on the first frame,
-// once the graphics device has its size.
+// Room for the quads of one batch; the renderer is made and set up on the
+// first frame, once the graphics device has its size.
 constexpr int kRendererQuads = 20000;
 bool g_rendererReady = false;
 
@@ -27,16 +27,13 @@ void createParticleEffects() {
   if (getExplodingManager()) return;
   guiParticleAtlasLoader::install();
   try {
-    setExplodingManager(new cExplodingManager());
+    new cExplodingManager();  // registers itself as the one manager
   } catch (const std::exception& e) {
     Engine::debugPrint("(EE) Particle effects unavailable: %s", e.what());
   }
 }
 
-void deleteParticleEffects() {
-  delete getExplodingManager();
-  setExplodingManager(nullptr);
-}
+void deleteParticleEffects() { delete getExplodingManager(); }
 
 void onKeyMessage(std::uint32_t, void*) {}
 void onCharacter(std::uint32_t, void*) {}
@@ -80,6 +77,7 @@ void onDraw() {
   Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
   if (!graphics) return;
   gfxRenderer* renderer = gfxRenderer::getInstance();
+  if (!renderer) renderer = new gfxRenderer();  // registers itself; onShutdown deletes it
   if (!g_rendererReady) {
     g_rendererReady =
         renderer->init(kRendererQuads, int(graphics->getWidth()), int(graphics->getHeight()));

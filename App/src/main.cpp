@@ -1,10 +1,13 @@
 // The program's entry: sets the locale from the environment, builds the
 // start-up record with the application's hooks, runs the engine and deletes
-// it. An error that leaves start-up or the run is shown (a message box, or
-// standard error without a display) and the process exits non-zero.
+// it. A second copy of the program hands over to the first inside the engine
+// and ends here with exit code 0. An error that leaves start-up or the run is
+// shown (a message box, or standard error without a display) and the process
+// exits non-zero.
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "App/AppHooks.h"
@@ -19,12 +22,6 @@ void reportStartupError(const std::string& text) {
   pf::messageBox(text, "Error", pf::MessageBoxKind::Error);
 }
 
-std::string narrow(const std::wstring& text) {
-  std::string out;
-  for (wchar_t c : text) out += (c >= 0 && c < 0x80) ? static_cast<char>(c) : '?';
-  return out;
-}
-
 }  // namespace
 
 int main() {
@@ -34,20 +31,13 @@ int main() {
 
   try {
     EngineStartupRecord record("", &instance, App::onInit, App::onShutdown, nullptr, nullptr);
-    Engine::iEngine* engine = Engine::createEngine(&record);
+    std::unique_ptr<Engine::iEngine> engine(Engine::createEngine(&record));
+    if (engine->isSecondInstance()) return 0;
     engine->run();
-    delete engine;
-  } catch (const char* text) {
-    reportStartupError(text);
-    return 1;
-  } catch (const std::wstring& text) {
-    reportStartupError(narrow(text));
-    return 1;
-  } catch (const std::string& text) {
-    reportStartupError(text.empty() ? "unknown engine error" : text);
-    return 1;
   } catch (const std::exception& error) {
-    reportStartupError(error.what());
+    // Engine errors (Engine::cError) and allocation failures alike.
+    const std::string text = error.what();
+    reportStartupError(text.empty() ? "unknown engine error" : text);
     return 1;
   }
   return 0;

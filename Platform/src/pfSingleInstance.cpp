@@ -8,10 +8,19 @@
 //
 // Protocol: the new copy connects and sends "activate\n"; the running copy
 // answers "ok\n" from its message pump and then restores or raises its window.
+//
+// The socket alone cannot decide which copy runs: it exists only once the
+// first copy's window does, and a copy too busy to answer within the reply
+// time looks absent. So the decision is the instance lock's, an flock on a
+// file in the runtime folder taken first thing at start-up. flock locks go
+// with the open file, so a copy that dies for any reason frees its lock.
 #include "Platform/pfSingleInstance.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
@@ -21,7 +30,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,6 +70,8 @@ struct Listener {
 
 std::vector<Listener> g_listeners;
 bool g_serving = false;
+// Lock files held by this process, by lower-cased class name.
+std::map<std::string, int> g_locks;
 
 std::int64_t monotonicMs() {
   timespec ts{};
@@ -66,17 +79,52 @@ std::int64_t monotonicMs() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+// "#" and a hash of the whole text, which stands in for a name too long (or,
+// for a file, unfit) to be used as it is.
+std::string hashedName(const std::string& utf8) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : utf8) hash = (hash ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return std::string("#") + hex;
+}
+
 std::string socketName(const std::wstring& className) {
   const std::string utf8 = wideToUtf8(asciiLower(className));
   std::string name = "pf-instance/" + std::to_string(getuid()) + "/";
   constexpr std::size_t kMaxName = sizeof(sockaddr_un::sun_path) - 1;  // after the leading 0
   if (name.size() + utf8.size() <= kMaxName) return name + utf8;
-  // Too long for the address: a hash of the whole class name stands in.
-  std::uint64_t hash = 1469598103934665603ull;
-  for (unsigned char c : utf8) hash = (hash ^ c) * 1099511628211ull;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return name + "#" + hex;
+  return name + hashedName(utf8);
+}
+
+// A folder that only we can enter: ours, a real folder (`follow` false: not
+// a symbolic link either) and closed to group and others.
+bool isPrivateFolder(const std::string& path, bool follow) {
+  struct stat st {};
+  if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) {
+    setLastErrorFromErrno(errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0) {
+    setLastErrorText("The folder \"" + path + "\" is not a private folder of this user.\n");
+    return false;
+  }
+  return true;
+}
+
+// $XDG_RUNTIME_DIR when it is usable, else the private fallback folder (made
+// here when missing); empty when neither can be used.
+std::string runtimeFolder() {
+  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+  if (xdg && xdg[0] == '/' && isPrivateFolder(xdg, true)) return xdg;
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
+  const std::string folder = base + "/pf-runtime-" + std::to_string(getuid());
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    setLastErrorFromErrno(errno);
+    return std::string();
+  }
+  return isPrivateFolder(folder, false) ? folder : std::string();
 }
 
 socklen_t fillAddress(const std::string& name, sockaddr_un& addr) {
@@ -130,6 +178,49 @@ bool servePending(PendingConnection& p, std::int64_t now, bool& activate) {
 }
 
 }  // namespace
+
+std::string instanceLockPath(const std::wstring& className) {
+  const std::string folder = runtimeFolder();
+  if (folder.empty()) return folder;
+  const std::string utf8 = wideToUtf8(asciiLower(className));
+  // Room for the folder's own name limits; a name with a separator or a zero
+  // byte could not be a file name at all.
+  constexpr std::size_t kMaxFileName = 200;
+  const bool usable = !utf8.empty() && utf8.size() <= kMaxFileName &&
+                      utf8.find_first_of(std::string("/\0", 2)) == std::string::npos;
+  return folder + "/pf-instance-" + (usable ? utf8 : hashedName(utf8)) + ".lock";
+}
+
+InstanceLock lockInstance(const std::wstring& className) {
+  const std::string key = wideToUtf8(asciiLower(className));
+  if (g_locks.count(key)) return InstanceLock::Taken;
+  const std::string path = instanceLockPath(className);
+  if (path.empty()) return InstanceLock::Unavailable;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    setLastErrorFromErrno(errno);
+    return InstanceLock::Unavailable;
+  }
+  int rc;
+  while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (rc != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) return InstanceLock::HeldElsewhere;
+    setLastErrorFromErrno(err);
+    return InstanceLock::Unavailable;
+  }
+  g_locks[key] = fd;
+  return InstanceLock::Taken;
+}
+
+void unlockInstance(const std::wstring& className) {
+  auto it = g_locks.find(wideToUtf8(asciiLower(className)));
+  if (it == g_locks.end()) return;
+  ::close(it->second);  // closing the only descriptor gives the lock up
+  g_locks.erase(it);
+}
 
 bool activateRunningInstance(const std::wstring& className) {
   sockaddr_un addr{};

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pfText.h"
+
 namespace pf {
 
 namespace {
@@ -450,12 +452,6 @@ std::string envValue(const char* lower, const char* upper) {
   const char* value = std::getenv(lower);
   if (!value || !*value) value = std::getenv(upper);
   return value ? std::string(value) : std::string();
-}
-
-std::string asciiLower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
 }
 
 bool excludedByNoProxy(const std::string& host) {

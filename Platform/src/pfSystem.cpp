@@ -119,12 +119,7 @@ bool isAcceptedWebAddress(const std::string& url) {
   auto startsWithNoCase = [&](const char* prefix) {
     const std::size_t n = std::strlen(prefix);
     if (url.size() <= n) return false;  // a scheme with nothing after it
-    for (std::size_t i = 0; i < n; ++i) {
-      char c = url[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != prefix[i]) return false;
-    }
-    return true;
+    return asciiLower(url.substr(0, n)) == prefix;
   };
   return startsWithNoCase("http://") || startsWithNoCase("https://");
 }
@@ -250,11 +245,9 @@ int userPrimaryLanguage() {
   }
   if (!value) return kEnglish;
   std::string code;
-  for (const char* p = value; *p && *p != '_' && *p != '.' && *p != '@' && *p != '-'; ++p) {
-    char c = *p;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    code.push_back(c);
-  }
+  for (const char* p = value; *p && *p != '_' && *p != '.' && *p != '@' && *p != '-'; ++p)
+    code.push_back(*p);
+  code = asciiLower(code);
   for (const LanguageEntry& entry : kLanguages)
     if (code == entry.code) return entry.number;
   return kEnglish;

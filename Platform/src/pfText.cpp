@@ -84,11 +84,16 @@ std::string wideToUtf8(const std::wstring& text) {
   return out;
 }
 
-std::wstring asciiLower(const std::wstring& text) {
-  std::wstring out = text;
-  for (wchar_t& ch : out)
-    if (ch >= L'A' && ch <= L'Z') ch = static_cast<wchar_t>(ch - L'A' + L'a');
-  return out;
+namespace {
+template <class S>
+S lowered(S text) {
+  for (auto& ch : text)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<typename S::value_type>(ch - 'A' + 'a');
+  return text;
 }
+}  // namespace
+
+std::wstring asciiLower(const std::wstring& text) { return lowered(text); }
+std::string asciiLower(const std::string& text) { return lowered(text); }
 
 }  // namespace pf

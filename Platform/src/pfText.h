@@ -12,5 +12,6 @@ std::string wideToUtf8(const std::wstring& text);
 void appendUtf8(std::string& out, char32_t codePoint);
 // ASCII-only lower case; the result never depends on the user's locale.
 std::wstring asciiLower(const std::wstring& text);
+std::string asciiLower(const std::string& text);
 
 }  // namespace pf

@@ -314,6 +314,8 @@ bool peekMessage(Message& out, bool remove) {
   return false;
 }
 
+void waitMessage(std::uint32_t timeoutMs) { backend().waitEvents(timeoutMs); }
+
 void translateMessage(const Message& message) {
   if (message.message != MSG_KEYDOWN) return;
   switch (message.wParam) {

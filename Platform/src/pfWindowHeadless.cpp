@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform/pfSystem.h"
 #include "pfWindowInternal.h"
 
 namespace pf {
@@ -34,6 +35,7 @@ class cHeadlessBackend final : public iWindowBackend {
   Rect desktopRect() override { return g_desktop; }
   Rect workArea() override { return g_workArea; }
   void pumpEvents() override {}
+  void waitEvents(std::uint32_t timeoutMs) override { sleepMs(timeoutMs); }
   void setArrowCursor() override {}
   void setCursorVisible(bool) override {}
   void cursorScreenPos(int& x, int& y) override {

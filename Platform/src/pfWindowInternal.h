@@ -67,6 +67,8 @@ class iWindowBackend {
   virtual Rect workArea() = 0;
   // Turns pending native events into queued messages.
   virtual void pumpEvents() = 0;
+  // Blocks until a native event arrives or the time is up; queues what came.
+  virtual void waitEvents(std::uint32_t timeoutMs) = 0;
   virtual void setArrowCursor() = 0;
   virtual void setCursorVisible(bool visible) = 0;
   virtual void cursorScreenPos(int& x, int& y) = 0;

@@ -274,6 +274,12 @@ class cSdlBackend final : public iWindowBackend {
     }
   }
 
+  void waitEvents(std::uint32_t timeoutMs) override {
+    // With no event structure SDL only looks: the event stays for the pump.
+    const int wait = static_cast<int>(std::min<std::uint32_t>(timeoutMs, 0x7FFFFFFF));
+    if (SDL_WaitEventTimeout(nullptr, wait)) pumpEvents();
+  }
+
   void setArrowCursor() override {
     if (!m_arrow) m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     if (m_arrow) SDL_SetCursor(m_arrow);

@@ -30,9 +30,9 @@
 #include "Engine/PlatformHelpers.h"
 #include "Engine/SoundDecoders.h"
 #include "Engine/TextUtils.h"
-#include "Engine/TextureSubstitutionTable.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cTexture.h"
+#include "Engine/cTextureSubstitutions.h"
 #include "Engine/cXML.h"
 #include "Engine/iEngine.h"
 #include "Gfx/particles/gfxParticleDevice.h"
@@ -213,7 +213,7 @@ class DataChecker {
   void checkTexture(const std::string& written, const std::string& from) {
     if (!m_checkedTextures.insert(written).second) return;
     std::string name = written;
-    cTextureSubstitutions* table = Engine::getTextureSubstitutionTable();
+    cTextureSubstitutions* table = getTextureSubstitutions();
     table->substituteTexture(name);
     const std::set<std::string> files = m_resources->resolveTextureFiles({name});
     if (files.empty()) {

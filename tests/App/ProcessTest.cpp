@@ -1,15 +1,18 @@
 // The game executable as a user starts it: single instance across processes
-// and start-up errors reported with a non-zero exit.
-#include <gtest/gtest.h>
+// (also when both copies start at once, or the first is busy) and start-up
+// errors reported with a non-zero exit.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -28,14 +31,25 @@ const fs::path kGame = fs::path(GAME_BINARY_DIR) / "bin" / "game";
 
 class Process {
  public:
-  Process(const fs::path& program, const fs::path& stderrFile) {
+  // `environment` adds to (or replaces in) this process's environment.
+  Process(const fs::path& program, const fs::path& stderrFile,
+          const std::map<std::string, std::string>& environment = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> variables;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (!environment.count(entry.substr(0, entry.find('=')))) variables.push_back(entry);
+    }
+    for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
     std::string path = program.string();
     char* argv[] = {path.data(), nullptr};
-    if (posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv, environ) != 0) m_pid = -1;
+    if (posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) m_pid = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
   ~Process() { kill(); }
@@ -60,6 +74,8 @@ class Process {
     }
   }
   bool started() const { return m_pid > 0; }
+  // Stops or continues the process (SIGSTOP, SIGCONT): a stopped copy answers nobody.
+  void pause(bool stopped) { ::kill(m_pid, stopped ? SIGSTOP : SIGCONT); }
 
  private:
   pid_t m_pid = -1;
@@ -84,6 +100,10 @@ class GameProcess : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kGame)) << kGame;
     setenv("XDG_DATA_HOME", (m_dir.path() / "user").c_str(), 1);
+    // The copies of one test share an instance lock folder of their own.
+    fs::create_directory(m_dir.path() / "run");
+    ::chmod((m_dir.path() / "run").c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", (m_dir.path() / "run").c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
   }
@@ -118,6 +138,51 @@ TEST_F(GameProcess, SecondCopyHandsOverAndExitsZero) {
   ASSERT_TRUE(instanceListening(className));
   Process second(game, m_dir.path() / "second.err");
   const std::optional<int> code = second.waitExit(60s);
+  ASSERT_TRUE(code) << "the second copy kept running";
+  EXPECT_EQ(*code, 0) << readFile(m_dir.path() / "second.err");
+  EXPECT_FALSE(first.waitExit(0ms)) << "the first copy keeps running";
+}
+
+TEST_F(GameProcess, TwoCopiesStartedAtOnceLeaveOneRunningAndOneUserFolderWriter) {
+  const fs::path game = installCopy("together");
+  // Each copy gets a user folder of its own: what is in them shows who wrote.
+  const fs::path userA = m_dir.path() / "user-a", userB = m_dir.path() / "user-b";
+  Process a(game, m_dir.path() / "a.err", {{"XDG_DATA_HOME", userA.string()}});
+  Process b(game, m_dir.path() / "b.err", {{"XDG_DATA_HOME", userB.string()}});
+  ASSERT_TRUE(a.started() && b.started());
+  std::optional<int> exitA, exitB;
+  for (int i = 0; i < 600 && !exitA && !exitB; ++i) {
+    exitA = a.waitExit(0ms);
+    exitB = b.waitExit(0ms);
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_TRUE(exitA || exitB) << "both copies kept running";
+  ASSERT_FALSE(exitA && exitB) << readFile(m_dir.path() / "a.err")
+                               << readFile(m_dir.path() / "b.err");
+  const bool aRuns = !exitA;
+  EXPECT_EQ(aRuns ? *exitB : *exitA, 0) << readFile(m_dir.path() / (aRuns ? "b.err" : "a.err"));
+  const fs::path running = aRuns ? userA : userB, stopped = aRuns ? userB : userA;
+  // The running copy makes its user folder at start-up; the other made nothing.
+  for (int i = 0; i < 600 && !fs::exists(running); ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_FALSE(fs::exists(stopped));
+  EXPECT_FALSE((aRuns ? a : b).waitExit(500ms)) << "the first copy keeps running";
+}
+
+TEST_F(GameProcess, ASecondCopyExitsWhileTheFirstIsTooBusyToAnswer) {
+  const fs::path game = installCopy("busy");
+  const std::string className = classNameOf(game);
+  Process first(game, m_dir.path() / "first.err");
+  ASSERT_TRUE(first.started());
+  for (int i = 0; i < 600 && !instanceListening(className); ++i) {
+    ASSERT_FALSE(first.waitExit(0ms)) << readFile(m_dir.path() / "first.err");
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_TRUE(instanceListening(className));
+  first.pause(true);  // busy for as long as the second copy cares to wait
+  Process second(game, m_dir.path() / "second.err");
+  const std::optional<int> code = second.waitExit(60s);
+  first.pause(false);
   ASSERT_TRUE(code) << "the second copy kept running";
   EXPECT_EQ(*code, 0) << readFile(m_dir.path() / "second.err");
   EXPECT_FALSE(first.waitExit(0ms)) << "the first copy keeps running";

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Engine/TextureSubstitutionTable.h"
+#include "Engine/cTextureSubstitutions.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "resource/cResourceManager.h"
 
@@ -14,8 +14,8 @@ namespace test {
 inline gfxRenderer* startRenderer(std::unique_ptr<Engine::cResourceManager>& resources, int quads,
                                   int width, int height) {
   resources = std::make_unique<Engine::cResourceManager>();
-  Engine::resetTextureSubstitutionTable();
-  gfxRenderer* renderer = gfxRenderer::getInstance();
+  delete cTextureSubstitutions::getInstance();
+  gfxRenderer* renderer = new gfxRenderer();
   renderer->init(quads, width, height);
   return renderer;
 }
@@ -23,7 +23,7 @@ inline gfxRenderer* startRenderer(std::unique_ptr<Engine::cResourceManager>& res
 // Deletes the renderer (its screen size goes with it, back to the built-in
 // one), so the next test starts as a new process would.
 inline void stopRenderer(std::unique_ptr<Engine::cResourceManager>& resources) {
-  Engine::resetTextureSubstitutionTable();
+  delete cTextureSubstitutions::getInstance();
   gfxRenderer::destroyInstance();
   resources.reset();
 }

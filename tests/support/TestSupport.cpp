@@ -1,5 +1,12 @@
 #include "TestSupport.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +43,66 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+namespace {
+
+// Starts argv with standard output and error sent to /dev/null; the pid or -1.
+int spawnQuiet(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  std::vector<std::string> copy = argv;
+  for (std::string& a : copy) args.push_back(a.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  // environ comes with unistd.h (g++ defines _GNU_SOURCE).
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), ::environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv) : m_pid(spawnQuiet(argv)) {}
+
+ChildProcess::~ChildProcess() {
+  if (m_pid <= 0) return;
+  ::kill(m_pid, SIGKILL);
+  ::waitpid(m_pid, nullptr, 0);
+}
+
+bool lockIsFree(const std::string& path) {
+  const int pid = spawnQuiet({"flock", "-n", path, "true"});
+  if (pid <= 0) return false;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+HeldLock::HeldLock(const std::string& path) {
+  int ready[2];
+  if (::pipe(ready) != 0) return;
+  m_pid = ::fork();
+  if (m_pid == 0) {
+    // Only async-signal-safe calls in the child.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0600);
+    const char held = (fd >= 0 && ::flock(fd, LOCK_EX) == 0) ? 1 : 0;
+    [[maybe_unused]] ssize_t n = ::write(ready[1], &held, 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char held = 0;
+  if (m_pid > 0 && ::read(ready[0], &held, 1) == 1) m_held = held == 1;
+  ::close(ready[0]);
+}
+
+HeldLock::~HeldLock() {
+  if (m_pid <= 0) return;
+  ::kill(m_pid, SIGKILL);
+  ::waitpid(m_pid, nullptr, 0);
 }
 
 }  // namespace test

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -24,5 +25,39 @@ std::string sourceDir();
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 // The whole file; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
+
+// A program started with `argv` (looked up in PATH), its output discarded;
+// killed and reaped with the object.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::vector<std::string>& argv);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  bool started() const { return m_pid > 0; }
+
+ private:
+  int m_pid = -1;
+};
+
+// True when another process could take the flock of `path` now (asks the
+// `flock` tool), that is when no process holds it.
+bool lockIsFree(const std::string& path);
+
+// The flock of `path` held by another process (a forked child that takes it
+// and waits) from the constructor, which returns once it is held, until the
+// object goes.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::string& path);
+  ~HeldLock();
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  bool held() const { return m_held; }
+
+ private:
+  int m_pid = -1;
+  bool m_held = false;
+};
 
 }  // namespace test

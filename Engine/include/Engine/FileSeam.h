@@ -15,8 +15,8 @@ namespace Engine::fileSeam {
 bool readWholeFile(const std::string& name, std::vector<unsigned char>& bytes);
 // Creates or empties the named file and writes the bytes; the bytes written,
 // or nothing when no file object was handed back. A file that cannot be
-// created throws (the file manager's text, or Engine::cString<std::string>
-// "Can't open file \"name\"." on disk).
+// created throws the engine error (the file manager's text, or "Can't open
+// file \"name\"." on disk).
 std::optional<std::size_t> writeWholeFile(const std::string& name, const void* data,
                                           std::size_t size);
 

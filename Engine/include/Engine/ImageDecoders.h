@@ -60,7 +60,7 @@ bool decodeJpeg(const unsigned char* data, unsigned size, unsigned* width, unsig
                 unsigned char** pixels);
 
 // Decodes the first frame of a PNG, JNG or MNG image; never reads past
-// data + size. On failure it throws one of these texts (const char*), leaving the
+// data + size. On failure it throws an Engine::cError with one of these texts, leaving the
 // outputs untouched: "Can't initialize LIBMNG.", "Error mng_setcb_readdata.",
 // "Error mng_setcb_gettickcount.", "Error mng_setcb_settimer.",
 // "Error mng_setcb_getcanvasline.", "Error mng_setcb_refresh.",

@@ -1,6 +1,6 @@
 // Text crossing a boundary: the five predefined XML entities, UTF-8 and wide
 // text, the length-prefixed strings of the XML documents' compact form, and
-// whole text files.
+// whole text files; and the small name helpers every subsystem shares.
 //
 // Wide text holds whole code points (wchar_t is 32 bits here). UTF-16 exists
 // only in stored bytes: the compact form and wide text files are written as
@@ -14,6 +14,15 @@
 #include <string>
 
 namespace Engine {
+
+// Names ----------------------------------------------------------------------
+// ASCII-only lower case: A-Z become a-z and everything else stays as it is,
+// whatever the user's locale (names are compared this way everywhere).
+std::string asciiLower(std::string text);
+std::wstring asciiLower(std::wstring text);
+// Every "\" turned into "/".
+std::string forwardSlashes(std::string text);
+std::wstring forwardSlashes(std::wstring text);
 
 // Entities -------------------------------------------------------------------
 // & ' > < " become &amp; &apos; &gt; &lt; &quot;.

@@ -26,7 +26,7 @@ class cAnimation : public cResource {
   };
 
   // Reads and parses the named file through the file manager. Throws the
-  // const char* texts "Invalid resource format" or "Unexpected end of source"
+  // engine errors "Invalid resource format" or "Unexpected end of source"
   // for a bad file, and "Can't open animation file" when there is none.
   explicit cAnimation(const std::string& name);
   // Parses animation file bytes already in memory (same errors).

@@ -3,7 +3,7 @@
 //
 // Constructing from a name reads the file through the file manager (or from
 // disk when there is none). A file whose first four bytes are not the font
-// magic throws a std::string "Specified resourse (<name>) is not font.".
+// magic throws the engine error "Specified resourse (<name>) is not font.".
 // A missing file or one whose counts run past its end is logged and leaves
 // both tables empty.
 #pragma once

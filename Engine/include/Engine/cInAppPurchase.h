@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "Engine/cInstalled.h"
+#include "Engine/cSingleton.h"
 
 namespace Engine {
 
@@ -35,8 +35,10 @@ class iInAppPurchaseCallback {
   virtual bool onStatus5(const std::string& name) = 0;
 };
 
-// The engine installs the process-wide object (`install`, `getInstance`).
-class cInAppPurchase : public cInstalled<cInAppPurchase> {
+// One store object exists at a time (`getInstance`); the engine creates the
+// dummy back end at start-up, deleting one created before, and deletes it at
+// shut-down.
+class cInAppPurchase : public cSingleton<cInAppPurchase> {
  public:
   using CompletionFunction = void (*)(int argument);
 

@@ -14,7 +14,7 @@ namespace Engine {
 class cShader : public cResource {
  public:
   // Reads the named file through the file manager and creates the device
-  // shader. Throws the const char* "Can't open shader file" when there is none.
+  // shader. Throws the engine error "Can't open shader file" when there is none.
   explicit cShader(const std::string& name);
   // The same from bytes already in memory.
   cShader(const std::string& name, const void* data, std::size_t size);

@@ -1,10 +1,20 @@
-// The one-instance rule of engine services and game managers.
+// The one way to reach an engine service or a process-wide manager.
 //
-// A class T that derives from cSingleton<T> may exist once at a time: the
-// constructor throws the text "Object already exist." when an instance is
-// registered already, and the destructor clears the global pointer so the
-// service can be created again (test fixtures do).
+// A class T that derives from cSingleton<T> may exist once at a time: its
+// constructor registers the object as the process-wide instance (throwing the
+// engine error "Object already exist." when one is registered already), its
+// destructor clears the registration, and `T::getInstance()` returns it, or
+// null while none exists. Whoever creates a service deletes it (`delete
+// T::getInstance()`); the engine does so for its own services from one table
+// (see cEngine), test fixtures for the few they need. Callers hold no copy of
+// the pointer across frames: a service can be deleted and created again.
+//
+// An interface registers itself (iFileManager : cSingleton<iFileManager>);
+// callers reach the implementation through it, so a test can stand a fake in
+// its place.
 #pragma once
+
+#include "Engine/cError.h"
 
 namespace Engine {
 
@@ -17,7 +27,7 @@ class cSingleton {
 
  protected:
   cSingleton() {
-    if (s_instance) throw "Object already exist.";
+    if (s_instance) throw cError("Object already exist.");
     s_instance = this;
   }
   ~cSingleton() {

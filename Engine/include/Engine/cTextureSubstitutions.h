@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Engine/cRect.h"
+#include "Engine/cSingleton.h"
 
 namespace Engine {
 class iXML;
@@ -42,7 +43,10 @@ void substituteFont(const TextureSubstitutionMap& map, bool useSecond, const std
 
 }  // namespace Engine
 
-class cTextureSubstitutions {
+// One table exists at a time; getTextureSubstitutions makes it on first use
+// and it is kept from then on (deleting it makes the next use read the file
+// again).
+class cTextureSubstitutions : public Engine::cSingleton<cTextureSubstitutions> {
  public:
   // Reads "textures.xml" through the resource manager when the file exists
   // ("textures.xml not found!" in the debug output otherwise). The display
@@ -61,3 +65,8 @@ class cTextureSubstitutions {
   Engine::TextureSubstitutionMap m_entries;
   bool m_use_second = false;
 };
+
+// The layout loaders' table (the sprite loader, fonts), built from
+// "textures.xml" on the first call, so the file and resource managers should
+// exist by then; never null afterwards.
+cTextureSubstitutions* getTextureSubstitutions();

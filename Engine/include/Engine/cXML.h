@@ -40,7 +40,7 @@ class cXML : public iXML, public cResource {
   // is not emptied first; a parse error is stored there.
   cXML(const char* text, std::size_t length);
   // Reads from an open file, which the caller keeps and closes; throws
-  // Engine::cString<std::string> with the error text when loading fails.
+  // the engine error with the error text when loading fails.
   cXML(iFile* file, const std::string& name);
   ~cXML() override;
   cXML(const cXML&) = delete;

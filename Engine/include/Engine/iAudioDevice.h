@@ -5,6 +5,8 @@
 // `getAudioDevice()` for null and stay silent.
 #pragma once
 
+#include "Engine/cSingleton.h"
+
 namespace Engine {
 
 // One block of PCM samples held by the device.
@@ -42,7 +44,9 @@ class iAudioSource {
   virtual bool isPaused() = 0;
 };
 
-class iAudioDevice {
+// The one device registers itself (cSingleton); startAudioDevice makes it and
+// stopAudioDevice deletes it.
+class iAudioDevice : public cSingleton<iAudioDevice> {
  public:
   virtual ~iAudioDevice() = default;
   virtual bool open() = 0;
@@ -62,8 +66,8 @@ bool startAudioDevice();
 // Closes and deletes the device. Sources and buffers made by it must be
 // deleted before (buffers deleted later only forget their names).
 void stopAudioDevice();
-// The started device, or null.
-iAudioDevice* getAudioDevice();
+// The started device, or null (iAudioDevice::getInstance).
+inline iAudioDevice* getAudioDevice() { return iAudioDevice::getInstance(); }
 void suspendAudioDevice();
 void resumeAudioDevice();
 

@@ -1,7 +1,9 @@
 // The root of the engine: creates every engine service in a fixed order, runs
 // the message loop with one frame tick whenever the queue is empty, and deletes
-// the services in a fixed order. Only one engine exists per process and only
-// one copy of the program runs per executable name.
+// the services in the reverse order. Only one engine exists per process and
+// only one copy of the program runs per executable name: the engine of a
+// second copy creates nothing and says so (isSecondInstance); its owner then
+// deletes it and ends.
 #pragma once
 
 #include <string>
@@ -64,6 +66,9 @@ class iEngine : public cSingleton<iEngine> {
   // Runs the init hook, the message loop and the shut-down hook; returns the
   // shut-down hook's result.
   virtual bool run() = 0;
+  // True when another copy of the program runs: nothing was created, and the
+  // program should end (with exit code 0).
+  virtual bool isSecondInstance() const { return false; }
   virtual void toggleFullscreen() {}
   bool callInitHook();
   bool callShutdownHook();
@@ -79,6 +84,8 @@ class iEngine : public cSingleton<iEngine> {
   virtual void reservedHook14() {}
   virtual void reservedHook15() {}
   virtual void reservedHook16() {}
+  // The maximise box: switches to fullscreen without the desktop-fit test.
+  virtual void maximiseToFullscreen() {}
 
   iHttpTransport* getHttpTransport() const { return m_httpTransport; }
   // The transport is owned by whoever sets it (the application's hooks).
@@ -98,7 +105,7 @@ inline iEngine* getEngine() { return cSingleton<iEngine>::getInstance(); }
 
 // Allocates and constructs the engine; never null.
 iEngine* createEngine(EngineStartupRecord* record);
-// createEngine, run and delete.
+// createEngine, run (unless it is a second instance) and delete.
 void runEngine(EngineStartupRecord* record);
 
 }  // namespace Engine

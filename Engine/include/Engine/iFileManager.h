@@ -50,7 +50,7 @@ class iFileManager : public cSingleton<iFileManager> {
   virtual iFile* openRead(const std::string& name,
                           const std::uint32_t& access = kFileAccessRead) = 0;
   // Creates (create = true) or opens a user-folder file, signed; from then on
-  // reads of the name go to it. Throws a std::wstring "Can't open file ..." text
+  // reads of the name go to it. Throws the engine error "Can't open file ..."
   // when it cannot be opened or the name would leave the user folder.
   virtual iFile* openWrite(const std::string& name, bool create = true) = 0;
   // Deletes a user-folder file; the entry it shadowed becomes visible again.

@@ -75,9 +75,9 @@ class iMesh : public cResource {
 };
 
 // Reads the mesh file of that name through the file manager and creates the
-// mesh class of its format, holding one reference. Throws a std::string
+// mesh class of its format, holding one reference. Throws the engine errors
 // "Invalid mesh format. File:<name>" for a wrong signature, "Undefined vertex
-// format. Resource:<name>" for another format, and the const char* texts
+// format. Resource:<name>" for another format, and
 // "Invalid resource format" / "Unexpected end of source" for a bad section.
 // A name the file manager cannot find throws "Can't open mesh file: <name>".
 iMesh* loadMeshFile(const std::string& name);

@@ -3,8 +3,8 @@
 // shared: every getter adds one reference, holders give it back with the
 // resource's release(). Names are lower-cased (ASCII) before every lookup;
 // "\" is NOT turned into "/", so "ui\a.png" and "ui/a.png" are two entries.
-// A name registered under another kind throws "Wrong resource type."
-// (a const char*). Atlases ("atlases.xml") map sub-texture names to their
+// A name registered under another kind throws the engine error "Wrong
+// resource type.". Atlases ("atlases.xml") map sub-texture names to their
 // atlas texture; "textures.xml" substitutes texture names, with a second set
 // for displays whose scale is above 1.9.
 #pragma once
@@ -86,6 +86,9 @@ class iResourceManager : public cSingleton<iResourceManager> {
   virtual void purgeUnused() = 0;
   virtual void deleteUnused() = 0;
   virtual void getResourceNames(std::set<std::string>& names) = 0;
+  // The resource registered under exactly this name (not lower-cased), or
+  // null; nothing is loaded and no reference is taken.
+  virtual iResource* findResource(const std::string& name) = 0;
   // Loads the name through the getter of its extension's kind and keeps the
   // reference; unknown extensions load nothing.
   virtual void getByExtension(const std::string& name) = 0;

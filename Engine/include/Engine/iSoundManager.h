@@ -1,11 +1,13 @@
-// What the engine core needs of the sound manager: pausing every sound with
-// the window's focus, and the per-frame update.
+// What the engine needs of the sound manager: pausing every sound with the
+// window's focus, the per-frame update, fire-and-forget sounds, and the
+// operations a sound handle asks of the manager that made it.
 #pragma once
 
 #include "Engine/cSingleton.h"
 
 namespace Engine {
 
+class cSound;
 class cSoundResource;
 
 class iSoundManager : public cSingleton<iSoundManager> {
@@ -16,6 +18,14 @@ class iSoundManager : public cSingleton<iSoundManager> {
   virtual void update() = 0;
   // Plays a sound resource once on a free source; nothing when none is free.
   virtual void playSoundResource(cSoundResource* resource) = 0;
+
+  // A handle's own operations (cSound calls these). A manager without sources
+  // of its own plays nothing: false, no-ops.
+  virtual bool playSound(cSound* sound) { return false; }
+  virtual void stopSound(cSound* sound) {}
+  // The handle's paused flag is the caller's to set (cSound::pause does).
+  virtual void pauseSound(cSound* sound) {}
+  virtual bool isSoundPlaying(const cSound* sound) const { return false; }
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
+#include "Engine/cError.h"
 #include "Engine/iConstants.h"
 #include "Engine/iFileManager.h"
 #include "config/ConfigTable.h"
@@ -46,8 +47,8 @@ cStringManager::~cStringManager() {
       std::unique_ptr<iFile> f(files->openWrite(kDumpFile, true));
       f->write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     }
-  } catch (const std::wstring& text) {
-    debugPrint("(EE) '%s' not written: %s", kDumpFile, wideToUtf8(text).c_str());
+  } catch (const cError& error) {
+    debugPrint("(EE) '%s' not written: %s", kDumpFile, error.what());
   } catch (...) {
     debugPrint("(EE) '%s' not written.", kDumpFile);
   }

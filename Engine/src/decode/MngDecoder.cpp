@@ -24,6 +24,7 @@
 
 #include "Engine/ImageDecoders.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/cError.h"
 
 namespace Engine {
 
@@ -213,26 +214,28 @@ class MngDecode {
 
   void run() {
     m_handle = mng_initialize(&m_job, allocZeroed, freeMemory, MNG_NULL);
-    if (m_handle == MNG_NULL) throw "Can't initialize LIBMNG.";
+    if (m_handle == MNG_NULL) throw cError("Can't initialize LIBMNG.");
     if (mng_setcb_openstream(m_handle, streamOpenClose) != MNG_NOERROR ||
         mng_setcb_closestream(m_handle, streamOpenClose) != MNG_NOERROR ||
         mng_setcb_readdata(m_handle, readData) != MNG_NOERROR ||
         mng_setcb_processheader(m_handle, processHeader) != MNG_NOERROR ||
         mng_setcb_getcanvasline(m_handle, canvasLine) != MNG_NOERROR) {
-      throw "Error mng_setcb_readdata.";
+      throw cError("Error mng_setcb_readdata.");
     }
     if (mng_setcb_gettickcount(m_handle, tickCount) != MNG_NOERROR)
-      throw "Error mng_setcb_gettickcount.";
-    if (mng_setcb_settimer(m_handle, setTimer) != MNG_NOERROR) throw "Error mng_setcb_settimer.";
+      throw cError("Error mng_setcb_gettickcount.");
+    if (mng_setcb_settimer(m_handle, setTimer) != MNG_NOERROR)
+      throw cError("Error mng_setcb_settimer.");
     if (mng_setcb_getcanvasline(m_handle, canvasLine) != MNG_NOERROR)
-      throw "Error mng_setcb_getcanvasline.";
-    if (mng_setcb_refresh(m_handle, refresh) != MNG_NOERROR) throw "Error mng_setcb_refresh.";
+      throw cError("Error mng_setcb_getcanvasline.");
+    if (mng_setcb_refresh(m_handle, refresh) != MNG_NOERROR)
+      throw cError("Error mng_setcb_refresh.");
     mng_set_maxcanvassize(m_handle, kMaxImageSide, kMaxImageSide);
 
-    if (mng_read(m_handle) != MNG_NOERROR) throw "Error mng_read.";
+    if (mng_read(m_handle) != MNG_NOERROR) throw cError("Error mng_read.");
     const mng_uint32 w = mng_get_imagewidth(m_handle);
     const mng_uint32 h = mng_get_imageheight(m_handle);
-    if (!sizeAllowed(w, h)) throw "Error mng_read.";
+    if (!sizeAllowed(w, h)) throw cError("Error mng_read.");
     m_job.width = w;
     m_job.height = h;
     // Zeroed, so whatever the first frame leaves undrawn is transparent black.
@@ -269,7 +272,7 @@ void decodeMng(const unsigned char* data, unsigned size, unsigned* width, unsign
   if (!inspectChunks(job.data, job.size, filtered)) {
     debugPrint("(EE) MNG: an image in the stream is larger than %ux%u.", kMaxImageSide,
                kMaxImageSide);
-    throw "Error mng_read.";
+    throw cError("Error mng_read.");
   }
   if (!filtered.empty()) {
     job.data = filtered.data();

@@ -1,8 +1,8 @@
 #include "file/AppFolderName.h"
 
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/cXML.h"
-#include "file/fileText.h"
 
 namespace Engine {
 
@@ -14,7 +14,7 @@ bool isPlainFolderName(const std::wstring& name) {
   if (name.empty() || name == L"." || name == L"..") return false;
   for (const wchar_t c : name)
     if (c == L'/' || c == L'\\' || c < 0x20 || c == 0x7F) return false;
-  return file::toUtf8(name).size() <= kMaxFolderNameBytes;
+  return wideToUtf8(name).size() <= kMaxFolderNameBytes;
 }
 
 std::optional<std::wstring> readAppFolderName() {
@@ -30,7 +30,7 @@ std::optional<std::wstring> readAppFolderName() {
   debugPrint(
       "(EE) The game's folder name '%s' in \"sys/constants.xml\" is not one plain name; "
       "'%s' is used instead.",
-      file::toUtf8(name).c_str(), file::toUtf8(kBuiltInAppFolder).c_str());
+      wideToUtf8(name).c_str(), wideToUtf8(kBuiltInAppFolder).c_str());
   return kBuiltInAppFolder;
 }
 

@@ -24,19 +24,14 @@
 #include "Engine/EngineErrors.h"
 #include "Engine/LoadProfiler.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/cXML.h"
 #include "Platform/pfFiles.h"
 #include "file/AppFolderName.h"
 #include "file/cCryptFile.h"
 #include "file/cRealFile.h"
-#include "file/fileText.h"
 
 namespace Engine {
-
-using file::fromUtf8;
-using file::lowerAscii;
-using file::slashes;
-using file::toUtf8;
 
 namespace {
 
@@ -56,12 +51,12 @@ bool pathExists(const std::string& path) {
 
 std::string getExtension(const std::string& name) {
   const auto dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : lowerAscii(name.substr(dot + 1));
+  return dot == std::string::npos ? std::string() : asciiLower(name.substr(dot + 1));
 }
 
 std::string getFileName(const std::string& path) {
   const auto slash = path.rfind('/');
-  return lowerAscii(slash == std::string::npos ? path : path.substr(slash + 1));
+  return asciiLower(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 void createFolderPathA(const std::string& path) {
@@ -73,7 +68,7 @@ void createFolderPathA(const std::string& path) {
   }
 }
 
-void createFolderPath(const std::wstring& path) { createFolderPathA(toUtf8(path)); }
+void createFolderPath(const std::wstring& path) { createFolderPathA(wideToUtf8(path)); }
 
 bool cFileManager::isSafeUserName(const std::string& name) {
   if (name.empty() || name.front() == '/') return false;
@@ -90,14 +85,14 @@ bool cFileManager::isSafeUserName(const std::string& name) {
 
 cFileManager::cFileManager(const std::wstring& rootFolder, const std::string& packExtension,
                            PackFilter packFilter)
-    : m_packExtension(lowerAscii(packExtension)), m_packFilter(std::move(packFilter)) {
+    : m_packExtension(asciiLower(packExtension)), m_packFilter(std::move(packFilter)) {
   resetLoadProfile();
   const std::int64_t start = getCurrentTimeMs();
 
-  m_dataFolder = slashes(rootFolder);
+  m_dataFolder = forwardSlashes(rootFolder);
   if (!m_dataFolder.empty() && m_dataFolder.back() != L'/') m_dataFolder += L'/';
   m_dataFolder += L"data/";
-  m_dataFolder8 = toUtf8(m_dataFolder);
+  m_dataFolder8 = wideToUtf8(m_dataFolder);
 
   std::vector<std::string> names;
   scanFolder(m_dataFolder, names, true);
@@ -106,11 +101,11 @@ cFileManager::cFileManager(const std::wstring& rootFolder, const std::string& pa
 
   // The start needs its constants: without them there is no game to start.
   const std::optional<std::wstring> appFolder = readAppFolderName();
-  if (!appFolder) throw "app_directory not defined.";
-  m_userFolder = slashes(getSpecialFolderPath());
+  if (!appFolder) throw cError("app_directory not defined.");
+  m_userFolder = forwardSlashes(getSpecialFolderPath());
   if (!m_userFolder.empty() && m_userFolder.back() != L'/') m_userFolder += L'/';
   m_userFolder += *appFolder + L"/";
-  m_userFolder8 = toUtf8(m_userFolder);
+  m_userFolder8 = wideToUtf8(m_userFolder);
   createFolderPath(m_userFolder);
 
   m_packs.clear();
@@ -133,7 +128,7 @@ void cFileManager::scanFolder(const std::wstring& folder, std::vector<std::strin
   listFolder(folder, paths, recursive);
   std::size_t skip = folder.size();
   if (!folder.empty() && folder.back() != L'/') ++skip;
-  for (const std::wstring& p : paths) out.push_back(toUtf8(p.substr(skip)));
+  for (const std::wstring& p : paths) out.push_back(wideToUtf8(p.substr(skip)));
 }
 
 void cFileManager::registerNames(const std::vector<std::string>& names,
@@ -143,7 +138,7 @@ void cFileManager::registerNames(const std::vector<std::string>& names,
       m_packs.insert(name);
       continue;
     }
-    FileIndexEntry& e = m_index[lowerAscii(name)];
+    FileIndexEntry& e = m_index[asciiLower(name)];
     e.container = container;
     e.inDataFolder = container != kUserContainer ? 1 : 0;
     e.diskName = name;
@@ -157,9 +152,9 @@ void cFileManager::readPack(Index& target, const std::wstring& baseFolder,
   // Entries are collected first, so a pack that fails half-way adds nothing.
   Index found;
   try {
-    listPack(baseFolder + fromUtf8(packName), nullptr,
+    listPack(baseFolder + utf8StringToWide(packName), nullptr,
              [&](const std::string& name, const PackEntryPos& pos) {
-               std::string key = lowerAscii(name);
+               std::string key = asciiLower(name);
                if (getFileName(key).empty()) return;  // a folder entry
                FileIndexEntry& e = found[key];
                e.container = packName;
@@ -167,27 +162,21 @@ void cFileManager::readPack(Index& target, const std::wstring& baseFolder,
                e.diskName = name;
                e.pos = pos;
              });
-  } catch (const std::wstring& text) {
-    debugPrint("(EE) Pack '%s' skipped: %s", packName.c_str(), toUtf8(text).c_str());
-    return;
-  } catch (const std::string& text) {
-    debugPrint("(EE) Pack '%s' skipped: %s", packName.c_str(), text.c_str());
-    return;
-  } catch (const char* text) {
-    debugPrint("(EE) Pack '%s' skipped: %s", packName.c_str(), text);
+  } catch (const cError& error) {
+    debugPrint("(EE) Pack '%s' skipped: %s", packName.c_str(), error.what());
     return;
   }
   for (auto& [key, entry] : found) target[key] = std::move(entry);
 }
 
 const FileIndexEntry* cFileManager::findEntry(const std::string& name) const {
-  auto it = m_index.find(lowerAscii(name));
+  auto it = m_index.find(asciiLower(name));
   return it == m_index.end() ? nullptr : &it->second;
 }
 
 iFile* cFileManager::openRead(const std::string& name, const std::uint32_t& access) {
   const std::int64_t start = getCurrentTimeMs();
-  const std::string key = lowerAscii(name);
+  const std::string key = asciiLower(name);
   auto it = m_index.find(key);
   if (it == m_index.end()) {
     debugPrint("File '%s' not found.", key.c_str());
@@ -200,13 +189,13 @@ iFile* cFileManager::openRead(const std::string& name, const std::uint32_t& acce
     result = new cCryptFile(openUserFile(e.diskName, access, false));
   } else if (e.container == kUserContainer) {
     result = new cCryptFile(
-        new cRealFile(m_userFolder + fromUtf8(e.diskName), access, kFileOpenExisting));
+        new cRealFile(m_userFolder + utf8StringToWide(e.diskName), access, kFileOpenExisting));
   } else if (!e.container.empty()) {
     const std::wstring& base = e.inDataFolder ? m_dataFolder : m_userFolder;
-    result = new cZipFile(base + fromUtf8(e.container), key, e.pos);
+    result = new cZipFile(base + utf8StringToWide(e.container), key, e.pos);
   } else {
     result = new cCryptFile(
-        new cRealFile(m_dataFolder + fromUtf8(e.diskName), access, kFileOpenExisting));
+        new cRealFile(m_dataFolder + utf8StringToWide(e.diskName), access, kFileOpenExisting));
   }
   LoadProfile& p = loadProfiler();
   p.openTime += static_cast<std::uint32_t>(getCurrentTimeMs() - start);
@@ -228,16 +217,16 @@ cRealFile* cFileManager::openUserFile(const std::string& relative, std::uint32_t
   if (fd < 0) {
     debugPrint("(EE) '%s' in the user folder can't be opened: %s", relative.c_str(),
                std::strerror(errno));
-    throw std::wstring(L"Can't open file \"" + m_userFolder + fromUtf8(relative) + L"\".");
+    throw cError(L"Can't open file \"" + m_userFolder + utf8StringToWide(relative) + L"\".");
   }
   return cRealFile::adopt(fd);
 }
 
 iFile* cFileManager::openWrite(const std::string& name, bool create) {
-  const std::string key = lowerAscii(slashes(name));
+  const std::string key = asciiLower(forwardSlashes(name));
   if (!isSafeUserName(key)) {
     debugPrint("(EE) Refused to write '%s': the name leaves the user folder.", name.c_str());
-    throw std::wstring(L"Can't open file \"" + m_userFolder + fromUtf8(key) + L"\".");
+    throw cError(L"Can't open file \"" + m_userFolder + utf8StringToWide(key) + L"\".");
   }
   cRealFile* real = openUserFile(key, kFileAccessRead | kFileAccessWrite, create);
   FileIndexEntry& e = m_index[key];
@@ -247,7 +236,7 @@ iFile* cFileManager::openWrite(const std::string& name, bool create) {
 
 bool cFileManager::deleteFile(const std::string& name) {
   if (!isSafeUserName(name)) return false;
-  const std::string key = lowerAscii(name);
+  const std::string key = asciiLower(name);
   auto it = m_index.find(key);
   const bool indexedUser = it != m_index.end() && it->second.container == kUserContainer;
   const std::string diskName = indexedUser ? it->second.diskName : name;
@@ -264,7 +253,7 @@ bool cFileManager::deleteFile(const std::string& name) {
 }
 
 bool cFileManager::fileExists(const std::string& name) {
-  return m_index.count(lowerAscii(name)) != 0;
+  return m_index.count(asciiLower(name)) != 0;
 }
 
 bool cFileManager::isUserFile(const std::string& name) {
@@ -273,7 +262,7 @@ bool cFileManager::isUserFile(const std::string& name) {
 }
 
 void cFileManager::findFiles(const std::string& text, std::vector<std::string>& out, bool prefix) {
-  const std::string t = lowerAscii(text);
+  const std::string t = asciiLower(text);
   for (auto it = m_index.lower_bound(t); it != m_index.end(); ++it) {
     if (it->first.compare(0, t.size(), t) != 0) break;
     if (prefix || it->first.size() == t.size()) out.push_back(it->first);
@@ -284,7 +273,7 @@ void cFileManager::listFolder(const std::wstring& folder, std::vector<std::wstri
                               bool recursive) {
   std::wstring base = folder;
   if (!base.empty() && base.back() != L'/') base += L'/';
-  const std::string base8 = toUtf8(base);
+  const std::string base8 = wideToUtf8(base);
   DIR* dir = ::opendir(base8.empty() ? "." : base8.c_str());
   if (!dir) return;
   while (dirent* d = ::readdir(dir)) {
@@ -293,23 +282,23 @@ void cFileManager::listFolder(const std::wstring& folder, std::vector<std::wstri
     struct stat st {};
     if (::lstat(full.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) {
-      if (recursive) listFolder(base + fromUtf8(d->d_name), out, true);
+      if (recursive) listFolder(base + utf8StringToWide(d->d_name), out, true);
       continue;
     }
     // A link counts as the file it names; links to folders are not followed,
     // so a link loop cannot recurse forever.
     if (S_ISLNK(st.st_mode) && (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) continue;
     if (!S_ISREG(st.st_mode)) continue;
-    out.push_back(base + fromUtf8(d->d_name));
+    out.push_back(base + utf8StringToWide(d->d_name));
   }
   ::closedir(dir);
 }
 
 void cFileManager::listUserFolder(const std::string& subFolder, std::vector<std::string>& out) {
-  const std::wstring folder = m_userFolder + fromUtf8(subFolder);
+  const std::wstring folder = m_userFolder + utf8StringToWide(subFolder);
   std::vector<std::wstring> paths;
   listFolder(folder, paths, false);
-  for (const std::wstring& p : paths) out.push_back(toUtf8(p.substr(folder.size())));
+  for (const std::wstring& p : paths) out.push_back(wideToUtf8(p.substr(folder.size())));
   std::erase_if(out, [&](const std::string& s) { return getExtension(s) == m_packExtension; });
 }
 
@@ -326,19 +315,19 @@ void cFileManager::copyFile(const std::string& from, const std::string& to) {
 }
 
 void cFileManager::copyFileW(const std::wstring& from, const std::wstring& to) {
-  copyFile(toUtf8(from), toUtf8(to));
+  copyFile(wideToUtf8(from), wideToUtf8(to));
 }
 
 void cFileManager::moveFile(const std::string& source, const std::string& target) {
-  const std::string t = lowerAscii(slashes(target));
-  const std::string src = slashes(source);
+  const std::string t = asciiLower(forwardSlashes(target));
+  const std::string src = forwardSlashes(source);
   auto failure = [&](const std::string& why) {
-    return std::string("File \"" + source + "\" can't be moved into \"" + target + "\".\n" + why);
+    return cError("File \"" + source + "\" can't be moved into \"" + target + "\".\n" + why);
   };
   if (!isSafeUserName(src) || !isSafeUserName(t))
     throw failure("The name leaves the user folder.\n");
 
-  auto srcIt = m_index.find(lowerAscii(src));
+  auto srcIt = m_index.find(asciiLower(src));
   const bool srcIndexed = srcIt != m_index.end() && srcIt->second.container == kUserContainer;
   const std::string srcName = srcIndexed ? srcIt->second.diskName : src;
   const auto systemText = [] { return std::string(std::strerror(errno)) + "\n"; };
@@ -362,12 +351,11 @@ void cFileManager::moveFile(const std::string& source, const std::string& target
         if (got != chunk || out->write(buffer.data(), got) != got) throw failure(systemText());
         left -= chunk;
       }
-    } catch (const std::string&) {
+    } catch (const cError& error) {
       pf::removeBelow(m_userFolder8, tmp);
-      throw;
-    } catch (const std::wstring& text) {
-      pf::removeBelow(m_userFolder8, tmp);
-      throw failure(toUtf8(text) + "\n");
+      const std::string text = error.text();
+      if (text.rfind("File \"", 0) == 0) throw;
+      throw failure(text + "\n");
     }
     if (!pf::replaceBelow(m_userFolder8, tmp, t, &replacedLink)) {
       const std::string why = systemText();
@@ -393,22 +381,18 @@ void cFileManager::moveFile(const std::string& source, const std::string& target
 }
 
 void cFileManager::moveFileW(const std::wstring& source, const std::wstring& target) {
-  try {
-    moveFile(toUtf8(source), toUtf8(target));
-  } catch (const std::string& text) {
-    throw std::wstring(fromUtf8(text));
-  }
+  moveFile(wideToUtf8(source), wideToUtf8(target));
 }
 
 iFile* cFileManager::openDiskFile(const std::string& path, bool create) {
-  const std::string p = slashes(path);
+  const std::string p = forwardSlashes(path);
   createFolderPathA(p);
   return new cRealFile(p, kFileAccessRead | kFileAccessWrite,
                        create ? kFileCreateAlways : kFileOpenExisting);
 }
 
 iFile* cFileManager::openDiskFileW(const std::wstring& path, bool create) {
-  const std::wstring p = slashes(path);
+  const std::wstring p = forwardSlashes(path);
   createFolderPath(p);
   return new cRealFile(p, kFileAccessRead | kFileAccessWrite,
                        create ? kFileCreateAlways : kFileOpenExisting);
@@ -416,6 +400,8 @@ iFile* cFileManager::openDiskFileW(const std::wstring& path, bool create) {
 
 bool cFileManager::diskFileExists(const std::string& path) { return pathExists(path); }
 
-bool cFileManager::diskFileExistsW(const std::wstring& path) { return pathExists(toUtf8(path)); }
+bool cFileManager::diskFileExistsW(const std::wstring& path) {
+  return pathExists(wideToUtf8(path));
+}
 
 }  // namespace Engine

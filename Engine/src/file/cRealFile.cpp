@@ -8,17 +8,18 @@
 
 #include "Engine/LoadProfiler.h"
 #include "Engine/PlatformHelpers.h"
-#include "file/fileText.h"
+#include "Engine/TextUtils.h"
+#include "Engine/cError.h"
 
 namespace Engine {
 
 cRealFile::cRealFile(const std::string& name, std::uint32_t access, std::int32_t disposition) {
-  if (!open(name, access, disposition)) throw std::string("Can't open file \"" + name + "\".");
+  if (!open(name, access, disposition)) throw cError("Can't open file \"" + name + "\".");
 }
 
 cRealFile::cRealFile(const std::wstring& name, std::uint32_t access, std::int32_t disposition) {
-  if (!open(file::toUtf8(name), access, disposition))
-    throw std::wstring(L"Can't open file \"" + name + L"\".");
+  if (!open(wideToUtf8(name), access, disposition))
+    throw cError(L"Can't open file \"" + name + L"\".");
 }
 
 cRealFile* cRealFile::adopt(int descriptor) {

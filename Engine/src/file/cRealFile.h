@@ -8,8 +8,8 @@ namespace Engine {
 
 // A file on disk through a POSIX descriptor, opened untranslated. The access
 // bits and dispositions are those of iFile.h. A file that cannot be opened
-// throws "Can't open file \"<name>\"." as std::string (narrow name) or
-// std::wstring (wide name). `seek` returns the new position (-1 on failure).
+// throws the engine error "Can't open file \"<name>\".". `seek` returns the
+// new position (-1 on failure).
 class cRealFile : public iFile {
  public:
   cRealFile(const std::string& name, std::uint32_t access, std::int32_t disposition);

@@ -12,7 +12,7 @@
 #include "Engine/EngineErrors.h"
 #include "Engine/LoadProfiler.h"
 #include "Engine/PlatformHelpers.h"
-#include "file/fileText.h"
+#include "Engine/TextUtils.h"
 
 namespace Engine {
 
@@ -105,7 +105,7 @@ void keepIdlePack(const std::string& path, unzFile zip) {
 
 [[noreturn]] void fail(const std::string& text) {
   getErrorText() = text;
-  throw cNarrowError(text);
+  throw cError(text);
 }
 
 bool currentName(unzFile zip, std::string* name) {
@@ -124,7 +124,7 @@ bool currentName(unzFile zip, std::string* name) {
 
 cZipFile::cZipFile(const std::wstring& packPath, const std::string& entryName,
                    const PackEntryPos& pos, const PackIoTable* io) {
-  const std::string path = file::toUtf8(packPath);
+  const std::string path = wideToUtf8(packPath);
   unzFile zip = io ? nullptr : takeIdlePack(path);
   if (!zip) zip = openZip(path, io);
   if (!zip) fail("Cant't open pack file '" + path + "'");
@@ -206,8 +206,8 @@ std::int32_t cZipFile::seek(std::int32_t offset, std::uint32_t origin) {
 }
 
 void* openPack(const std::wstring& packPath, const PackIoTable* io) {
-  unzFile zip = openZip(file::toUtf8(packPath), io);
-  if (!zip) throw cWideError(packPath + L" is cannot be opened.");
+  unzFile zip = openZip(wideToUtf8(packPath), io);
+  if (!zip) throw cError(packPath + L" is cannot be opened.");
   return zip;
 }
 
@@ -228,9 +228,9 @@ bool findFirstPackEntry(void* pack, std::string* name) {
 bool findNextPackEntry(void* pack, std::string* name) {
   const int rc = unzGoToNextFile(pack);
   if (rc == UNZ_END_OF_LIST_OF_FILE) return false;
-  if (rc != UNZ_OK) throw "Pack finder raise error during search.";
+  if (rc != UNZ_OK) throw cError("Pack finder raise error during search.");
   if (!currentName(pack, name))
-    throw "Pack finder raise error during search. (File name can't be obtained.)";
+    throw cError("Pack finder raise error during search. (File name can't be obtained.)");
   return true;
 }
 
@@ -243,7 +243,7 @@ bool getPackEntryPos(void* pack, PackEntryPos* pos) {
 }
 
 void closePack(void* pack) {
-  if (unzClose(pack) != UNZ_OK) throw cNarrowError("Error has occurred while closing zip find.");
+  if (unzClose(pack) != UNZ_OK) throw cError("Error has occurred while closing zip find.");
 }
 
 void listPack(const std::wstring& packPath, const PackIoTable* io,

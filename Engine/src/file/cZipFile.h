@@ -21,7 +21,7 @@ struct PackEntryPos {
 };
 
 // One entry of a zip pack, opened for reading and decompressed as it is read.
-// Opening throws an Engine::cString over std::string (and records the same text
+// Opening throws an Engine::cError (and records the same text
 // as the shared error text) when the pack cannot be opened, no entry lies at
 // the position or the entry cannot be opened. `seek` moves within the entry's
 // uncompressed data, clamped to [0, size], and returns the new position.
@@ -54,11 +54,11 @@ void closeIdlePacks();
 void* openPack(const std::wstring& packPath, const PackIoTable* io = nullptr);
 // False for an empty pack; false after a debug-log line on any other error.
 bool findFirstPackEntry(void* pack, std::string* name);
-// False after the last entry; throws a const char* text when stepping fails.
+// False after the last entry; throws an engine error when stepping fails.
 bool findNextPackEntry(void* pack, std::string* name);
 // Position of the entry selected by the last find.
 bool getPackEntryPos(void* pack, PackEntryPos* pos);
-// Throws the Engine::cString "Error has occurred while closing zip find." on failure.
+// Throws the engine error "Error has occurred while closing zip find." on failure.
 void closePack(void* pack);
 
 // Lists a whole pack: calls `onEntry` with every entry's stored name and

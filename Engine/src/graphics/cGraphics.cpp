@@ -29,6 +29,7 @@
 #include "Engine/iTime.h"
 #include "Platform/device/gfxMath.h"
 #include "Platform/device/gfxTextureLoad.h"
+#include "Platform/pfWindow.h"
 
 namespace Engine {
 
@@ -43,6 +44,10 @@ constexpr unsigned long kMaxLightsPerConfig = kMaxLightIndex + 1;
 // The engine's quad vertex: x, y, z, colour, u, v.
 constexpr std::uint32_t kQuadVertexFormat = FVF_XYZ | FVF_DIFFUSE | FVF_TEX1;
 constexpr unsigned kQuadVertexSize = 24;
+// While the device is lost: how long one frame waits for the window (a
+// restore wakes it early), and how long a failed reset waits before the next.
+constexpr std::uint32_t kLostDeviceWaitMs = 10;
+constexpr std::uint32_t kResetRetryWaitMs = 100;
 // Longest vertex-shader token stream searched for its end token.
 constexpr std::size_t kMaxShaderTokens = 1u << 16;
 constexpr std::uint32_t kShaderEndToken = 0x0000FFFFu;
@@ -97,13 +102,13 @@ cGraphics::cGraphics(const EngineStartupRecord* record)
     }
   }
   if (!m_device) m_device = createRecordingDevice(probe);
-  if (!m_device) throw "Can't create Direct3D.";
+  if (!m_device) throw cError("Can't create Direct3D.");
 
   try {
     m_desktopDepthFormat = m_depthFormat = chooseDepthFormat();
     configurePresentation();
     m_placement.show();
-    if (failed(m_device->reset(m_presentParams))) throw "Can't create Direct3D.";
+    if (failed(m_device->reset(m_presentParams))) throw cError("Can't create Direct3D.");
   } catch (...) {
     delete m_device;
     m_device = nullptr;
@@ -134,7 +139,7 @@ cGraphics::~cGraphics() {
 DepthFormat cGraphics::chooseDepthFormat() const {
   for (DepthFormat f : {DepthFormat::D24S8, DepthFormat::D15S1})
     if (m_device->isDepthFormatSupported(f)) return f;
-  throw "Default video card dosn't support stensil buffer.";
+  throw cError("Default video card dosn't support stensil buffer.");
 }
 
 // --- settings, constants and lights -------------------------------------------
@@ -467,7 +472,7 @@ void cGraphics::drawOverlay() {
 bool cGraphics::presentBackBuffer() {
   if (m_device->present() == Result::DeviceLost) {
     if (m_device->testCooperativeLevel() != Result::DeviceNotReset) {
-      sleepMs(10);
+      pf::waitMessage(kLostDeviceWaitMs);
       return false;
     }
     resetDevice();
@@ -541,7 +546,7 @@ void cGraphics::resetDevice() {
   releaseFrameResources();
   configurePresentation();
   while (failed(m_device->reset(m_presentParams))) {
-    sleepMs(100);
+    pf::waitMessage(kResetRetryWaitMs);
     configurePresentation();
   }
   applyDeviceState();

@@ -74,8 +74,8 @@ void cTexture::loadFromMemory(std::shared_ptr<unsigned char[]> data, unsigned si
   try {
     creator->createTexture(data.get(), &length, &m_texture, pf::gfx::Pool::Managed, imageSize, 0,
                            0);
-  } catch (const char* text) {
-    debugPrint("(EE) Texture '%s' cannot be decoded: %s", m_name.c_str(), text);
+  } catch (const cError& error) {
+    debugPrint("(EE) Texture '%s' cannot be decoded: %s", m_name.c_str(), error.what());
     m_texture = nullptr;
   }
   if (!m_texture) {

@@ -101,8 +101,8 @@ cLog::cLog(const std::wstring& name, bool overwrite) {
   // Private to the user, and never written through a link.
   m_file = pf::openPrivateLog(wideToUtf8(folder), wideToUtf8(name + L".log"), overwrite);
   if (!m_file) {
-    throw cString<std::wstring>(utf8StringToWide(getErrorText()) + L"Unable to open [" + m_path +
-                                L"] log file.\n");
+    throw cError(utf8StringToWide(getErrorText()) + L"Unable to open [" + m_path +
+                 L"] log file.\n");
   }
   wchar_t header[128];
   std::swprintf(header, 128,

@@ -25,7 +25,7 @@ namespace Engine {
 class cLog : public iLog {
  public:
   // Opens the file (emptied when `overwrite`, appended to otherwise) and
-  // writes the dated header line. Throws Engine::cString<std::wstring>
+  // writes the dated header line. Throws the engine error
   // "<shared error text>Unable to open [<path>] log file.\n" when it cannot.
   cLog(const std::wstring& name, bool overwrite);
   ~cLog() override;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 
 namespace Engine {
 
@@ -13,8 +14,14 @@ std::unique_ptr<std::string> g_errorText;
 ErrorCallback g_errorCallback = nullptr;
 AssertSink g_assertSink;
 char g_assertBuffer[2048];
+// How a failed check reads, thrown or reported.
+constexpr const char* kAssertFormat = "Assert('%s') at %s:%d";
 
 }  // namespace
+
+cError::cError(const std::wstring& text) : std::runtime_error(wideToUtf8(text)) {}
+
+std::wstring cError::wideText() const { return utf8StringToWide(what()); }
 
 std::string& getErrorText() {
   if (!g_errorText) g_errorText = std::make_unique<std::string>();
@@ -30,9 +37,8 @@ void fatalError(const std::string& message) { showFatalError(message.c_str(), g_
 
 const char* assertCheck(bool condition, const char* expression, const char* file, int line) {
   if (condition) return expression;
-  std::snprintf(g_assertBuffer, sizeof g_assertBuffer, "Assert('%s') at %s:%d", expression, file,
-                line);
-  throw static_cast<const char*>(g_assertBuffer);
+  std::snprintf(g_assertBuffer, sizeof g_assertBuffer, kAssertFormat, expression, file, line);
+  throw cError(g_assertBuffer);
 }
 
 void setAssertSink(AssertSink sink) { g_assertSink = std::move(sink); }
@@ -42,7 +48,8 @@ void reportAssert(const char* expression, const char* file, int line) {
     g_assertSink(expression, file, line);
     return;
   }
-  std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", expression, file, line);
+  std::fprintf(stderr, kAssertFormat, expression, file, line);
+  std::fputc('\n', stderr);
 }
 
 }  // namespace Engine

@@ -1,13 +1,13 @@
 // Start-up and shut-down of the engine. The constructor first makes sure only
-// one copy of the program runs (a second copy hands over to the first and ends
-// with exit code 0 before any service exists), then creates the services in a
-// fixed order: each later one relies on the earlier ones (the window title
-// comes from the constants, the graphics device and the input take the window
-// from the start-up record, the logic registers keys with the input). The
-// destructor deletes them in the reverse dependencies' order.
+// one copy of the program runs: it takes the instance lock before anything
+// else, and a second copy asks the first to come to the front and stops there
+// (isSecondInstance), before any service exists. Then it creates the services
+// from one table, in a fixed order: each later one relies on the earlier ones
+// (the window title comes from the constants, the graphics device and the
+// input take the window from the start-up record, the logic registers keys
+// with the input). The destructor deletes them from the same table in the
+// reverse order, and so does a constructor that fails halfway.
 #include "logic/cEngine.h"
-
-#include <cstdlib>
 
 #include "Engine/EngineErrors.h"
 #include "Engine/PlatformHelpers.h"
@@ -29,6 +29,7 @@
 #include "graphics/cGraphics.h"
 #include "input/cInput.h"
 #include "logic/cLogic.h"
+#include "logic/cServiceTable.h"
 #include "logic/cTimer.h"
 #include "resource/cResourceManager.h"
 #include "services/cAchievementsSystem.h"
@@ -45,16 +46,21 @@ constexpr int kWindowIconId = 101;
 constexpr unsigned kWindowStyle = pf::STYLE_OVERLAPPED | pf::STYLE_CAPTION | pf::STYLE_SYSMENU |
                                   pf::STYLE_MINIMIZEBOX | pf::STYLE_MAXIMIZEBOX;
 constexpr const wchar_t* kClassPrefix = L"Tarvosh_";
+// Longest wait for the system while draining an empty queue; requests of other
+// copies of the program are served at least this often.
+constexpr std::uint32_t kDrainWaitMs = 50;
 
-std::wstring asciiLower(std::wstring text) {
-  for (wchar_t& c : text)
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-  return text;
-}
-
+// A row for the process-wide objects the engine installs over whatever was
+// installed before (the store, achievements and reports): an existing one is
+// deleted first.
 template <class T>
-void deleteService() {
-  delete T::getInstance();
+cServiceTable::Row replacingRow(const char* name) {
+  return {name,
+          [] {
+            delete T::getInstance();
+            new T();
+          },
+          [] { delete T::getInstance(); }};
 }
 
 }  // namespace
@@ -79,9 +85,8 @@ bool iEngine::callShutdownHook() { return m_shutdownHook ? m_shutdownHook(m_hook
 iEngine* createEngine(EngineStartupRecord* record) { return new cEngine(record); }
 
 void runEngine(EngineStartupRecord* record) {
-  iEngine* engine = createEngine(record);
-  engine->run();
-  delete engine;
+  std::unique_ptr<iEngine> engine(createEngine(record));
+  if (!engine->isSecondInstance()) engine->run();
 }
 
 // Executable and window class ---------------------------------------------------
@@ -104,6 +109,34 @@ std::wstring windowClassNameFor(const std::wstring& modulePath) {
   return asciiLower(kClassPrefix + modulePath.substr(slash + 1));
 }
 
+// The service table ------------------------------------------------------------
+
+std::vector<cServiceTable::Row> engineServiceRows(cEngine& engine, EngineStartupRecord* record,
+                                                  const std::wstring& className) {
+  return {
+      serviceRow<cFileManager>("file manager", engine.getDataRoot(), std::string("pack"),
+                               record->packFilter),
+      serviceRow<cResourceManager>("resource manager"),
+      serviceRow<cConstants>("constants", std::string("sys/constants.xml")),
+      serviceRow<cSettings>("settings", std::string("sys/settings.xml")),
+      {"main window", [&engine, record, className] { engine.createMainWindow(record, className); },
+       [&engine] { engine.destroyMainWindow(); }},
+      serviceRow<cGraphics, iGraphics>("graphics device", record),
+      serviceRow<cInput>("input", record),
+      serviceRow<cTimer>("timer"),
+      {"sound manager",
+       [record] {
+         if (!record->noSound) new cSoundManager();
+       },
+       [] { delete iSoundManager::getInstance(); }},
+      serviceRow<cLogic>("logic"),
+      serviceRow<cStringManager>("string manager"),
+      replacingRow<cDummyInAppPurchase>("in-app purchase"),
+      replacingRow<cAchievementsSystem>("achievements system"),
+      replacingRow<cReportSystem>("report system"),
+  };
+}
+
 // cEngine ---------------------------------------------------------------------
 
 cEngine::cEngine(EngineStartupRecord* record) : iEngine(record) {
@@ -115,59 +148,73 @@ cEngine::cEngine(EngineStartupRecord* record) : iEngine(record) {
   const std::wstring modulePath = findExecutableModule({pf::executablePath()});
   const std::wstring className = windowClassNameFor(modulePath);
   m_instanceName = record->singleInstance ? className : std::wstring();
-  if (!m_instanceName.empty() && pf::activateRunningInstance(m_instanceName)) {
-    std::exit(0);
+  if (!m_instanceName.empty() && !claimInstance()) {
+    m_secondInstance = true;
+    return;
   }
 
   const std::size_t slash = modulePath.find_last_of(L"/\\");
   m_dataRoot = slash == std::wstring::npos ? std::wstring() : modulePath.substr(0, slash + 1);
   m_dataRoot += utf8StringToWide(record->dataSubfolder);
 
-  createServices(record, className);
+  m_services = std::make_unique<cServiceTable>(engineServiceRows(*this, record, className));
+  try {
+    m_services->create();
+  } catch (...) {
+    releaseInstance();
+    throw;
+  }
   installViewPasses();
   if (m_window && !m_instanceName.empty())
     m_listening = pf::listenForInstances(m_instanceName, m_window);
 }
 
-void cEngine::createServices(EngineStartupRecord* record, const std::wstring& className) {
-  new cFileManager(m_dataRoot, "pack", record->packFilter);
-  new cResourceManager();
-  new cConstants("sys/constants.xml");
-  new cSettings("sys/settings.xml");
-  if (!record->window) {
-    m_window = createWindow(m_instance, className);
-    record->window = m_window;
+bool cEngine::claimInstance() {
+  switch (pf::lockInstance(m_instanceName)) {
+    case pf::InstanceLock::Taken:
+      m_locked = true;
+      return true;
+    case pf::InstanceLock::HeldElsewhere:
+      // Another copy runs, or is still starting: it may not answer yet, and
+      // this copy stops either way.
+      pf::activateRunningInstance(m_instanceName);
+      return false;
+    case pf::InstanceLock::Unavailable:
+      break;
   }
-  new cGraphics(record);
-  new cInput(record);
-  new cTimer();
-  if (!record->noSound) new cSoundManager();
-  new cLogic();
-  new cStringManager();
-  cInAppPurchase::install(new cDummyInAppPurchase());
-  cAchievementsSystem::install(new cAchievementsSystem());
-  cReportSystem::install(new cReportSystem());
+  // No runtime folder to lock in: only a copy that answers counts.
+  std::string why = pf::lastErrorText();
+  while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
+  debugPrint("(WW) No instance lock (%s); asking for a running copy instead.", why.c_str());
+  return !pf::activateRunningInstance(m_instanceName);
+}
+
+void cEngine::releaseInstance() {
+  if (m_listening) pf::stopListening(m_instanceName);
+  m_listening = false;
+  if (m_locked) pf::unlockInstance(m_instanceName);
+  m_locked = false;
 }
 
 cEngine::~cEngine() {
-  deleteService<iLogic>();
-  deleteService<iStringManager>();
-  deleteService<iSoundManager>();
-  deleteService<iTime>();
-  deleteService<iInput>();
-  deleteService<iGraphics>();
-  deleteService<iSettings>();
-  deleteService<iConstants>();
-  deleteService<iResourceManager>();
-  deleteService<iFileManager>();
-  cInAppPurchase::install(nullptr);
-  cAchievementsSystem::install(nullptr);
-  cReportSystem::install(nullptr);
-
+  // The listener goes first: nobody may raise a window that is going away.
   if (m_listening) pf::stopListening(m_instanceName);
+  m_listening = false;
+  m_services.reset();
+  releaseInstance();
+}
+
+void cEngine::createMainWindow(EngineStartupRecord* record, const std::wstring& className) {
+  if (record->window) return;
+  m_window = createWindow(m_instance, className);
+  record->window = m_window;
+}
+
+void cEngine::destroyMainWindow() {
   if (m_window && pf::isWindow(m_window)) pf::destroyWindow(m_window);
   m_window = nullptr;
   if (!m_className.empty()) pf::unregisterClass(m_className, m_instance);
+  m_className.clear();
 }
 
 WindowHandle cEngine::createWindow(InstanceHandle instance, const std::wstring& className) {
@@ -182,7 +229,7 @@ WindowHandle cEngine::createWindow(InstanceHandle instance, const std::wstring& 
   const std::wstring name = className.empty() ? title : className;
 
   const pf::Icon* icon = pf::loadIcon(instance, kWindowIconId);
-  if (!icon) throw cNarrowError(getLastErrorText());
+  if (!icon) throw cError(getLastErrorText());
 
   pf::WindowClass windowClass;
   windowClass.style = pf::CLASS_CLASSDC;
@@ -199,6 +246,7 @@ WindowHandle cEngine::createWindow(InstanceHandle instance, const std::wstring& 
 }
 
 bool cEngine::run() {
+  if (m_secondInstance) return true;
   callInitHook();
   pf::Message message;
   for (;;) {
@@ -217,7 +265,10 @@ bool cEngine::run() {
 void cEngine::drainMessages() {
   pf::Message message;
   for (;;) {
-    if (!pf::peekMessage(message, true)) continue;
+    if (!pf::peekMessage(message, true)) {
+      pf::waitMessage(kDrainWaitMs);
+      continue;
+    }
     if (message.message == pf::MSG_QUIT) return;
     pf::translateMessage(message);
     pf::dispatchMessage(message);

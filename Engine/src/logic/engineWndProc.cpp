@@ -115,7 +115,7 @@ pf::LResult engineWndProc(pf::WindowHandle window, unsigned message, pf::WParam 
           setLogicSuspended(true);
           break;
         case pf::SYSCMD_MAXIMIZE:
-          if (auto* engine = dynamic_cast<cEngine*>(getEngine())) engine->maximiseToFullscreen();
+          if (iEngine* engine = getEngine()) engine->maximiseToFullscreen();
           return pf::defWindowProc(window, message, pf::SYSCMD_MAXIMIZE, lParam);
         default:
           break;

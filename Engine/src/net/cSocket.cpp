@@ -1,5 +1,6 @@
 #include "Engine/net/cSocket.h"
 
+#include "Engine/cError.h"
 #include "Platform/pfSystem.h"
 
 namespace Engine {
@@ -73,13 +74,14 @@ cNetAddrIn::cNetAddrIn(unsigned long address, int port) : cNetAddrIn() {
 
 cNetAddrIn::cNetAddrIn(const std::string& text, int port) : cNetAddrIn() {
   setPortNumber(port);
-  if (!isDottedAddress(text) || !setHost(text)) throw kBadAddressText;
+  if (!isDottedAddress(text) || !setHost(text)) throw cError(kBadAddressText);
 }
 
 cNetAddrIn::cNetAddrIn(const std::string& text) : cNetAddrIn() {
-  if (!isDottedAddressWithPort(text)) throw kBadAddressText;
+  if (!isDottedAddressWithPort(text)) throw cError(kBadAddressText);
   const std::size_t colon = text.find(':');
-  if (!setHost(text.substr(0, colon)) || !setPort(text.substr(colon + 1))) throw kBadAddressText;
+  if (!setHost(text.substr(0, colon)) || !setPort(text.substr(colon + 1)))
+    throw cError(kBadAddressText);
 }
 
 cNetAddrIn::cNetAddrIn(const cNetAddrIn& other) : cNetAddrIn() {

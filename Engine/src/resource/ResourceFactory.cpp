@@ -3,6 +3,7 @@
 
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cAnimation.h"
+#include "Engine/cError.h"
 #include "Engine/cFont.h"
 #include "Engine/cShader.h"
 #include "Engine/cSoundResource.h"
@@ -26,10 +27,8 @@ template <class Make, class MakeEmpty>
 iResource* loadOrEmpty(const std::string& name, const char* what, Make make, MakeEmpty makeEmpty) {
   try {
     return make();
-  } catch (const char* text) {
-    debugPrint("(EE) Can't load %s '%s': %s", what, name.c_str(), text);
-  } catch (const std::string& text) {
-    debugPrint("(EE) Can't load %s '%s': %s", what, name.c_str(), text.c_str());
+  } catch (const cError& error) {
+    debugPrint("(EE) Can't load %s '%s': %s", what, name.c_str(), error.what());
   }
   return makeEmpty();
 }

@@ -25,7 +25,7 @@ class Reader {
  public:
   Reader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
   void need(std::size_t bytes) const {
-    if (bytes > m_size - m_pos) throw kUnexpectedEnd;
+    if (bytes > m_size - m_pos) throw cError(kUnexpectedEnd);
   }
   std::uint32_t u32() {
     need(4);
@@ -43,7 +43,7 @@ class Reader {
   }
   void signature() {
     need(4);
-    if (std::memcmp(m_data + m_pos, kSignature, 4) != 0) throw kInvalidFormat;
+    if (std::memcmp(m_data + m_pos, kSignature, 4) != 0) throw cError(kInvalidFormat);
     m_pos += 4;
   }
   std::size_t left() const { return m_size - m_pos; }
@@ -58,7 +58,7 @@ class Reader {
 
 cAnimation::cAnimation(const std::string& name) : cResource(name) {
   std::vector<unsigned char> bytes;
-  if (!fileSeam::readWholeFile(name, bytes)) throw "Can't open animation file";
+  if (!fileSeam::readWholeFile(name, bytes)) throw cError("Can't open animation file");
   parse(bytes.data(), bytes.size());
 }
 
@@ -78,14 +78,14 @@ void cAnimation::parse(const std::uint8_t* data, std::size_t size) {
   m_length = in.f32();
   // Each bone takes at least 12 bytes: refuse counts the file cannot hold
   // before sizing anything by them.
-  if (boneCount > in.left() / 12) throw kUnexpectedEnd;
+  if (boneCount > in.left() / 12) throw cError(kUnexpectedEnd);
   m_bones.resize(boneCount);
   m_current_frame.resize(boneCount);
   m_done.assign(boneCount, false);
   for (Bone& bone : m_bones) {
     const std::uint32_t keyCount = in.u32();
     bone.parent = static_cast<std::int32_t>(in.u32());
-    if (keyCount > in.left() / kKeyBytes) throw kUnexpectedEnd;
+    if (keyCount > in.left() / kKeyBytes) throw cError(kUnexpectedEnd);
     bone.keys.resize(keyCount);
     for (Key& key : bone.keys) {
       for (auto& row : key.matrix.m)
@@ -98,7 +98,7 @@ void cAnimation::parse(const std::uint8_t* data, std::size_t size) {
   // bone already on it. Colours: 0 unvisited, 1 on the current chain, 2 ends at a root.
   for (const Bone& bone : m_bones)
     if (bone.parent < -1 || (bone.parent >= 0 && std::uint32_t(bone.parent) >= boneCount))
-      throw kInvalidFormat;
+      throw cError(kInvalidFormat);
   std::vector<std::uint8_t> state(boneCount, 0);
   for (std::uint32_t i = 0; i < boneCount; ++i) {
     std::int32_t b = std::int32_t(i);
@@ -106,7 +106,7 @@ void cAnimation::parse(const std::uint8_t* data, std::size_t size) {
       state[b] = 1;
       b = m_bones[b].parent;
     }
-    if (b >= 0 && state[b] == 1) throw kInvalidFormat;
+    if (b >= 0 && state[b] == 1) throw cError(kInvalidFormat);
     for (b = std::int32_t(i); b >= 0 && state[b] == 1; b = m_bones[b].parent) state[b] = 2;
   }
 }

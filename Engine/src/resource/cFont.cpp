@@ -2,6 +2,7 @@
 
 #include "Engine/FileSeam.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/cError.h"
 
 namespace Engine {
 
@@ -14,7 +15,7 @@ cFont::cFont(const std::string& name) : cResource(name) {
   FontFileData data;
   switch (parseFontFile(bytes.data(), bytes.size(), data)) {
     case FontFileStatus::BadMagic:
-      throw std::string("Specified resourse (" + name + ") is not font.");
+      throw cError("Specified resourse (" + name + ") is not font.");
     case FontFileStatus::Truncated:
       debugPrint("(EE) Font file '%s' is cut short: its counts run past the end.", name.c_str());
       return;

@@ -11,6 +11,7 @@
 
 #include "Engine/FileSeam.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/cError.h"
 #include "Engine/iGraphics.h"
 #include "Platform/device/gfxDevice.h"
 
@@ -31,12 +32,12 @@ bool markerAt(const std::uint8_t* data, std::size_t size, std::size_t offset) {
 // The marker must be there ("Invalid resource format") and inside the data
 // ("Unexpected end of source").
 void expectMarker(const std::uint8_t* data, std::size_t size, std::size_t offset) {
-  if (offset > size || size - offset < 4) throw kUnexpectedEnd;
-  if (!markerAt(data, size, offset)) throw kInvalidFormat;
+  if (offset > size || size - offset < 4) throw cError(kUnexpectedEnd);
+  if (!markerAt(data, size, offset)) throw cError(kInvalidFormat);
 }
 
 std::uint32_t readU32(const std::uint8_t* data, std::size_t size, std::size_t offset) {
-  if (offset > size || size - offset < 4) throw kUnexpectedEnd;
+  if (offset > size || size - offset < 4) throw cError(kUnexpectedEnd);
   std::uint32_t v;
   std::memcpy(&v, data + offset, 4);
   return v;
@@ -48,22 +49,22 @@ namespace meshDetail {
 
 void parseSections(const std::uint8_t* data, std::size_t size, unsigned vertexSize, Sections& out) {
   if (!data) size = 0;
-  if (!markerAt(data, size, 0)) throw kInvalidFormat;
-  if (size < 16) throw kUnexpectedEnd;
+  if (!markerAt(data, size, 0)) throw cError(kInvalidFormat);
+  if (size < 16) throw cError(kUnexpectedEnd);
   out.vertexCount = readU32(data, size, 8);
   out.triangleCount = readU32(data, size, 12) / 3;
   expectMarker(data, size, 12 + 4);
   std::size_t pos = 20;
 
   const std::uint64_t vertexBytes = std::uint64_t(out.vertexCount) * vertexSize;
-  if (vertexBytes > size - pos) throw kUnexpectedEnd;
+  if (vertexBytes > size - pos) throw cError(kUnexpectedEnd);
   out.vertices.assign(data + pos, data + pos + vertexBytes);
   pos += std::size_t(vertexBytes);
   expectMarker(data, size, pos);
   pos += 4;
 
   const std::uint64_t indexBytes = std::uint64_t(out.triangleCount) * 6;
-  if (indexBytes > size - pos) throw kUnexpectedEnd;
+  if (indexBytes > size - pos) throw cError(kUnexpectedEnd);
   out.indices.assign(data + pos, data + pos + indexBytes);
   pos += std::size_t(indexBytes);
   expectMarker(data, size, pos);
@@ -72,7 +73,7 @@ void parseSections(const std::uint8_t* data, std::size_t size, unsigned vertexSi
   for (std::size_t i = 0; i + 1 < out.indices.size(); i += 2) {
     const std::uint32_t index =
         std::uint32_t(out.indices[i]) | (std::uint32_t(out.indices[i + 1]) << 8);
-    if (index >= out.vertexCount) throw kInvalidFormat;
+    if (index >= out.vertexCount) throw cError(kInvalidFormat);
   }
   out.end = pos;
 }
@@ -127,7 +128,7 @@ cAniMesh::cAniMesh(const std::string& name, const std::uint8_t* data, std::size_
   std::size_t pos = m_sections.end;
   const std::uint32_t count = readU32(data, size, pos);
   pos += 4;
-  if (count > (size - pos) / sizeof(Matrix4x4)) throw kUnexpectedEnd;
+  if (count > (size - pos) / sizeof(Matrix4x4)) throw cError(kUnexpectedEnd);
   m_bindMatrices.resize(count);
   for (Matrix4x4& matrix : m_bindMatrices) {
     std::memcpy(matrix.m, data + pos, sizeof(Matrix4x4));
@@ -140,7 +141,7 @@ cAniMesh::cAniMesh(const std::string& name, const std::uint8_t* data, std::size_
   for (std::size_t v = 0; count != 0 && v < m_sections.vertexCount; ++v) {
     const std::uint8_t* bones = m_sections.vertices.data() + v * kVertexSize + kBoneIndexOffset;
     for (int k = 0; k < 4; ++k)
-      if (bones[k] >= count) throw kInvalidFormat;
+      if (bones[k] >= count) throw cError(kInvalidFormat);
   }
 }
 
@@ -151,10 +152,11 @@ void* cAniMesh::getVertexRecord(std::uint32_t index) {
 
 iMesh* loadMeshFile(const std::string& name) {
   std::vector<unsigned char> bytes;
-  if (!fileSeam::readWholeFile(name, bytes)) throw std::string("Can't open mesh file: ") + name;
+  if (!fileSeam::readWholeFile(name, bytes))
+    throw cError(std::string("Can't open mesh file: ") + name);
   const std::uint8_t* data = bytes.data();
   const std::size_t size = bytes.size();
-  if (!markerAt(data, size, 0)) throw std::string("Invalid mesh format. File:") + name;
+  if (!markerAt(data, size, 0)) throw cError(std::string("Invalid mesh format. File:") + name);
   switch (readU32(data, size, 4)) {
     case kMeshFormatNormal:
       return new cMesh<kMeshFormatNormal>(name, data, size);
@@ -165,7 +167,7 @@ iMesh* loadMeshFile(const std::string& name) {
     case kMeshFormatSkinned:
       return new cAniMesh(name, data, size);
     default:
-      throw std::string("Undefined vertex format. Resource:") + name;
+      throw cError(std::string("Undefined vertex format. Resource:") + name);
   }
 }
 

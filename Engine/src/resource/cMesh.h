@@ -3,7 +3,7 @@
 //
 // The constructors parse the mesh file's bytes (the caller keeps them; the
 // mesh copies its vertex and index sections) and create the device buffers
-// at once. A bad file throws the const char* "Invalid resource format" or
+// at once. A bad file throws the engine error "Invalid resource format" or
 // "Unexpected end of source" from the constructor. The graphics device must
 // outlive every mesh that holds device buffers.
 #pragma once

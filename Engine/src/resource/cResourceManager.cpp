@@ -29,20 +29,6 @@ namespace Engine {
 
 namespace {
 
-std::string lowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return text;
-}
-
-std::wstring lowerSlashW(std::wstring text) {
-  for (wchar_t& c : text) {
-    if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
-    if (c == L'\\') c = L'/';
-  }
-  return text;
-}
-
 bool isWebAddress(const std::string& lowered) {
   return lowered.rfind("http://", 0) == 0 || lowered.rfind("https://", 0) == 0;
 }
@@ -120,7 +106,7 @@ iResource* cResourceManager::getOrCreate(const std::string& key, int kind, Facto
                                          const std::string& createFrom) {
   auto it = m_resources.find(key);
   if (it != m_resources.end()) {
-    if (it->second->getType() != kind) throw "Wrong resource type.";
+    if (it->second->getType() != kind) throw cError("Wrong resource type.");
     return it->second->addRef();
   }
   iResource* resource = create(createFrom);
@@ -136,7 +122,7 @@ iResource* cResourceManager::getOrCreate(const std::string& key, int kind, Facto
 }
 
 cTexture* cResourceManager::getTexture(const std::string& name) {
-  std::string key = lowerAscii(name);
+  std::string key = asciiLower(name);
   std::string written = name;
   const std::string before = key;
   substituteTextureName(key);
@@ -162,7 +148,7 @@ cTexture* cResourceManager::getTexture(const std::string& name) {
   }
 
   iResource* resource = nullptr;
-  const std::string registryKey = lowerAscii(key);
+  const std::string registryKey = asciiLower(key);
   if (isWebAddress(registryKey))
     resource =
         getOrCreate(registryKey, kResourceTexture, &resourceFactory::createWebTexture, written);
@@ -174,32 +160,32 @@ cTexture* cResourceManager::getTexture(const std::string& name) {
 }
 
 cFont* cResourceManager::getFont(const std::string& name) {
-  const std::string key = lowerAscii(name);
+  const std::string key = asciiLower(name);
   return resourceFactory::toFont(
       getOrCreate(key, kResourceFont, &resourceFactory::createFont, key));
 }
 
 cSoundResource* cResourceManager::getSound(const std::string& name) {
-  const std::string key = lowerAscii(name);
+  const std::string key = asciiLower(name);
   return resourceFactory::toSound(
       getOrCreate(key, kResourceSound, &resourceFactory::createSound, key));
 }
 
 cAnimation* cResourceManager::getAnimation(const std::string& name) {
-  const std::string key = lowerAscii(name);
+  const std::string key = asciiLower(name);
   return resourceFactory::toAnimation(
       getOrCreate(key, kResourceAnimation, &resourceFactory::createAnimation, key));
 }
 
 cShader* cResourceManager::getShader(const std::string& name) {
-  const std::string key = lowerAscii(name);
+  const std::string key = asciiLower(name);
   iResource* resource = getOrCreate(key, kResourceShader, &resourceFactory::createShader, key);
   m_graphic_resources.insert(resource);
   return resourceFactory::toShader(resource);
 }
 
 iMesh* cResourceManager::getMesh(const std::string& name) {
-  const std::string key = lowerAscii(name);
+  const std::string key = asciiLower(name);
   const bool known = m_resources.count(key) != 0;
   iResource* resource = getOrCreate(key, kResourceMesh, &resourceFactory::createMesh, key);
   if (!known) m_graphic_resources.insert(resource);
@@ -207,7 +193,7 @@ iMesh* cResourceManager::getMesh(const std::string& name) {
 }
 
 cXML* cResourceManager::getXML(const std::string& name) {
-  const std::string key = lowerAscii(name);
+  const std::string key = asciiLower(name);
   const std::int64_t start = getCurrentTimeMs();
   const bool known = m_resources.count(key) != 0;
   iResource* resource = getOrCreate(key, kResourceXml, &createXml, key);
@@ -220,7 +206,7 @@ cXML* cResourceManager::getXML(const std::string& name) {
 }
 
 void cResourceManager::dropResource(const std::string& name) {
-  auto it = m_resources.find(lowerAscii(name));
+  auto it = m_resources.find(asciiLower(name));
   if (it == m_resources.end()) return;
   iResource* resource = it->second;
   m_resources.erase(it);
@@ -240,7 +226,7 @@ void cResourceManager::unregisterResource(iResource* resource) {
 
 const std::string& cResourceManager::getResourceName(iResource* resource) {
   auto it = m_resource_names.find(resource);
-  if (it == m_resource_names.end()) throw "Unknown resource.";
+  if (it == m_resource_names.end()) throw cError("Unknown resource.");
   return it->second;
 }
 
@@ -340,7 +326,7 @@ void cResourceManager::purgeUnused() {
 void cResourceManager::deleteUnused() { purgeUnused(); }
 
 void cResourceManager::deleteIfUnused(const std::string& name) {
-  auto it = m_resources.find(lowerAscii(name));
+  auto it = m_resources.find(asciiLower(name));
   if (it == m_resources.end()) return;
   iResource* resource = it->second;
   // Giving back a reference nobody holds is a caller's mistake; the resource
@@ -434,7 +420,7 @@ void cResourceManager::readAtlases() {
     atlas->getChildWString("Path", path);
     atlas->getChildWString("Map", map);
     const int atlasIndex = int(m_atlas_names.size());
-    m_atlas_names.push_back(wideToUtf8(lowerSlashW(path)));
+    m_atlas_names.push_back(wideToUtf8(asciiLower(forwardSlashes(path))));
 
     cXML* mapDocument = getXML(wideToUtf8(map));
     if (!mapDocument) continue;
@@ -447,7 +433,7 @@ void cResourceManager::readAtlases() {
       sub->getChildWString("Name", subName);
       sub->getChildVector2("Pos", pos);
       sub->getChildVector2("Size", size);
-      const std::string key = lowerAscii(wideToUtf8(lowerSlashW(subName)));
+      const std::string key = wideToUtf8(asciiLower(forwardSlashes(subName)));
       m_sub_textures.emplace(key, SubTextureInfo{atlasIndex, pos, size});
     }
   }
@@ -476,11 +462,11 @@ bool cResourceManager::isSubTextureResource(iResource* resource) {
 }
 
 bool cResourceManager::isSubTexture(const std::string& name) {
-  return m_sub_textures.count(lowerAscii(name)) != 0;
+  return m_sub_textures.count(asciiLower(name)) != 0;
 }
 
 const SubTextureInfo* cResourceManager::getSubTextureInfo(const std::string& name) {
-  auto it = m_sub_textures.find(lowerAscii(name));
+  auto it = m_sub_textures.find(asciiLower(name));
   return it == m_sub_textures.end() ? &kNoSubTexture : &it->second;
 }
 
@@ -503,7 +489,7 @@ void cResourceManager::getSubstitutionFont(const std::string& name, std::string&
 std::set<std::string> cResourceManager::resolveTextureFiles(const std::set<std::string>& names) {
   std::set<std::string> files;
   for (const std::string& original : names) {
-    std::string name = lowerAscii(original);
+    std::string name = asciiLower(original);
     substituteTextureName(name);
     int steps = 0;
     bool loops = false;
@@ -514,7 +500,7 @@ std::set<std::string> cResourceManager::resolveTextureFiles(const std::set<std::
         loops = true;
         break;
       }
-      name = lowerAscii(m_atlas_names[std::size_t(index)]);
+      name = asciiLower(m_atlas_names[std::size_t(index)]);
       substituteTextureName(name);
     }
     if (loops) {
@@ -534,7 +520,7 @@ std::set<std::string> cResourceManager::resolveTextureFiles(const std::set<std::
 // Report ----------------------------------------------------------------------
 
 void dumpLoadedTextures() {
-  auto* manager = dynamic_cast<cResourceManager*>(iResourceManager::getInstance());
+  iResourceManager* manager = iResourceManager::getInstance();
   debugPrint("-----------------Loaded textures: ----------------");
   std::uint32_t total = 0;
   if (manager) {

@@ -60,8 +60,7 @@ class cResourceManager : public iResourceManager {
   cShader* getShader(const std::string& name) override;
   void setReloadCallback(void (*callback)()) override { m_reload_callback = callback; }
 
-  // Exact lookup of the name as passed (not lower-cased); null when absent.
-  iResource* findResource(const std::string& name);
+  iResource* findResource(const std::string& name) override;
   // The whole text of the resource log (UTF-16 code units).
   std::u16string composeResourceLog() const;
 

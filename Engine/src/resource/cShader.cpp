@@ -4,13 +4,14 @@
 
 #include "Engine/FileSeam.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/cError.h"
 #include "Engine/iGraphics.h"
 
 namespace Engine {
 
 cShader::cShader(const std::string& name) : cResource(name) {
   std::vector<unsigned char> bytes;
-  if (!fileSeam::readWholeFile(name, bytes)) throw "Can't open shader file";
+  if (!fileSeam::readWholeFile(name, bytes)) throw cError("Can't open shader file");
   m_bytes.assign(bytes.begin(), bytes.end());
   load();
 }

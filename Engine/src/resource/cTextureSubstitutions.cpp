@@ -83,3 +83,8 @@ void cTextureSubstitutions::getRect(const std::string& name, cRect& out) const {
 void cTextureSubstitutions::getFont(const std::string& name, std::string& out) const {
   Engine::substituteFont(m_entries, m_use_second, name, out);
 }
+
+cTextureSubstitutions* getTextureSubstitutions() {
+  if (cTextureSubstitutions* table = cTextureSubstitutions::getInstance()) return table;
+  return new cTextureSubstitutions();  // registers itself as the one table
+}

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "Engine/cInstalled.h"
+#include "Engine/cSingleton.h"
 #include "services/iAchievementsDelegate.h"
 
 namespace Engine {
 
 class iXML;
 
-class cAchievementsSystem : public cInstalled<cAchievementsSystem> {
+class cAchievementsSystem : public cSingleton<cAchievementsSystem> {
  public:
   // Registered name of the profile's delegate, which the system owns.
   static constexpr const char* kProfileDelegateName = "profile_achievents_delegate";
@@ -24,8 +24,6 @@ class cAchievementsSystem : public cInstalled<cAchievementsSystem> {
   cAchievementsSystem();
   // Deletes the profile's delegate; other delegates stay their registrar's.
   virtual ~cAchievementsSystem();
-  cAchievementsSystem(const cAchievementsSystem&) = delete;
-  cAchievementsSystem& operator=(const cAchievementsSystem&) = delete;
 
   virtual void reportProgress(const std::string& name, int value);
   virtual void notifyDelegatesA();

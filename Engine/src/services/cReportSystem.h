@@ -9,12 +9,12 @@
 #include <map>
 #include <string>
 
-#include "Engine/cInstalled.h"
+#include "Engine/cSingleton.h"
 #include "services/iReportDelegate.h"
 
 namespace Engine {
 
-class cReportSystem : public cInstalled<cReportSystem> {
+class cReportSystem : public cSingleton<cReportSystem> {
  public:
   static constexpr const char* kLogDelegateName = "log_report_delegate";
   static constexpr const char* kLogName = "report_log";

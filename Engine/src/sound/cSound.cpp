@@ -1,6 +1,6 @@
 #include "sound/cSound.h"
 
-#include "sound/cSoundManager.h"
+#include "Engine/iSoundManager.h"
 
 namespace Engine {
 
@@ -8,21 +8,21 @@ cSound::~cSound() { stop(); }
 
 bool cSound::play() {
   m_paused = false;
-  cSoundManager* manager = cSoundManager::getInstance();
+  iSoundManager* manager = iSoundManager::getInstance();
   return manager && manager->playSound(this);
 }
 
 void cSound::pause() {
   m_paused = true;
-  if (cSoundManager* manager = cSoundManager::getInstance()) manager->pauseSound(this);
+  if (iSoundManager* manager = iSoundManager::getInstance()) manager->pauseSound(this);
 }
 
 void cSound::stop() {
-  if (cSoundManager* manager = cSoundManager::getInstance()) manager->stopSound(this);
+  if (iSoundManager* manager = iSoundManager::getInstance()) manager->stopSound(this);
 }
 
 bool cSound::isPlaying() const {
-  cSoundManager* manager = cSoundManager::getInstance();
+  iSoundManager* manager = iSoundManager::getInstance();
   return manager && manager->isSoundPlaying(this);
 }
 

@@ -17,7 +17,7 @@ class iAudioSource;
 // one more of its own).
 constexpr int kMaxSoundSources = 32;
 
-// The engine's sound service, reached through getInstance(). It owns a pool
+// The engine's sound service, reached through iSoundManager::getInstance(). It owns a pool
 // of sources; a cSound holds one while it plays and gives it back when it is
 // stopped, deleted, or found finished by `update`. Nothing is stolen: when
 // every source is busy a new sound does not play. Without an audio device
@@ -33,10 +33,6 @@ class cSoundManager : public iSoundManager {
   cSoundManager();
   ~cSoundManager() override;
 
-  static cSoundManager* getInstance() {
-    return dynamic_cast<cSoundManager*>(iSoundManager::getInstance());
-  }
-
   bool init();
   void shutdown();
   bool isInitialized() const { return m_initialized; }
@@ -50,11 +46,10 @@ class cSoundManager : public iSoundManager {
   cSound* createSoundByName(const std::string& name, bool loop);
   cSound* createSoundEx(cSoundResource* resource, bool loop, bool start);
 
-  bool playSound(cSound* sound);
-  void stopSound(cSound* sound);
-  // The handle's paused flag is the caller's to set (cSound::pause does).
-  void pauseSound(cSound* sound);
-  bool isSoundPlaying(const cSound* sound) const;
+  bool playSound(cSound* sound) override;
+  void stopSound(cSound* sound) override;
+  void pauseSound(cSound* sound) override;
+  bool isSoundPlaying(const cSound* sound) const override;
   // The source the handle holds while it plays, or null (for diagnostics).
   iAudioSource* sourceOf(const cSound* sound) const;
 

@@ -103,10 +103,6 @@ T* loadResource(const std::string& name, const char* what, Get get) {
   if (name.empty() || !resources()) return nullptr;
   try {
     return get(name);
-  } catch (const std::string& e) {
-    debugPrint("(EE) cState: %s \"%s\": %s", what, name.c_str(), e.c_str());
-  } catch (const char* e) {
-    debugPrint("(EE) cState: %s \"%s\": %s", what, name.c_str(), e ? e : "");
   } catch (const std::exception& e) {
     debugPrint("(EE) cState: %s \"%s\": %s", what, name.c_str(), e.what());
   }

@@ -52,7 +52,7 @@ std::optional<std::size_t> writeWholeFile(const std::string& name, const void* d
     return size ? std::size_t(file->write(data, std::uint32_t(size))) : 0;
   }
   FilePtr file(std::fopen(name.c_str(), "wb"));
-  if (!file) throw cString<std::string>("Can't open file \"" + name + "\".");
+  if (!file) throw cError("Can't open file \"" + name + "\".");
   return size ? std::fwrite(data, 1, size, file.get()) : 0;
 }
 

@@ -286,4 +286,29 @@ std::size_t writeWideTextFile(const std::string& name, const std::wstring& text)
   return fileSeam::writeWholeFile(name, bytes.data(), bytes.size()).value_or(0);
 }
 
+// Names ----------------------------------------------------------------------
+
+namespace {
+
+template <class S>
+S lowered(S text) {
+  for (auto& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<typename S::value_type>(c - 'A' + 'a');
+  return text;
+}
+
+template <class S>
+S slashed(S text) {
+  for (auto& c : text)
+    if (c == '\\') c = '/';
+  return text;
+}
+
+}  // namespace
+
+std::string asciiLower(std::string text) { return lowered(std::move(text)); }
+std::wstring asciiLower(std::wstring text) { return lowered(std::move(text)); }
+std::string forwardSlashes(std::string text) { return slashed(std::move(text)); }
+std::wstring forwardSlashes(std::wstring text) { return slashed(std::move(text)); }
+
 }  // namespace Engine

@@ -37,21 +37,15 @@ const std::wstring g_emptyText;
 // Names of the documents whose loading is under way, lower-cased.
 std::vector<std::string> g_loading;
 
-std::string normalizedName(const std::string& name) {
-  std::string n = name;
-  for (char& c : n) {
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    if (c == '\\') c = '/';
-  }
-  return n;
-}
-
 bool isLoading(const std::string& name) {
-  return std::find(g_loading.begin(), g_loading.end(), normalizedName(name)) != g_loading.end();
+  return std::find(g_loading.begin(), g_loading.end(), asciiLower(forwardSlashes(name))) !=
+         g_loading.end();
 }
 
 struct LoadingMark {
-  explicit LoadingMark(const std::string& name) { g_loading.push_back(normalizedName(name)); }
+  explicit LoadingMark(const std::string& name) {
+    g_loading.push_back(asciiLower(forwardSlashes(name)));
+  }
   ~LoadingMark() { g_loading.pop_back(); }
 };
 
@@ -110,7 +104,7 @@ cXML::cXML(const char* text, std::size_t length) : cResource(std::string()) {
 }
 
 cXML::cXML(iFile* file, const std::string& name) : cResource(name) {
-  if (!load(file, getErrorText())) throw cString<std::string>(getErrorText());
+  if (!load(file, getErrorText())) throw cError(getErrorText());
 }
 
 cXML::~cXML() { clearChildren(); }

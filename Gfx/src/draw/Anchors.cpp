@@ -34,7 +34,7 @@ void resolveAnchor(const int* anchor, const Engine::cVector2& centre, const int*
     *y = placeOnAxis(sides.y, centre.y, hh, *y);
   }
   float ox = 0.0f, oy = 0.0f;
-  gfxRenderer::getInstance()->getViewOffset(&ox, &oy);
+  if (gfxRenderer* renderer = gfxRenderer::getInstance()) renderer->getViewOffset(&ox, &oy);
   *x += ox;
   *y += oy;
 }

@@ -32,7 +32,7 @@ void gfxObject::applyAnchorXY(float* x, float* y) {
     *y = placeOnScreenAxis(sides.y, h, halfH, *y);
   }
   float ox = 0.0f, oy = 0.0f;
-  gfxRenderer::getInstance()->getViewOffset(&ox, &oy);
+  if (gfxRenderer* renderer = gfxRenderer::getInstance()) renderer->getViewOffset(&ox, &oy);
   *x += ox;
   *y += oy;
 }

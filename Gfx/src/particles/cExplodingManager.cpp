@@ -25,13 +25,9 @@ constexpr int kLibraryOption = kit::kOptionColorTexVertices;
 constexpr float kMinPerformanceRating = 3.2f;
 constexpr float kMinFps = 20.0f;
 
-cExplodingManager* g_explodingManager = nullptr;
 cExplodingManager::AtlasLoaderFactory g_atlasLoaderFactory;
 
 }  // namespace
-
-cExplodingManager* getExplodingManager() { return g_explodingManager; }
-void setExplodingManager(cExplodingManager* manager) { g_explodingManager = manager; }
 
 void cExplodingManager::setAtlasLoaderFactory(AtlasLoaderFactory factory) {
   g_atlasLoaderFactory = std::move(factory);
@@ -40,15 +36,15 @@ void cExplodingManager::setAtlasLoaderFactory(AtlasLoaderFactory factory) {
 cExplodingManager::cExplodingManager() {
   std::unique_ptr<kit::Library> library(kit::createLibrary(kit::kInterfaceVersion, kLibraryOption));
   library->setLogSink([](const std::string& line) { Engine::debugPrintString(line.c_str()); });
-  std::unique_ptr<gfxParticleDevice> device(
-      new gfxParticleDevice(gfxRenderer::getInstance()->getDevice(), library->getQuadCapacity()));
+  gfxRenderer* renderer = gfxRenderer::getInstance();
+  std::unique_ptr<gfxParticleDevice> device(new gfxParticleDevice(
+      renderer ? renderer->getDevice() : nullptr, library->getQuadCapacity()));
   std::unique_ptr<kit::iAtlasLoader> loader(g_atlasLoaderFactory ? g_atlasLoaderFactory(*device)
                                                                  : nullptr);
   library->initialise(device.get(), loader.get());
   m_library = library.release();
   m_device = device.release();
   m_atlasLoader = loader.release();
-  s_current = this;
   gfxRenderer::setParticleFlushHook(&cExplodingManager::flushHook);
   loadEffects();
 }
@@ -67,10 +63,7 @@ cExplodingManager::~cExplodingManager() {
     delete d;
   }
   m_effects.clear();
-  if (s_current == this) {
-    s_current = nullptr;
-    gfxRenderer::setParticleFlushHook(nullptr);
-  }
+  gfxRenderer::setParticleFlushHook(nullptr);
   m_library->releaseDeviceObjects();
   delete m_library;
   delete m_atlasLoader;
@@ -78,7 +71,7 @@ cExplodingManager::~cExplodingManager() {
 }
 
 void cExplodingManager::flushHook() {
-  if (s_current) s_current->flushParticles();
+  if (cExplodingManager* manager = getInstance()) manager->flushParticles();
 }
 
 void cExplodingManager::loadEffects() {
@@ -177,7 +170,8 @@ cEmitter* cExplodingManager::spawnEffect(const char* name, const Engine::cVector
 
 cEmitter* cExplodingManager::createExternalEmitter(const char* name,
                                                    const Engine::cVector2* position, bool force) {
-  if (!force && (gfxRenderer::getInstance()->getFps() < kMinFps ||
+  gfxRenderer* renderer = gfxRenderer::getInstance();
+  if (!force && ((renderer && renderer->getFps() < kMinFps) ||
                  Engine::getPerformanceRating() < kMinPerformanceRating))
     return nullptr;
   cEffectDescription* d = findEffect(name);

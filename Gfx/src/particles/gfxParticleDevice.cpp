@@ -96,6 +96,7 @@ gfxParticleDevice::~gfxParticleDevice() { delete m_quadIndices; }
 std::int32_t gfxParticleDevice::setRenderState(int state, int value) {
   if (state == kit::kStateAlphaBlend) {
     gfxRenderer* renderer = gfxRenderer::getInstance();
+    if (!renderer) return 0;
     renderer->flush();
     renderer->setAlphaBlending(value != 0);
   }
@@ -105,6 +106,7 @@ std::int32_t gfxParticleDevice::setRenderState(int state, int value) {
 std::int32_t gfxParticleDevice::setBlendMode(int srcCode, int dstCode) {
   if (srcCode < 0 || dstCode < 0 || srcCode > 8 || dstCode > 8) return 0;
   gfxRenderer* renderer = gfxRenderer::getInstance();
+  if (!renderer) return 0;
   renderer->flush();
   renderer->setBlendPair(static_cast<int>(particleBlendFactor(srcCode)),
                          static_cast<int>(particleBlendFactor(dstCode)));
@@ -165,6 +167,7 @@ std::int32_t gfxParticleDevice::createTexture(kit::iTexture** out, const kit::Bi
 
 std::int32_t gfxParticleDevice::setTexture(int stage, kit::iTexture* texture) {
   gfxRenderer* renderer = gfxRenderer::getInstance();
+  if (!renderer) return 0;
   renderer->flush();
   renderer->setTexture(texture ? static_cast<gfxParticleTexture*>(texture)->getTexture() : nullptr,
                        stage);
@@ -173,8 +176,8 @@ std::int32_t gfxParticleDevice::setTexture(int stage, kit::iTexture* texture) {
 
 std::int32_t gfxParticleDevice::renderQuads(kit::iVertexBuffer* buffer, std::uint32_t firstQuad,
                                             std::uint32_t count) {
-  if (count == 0 || !buffer) return 0;
   gfxRenderer* renderer = gfxRenderer::getInstance();
+  if (count == 0 || !buffer || !renderer) return 0;
   renderer->flush();
   auto* vb = static_cast<gfxParticleVertexBuffer*>(buffer);
   m_device->setStreamSource(0, vb->getBuffer(), vb->getVertexSize());

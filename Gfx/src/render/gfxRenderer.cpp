@@ -24,38 +24,37 @@ void reportFailure(pf::gfx::Result r, const char* call) {
 
 }  // namespace
 
-gfxRenderer* gfxRenderer::getInstance() {
-  if (!s_instance) s_instance = new gfxRenderer();
-  return s_instance;
+gfxDeveloperMode* gfxRenderer::getDeveloperMode() {
+  gfxRenderer* renderer = getInstance();
+  return renderer ? renderer->m_developerMode : nullptr;
 }
 
-gfxDeveloperMode* gfxRenderer::getDeveloperMode() { return getInstance()->m_developerMode; }
+void gfxRenderer::destroyInstance() { delete getInstance(); }
 
 std::int32_t gfxRenderer::screenWidth() {
-  return s_instance ? s_instance->m_screenWidth : kDefaultScreenWidth;
+  const gfxRenderer* renderer = getInstance();
+  return renderer ? renderer->m_screenWidth : kDefaultScreenWidth;
 }
 
 std::int32_t gfxRenderer::screenHeight() {
-  return s_instance ? s_instance->m_screenHeight : kDefaultScreenHeight;
+  const gfxRenderer* renderer = getInstance();
+  return renderer ? renderer->m_screenHeight : kDefaultScreenHeight;
 }
 
-bool gfxRenderer::screenSizeChanged() { return s_instance && s_instance->m_screenSizeChanged; }
+bool gfxRenderer::screenSizeChanged() {
+  const gfxRenderer* renderer = getInstance();
+  return renderer && renderer->m_screenSizeChanged;
+}
 
-void gfxRenderer::destroyInstance() { delete s_instance; }
-
-gfxRenderer::gfxRenderer() {
-  if (s_deviceOverride) {
-    m_device = s_deviceOverride;
-  } else if (auto* g = Engine::iGraphics::getInstance()) {
-    m_device = g->getDevice();
-  }
+gfxRenderer::gfxRenderer(pf::gfx::Device* device) : m_device(device) {
+  if (!m_device)
+    if (auto* g = Engine::iGraphics::getInstance()) m_device = g->getDevice();
   m_developerMode = new gfxDeveloperMode();
 }
 
 gfxRenderer::~gfxRenderer() {
   delete[] m_vertices;
   delete[] m_indices;
-  if (s_instance == this) s_instance = nullptr;
   delete m_developerMode;
 }
 

@@ -5,8 +5,8 @@
 
 #include "Engine/DXColor.h"
 #include "Engine/PlatformHelpers.h"
-#include "Engine/TextureSubstitutionTable.h"
 #include "Engine/cTexture.h"
+#include "Engine/cTextureSubstitutions.h"
 #include "Engine/iResourceManager.h"
 #include "Engine/iXML.h"
 #include "Gfx/render/gfxRenderer.h"
@@ -129,7 +129,7 @@ void gfxSprite::drawTransformed(Engine::cVector2 pos, float angle, float scaleX,
     }
   }
   for (gfxVertex& v : m_quad.vertex) v.z = 0.0f;
-  gfxRenderer::getInstance()->addQuad(m_quad);
+  if (gfxRenderer* renderer = gfxRenderer::getInstance()) renderer->addQuad(m_quad);
 }
 
 void gfxSprite::setTextureRect(const cRect& rect) {
@@ -205,7 +205,8 @@ void gfxSprite::setTexture(Engine::cTexture* texture) {
 void gfxSprite::showWholeTexture() {
   if (!m_texture) return;
   m_quad.texture = m_texture.get();
-  gfxRenderer::getInstance()->setTexture(m_texture->getTexture(), 0);
+  if (gfxRenderer* renderer = gfxRenderer::getInstance())
+    renderer->setTexture(m_texture->getTexture(), 0);
   const float u[4] = {0.0f, 1.0f, 0.0f, 1.0f};
   const float v[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   for (int i = 0; i < 4; ++i) {
@@ -246,14 +247,15 @@ void gfxSprite::load(Engine::iXML* node) {
   std::string name;
   Engine::parseStringW(name, node->getAttribute("texture"));
   std::string substituted = name;
-  if (!name.empty()) Engine::getTextureSubstitutionTable()->substituteTexture(substituted);
+  if (!name.empty()) getTextureSubstitutions()->substituteTexture(substituted);
   if (!substituted.empty()) {
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
     // A second load gives back the reference of the first.
     m_texture.adopt(resources ? resources->getTexture(substituted) : nullptr);
     m_quad.texture = m_texture.get();
     if (Engine::cTexture* texture = m_texture.get()) {
-      gfxRenderer::getInstance()->setTexture(texture->getTexture(), 0);
+      if (gfxRenderer* renderer = gfxRenderer::getInstance())
+        renderer->setTexture(texture->getTexture(), 0);
       if (!texture->getTexture())
         Engine::debugPrint("(WW) gfxSprite: texture '%s' could not be loaded", substituted.c_str());
     } else {
@@ -276,7 +278,7 @@ void gfxSprite::load(Engine::iXML* node) {
   Engine::parseVector2W(size, node->getAttribute("sprite_size"));
   const float xmlW = rect.right;
   const float xmlH = rect.bottom;
-  if (!name.empty()) Engine::getTextureSubstitutionTable()->substituteRect(name, rect);
+  if (!name.empty()) getTextureSubstitutions()->substituteRect(name, rect);
   setTextureRect(rect);
 
   const int w = truncToInt(m_textureRect.right);

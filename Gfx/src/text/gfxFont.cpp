@@ -16,9 +16,9 @@
 #include "Engine/FontFile.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
-#include "Engine/TextureSubstitutionTable.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cTexture.h"
+#include "Engine/cTextureSubstitutions.h"
 #include "Engine/iResourceManager.h"
 #include "Engine/iStringManager.h"
 #include "Engine/iXML.h"
@@ -102,16 +102,17 @@ void gfxFont::load(Engine::iXML* node) {
   iResourceManager* resources = iResourceManager::getInstance();
   if (!textureAsWritten.empty() && resources) {
     std::string textureName = textureAsWritten;
-    getTextureSubstitutionTable()->substituteTexture(textureName);
+    getTextureSubstitutions()->substituteTexture(textureName);
     m_texture.adopt(resources->getTexture(textureName));
-    if (m_texture) gfxRenderer::getInstance()->setTexture(m_texture->getTexture(), 0);
+    gfxRenderer* renderer = gfxRenderer::getInstance();
+    if (m_texture && renderer) renderer->setTexture(m_texture->getTexture(), 0);
   }
 
   bool useFilter = m_useFilter;
   setUseFilter(parseBoolW(useFilter, node->getAttribute("use_filter")));
   const std::wstring& font = node->getAttribute("font");
   if (!font.empty()) m_fontName = wideToUtf8(font);
-  if (resources) getTextureSubstitutionTable()->substituteFont(textureAsWritten, m_fontName);
+  if (resources) getTextureSubstitutions()->substituteFont(textureAsWritten, m_fontName);
   readFontFile(m_fontName);
   setText(node->getAttribute("string").c_str());
 }
@@ -255,8 +256,9 @@ void gfxFont::drawString(const Engine::cVector2& pos, const wchar_t* text) {
 
   Engine::cVector2 p = pos;
   if (m_anchor != 0 && !m_anchorRelativeParent) applyAnchor(p);
-  gfxRenderer::getDeveloperMode()->drawRect(kDeveloperChannel, p, static_cast<int>(m_size.x),
-                                            static_cast<int>(m_size.y), m_color, m_angle, 0);
+  if (gfxDeveloperMode* developer = gfxRenderer::getDeveloperMode())
+    developer->drawRect(kDeveloperChannel, p, static_cast<int>(m_size.x),
+                        static_cast<int>(m_size.y), m_color, m_angle, 0);
   if (!text || !*text) return;
 
   if (m_size.getLength() != 0.0f) {
@@ -388,5 +390,5 @@ void gfxFont::drawGlyph(const gfxGlyph& glyph, float x, float y) {
   quad.srcBlend = kGfxBlendSrcAlpha;
   quad.dstBlend = kGfxBlendInvSrcAlpha;
   quad.useFilter = m_useFilter;
-  gfxRenderer::getInstance()->addQuad(quad);
+  if (gfxRenderer* renderer = gfxRenderer::getInstance()) renderer->addQuad(quad);
 }

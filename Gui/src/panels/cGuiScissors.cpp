@@ -19,8 +19,8 @@ cGuiScissors::cGuiScissors(std::int32_t id, Engine::iXML* node) : guiObject(id) 
 }
 
 void cGuiScissors::draw() {
-  if (!m_visible) return;
   gfxRenderer* renderer = gfxRenderer::getInstance();
+  if (!m_visible || !renderer) return;
   // Quads queued so far are drawn under the clip that was in force for them.
   renderer->flush();
   if (m_size.x == 0.0f && m_size.y == 0.0f) {

@@ -174,8 +174,10 @@ int guiList::indexOfId(std::int32_t id) const {
 void guiList::draw() {
   if (gfxRenderer::screenSizeChanged()) updateLayout();
   gfxRenderer* renderer = gfxRenderer::getInstance();
-  renderer->flush();
-  renderer->setClipRect(&m_scissorRect);
+  if (renderer) {
+    renderer->flush();
+    renderer->setClipRect(&m_scissorRect);
+  }
 
   auto drawSelection = [this]() {
     if (!m_selectionImage || m_selected < 0 || m_selected >= getItemCount()) return;
@@ -189,8 +191,10 @@ void guiList::draw() {
   }
   if (!m_selectionImageBefore) drawSelection();
 
-  renderer->flush();
-  renderer->setClipRect(nullptr);
+  if (renderer) {
+    renderer->flush();
+    renderer->setClipRect(nullptr);
+  }
   if (m_slider->m_visible) m_controls.draw();
 }
 

@@ -89,7 +89,7 @@ void cParticleEffect::refreshResources() {
 void cParticleEffect::draw() {
   if (!m_visible || !m_emitter) return;
   gfxRenderer* renderer = gfxRenderer::getInstance();
-  pf::gfx::Device* device = renderer->getDevice();
+  pf::gfx::Device* device = renderer ? renderer->getDevice() : nullptr;
   if (!m_mask || !device) {
     m_emitter->draw(-1);
     return;

@@ -53,8 +53,9 @@ void guiUnion::draw() {
       left > float(screenSize[0]) || top > float(screenSize[1]) || right < 0.0f || bottom < 0.0f;
   if (!offScreen) m_childManager->draw();
 
-  gfxRenderer::getDeveloperMode()->drawRect(kOverlayChannel, computeScreenPosition(), m_size[0],
-                                            m_size[1], kOverlayColor, 0.0f, 0);
+  if (gfxDeveloperMode* developer = gfxRenderer::getDeveloperMode())
+    developer->drawRect(kOverlayChannel, computeScreenPosition(), m_size[0], m_size[1],
+                        kOverlayColor, 0.0f, 0);
 }
 
 std::int32_t guiUnion::update(float elapsed) {

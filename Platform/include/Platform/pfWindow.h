@@ -238,6 +238,11 @@ void setHeadlessDesktop(const Rect& desktop, const Rect& workArea);
 // Takes the next message without waiting. SDL events are turned into messages
 // first. With `remove` false the message stays queued.
 bool peekMessage(Message& out, bool remove = true);
+// Blocks until the system has a new event for this process (queued for the
+// next peekMessage) or `timeoutMs` have passed. Messages queued already do not
+// end the wait: peek first, and wait when the queue is empty. The headless
+// backend has no outside events and simply waits the time out (pf::sleepMs).
+void waitMessage(std::uint32_t timeoutMs);
 // Key presses that produce text (and Backspace, Tab, Enter, Escape) add the
 // matching MSG_CHAR message after the key message.
 void translateMessage(const Message& message);

@@ -28,12 +28,11 @@ class Achievements : public ProfileFixture {
  protected:
   void SetUp() override {
     ProfileFixture::SetUp();
-    cAchievementsSystem::install(new cAchievementsSystem());
-    m_system = cAchievementsSystem::getInstance();
+    m_system = new cAchievementsSystem();
   }
   void TearDown() override {
     m_profile.reset();
-    cAchievementsSystem::install(nullptr);
+    delete cAchievementsSystem::getInstance();
     ProfileFixture::TearDown();
   }
   cAchievementsSystem* m_system = nullptr;

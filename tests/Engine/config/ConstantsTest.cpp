@@ -1,6 +1,7 @@
 // Constants by group and name over a real "sys/constants.xml".
 #include "ConfigFixture.h"
 #include "Engine/DXColor.h"
+#include "Engine/cError.h"
 #include "config/cConstants.h"
 
 using namespace configtest;
@@ -119,7 +120,7 @@ TEST_F(ConstantsTest, MissingFileLeavesEveryDefault) {
   bool b = true;
   EXPECT_FALSE(constants.getBool("graphics", "only_windowed", &b, false));
   EXPECT_FALSE(b);
-  EXPECT_THROW(cConstants("x"), const char*);  // one instance at a time
+  EXPECT_THROW(cConstants("x"), Engine::cError);  // one instance at a time
 }
 
 }  // namespace

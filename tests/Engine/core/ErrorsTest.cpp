@@ -17,8 +17,8 @@ TEST(EngineErrors, AssertCheckThrowsTheFormattedText) {
   try {
     Engine::assertCheck(false, "a != 0", "x", 12);
     FAIL() << "no throw";
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "Assert('a != 0') at x:12");
+  } catch (const Engine::cError& error) {
+    EXPECT_STREQ(error.what(), "Assert('a != 0') at x:12");
   }
 }
 
@@ -26,8 +26,8 @@ TEST(EngineErrors, AssertCheckCutsOverlongTextToItsBuffer) {
   const std::string expression(5000, 'e');
   try {
     Engine::assertCheck(false, expression.c_str(), "file", 1);
-  } catch (const char* text) {
-    EXPECT_EQ(std::string(text).size(), 2047u);
+  } catch (const Engine::cError& error) {
+    EXPECT_EQ(error.text().size(), 2047u);
   }
 }
 
@@ -38,17 +38,27 @@ TEST(EngineErrors, SharedErrorTextIsOneObject) {
   Engine::getErrorText().clear();
 }
 
-TEST(EngineErrors, EngineStringIsCaughtAsTheStandardString) {
+TEST(EngineErrors, OneErrorTypeCarriesNarrowAndWideTextAsThrown) {
   try {
-    throw Engine::cNarrowError("composed");
-  } catch (const std::string& text) {
-    EXPECT_EQ(text, "composed");
+    throw Engine::cError("composed");
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "composed");
   }
+  // Wide text beyond Latin-1 comes back unchanged.
+  const std::wstring wide = L"wide \u00e9\u4e2d\U0001F600";
   try {
-    throw Engine::cWideError(L"wide");
-  } catch (const std::wstring& text) {
-    EXPECT_EQ(text, L"wide");
+    throw Engine::cError(wide);
+  } catch (const Engine::cError& error) {
+    EXPECT_EQ(error.wideText(), wide);
+    EXPECT_EQ(error.text(), "wide \xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80");
   }
+}
+
+TEST(EngineErrors, FailedChecksReportInTheAssertFormatByDefault) {
+  testing::internal::CaptureStderr();
+  ENGINE_ASSERT(2 < 1);
+  const std::string line = __FILE__ ":" + std::to_string(__LINE__ - 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Assert('2 < 1') at " + line + "\n");
 }
 
 TEST(EngineErrors, FailedChecksGoToTheSinkAndCarryOn) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Engine/ViewPasses.h"
+#include "Engine/cError.h"
 #include "Engine/iEngine.h"
 #include "FakeClock.h"
 #include "Fakes.h"
@@ -165,11 +166,11 @@ TEST_F(LogicTick, DeletingTheLogicRemovesItsKeyHandlers) {
 
 TEST(LogicSingleton, SecondInstanceThrows) {
   Engine::cLogic first;
-  EXPECT_THROW({ Engine::cLogic second; }, const char*);
+  EXPECT_THROW({ Engine::cLogic second; }, Engine::cError);
   try {
     Engine::cLogic second;
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "Object already exist.");
+  } catch (const Engine::cError& error) {
+    EXPECT_STREQ(error.what(), "Object already exist.");
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "DecodeFixtures.h"
 #include "Engine/ImageDecoders.h"
+#include "Engine/cError.h"
 
 using decodetest::fixture;
 using decodetest::LogCapture;
@@ -44,8 +45,8 @@ bool jpeg(const std::vector<unsigned char>& data, Decoded& d) {
 std::string mngError(const std::vector<unsigned char>& data) {
   try {
     mng(data);
-  } catch (const char* text) {
-    return text;
+  } catch (const Engine::cError& error) {
+    return error.what();
   }
   return "";
 }

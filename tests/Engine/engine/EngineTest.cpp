@@ -9,6 +9,8 @@
 
 #include "../core/Fakes.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/cError.h"
+#include "Engine/cInAppPurchase.h"
 #include "Engine/iConstants.h"
 #include "Engine/iEngine.h"
 #include "Engine/iFileManager.h"
@@ -19,12 +21,19 @@
 #include "Engine/iSettings.h"
 #include "Engine/iSoundManager.h"
 #include "Engine/iTime.h"
+#include "Platform/pfSingleInstance.h"
 #include "Platform/pfSystem.h"
 #include "Platform/pfWindow.h"
 #include "TestSupport.h"
+#include "config/cConstants.h"
+#include "config/cSettings.h"
+#include "file/cFileManager.h"
 #include "input/cInput.h"
 #include "logic/cEngine.h"
 #include "logic/cLogic.h"
+#include "logic/cServiceTable.h"
+#include "services/cAchievementsSystem.h"
+#include "services/cReportSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -137,21 +146,208 @@ TEST_F(EngineFixture, SecondEngineInOneProcessThrows) {
   try {
     Engine::createEngine(&record);
     FAIL() << "no throw";
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "Object already exist.");
+  } catch (const Engine::cError& error) {
+    EXPECT_STREQ(error.what(), "Object already exist.");
   }
 }
 
 TEST_F(EngineFixture, MissingIconIsAnEngineError) {
   m_instance.icons.clear();
   EngineStartupRecord record = makeRecord();
-  EXPECT_THROW(Engine::createEngine(&record), std::string);
+  EXPECT_THROW(Engine::createEngine(&record), Engine::cError);
   EXPECT_EQ(Engine::getEngine(), nullptr);
-  // Services made before the window stay; clean them up for the next test.
+  // The failed start deleted what it had made; deleting again finds nothing.
   delete Engine::iSettings::getInstance();
   delete Engine::iConstants::getInstance();
   delete Engine::iResourceManager::getInstance();
   delete Engine::iFileManager::getInstance();
+}
+
+TEST(ServiceTable, CreatesInOrderAndDeletesInReverseAlsoWhenARowThrowsHalfway) {
+  std::vector<std::string> log;
+  auto rows = [&log](int throwing) {
+    std::vector<Engine::cServiceTable::Row> out;
+    for (int i = 1; i <= 7; ++i) {
+      const std::string n = std::to_string(i);
+      out.push_back({"row",
+                     [&log, n, i, throwing] {
+                       if (i == throwing) throw Engine::cError("row " + n);
+                       log.push_back("+" + n);
+                     },
+                     [&log, n] { log.push_back("-" + n); }});
+    }
+    return out;
+  };
+  {
+    Engine::cServiceTable table(rows(0));
+    table.create();
+    table.destroy();
+    table.destroy();  // once only; the destructor finds nothing either
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"+1", "+2", "+3", "+4", "+5", "+6", "+7", "-7", "-6",
+                                           "-5", "-4", "-3", "-2", "-1"}));
+  log.clear();
+  Engine::cServiceTable failing(rows(6));
+  try {
+    failing.create();
+    FAIL() << "no throw";
+  } catch (const Engine::cError& error) {
+    EXPECT_STREQ(error.what(), "row 6");
+  }
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"+1", "+2", "+3", "+4", "+5", "-5", "-4", "-3", "-2", "-1"}));
+  EXPECT_EQ(failing.createdCount(), 0u);
+}
+
+TEST_F(EngineFixture, ASubsetOfServicesComesFromATableToo) {
+  const std::wstring root = m_dir.path().wstring() + L"/";
+  {
+    Engine::cServiceTable services({Engine::serviceRow<Engine::cFileManager, Engine::iFileManager>(
+                                        "files", root, std::string("pack")),
+                                    Engine::serviceRow<Engine::cConstants, Engine::iConstants>(
+                                        "constants", std::string("sys/constants.xml")),
+                                    Engine::serviceRow<Engine::cSettings, Engine::iSettings>(
+                                        "settings", std::string("sys/settings.xml"))});
+    services.create();
+    std::wstring title;
+    Engine::iConstants::getInstance()->getWString("game", "window_title", &title);
+    EXPECT_EQ(title, L"Test Title");
+    ASSERT_NE(Engine::iSettings::getInstance(), nullptr);
+  }
+  EXPECT_EQ(Engine::iSettings::getInstance(), nullptr);
+  EXPECT_EQ(Engine::iConstants::getInstance(), nullptr);
+  EXPECT_EQ(Engine::iFileManager::getInstance(), nullptr);
+}
+
+TEST_F(EngineFixture, ASixthServiceThatThrowsLeavesNothingBehind) {
+  // The graphics device, sixth in line, cannot make a back buffer as large as
+  // this desktop in fullscreen.
+  pf::setHeadlessDesktop({0, 0, 10000, 10000}, {0, 0, 10000, 9960});
+  writeSettings("fullscreen=\"1\"");
+  EngineStartupRecord record = makeRecord();
+  try {
+    Engine::createEngine(&record);
+    FAIL() << "no throw";
+  } catch (const Engine::cError& error) {
+    EXPECT_STREQ(error.what(), "Can't create Direct3D.");
+  }
+  pf::setHeadlessDesktop({0, 0, 1920, 1080}, {0, 0, 1920, 1040});
+  EXPECT_EQ(Engine::getEngine(), nullptr);
+  EXPECT_EQ(Engine::iFileManager::getInstance(), nullptr);
+  EXPECT_EQ(Engine::iResourceManager::getInstance(), nullptr);
+  EXPECT_EQ(Engine::iConstants::getInstance(), nullptr);
+  EXPECT_EQ(Engine::iSettings::getInstance(), nullptr);
+  EXPECT_EQ(Engine::iGraphics::getInstance(), nullptr);
+  EXPECT_EQ(Engine::iInput::getInstance(), nullptr);
+  ASSERT_NE(record.window, nullptr) << "the fifth, the window, was made";
+  EXPECT_FALSE(pf::isWindow(record.window));
+  // The settings were deleted as at shut-down: they saved themselves.
+  EXPECT_TRUE(fs::exists(m_dir.path() / "user" / "TestApp" / "sys" / "settings.xml"));
+  // The window class is free again, and the next start works.
+  start();
+}
+
+TEST_F(EngineFixture, TheStoreAchievementsAndReportsReplaceOnesMadeBefore) {
+  static std::vector<std::string> deleted;
+  deleted.clear();
+  struct OldStore : Engine::cDummyInAppPurchase {
+    ~OldStore() override { deleted.push_back("store"); }
+  };
+  struct OldAchievements : Engine::cAchievementsSystem {
+    ~OldAchievements() override { deleted.push_back("achievements"); }
+  };
+  struct OldReports : Engine::cReportSystem {
+    ~OldReports() override { deleted.push_back("reports"); }
+  };
+  new OldStore();
+  new OldAchievements();
+  new OldReports();
+  start();
+  EXPECT_EQ(deleted, (std::vector<std::string>{"store", "achievements", "reports"}));
+  EXPECT_NE(Engine::cInAppPurchase::getInstance(), nullptr);
+  EXPECT_NE(Engine::cAchievementsSystem::getInstance(), nullptr);
+  EXPECT_NE(Engine::cReportSystem::getInstance(), nullptr);
+  delete Engine::getEngine();
+  EXPECT_EQ(Engine::cInAppPurchase::getInstance(), nullptr);
+  EXPECT_EQ(Engine::cAchievementsSystem::getInstance(), nullptr);
+  EXPECT_EQ(Engine::cReportSystem::getInstance(), nullptr);
+}
+
+// One copy of the program: the instance lock in a runtime folder of the test's
+// own (test cases run side by side under the same class name).
+class SingleCopyFixture : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    const fs::path runtime = m_dir.path() / "run";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    m_lock = pf::instanceLockPath(L"tarvosh_test_engine");
+    ASSERT_FALSE(m_lock.empty());
+  }
+  void TearDown() override {
+    EngineFixture::TearDown();
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+  EngineStartupRecord singleRecord() {
+    EngineStartupRecord record = makeRecord();
+    record.singleInstance = true;
+    record.initHook = [](void*) {
+      ADD_FAILURE() << "a second copy ran its hooks";
+      return true;
+    };
+    return record;
+  }
+  std::string m_lock;
+};
+
+TEST_F(SingleCopyFixture, ASecondCopyCreatesNothingAndSaysSo) {
+  test::HeldLock firstCopy(m_lock);  // another copy, still starting or busy
+  ASSERT_TRUE(firstCopy.held());
+  EngineStartupRecord record = singleRecord();
+  std::unique_ptr<Engine::iEngine> engine(Engine::createEngine(&record));
+  EXPECT_TRUE(engine->isSecondInstance());
+  EXPECT_EQ(record.window, nullptr);
+  EXPECT_EQ(Engine::iFileManager::getInstance(), nullptr);
+  EXPECT_EQ(Engine::iSettings::getInstance(), nullptr);
+  EXPECT_TRUE(engine->run()) << "returns at once";
+  engine.reset();
+  EXPECT_FALSE(fs::exists(m_dir.path() / "user")) << "nothing written to the user folder";
+}
+
+TEST_F(SingleCopyFixture, TheRunningCopyHoldsTheLockFromStartToDeletion) {
+  EngineStartupRecord record = singleRecord();
+  record.initHook = nullptr;
+  Engine::iEngine* engine = Engine::createEngine(&record);
+  EXPECT_FALSE(engine->isSecondInstance());
+  EXPECT_NE(Engine::iLogic::getInstance(), nullptr);
+  EXPECT_FALSE(test::lockIsFree(m_lock));
+  delete engine;
+  EXPECT_TRUE(test::lockIsFree(m_lock));
+}
+
+TEST_F(SingleCopyFixture, AFailedStartLetsTheLockGo) {
+  m_instance.icons.clear();
+  EngineStartupRecord record = singleRecord();
+  EXPECT_THROW(Engine::createEngine(&record), Engine::cError);
+  EXPECT_TRUE(test::lockIsFree(m_lock));
+}
+
+TEST_F(EngineFixture, DrainingWaitsForThePlatformUntilTheQuitMessage) {
+  start();
+  pf::postMessage(Engine::getEngine()->getWindow(), pf::MSG_CHAR, 'a', 0);
+  // The headless platform has no outside events: each wait is a sleep.
+  std::vector<std::uint32_t> waits;
+  pf::setSleeper([&waits](std::uint32_t ms) {
+    waits.push_back(ms);
+    if (waits.size() == 3) pf::postQuitMessage(0);
+  });
+  Engine::getEngine()->drainMessages();
+  pf::setSleeper({});
+  EXPECT_EQ(waits, (std::vector<std::uint32_t>{50, 50, 50}));
+  pf::Message message;
+  EXPECT_FALSE(pf::peekMessage(message, true)) << "the character was handled, the quit consumed";
 }
 
 TEST_F(EngineFixture, RunLoopsUntilQuitAndReturnsTheShutdownHooksResult) {

@@ -77,14 +77,14 @@ TEST(RealFile, OpenFailureThrowsTheTextOfItsKind) {
   try {
     cRealFile f(missing.string(), kFileAccessRead, kFileOpenExisting);
     FAIL();
-  } catch (const std::string& text) {
-    EXPECT_EQ(text, "Can't open file \"" + missing.string() + "\".");
+  } catch (const Engine::cError& error) {
+    EXPECT_EQ(error.text(), "Can't open file \"" + missing.string() + "\".");
   }
   try {
     cRealFile f(missing.wstring(), kFileAccessRead, kFileOpenExisting);
     FAIL();
-  } catch (const std::wstring& text) {
-    EXPECT_EQ(text, L"Can't open file \"" + missing.wstring() + L"\".");
+  } catch (const Engine::cError& error) {
+    EXPECT_EQ(error.wideText(), L"Can't open file \"" + missing.wstring() + L"\".");
   }
 }
 

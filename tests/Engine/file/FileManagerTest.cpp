@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Engine/PlatformHelpers.h"
+#include "Engine/cError.h"
 #include "FileTestHelpers.h"
 #include "file/cFileManager.h"
 
@@ -175,10 +176,10 @@ TEST_F(FileManagerTest, UnsafeNamesNeverLeaveTheUserFolder) {
   for (const char* name : {"../victim.txt", "/tmp/abs.txt", "a//b.txt", "a/./b.txt", "",
                            "dir/../../victim.txt", "..\\victim.txt"}) {
     SCOPED_TRACE(name);
-    EXPECT_THROW(delete m_fm->openWrite(name), std::wstring);
+    EXPECT_THROW(delete m_fm->openWrite(name), Engine::cError);
     EXPECT_FALSE(m_fm->deleteFile(name));
-    EXPECT_THROW(m_fm->moveFile(name, "moved.txt"), std::string);
-    EXPECT_THROW(m_fm->moveFile("moved.txt", name), std::string);
+    EXPECT_THROW(m_fm->moveFile(name, "moved.txt"), Engine::cError);
+    EXPECT_THROW(m_fm->moveFile("moved.txt", name), Engine::cError);
   }
   EXPECT_EQ(readFile(m_root.path() / "xdg" / "victim.txt"), "keep");
   EXPECT_NE(m_log.find("(EE) Refused to write"), std::string::npos);
@@ -208,9 +209,9 @@ TEST_F(FileManagerTest, MoveReplacesTheTargetAndAFailedMoveKeepsIt) {
   m_fm->moveFile("sub/b.txt", "b.txt");
   EXPECT_EQ(content("b.txt"), "from-a");
 
-  EXPECT_THROW(m_fm->moveFile("missing.txt", "b.txt"), std::string);
+  EXPECT_THROW(m_fm->moveFile("missing.txt", "b.txt"), Engine::cError);
   EXPECT_EQ(content("b.txt"), "from-a");
-  EXPECT_THROW(m_fm->moveFileW(L"missing.txt", L"b.txt"), std::wstring);
+  EXPECT_THROW(m_fm->moveFileW(L"missing.txt", L"b.txt"), Engine::cError);
   EXPECT_EQ(content("b.txt"), "from-a");
 }
 
@@ -400,8 +401,8 @@ TEST_F(FileManagerTest, UserFolderNameComesFromTheConstants) {
   try {
     start();
     FAIL() << "no game constants, yet construction succeeded";
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "app_directory not defined.");
+  } catch (const Engine::cError& error) {
+    EXPECT_STREQ(error.what(), "app_directory not defined.");
   }
   EXPECT_EQ(iFileManager::getInstance(), nullptr);
 }
@@ -411,8 +412,8 @@ TEST_F(FileManagerTest, OneInstanceAtATime) {
   try {
     cFileManager second(m_root.path().wstring(), "pack");
     FAIL();
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "Object already exist.");
+  } catch (const Engine::cError& error) {
+    EXPECT_STREQ(error.what(), "Object already exist.");
   }
   EXPECT_EQ(iFileManager::getInstance(), m_fm.get());
 }

@@ -165,15 +165,15 @@ TEST(ZipPackErrors, TruncatedPackCannotBeListedOrOpened) {
   try {
     Engine::listPack(pack.wstring(), nullptr, [](const std::string&, const PackEntryPos&) {});
     FAIL() << "a truncated pack was listed";
-  } catch (const std::wstring& text) {
-    EXPECT_EQ(text, pack.wstring() + L" is cannot be opened.");
+  } catch (const Engine::cError& error) {
+    EXPECT_EQ(error.wideText(), pack.wstring() + L" is cannot be opened.");
   }
   try {
     cZipFile f(pack.wstring(), "x.txt", pos);
     FAIL() << "a truncated pack was opened";
-  } catch (const Engine::cNarrowError& text) {
-    EXPECT_EQ(text, "Cant't open pack file '" + pack.string() + "'");
-    EXPECT_EQ(Engine::getErrorText(), text);
+  } catch (const Engine::cError& error) {
+    EXPECT_EQ(error.text(), "Cant't open pack file '" + pack.string() + "'");
+    EXPECT_EQ(Engine::getErrorText(), error.text());
   }
 }
 
@@ -188,7 +188,7 @@ TEST(ZipPackErrors, WrongPositionAndCorruptDataFailSafely) {
                    [&](const std::string&, const PackEntryPos& p) { pos = p; });
 
   PackEntryPos wrong{pos.directoryOffset + 3, 0};
-  EXPECT_THROW(cZipFile(pack.wstring(), "x.txt", wrong), Engine::cNarrowError);
+  EXPECT_THROW(cZipFile(pack.wstring(), "x.txt", wrong), Engine::cError);
   EXPECT_EQ(Engine::getErrorText(),
             "Cant't find file 'x.txt' in the '" + pack.string() + "' pack.");
 

@@ -10,6 +10,7 @@
 
 #include "Engine/FontFile.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/cError.h"
 #include "Engine/cFont.h"
 #include "TestSupport.h"
 
@@ -160,8 +161,8 @@ TEST_F(FontResourceTest, WrongMagicThrowsTheResourceText) {
   try {
     Engine::cFont font(path);
     FAIL() << "no exception";
-  } catch (const std::string& text) {
-    EXPECT_EQ(text, "Specified resourse (" + path + ") is not font.");
+  } catch (const Engine::cError& error) {
+    EXPECT_EQ(error.text(), "Specified resourse (" + path + ") is not font.");
   }
   std::unique_ptr<Engine::cFont> font(Engine::cFont::createEmpty(path));
   EXPECT_EQ(font->getName(), path);

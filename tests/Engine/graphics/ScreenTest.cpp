@@ -3,10 +3,12 @@
 // device).
 #include <cmath>
 
+#include "Engine/cError.h"
 #include "Engine/cRect.h"
 #include "Engine/cVector2.h"
 #include "GraphicsFixture.h"
 #include "Platform/device/gfxRecordingDevice.h"
+#include "Platform/pfSystem.h"
 
 namespace {
 
@@ -141,6 +143,23 @@ TEST_F(ScreenTest, LostDeviceSkipsFramesUntilItCanBeReset) {
   EXPECT_TRUE(m_graphics->endFrame());
 }
 
+TEST_F(ScreenTest, ALostDeviceWaitsOnThePlatformBetweenTries) {
+  start("width=\"800\" height=\"600\"");
+  ASSERT_TRUE(m_graphics->beginFrame());
+  ASSERT_TRUE(m_graphics->endFrame());
+  // The headless platform has no outside events: each wait is a sleep.
+  std::vector<std::uint32_t> waits;
+  pf::setSleeper([&waits](std::uint32_t ms) { waits.push_back(ms); });
+  device().simulateLoss(false);
+  EXPECT_FALSE(m_graphics->beginFrame());
+  EXPECT_EQ(waits, (std::vector<std::uint32_t>{10})) << "one short wait per skipped frame";
+  device().simulateLoss(true);
+  device().failNextResets(2);
+  EXPECT_TRUE(m_graphics->beginFrame());
+  pf::setSleeper({});
+  EXPECT_EQ(waits, (std::vector<std::uint32_t>{10, 100, 100})) << "a longer wait per failed reset";
+}
+
 TEST_F(ScreenTest, FrameClearsToTheBackColourAndFillsTheOverlay) {
   start("width=\"800\" height=\"600\"", "<graphics back_color=\"FF0080FF\" show_triangles=\"0\"/>");
   EXPECT_EQ(m_graphics->getBackColor(), 0xFF0080FFu);
@@ -218,8 +237,8 @@ TEST_F(ScreenTest, ASecondDeviceIsRefused) {
   try {
     Engine::cGraphics second(&record);
     FAIL() << "no throw";
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "Object already exist.");
+  } catch (const Engine::cError& error) {
+    EXPECT_STREQ(error.what(), "Object already exist.");
   }
   EXPECT_EQ(Engine::iGraphics::getInstance(), m_graphics.get());
 }

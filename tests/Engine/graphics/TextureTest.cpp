@@ -109,7 +109,7 @@ TEST_F(TextureTest, UnreadableDataMakesNoTexture) {
   int size[2] = {5, 5};
   EXPECT_EQ(create("GIF89a not a known image", size), nullptr);
   EXPECT_EQ(size[0], 0);
-  EXPECT_THROW(create(fixture("bad_signature.png"), size), const char*)
+  EXPECT_THROW(create(fixture("bad_signature.png"), size), Engine::cError)
       << "the PNG decoder's text ends the creation";
   const std::string jpeg = fixture("green_100x50.jpg");
   Texture* t = create(jpeg.substr(0, jpeg.size() / 2), size);  // truncated: no crash

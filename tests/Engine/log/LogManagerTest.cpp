@@ -113,8 +113,8 @@ TEST_F(LogManagerTest, AFileThatCannotBeOpenedThrowsAndIsTriedAgain) {
   try {
     m_logs->getLog(L"error", false);
     FAIL() << "no exception";
-  } catch (const Engine::cString<std::wstring>& text) {
-    EXPECT_EQ(text, L"Unable to open [" + path + L"] log file.\n");
+  } catch (const Engine::cError& error) {
+    EXPECT_EQ(error.wideText(), L"Unable to open [" + path + L"] log file.\n");
   }
   fs::create_directories(m_root.path() / "xdg" / "MyGame");
   EXPECT_NE(m_logs->getLog(L"error", false), nullptr);

@@ -7,6 +7,7 @@
 
 #include "../../../tools/meshfiles/MeshFileWriter.h"
 #include "Engine/cAnimation.h"
+#include "Engine/cError.h"
 
 namespace {
 
@@ -130,8 +131,8 @@ TEST(Animation, BadFilesAreRefused) {
     try {
       load(c.bytes);
       ADD_FAILURE() << "loaded";
-    } catch (const char* text) {
-      EXPECT_STREQ(text, c.error);
+    } catch (const Engine::cError& error) {
+      EXPECT_STREQ(error.what(), c.error);
     }
   }
   // A parent chain that ends at a root loads.

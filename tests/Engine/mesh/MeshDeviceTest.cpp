@@ -9,6 +9,7 @@
 #include "../../../tools/meshfiles/MeshFileWriter.h"
 #include "../graphics/GraphicsFixture.h"
 #include "Engine/cAnimation.h"
+#include "Engine/cError.h"
 #include "Engine/cShader.h"
 #include "Engine/iMesh.h"
 #include "Platform/device/gfxRecordingDevice.h"
@@ -95,10 +96,8 @@ TEST_F(MeshDevice, FileErrorsCarryTheName) {
   auto thrown = [](const char* name) -> std::string {
     try {
       delete Engine::loadMeshFile(name);
-    } catch (const std::string& text) {
-      return text;
-    } catch (const char* text) {
-      return text;
+    } catch (const Engine::cError& error) {
+      return error.text();
     }
     return "loaded";
   };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../../tools/meshfiles/MeshFileWriter.h"
+#include "Engine/cError.h"
 #include "resource/cMesh.h"
 
 namespace {
@@ -21,8 +22,8 @@ std::vector<Vertex> vertices(int n) {
 std::string errorOf(auto make) {
   try {
     make();
-  } catch (const char* text) {
-    return text;
+  } catch (const Engine::cError& error) {
+    return error.what();
   }
   return "loaded";
 }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Engine/cError.h"
 #include "Engine/net/cSockTransition.h"
 #include "LoopbackPeer.h"
 #include "Platform/pfSystem.h"
@@ -267,8 +268,8 @@ TEST_F(SockTransitionTest, AHostThatIsNotADottedAddressThrowsWhenItIsDue) {
   try {
     m_transport->poll();
     FAIL();
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "0 == EDefaultAddress for cNetAddrIn");
+  } catch (const Engine::cError& error) {
+    EXPECT_STREQ(error.what(), "0 == EDefaultAddress for cNetAddrIn");
   }
   EXPECT_FALSE(m_transport->getSocket().isOpen());
 }

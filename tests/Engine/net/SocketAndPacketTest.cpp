@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "Engine/cError.h"
 #include "Engine/net/cSockRecvPacket.h"
 #include "Engine/net/cSockSendPacket.h"
 #include "Engine/net/cSocket.h"
@@ -52,8 +53,8 @@ TEST(NetAddr, PortsHostsAndTextForms) {
   try {
     cNetAddrIn("server.example", 80);
     FAIL();
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "0 == EDefaultAddress for cNetAddrIn");
+  } catch (const Engine::cError& error) {
+    EXPECT_STREQ(error.what(), "0 == EDefaultAddress for cNetAddrIn");
   }
   EXPECT_FALSE(Engine::isDottedAddress("255.255.255.255"));
   EXPECT_TRUE(Engine::isDottedAddressWithPort("1.2.3.4:0"));

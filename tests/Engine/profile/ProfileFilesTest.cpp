@@ -8,6 +8,7 @@
 
 #include "Engine/ProfileQueries.h"
 #include "Engine/TextUtils.h"
+#include "Engine/cError.h"
 #include "Engine/cProfile.h"
 #include "ProfileFixture.h"
 
@@ -263,14 +264,14 @@ TEST_F(ProfileFiles, NamesAndIds) {
     m_profile->deleteProfile("x");
     m_profile->getProfileId();
     FAIL();
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "ProfileID error.");
+  } catch (const Engine::cError& error) {
+    EXPECT_STREQ(error.what(), "ProfileID error.");
   }
 }
 
 TEST_F(ProfileFiles, SecondObjectThrowsAndWideNameConverts) {
   open("P");
-  EXPECT_THROW({ cProfile second("Q"); }, const char*);
+  EXPECT_THROW({ cProfile second("Q"); }, Engine::cError);
   m_profile.reset();
   m_profile = std::make_unique<cProfile>(std::wstring(L"\u00c9lise"));
   EXPECT_EQ(m_profile->getName(), "\xC3\x89lise");

@@ -1,6 +1,7 @@
 // The registry: names, kinds, sharing, dropping and destruction.
 #include <gtest/gtest.h>
 
+#include "Engine/cError.h"
 #include "Engine/cXML.h"
 #include "ResourceFixture.h"
 #include "config/cConstants.h"
@@ -31,8 +32,8 @@ TEST_F(ResourceManagerTest, AnotherKindUnderAKnownNameThrowsAndChangesNothing) {
   try {
     res().getFont("A.PNG");
     FAIL() << "no exception";
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "Wrong resource type.");
+  } catch (const Engine::cError& error) {
+    EXPECT_STREQ(error.what(), "Wrong resource type.");
   }
   EXPECT_EQ(refCount(texture), 1);
   EXPECT_EQ(res().findResource("a.png"), texture);
@@ -45,8 +46,8 @@ TEST_F(ResourceManagerTest, AnotherKindUnderAKnownNameThrowsAndChangesNothing) {
   try {
     res().getResourceName(&stray);
     FAIL() << "no exception";
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "Unknown resource.");
+  } catch (const Engine::cError& error) {
+    EXPECT_STREQ(error.what(), "Unknown resource.");
   }
 }
 
@@ -160,8 +161,8 @@ TEST_F(ResourceManagerTest, DestroyingTheManagerDeletesWhatIsHeldAndClearsTheHoo
   try {
     Engine::cResourceManager again;
     FAIL() << "no exception";
-  } catch (const char* text) {
-    EXPECT_STREQ(text, "Object already exist.");
+  } catch (const Engine::cError& error) {
+    EXPECT_STREQ(error.what(), "Object already exist.");
   }
 }
 

@@ -124,12 +124,12 @@ TEST_F(InAppPurchaseTest, ModifyCopiesEverythingButTheStatusValue) {
 
 TEST_F(InAppPurchaseTest, TheDummyLogsItsLifeAndItsCalls) {
   {
-    Engine::cInAppPurchase::install(new Engine::cDummyInAppPurchase());
+    new Engine::cDummyInAppPurchase();
     Engine::cInAppPurchase* store = Engine::cInAppPurchase::getInstance();
     store->requestProductData();
     store->restoreTransactions();
     store->update();
-    Engine::cInAppPurchase::install(nullptr);
+    delete Engine::cInAppPurchase::getInstance();
   }
   EXPECT_EQ(debug, (std::vector<std::string>{
                        "(cDummyInAppPurchase::cDummyInAppPurchase) Instance of type "

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/PlatformHelpers.h"
+#include "Engine/cError.h"
 #include "services/cLogReportDelegate.h"
 #include "services/cReportSystem.h"
 
@@ -162,13 +163,11 @@ TEST_F(ReportSystemTest, RegistryKeepsTheFirstDelegateAndOwnsOnlyItsLogDelegate)
   delete logDelegate;
 }
 
-TEST_F(ReportSystemTest, InstallReplacesAndDeletesThePreviousSystem) {
-  Engine::cReportSystem::install(new Engine::cReportSystem());
-  Engine::cReportSystem* first = Engine::cReportSystem::getInstance();
-  ASSERT_NE(first, nullptr);
-  Engine::cReportSystem::install(new Engine::cReportSystem());
-  EXPECT_NE(Engine::cReportSystem::getInstance(), nullptr);
-  Engine::cReportSystem::install(nullptr);
+TEST_F(ReportSystemTest, OneSystemAtATimeReachedWhileItLives) {
+  auto* first = new Engine::cReportSystem();
+  EXPECT_EQ(Engine::cReportSystem::getInstance(), first);
+  EXPECT_THROW(Engine::cReportSystem second, Engine::cError);
+  delete first;
   EXPECT_EQ(Engine::cReportSystem::getInstance(), nullptr);
 }
 

@@ -2,6 +2,7 @@
 // sounds, pausing, volumes and the settings.
 #include <memory>
 
+#include "Engine/cError.h"
 #include "Engine/cSoundResource.h"
 #include "Engine/iAudioDevice.h"
 #include "SoundTestSupport.h"
@@ -53,7 +54,7 @@ TEST_F(SoundManagerTest, IsTheEngineSingletonAndCanBeMadeAgain) {
   start();
   EXPECT_EQ(cSoundManager::getInstance(), m_manager.get());
   EXPECT_EQ(Engine::iSoundManager::getInstance(), m_manager.get());
-  EXPECT_THROW(cSoundManager(), const char*);
+  EXPECT_THROW(cSoundManager(), Engine::cError);
   m_long.reset();
   m_short.reset();
   m_manager.reset();

@@ -27,6 +27,22 @@ std::string readFile(const std::filesystem::path& p) {
 }
 }  // namespace
 
+// Names compare by ASCII lower case only: letters beyond ASCII (which a
+// locale's lower-casing would change, such as the dotted capital I) and the
+// bytes of their UTF-8 form stay exactly as they are.
+TEST(TextUtils, NameHelpersTouchOnlyAsciiLettersAndBackslashes) {
+  const std::pair<std::string, std::string> narrow[] = {
+      {"Data\\Sys\\Constants.XML", "data\\sys\\constants.xml"},
+      {"\xc3\x84PFEL_[Z]@", "\xc3\x84pfel_[z]@"},  // Ä, and the neighbours of A-Z
+      {"\xc4\xb0STANBUL", "\xc4\xb0stanbul"},
+      {"", ""},
+  };
+  for (const auto& [text, lower] : narrow) EXPECT_EQ(asciiLower(text), lower) << text;
+  EXPECT_EQ(asciiLower(std::wstring(L"\u00c4\u0130Z\u0391")), L"\u00c4\u0130z\u0391");
+  EXPECT_EQ(forwardSlashes(std::string("a\\b/c\\")), "a/b/c/");
+  EXPECT_EQ(forwardSlashes(std::wstring(L"\\\\x")), L"//x");
+}
+
 TEST(TextUtils, EntitiesRoundTrip) {
   std::string escaped, back;
   escapeXml(escaped, "a<b & 'c'");

@@ -358,7 +358,7 @@ TEST(XmlRead, FromAnOpenFile) {
   try {
     cXML thrown(&bad, "broken.xml");
     ADD_FAILURE() << "no exception";
-  } catch (const cString<std::string>& text) {
-    EXPECT_EQ(text, "mismatched tag line 5 char 4");
+  } catch (const Engine::cError& error) {
+    EXPECT_EQ(error.text(), "mismatched tag line 5 char 4");
   }
 }

@@ -29,6 +29,7 @@ class PlainObject : public gfxObject {
 
 class AnchorTest : public ::testing::Test {
  protected:
+  void SetUp() override { new gfxRenderer(); }
   void TearDown() override { gfxRenderer::destroyInstance(); }
   static void setView(float x, float y) { gfxRenderer::getInstance()->setViewOffset(x, y); }
   // The renderer's logical screen, as its set-up takes it (-1 keeps a side).

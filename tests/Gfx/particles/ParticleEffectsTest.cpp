@@ -251,13 +251,9 @@ class ParticleDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_device.reset(createRecordingDeviceForTests(PresentParams{}));
-    gfxRenderer::useDevice(m_device.get());
-    gfxRenderer::getInstance()->init(100, 800, 600);
+    (new gfxRenderer(m_device.get()))->init(100, 800, 600);
   }
-  void TearDown() override {
-    gfxRenderer::destroyInstance();
-    gfxRenderer::useDevice(nullptr);
-  }
+  void TearDown() override { gfxRenderer::destroyInstance(); }
   std::unique_ptr<RecordingDevice> m_device;
 };
 

@@ -30,8 +30,7 @@ class ParticleFixture : public ::testing::Test {
     resetParticleHooks();
     Engine::setDebugSink([this](const std::string& line) { m_log += line + "\n"; });
     m_device.reset(pf::gfx::createRecordingDeviceForTests(pf::gfx::PresentParams{}));
-    gfxRenderer::useDevice(m_device.get());
-    gfxRenderer::getInstance()->init(100, w, h);
+    (new gfxRenderer(m_device.get()))->init(100, w, h);
     write("sys/constants.xml", "<c><game app_directory=\"" + appDirectory + "\"/></c>");
     ::setenv("XDG_DATA_HOME", (m_root.path() / "user").c_str(), 1);
   }
@@ -44,7 +43,6 @@ class ParticleFixture : public ::testing::Test {
   void TearDown() override {
     m_manager.reset();
     gfxRenderer::destroyInstance();
-    gfxRenderer::useDevice(nullptr);
     m_files.reset();
     resetParticleHooks();
     Engine::setDebugSink({});

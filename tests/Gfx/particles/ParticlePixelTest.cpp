@@ -36,7 +36,7 @@ class ParticlePixelTest : public gfxtest::GraphicsFixture {
     test::useOffscreenGl();
     start("width=\"160\" height=\"120\"");
     if (!m_graphics->hasPixels()) GTEST_SKIP() << "no OpenGL context here";
-    m_renderer = gfxRenderer::getInstance();
+    m_renderer = new gfxRenderer();
     m_renderer->init(100, 160, 120);
     m_manager = std::make_unique<cExplodingManager>();
     pf::particles::Options options;

@@ -426,7 +426,9 @@ TEST_F(RendererBatchTest, DeveloperHooksChangeNothingAndTheRendererCanBeMadeAgai
   EXPECT_EQ(m_renderer->getVertexCount(), 4);
 
   gfxRenderer::destroyInstance();
-  gfxRenderer* again = gfxRenderer::getInstance();
+  EXPECT_EQ(gfxRenderer::getInstance(), nullptr);
+  EXPECT_EQ(gfxRenderer::getDeveloperMode(), nullptr);
+  gfxRenderer* again = new gfxRenderer(m_device.get());
   EXPECT_EQ(again->getDevice(), m_device.get());
   EXPECT_EQ(again->getVertexCount(), 0);
   EXPECT_EQ(again->getFps(), 21.0f);

@@ -81,13 +81,11 @@ class RendererFixture : public ::testing::Test {
     params.backBufferWidth = 960;
     params.backBufferHeight = 640;
     m_device.reset(pf::gfx::createRecordingDeviceForTests(params));
-    gfxRenderer::useDevice(m_device.get());
-    m_renderer = gfxRenderer::getInstance();
+    m_renderer = new gfxRenderer(m_device.get());
   }
   void TearDown() override {
     m_textures.clear();
     gfxRenderer::destroyInstance();
-    gfxRenderer::useDevice(nullptr);
     gfxRenderer::s_stencilRef = 1;
     m_device.reset();
     m_graphics.reset();

@@ -20,7 +20,7 @@ class RendererPixelTest : public gfxtest::GraphicsFixture {
     test::useOffscreenGl();
     start("width=\"160\" height=\"120\"");
     if (!m_graphics->hasPixels()) GTEST_SKIP() << "no OpenGL context here";
-    m_renderer = gfxRenderer::getInstance();
+    m_renderer = new gfxRenderer();
     m_renderer->init(100, 160, 120);
   }
   void TearDown() override {

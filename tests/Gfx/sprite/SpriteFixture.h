@@ -11,8 +11,8 @@
 #include <string>
 
 #include "../../Engine/graphics/GraphicsFixture.h"
-#include "Engine/TextureSubstitutionTable.h"
 #include "Engine/cTexture.h"
+#include "Engine/cTextureSubstitutions.h"
 #include "Engine/cXML.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "RendererStage.h"

@@ -97,6 +97,16 @@ TEST_F(SpriteTest, SubstitutedTextureKeepsTheLayoutSize) {
   EXPECT_FLOAT_EQ(q.vertex[3].u, texel(31.51f));
 }
 
+TEST_F(SpriteTest, WithoutARendererSpritesLoadAndDrawNothing) {
+  // Before the application makes its renderer and after it deletes it.
+  gfxRenderer::destroyInstance();
+  auto doc = xml("<s texture='ui/quad.png' rect='0,0,32,32' position='10,10'/>");
+  gfxSprite sprite(doc.get(), nullptr);
+  EXPECT_TRUE(sprite.hasTexture());
+  sprite.draw();
+  EXPECT_FLOAT_EQ(sprite.getQuad().vertex[0].x, 10.0f) << "the quad is still laid out";
+}
+
 TEST_F(SpriteTest, ChildNameSelectsTheChildOrFallsBackToTheNode) {
   auto doc =
       xml("<w texture='ui/quad.png' rect='0,0,10,10'>"

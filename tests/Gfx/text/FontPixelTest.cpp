@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "../../Engine/graphics/GraphicsFixture.h"
-#include "Engine/TextureSubstitutionTable.h"
+#include "Engine/cTextureSubstitutions.h"
 #include "Engine/cXML.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/text/gfxFont.h"

@@ -13,8 +13,8 @@
 
 #include "../../Engine/graphics/GraphicsFixture.h"
 #include "Engine/FontFile.h"
-#include "Engine/TextureSubstitutionTable.h"
 #include "Engine/cTexture.h"
+#include "Engine/cTextureSubstitutions.h"
 #include "Engine/cXML.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/text/gfxFont.h"
@@ -63,13 +63,13 @@ class TextFixture : public gfxtest::GraphicsFixture {
               "font1=\"fonts/wide.font\"/></textures>");
     start("width=\"960\" height=\"640\"");
     m_resources = std::make_unique<Engine::cResourceManager>();
-    Engine::resetTextureSubstitutionTable();
-    m_renderer = gfxRenderer::getInstance();
+    delete cTextureSubstitutions::getInstance();
+    m_renderer = new gfxRenderer();
     m_renderer->init(1000, 960, 640);
   }
   void TearDown() override {
     m_texts.clear();
-    Engine::resetTextureSubstitutionTable();
+    delete cTextureSubstitutions::getInstance();
     gfxRenderer::destroyInstance();
     m_resources.reset();
     GraphicsFixture::TearDown();

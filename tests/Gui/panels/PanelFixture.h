@@ -44,15 +44,13 @@ class PanelFixture : public ::testing::Test {
     params.backBufferHeight = 640;
     params.enableAutoDepthStencil = true;
     m_device.reset(pf::gfx::createRecordingDeviceForTests(params));
-    gfxRenderer::useDevice(m_device.get());
-    m_renderer = gfxRenderer::getInstance();
+    m_renderer = new gfxRenderer(m_device.get());
     m_renderer->init(4096, 960, 640);
     m_renderer->beginFrame();
     m_device->clearCalls();
   }
   void TearDown() override {
     gfxRenderer::destroyInstance();
-    gfxRenderer::useDevice(nullptr);
     gfxRenderer::s_stencilRef = 1;
     m_device.reset();
     Engine::setDebugSink({});

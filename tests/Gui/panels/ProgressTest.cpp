@@ -201,10 +201,8 @@ class ProgressParticleTest : public PanelFixture {
     ::setenv("XDG_DATA_HOME", (m_root.path() / "user").c_str(), 1);
     m_files = std::make_unique<Engine::cFileManager>(m_root.path().wstring() + L"/", "pack");
     m_manager = std::make_unique<cExplodingManager>();
-    setExplodingManager(m_manager.get());
   }
   void TearDown() override {
-    setExplodingManager(nullptr);
     m_manager.reset();
     m_files.reset();
     resetParticleHooks();

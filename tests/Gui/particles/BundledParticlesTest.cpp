@@ -129,8 +129,7 @@ class BundledEffects : public AtlasFiles {
   void SetUp() override {
     AtlasFiles::SetUp();
     resetParticleHooks();
-    gfxRenderer::useDevice(m_device.get());
-    gfxRenderer::getInstance()->init(100, 800, 600);
+    (new gfxRenderer(m_device.get()))->init(100, 800, 600);
     cExplodingManager::setAtlasLoaderFactory([this](gfxParticleDevice& device) {
       m_loader = new guiParticleAtlasLoader(&device);
       return m_loader;
@@ -141,7 +140,6 @@ class BundledEffects : public AtlasFiles {
     m_manager.reset();
     cExplodingManager::setAtlasLoaderFactory({});
     gfxRenderer::destroyInstance();
-    gfxRenderer::useDevice(nullptr);
     resetParticleHooks();
     AtlasFiles::TearDown();
   }

@@ -34,11 +34,6 @@ class ParticleEffectWidgetTest : public particletest::ParticleFixture {
     write("particles/particles.xml",
           "<root><particles><e name=\"spark\" filename=\"fx/spark.xml\"/></particles></root>");
     startManager();
-    setExplodingManager(m_manager.get());
-  }
-  void TearDown() override {
-    setExplodingManager(nullptr);
-    ParticleFixture::TearDown();
   }
 };
 

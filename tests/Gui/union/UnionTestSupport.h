@@ -194,10 +194,11 @@ inline std::unique_ptr<Engine::cXML> loadFixture(const std::string& name) {
 }
 
 // Each test: a 960 x 640 logical screen, the scripted pointer, a fresh renderer
-// (created on demand without a device) and a captured debug log.
+// (without a device) and a captured debug log.
 class UnionTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    new gfxRenderer();
     drawLog().clear();
     m_input = std::make_unique<ScriptedInput>();
     forgetPointerButtons();

@@ -380,7 +380,6 @@ class ParticleButtonTest : public WidgetFixture {
     startWidgets(pf::Backend::Headless);
   }
   void TearDown() override {
-    setExplodingManager(nullptr);
     m_effects.reset();
     resetParticleHooks();
     WidgetFixture::TearDown();
@@ -397,7 +396,6 @@ TEST_F(ParticleButtonTest, ButtonTakesAnExternalEmitterOnlyWhenTheManagerExists)
   without.draw();
 
   m_effects = std::make_unique<cExplodingManager>();
-  setExplodingManager(m_effects.get());
   auto* with = new guiButton(2, doc.get());
   ASSERT_NE(with->getEmitter(), nullptr);
   EXPECT_TRUE(with->getEmitter()->isExternal());

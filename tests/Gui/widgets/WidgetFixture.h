@@ -13,7 +13,7 @@
 #include <string>
 
 #include "../../Engine/graphics/GraphicsFixture.h"
-#include "Engine/TextureSubstitutionTable.h"
+#include "Engine/cTextureSubstitutions.h"
 #include "Engine/cXML.h"
 #include "Engine/iEngine.h"
 #include "Gfx/render/gfxRenderer.h"

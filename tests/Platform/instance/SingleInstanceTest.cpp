@@ -1,6 +1,9 @@
 // The single-instance handshake between real processes: the test process
 // listens and pumps its messages while a forked child plays the second copy.
+// The instance lock against real lock holders (the `flock` tool, a forked
+// copy).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -13,6 +16,7 @@
 
 #include "Platform/pfSingleInstance.h"
 #include "Platform/pfWindow.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -139,6 +143,97 @@ TEST_F(SingleInstanceTest, LongClassNamesStillWork) {
   pf::stopListening(longName);
   pf::destroyWindow(w);
   pf::unregisterClass(longName, &m_instance);
+}
+
+// The lock of one class name, in a runtime folder of the test's own.
+class InstanceLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_runtime = m_root.path() / "run";
+    std::filesystem::create_directory(m_runtime);
+    ::chmod(m_runtime.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+    ::setenv("TMPDIR", m_root.path().c_str(), 1);
+    m_class = L"Lock_Test_" + std::to_wstring(getpid());
+  }
+  void TearDown() override {
+    pf::unlockInstance(m_class);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("TMPDIR");
+  }
+
+  test::TempDir m_root;
+  std::filesystem::path m_runtime;
+  std::wstring m_class;
+};
+
+TEST_F(InstanceLockTest, OneHolderAtATimeUntilItLetsGoOrEnds) {
+  const std::string path = pf::instanceLockPath(m_class);
+  EXPECT_EQ(path,
+            m_runtime.string() + "/pf-instance-lock_test_" + std::to_string(getpid()) + ".lock");
+  EXPECT_EQ(pf::lockInstance(m_class), pf::InstanceLock::Taken);
+  EXPECT_EQ(pf::lockInstance(m_class), pf::InstanceLock::Taken) << "ours already";
+  EXPECT_FALSE(test::lockIsFree(path));
+  pf::unlockInstance(m_class);
+  EXPECT_TRUE(test::lockIsFree(path));
+
+  // Held by another copy: refused without waiting, taken once that copy ends.
+  {
+    test::HeldLock other(path);
+    ASSERT_TRUE(other.held());
+    EXPECT_EQ(pf::lockInstance(m_class), pf::InstanceLock::HeldElsewhere);
+  }
+  EXPECT_EQ(pf::lockInstance(m_class), pf::InstanceLock::Taken);
+}
+
+TEST_F(InstanceLockTest, ProgramsStartedByTheHolderDoNotKeepTheLock) {
+  ASSERT_EQ(pf::lockInstance(m_class), pf::InstanceLock::Taken);
+  test::ChildProcess started({"sleep", "600"});  // as a web page opener would be
+  ASSERT_TRUE(started.started());
+  pf::unlockInstance(m_class);
+  EXPECT_TRUE(test::lockIsFree(pf::instanceLockPath(m_class)));
+}
+
+TEST_F(InstanceLockTest, WithoutAPrivateRuntimeFolderAPrivateFolderOfOurOwnIsUsed) {
+  const std::string fallback =
+      (m_root.path() / ("pf-runtime-" + std::to_string(getuid()))).string();
+  const std::string file = "/pf-instance-lock_test_" + std::to_string(getpid()) + ".lock";
+  ::chmod(m_runtime.c_str(), 0755);  // open to others: not a runtime folder
+  for (const char* runtime : {"", "relative/run", m_runtime.c_str()}) {
+    SCOPED_TRACE(runtime);
+    ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+    EXPECT_EQ(pf::instanceLockPath(m_class), fallback + file);
+  }
+  ::unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(pf::lockInstance(m_class), pf::InstanceLock::Taken);
+  struct stat st {};
+  ASSERT_EQ(::lstat(fallback.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(InstanceLockTest, AFallbackFolderSomeoneElseCouldEnterIsNeverUsed) {
+  ::unsetenv("XDG_RUNTIME_DIR");
+  const std::filesystem::path fallback = m_root.path() / ("pf-runtime-" + std::to_string(getuid()));
+  // Made before us and left open, or a link planted in its place.
+  std::filesystem::create_directory(fallback);
+  ::chmod(fallback.c_str(), 0777);
+  EXPECT_EQ(pf::instanceLockPath(m_class), "");
+  EXPECT_EQ(pf::lockInstance(m_class), pf::InstanceLock::Unavailable);
+  std::filesystem::remove(fallback);
+  std::filesystem::create_directory_symlink(m_runtime, fallback);
+  EXPECT_EQ(pf::lockInstance(m_class), pf::InstanceLock::Unavailable);
+  EXPECT_TRUE(std::filesystem::is_empty(m_runtime));
+}
+
+TEST_F(InstanceLockTest, NamesThatCannotBeFileNamesAreHashed) {
+  for (const std::wstring& name : {m_class + L"/../escape", m_class + std::wstring(300, L'x')}) {
+    const std::string path = pf::instanceLockPath(name);
+    EXPECT_EQ(path.rfind(m_runtime.string() + "/pf-instance-#", 0), 0u) << path;
+    EXPECT_EQ(path.find('/', m_runtime.string().size() + 1), std::string::npos) << path;
+    EXPECT_EQ(pf::lockInstance(name), pf::InstanceLock::Taken);
+    pf::unlockInstance(name);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The OpenAL device and the process-wide current device.
+// The OpenAL device; the started one is the registered iAudioDevice.
 #include "AudioSystem/OpenAL/AudioDeviceAL.h"
 
 #include <AL/al.h>
@@ -13,7 +13,6 @@ namespace Engine {
 
 namespace {
 
-iAudioDevice* g_device = nullptr;
 std::uint32_t g_contextCounter = 0;
 std::uint32_t g_openContext = 0;  // 0 while no context is open
 
@@ -90,32 +89,29 @@ bool isAudioAvailable() { return true; }
 
 bool startAudioDevice() {
   if (!isAudioAvailable()) return false;
-  if (g_device) return true;
+  if (iAudioDevice::getInstance()) return true;
   cAudioDeviceAL* device = createAudioDevice();
   if (!device) return false;
   if (!device->open()) {
     delete device;
     return false;
   }
-  g_device = device;
   return true;
 }
 
 void stopAudioDevice() {
-  if (!g_device) return;
-  g_device->close();
-  delete g_device;
-  g_device = nullptr;
+  iAudioDevice* device = iAudioDevice::getInstance();
+  if (!device) return;
+  device->close();
+  delete device;
 }
 
-iAudioDevice* getAudioDevice() { return g_device; }
-
 void suspendAudioDevice() {
-  if (g_device) g_device->suspend();
+  if (iAudioDevice* device = iAudioDevice::getInstance()) device->suspend();
 }
 
 void resumeAudioDevice() {
-  if (g_device) g_device->resume();
+  if (iAudioDevice* device = iAudioDevice::getInstance()) device->resume();
 }
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Engine/PlatformHelpers.h"
+#include "Engine/cError.h"
 #include "Engine/cResource.h"
 #include "Engine/iFileManager.h"
 
@@ -53,13 +54,12 @@ void dropCached(const std::string& name) {
 
 void replaceFile(const std::string& name, const std::string& bytes) {
   iFileManager* files = iFileManager::getInstance();
-  if (!files) throw std::string("No file manager to write \"" + name + "\".");
+  if (!files) throw cError("No file manager to write \"" + name + "\".");
   const std::string temp = name + kTempSuffix;
   try {
     std::unique_ptr<iFile> file(files->openWrite(temp, true));
     const auto size = static_cast<std::uint32_t>(bytes.size());
-    if (file->write(bytes.data(), size) != size)
-      throw std::string("Can't write file \"" + temp + "\".");
+    if (file->write(bytes.data(), size) != size) throw cError("Can't write file \"" + temp + "\".");
     file->close();
     dropCached(name);
     files->moveFile(temp, name);

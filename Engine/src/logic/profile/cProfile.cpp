@@ -50,12 +50,6 @@ void callCorrupted() {
   if (g_corruptedCallback) g_corruptedCallback();
 }
 
-std::string lowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return text;
-}
-
 // Names in the list are written as text values are (escaped UTF-8).
 std::string nameAttribute(const std::string& name) {
   std::wstring wide;
@@ -137,7 +131,7 @@ cProfile::~cProfile() {
     auto it = m_headers.find(m_name);
     if (it != m_headers.end())
       profileFiles::dropCached(
-          lowerAscii(getProfilesFolder() + profileIdToText(it->second) + ".xml"));
+          asciiLower(getProfilesFolder() + profileIdToText(it->second) + ".xml"));
   }
   clearAllValues();
 }
@@ -146,12 +140,6 @@ void cProfile::logFailure(const char* what) const {
   std::string text;
   try {
     throw;
-  } catch (const std::wstring& t) {
-    text = wideToUtf8(t);
-  } catch (const std::string& t) {
-    text = t;
-  } catch (const char* t) {
-    text = t ? t : "";
   } catch (const std::exception& e) {
     text = e.what();
   } catch (...) {
@@ -164,7 +152,7 @@ std::uint32_t cProfile::highestIdOnDisk() const {
   iFileManager* files = iFileManager::getInstance();
   if (!files) return 0;
   std::vector<std::string> names;
-  files->listUserFolder(lowerAscii(getProfilesFolder()), names);
+  files->listUserFolder(asciiLower(getProfilesFolder()), names);
   std::uint32_t highest = 0;
   for (const std::string& name : names) {
     std::size_t digits = 0;
@@ -250,7 +238,7 @@ bool cProfile::readProfileListWithRecovery(const std::string& folder) {
 void cProfile::loadProfileList() {
   if (m_name.empty()) return;
   const std::string folder = getProfilesFolder();
-  profileFiles::removeStrayTemporaries(lowerAscii(folder));
+  profileFiles::removeStrayTemporaries(asciiLower(folder));
 
   if (!readProfileListWithRecovery(folder)) {
     registerNewProfile();
@@ -325,7 +313,7 @@ void cProfile::saveProfile() {
   ENGINE_ASSERT(!m_headers.empty());
   auto it = m_headers.find(m_name);
   if (it == m_headers.end()) return;
-  const std::string path = lowerAscii(getProfilesFolder() + profileIdToText(it->second) + ".xml");
+  const std::string path = asciiLower(getProfilesFolder() + profileIdToText(it->second) + ".xml");
   profileFiles::writeWithBackup(path, renderProps());
 }
 
@@ -357,7 +345,7 @@ void cProfile::deleteProfile(const std::string& name) {
 
   iFileManager* files = iFileManager::getInstance();
   if (!files) return;
-  const std::string folder = lowerAscii(getProfilesFolder());
+  const std::string folder = asciiLower(getProfilesFolder());
   std::vector<std::string> names;
   files->listUserFolder(folder, names);
   for (const std::string& file : names) {
@@ -376,7 +364,7 @@ void cProfile::getProfileNames(std::vector<std::string>& out) const {
 
 std::string cProfile::getProfileId() const {
   auto it = m_headers.find(m_name);
-  if (it == m_headers.end()) throw "ProfileID error.";
+  if (it == m_headers.end()) throw cError("ProfileID error.");
   return profileIdToText(it->second);
 }
 

@@ -7,7 +7,9 @@
 // caller-owned ones are updated here and drawn and deleted by their owners.
 // While it exists, the batch renderer lets the kit draw its queued particles
 // before it queues a sprite quad or changes the view, so both keep their
-// order. Main thread only.
+// order. One manager exists at a time (getExplodingManager); the application
+// creates it once the renderer is set up and deletes it before the renderer.
+// Main thread only.
 #pragma once
 
 #include <functional>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/cSingleton.h"
 #include "Engine/cVector2.h"
 
 namespace pf::particles {
@@ -38,16 +41,17 @@ struct cEffectDescription {
   bool m_ignoreGamePause = false;
 };
 
-class cExplodingManager {
+class cExplodingManager : public Engine::cSingleton<cExplodingManager> {
  public:
   // Makes the bitmap-atlas loader over the adapter. The GUI toolkit installs
   // its loader here; without one, effects use the kit's built-in shapes.
   using AtlasLoaderFactory = std::function<pf::particles::iAtlasLoader*(gfxParticleDevice&)>;
   static void setAtlasLoaderFactory(AtlasLoaderFactory factory);
 
-  // Throws pf::particles::Error when the kit refuses the interface version and
+  // Throws pf::particles::Error when the kit refuses the interface version,
   // pf::particles::DeviceError when the adapter or the kit's vertex buffer
-  // cannot be made. Draws on the batch renderer's device.
+  // cannot be made, and the engine error "Object already exist." while another
+  // manager exists. Draws on the batch renderer's device.
   cExplodingManager();
   virtual ~cExplodingManager();
   cExplodingManager(const cExplodingManager&) = delete;
@@ -87,9 +91,8 @@ class cExplodingManager {
   std::multimap<std::string, cEffectDescription*> m_effects;
 
   static inline std::vector<cEmitter*> s_externalEmitters;
-  static inline cExplodingManager* s_current = nullptr;
 };
 
-// The application's manager (null before it creates one and after it deletes it).
-cExplodingManager* getExplodingManager();
-void setExplodingManager(cExplodingManager* manager);
+// The manager, or null before the application creates one and after it
+// deletes it (cExplodingManager::getInstance).
+inline cExplodingManager* getExplodingManager() { return cExplodingManager::getInstance(); }

@@ -8,15 +8,16 @@
 // the projection is written only when the view changed. A batch never holds
 // more than 65536 vertices, so its 16-bit indices stay exact.
 //
-// A lazily created singleton: the first getInstance takes the graphics
-// service's device (Engine::cGraphics), so that service must exist first.
-// destroyInstance deletes it; a later getInstance makes a new one. The
-// logical screen size belongs to the graphics service; the renderer shows it
-// to the 2D code frame by frame (screenWidth, screenHeight): taken at each
-// beginFrame, so a size stays the same for the whole frame, and flagged for
-// that frame when it changed. Without a graphics service (and no device given
-// through useDevice) it draws nothing, but its view and screen values still
-// work. Main thread only.
+// One renderer exists at a time (Engine::cSingleton): the application makes
+// it on its first frame and deletes it at shut-down (destroyInstance);
+// getInstance is null before and after, and drawables then draw nothing. It
+// draws on the device it is given, else on the graphics service's, so that
+// service must exist first. The logical screen size belongs to the graphics
+// service; the renderer shows it to the 2D code frame by frame (screenWidth,
+// screenHeight): taken at each beginFrame, so a size stays the same for the
+// whole frame, and flagged for that frame when it changed. Without any device
+// it draws nothing, but its view and screen values still work. Main thread
+// only.
 //
 // Callers that set device state directly must call flush first; setClipRect
 // does not flush, so flush before setting and before clearing a clip.
@@ -24,6 +25,7 @@
 
 #include <cstdint>
 
+#include "Engine/cSingleton.h"
 #include "Gfx/render/gfxVertex.h"
 
 struct cRect;
@@ -34,23 +36,24 @@ class Device;
 class Texture;
 }  // namespace pf::gfx
 
-class gfxRenderer {
+class gfxRenderer : public Engine::cSingleton<gfxRenderer> {
  public:
   // Called before the renderer takes a quad or changes the projection, so
   // that another batcher (the particle kit's) draws what it holds first.
   using FlushHook = void (*)();
 
-  static gfxRenderer* getInstance();
+  // Draws on `device`; null takes the graphics service's device (none: draws
+  // nothing). Throws "Object already exist." while another renderer exists.
+  explicit gfxRenderer(pf::gfx::Device* device = nullptr);
+
+  // The overlay of the renderer, or null while there is none.
   static gfxDeveloperMode* getDeveloperMode();
+  // Deletes the renderer when there is one.
   static void destroyInstance();
 
   // Registers the flush hook (null removes it). Survives renderer re-creation.
   static void setParticleFlushHook(FlushHook hook) { s_particleFlushHook = hook; }
   static FlushHook getParticleFlushHook() { return s_particleFlushHook; }
-
-  // The device the next constructed renderer takes in place of the graphics
-  // service's (null: the service's again). For tests over a recording device.
-  static void useDevice(pf::gfx::Device* device) { s_deviceOverride = device; }
 
   // The logical screen of the current frame: the size init was given until
   // the first beginFrame, then the graphics service's size at each
@@ -70,8 +73,6 @@ class gfxRenderer {
   static constexpr std::int32_t kMaxBatchVertices = 65536;
 
   ~gfxRenderer();
-  gfxRenderer(const gfxRenderer&) = delete;
-  gfxRenderer& operator=(const gfxRenderer&) = delete;
 
   // Allocates the batch arrays for quadCapacity quads (may be called again),
   // takes the screen size (-1 keeps a side), sets the 2D device state and
@@ -112,12 +113,9 @@ class gfxRenderer {
   std::int32_t getVertexCapacity() const { return m_vertexCapacity; }
 
  private:
-  gfxRenderer();
   void flushParticles();
 
-  static inline gfxRenderer* s_instance = nullptr;
   static inline FlushHook s_particleFlushHook = nullptr;
-  static inline pf::gfx::Device* s_deviceOverride = nullptr;
 
   std::uint32_t m_vertexFormat = 0;
   Engine::cTexture* m_batchTexture = nullptr;

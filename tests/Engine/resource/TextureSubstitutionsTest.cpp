@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "App/TextureSubstitutions.h"
+#include "Engine/cTextureSubstitutions.h"
 
 namespace {
 

@@ -1,5 +1,0 @@
-#include "App/TextureSubstitutions.h"
-
-#include "Engine/TextureSubstitutionTable.h"
-
-cTextureSubstitutions* getTextureSubstitutions() { return Engine::getTextureSubstitutionTable(); }
