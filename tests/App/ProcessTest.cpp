@@ -36,8 +36,8 @@ class Process {
           const std::map<std::string, std::string>& environment = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     std::vector<std::string> variables;
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
@@ -90,7 +90,8 @@ bool instanceListening(const std::string& className) {
   std::ifstream table("/proc/net/unix");
   std::string line;
   while (std::getline(table, line))
-    if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0)
+    if (line.size() >= name.size() &&
+        line.compare(line.size() - name.size(), name.size(), name) == 0)
       return true;
   return false;
 }
@@ -115,7 +116,8 @@ class GameProcess : public ::testing::Test {
     fs::create_directories(program.parent_path());
     fs::copy_file(kGame, program);
     if (!fs::exists(program.parent_path() / "data"))
-      fs::create_directory_symlink(fs::path(GAME_SOURCE_DIR) / "data", program.parent_path() / "data");
+      fs::create_directory_symlink(fs::path(GAME_SOURCE_DIR) / "data",
+                                   program.parent_path() / "data");
     return program;
   }
   static std::string classNameOf(const fs::path& program) {
