@@ -11,6 +11,7 @@
 
 #include "Engine/ImageDecoders.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/cError.h"
 
 namespace App {
 
@@ -37,8 +38,8 @@ bool decodeIcon(const EmbeddedIcon& source, std::vector<std::uint8_t>& rgba) {
   unsigned char* bgra = nullptr;
   try {
     Engine::decodeMng(source.png, static_cast<unsigned>(source.bytes), &width, &height, &bgra);
-  } catch (const char* text) {
-    Engine::debugPrint("(WW) Window icon %d: %s", source.size, text);
+  } catch (const Engine::cError& error) {
+    Engine::debugPrint("(WW) Window icon %d: %s", source.size, error.what());
     return false;
   }
   const bool fits = width == unsigned(source.size) && height == unsigned(source.size);

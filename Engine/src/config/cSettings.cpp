@@ -30,12 +30,6 @@ cSettings::~cSettings() {
     save();
   } catch (const std::exception& e) {
     debugPrint("(EE) Settings '%s' not saved: %s", m_fileName.c_str(), e.what());
-  } catch (const std::string& text) {
-    debugPrint("(EE) Settings '%s' not saved: %s", m_fileName.c_str(), text.c_str());
-  } catch (const std::wstring& text) {
-    debugPrint("(EE) Settings '%s' not saved: %s", m_fileName.c_str(), wideToUtf8(text).c_str());
-  } catch (const char* text) {
-    debugPrint("(EE) Settings '%s' not saved: %s", m_fileName.c_str(), text);
   } catch (...) {
     debugPrint("(EE) Settings '%s' not saved.", m_fileName.c_str());
   }

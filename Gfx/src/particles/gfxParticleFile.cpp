@@ -23,7 +23,7 @@ bool gfxParticleFile::open(const char* fileName) {
   try {
     m_file = files->openRead(fileName, Engine::kFileAccessRead);
   } catch (...) {
-    // The file classes throw texts of several types; the effect is simply not loadable.
+    // A missing or unreadable file: the effect is simply not loadable.
     Engine::debugPrint("(EE) Particle file '%s' can't be opened.", fileName);
     m_file = nullptr;
   }
