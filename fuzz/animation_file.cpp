@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Engine/cAnimation.h"
+#include "Engine/cError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     anim.update(0.37f, &refs);
     anim.update(-5.5f, &refs);
     for (unsigned i = 0; i < anim.getBoneCount(); ++i) (void)anim.getFrameMatrix(i)->m[3][0];
-  } catch (const char*) {
+  } catch (const Engine::cError&) {
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Engine/ImageDecoders.h"
+#include "Engine/cError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 24)) return 0;
@@ -10,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   unsigned char* pixels = nullptr;
   try {
     Engine::decodeMng(data, static_cast<unsigned>(size), &w, &h, &pixels);
-  } catch (const char*) {
+  } catch (const Engine::cError&) {
     return 0;
   }
   volatile unsigned char sink = pixels[0] ^ pixels[std::size_t(w) * h * 4 - 1];

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Engine/cError.h"
 #include "resource/cMesh.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mesh->getVertexData().size() != std::size_t(mesh->getVertexCount()) * mesh->getVertexSize())
       __builtin_trap();
     delete mesh;
-  } catch (const char*) {
+  } catch (const Engine::cError&) {
   }
   return 0;
 }
