@@ -12,6 +12,20 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
   xvfb xauth zip unzip libxml2-utils openssl python3
+  libasound2 locales
 )
 
-exec "$(dirname "$0")/apt-install.sh" "${PACKAGES[@]}"
+"$(dirname "$0")/apt-install.sh" "${PACKAGES[@]}"
+
+# Some tests run under a locale that writes numbers with a decimal comma.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+  fi
+  echo "Generating the de_DE.UTF-8 locale"
+  if ! grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  $SUDO locale-gen >/dev/null
+fi

@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 
 namespace test {
 
@@ -104,6 +106,21 @@ HeldLock::~HeldLock() {
   if (m_pid <= 0) return;
   ::kill(m_pid, SIGKILL);
   ::waitpid(m_pid, nullptr, 0);
+}
+
+CommaDecimalLocale::CommaDecimalLocale() {
+  try {
+    m_previous = std::locale::global(std::locale("de_DE.UTF-8"));  // also sets the C locale
+    m_active = true;
+  } catch (const std::runtime_error&) {
+  }
+}
+
+CommaDecimalLocale::~CommaDecimalLocale() {
+  if (!m_active) return;
+  std::locale::global(m_previous);
+  // A global locale without a name leaves the C locale alone: reset it too.
+  if (m_previous.name() == "*") std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace test

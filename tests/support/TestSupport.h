@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,23 @@ class HeldLock {
  private:
   int m_pid = -1;
   bool m_held = false;
+};
+
+// While alive, the process runs under a locale that writes numbers with a
+// decimal comma (de_DE.UTF-8), for the C library and the C++ streams alike,
+// as the game does for a German user. scripts/install-deps.sh installs it.
+class CommaDecimalLocale {
+ public:
+  CommaDecimalLocale();
+  ~CommaDecimalLocale();
+  CommaDecimalLocale(const CommaDecimalLocale&) = delete;
+  CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
+  // False when the locale is not installed (nothing was changed then).
+  bool active() const { return m_active; }
+
+ private:
+  std::locale m_previous;
+  bool m_active = false;
 };
 
 }  // namespace test

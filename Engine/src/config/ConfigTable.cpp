@@ -1,5 +1,6 @@
 #include "config/ConfigTable.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 
@@ -52,9 +53,13 @@ std::wstring formatValue(long v) { return std::to_wstring(static_cast<std::int32
 std::wstring formatValue(unsigned long v) { return std::to_wstring(static_cast<std::uint32_t>(v)); }
 std::wstring formatValue(bool v) { return v ? L"1" : L"0"; }
 
+// Formatted like printf's "%g" but always with "." as the decimal mark: the
+// files these texts go to are read on machines with any locale.
 std::wstring formatValue(float v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  const auto done = std::to_chars(buf, buf + sizeof buf - 1, static_cast<double>(v),
+                                  std::chars_format::general, 6);
+  *done.ptr = '\0';
   std::string s = buf;
   // Exponents are written with (at least) three digits: 1.23457e+006.
   const auto e = s.find('e');

@@ -14,9 +14,10 @@ using ValueTable = std::map<std::string, std::wstring>;
 using GroupTable = std::map<std::string, ValueTable>;
 
 // Adds every attribute of every child element of the named document's root to
-// the table (later elements win). A missing or unreadable document adds
-// nothing. The one place that fetches configuration documents.
-void loadDocument(const std::string& fileName, GroupTable& table);
+// the table (later elements win). A missing document adds nothing; a broken
+// one adds what was read before the error and makes the result false. The one
+// place that fetches configuration documents.
+bool loadDocument(const std::string& fileName, GroupTable& table);
 // Adds the pairs of the translation document: for each child of the root, its
 // child "text" -> its child "translation" (missing children read as empty).
 void loadTranslations(const std::string& fileName,
@@ -38,7 +39,8 @@ void readValue(const std::wstring& text, bool* out);
 void readValue(const std::wstring& text, DXColor* out);
 void readVector3(const std::wstring& text, float& x, float& y, float& z);
 
-// Writers: decimal integers, "1"/"0", floats with six significant digits (an
+// Writers (the same in every locale): decimal integers, "1"/"0", floats with
+// six significant digits and "." as the decimal mark (an
 // exponent of three digits below 1e-4 and from 1e6 up), colours as "0x" and
 // the packed ARGB value in lower-case hexadecimal.
 std::wstring formatValue(int v);

@@ -114,6 +114,21 @@ TEST_F(ConstantsTest, RepeatedGroupsMergeAndTheLaterElementWins) {
   EXPECT_EQ(dir, L"Game");
 }
 
+TEST_F(ConstantsTest, NumbersReadAndDefaultsStoredAlikeUnderACommaLocale) {
+  test::CommaDecimalLocale german;
+  ASSERT_TRUE(german.active()) << "de_DE.UTF-8 is missing: run scripts/install-deps.sh";
+  load("<Time Speed=\"2.5\"/>");
+  float f = 0;
+  EXPECT_FALSE(m_constants->getFloat("g", "half", &f, 0.5f));
+  EXPECT_EQ(f, 0.5f);
+  EXPECT_TRUE(m_constants->getFloat("g", "half", &f, 9.0f));  // the stored default
+  EXPECT_EQ(f, 0.5f);
+  EXPECT_FALSE(m_constants->getFloat("g", "big", &f, 1234567.0f));
+  EXPECT_EQ(f, 1234570.0f);  // "1.23457e+006"
+  EXPECT_TRUE(m_constants->getFloat("Time", "Speed", &f, 1.0f));
+  EXPECT_EQ(f, 2.5f);
+}
+
 TEST_F(ConstantsTest, MissingFileLeavesEveryDefault) {
   startFiles(std::string("<c>") + kGame + "</c>");
   cConstants constants("sys/no_such_constants.xml");

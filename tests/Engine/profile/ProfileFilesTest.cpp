@@ -86,6 +86,20 @@ TEST_F(ProfileFiles, EveryValueTypeRoundTripsThroughTheFile) {
   expectEveryType();
 }
 
+TEST_F(ProfileFiles, NumbersAreStoredWithADecimalPointUnderACommaLocale) {
+  test::CommaDecimalLocale german;
+  ASSERT_TRUE(german.active()) << "de_DE.UTF-8 is missing: run scripts/install-deps.sh";
+  open("P");
+  setEveryType();
+  m_profile->saveAll();
+  const std::string stored = plain("00000001.xml");
+  EXPECT_NE(stored.find("v=\"-0.25\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("v=\"3.5 -0.125\""), std::string::npos) << stored;
+  restart();
+  open("P");
+  expectEveryType();
+}
+
 // The stored files, descrambled, are plain XML for other tools: xmllint
 // accepts them and Python's parser reads the same values back.
 TEST_F(ProfileFiles, DescrambledFilesAreStandardXml) {
