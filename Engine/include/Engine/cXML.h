@@ -4,8 +4,9 @@
 // (UTF-8, UTF-16 with a byte-order mark, ISO-8859-1, US-ASCII); a buffer whose
 // first byte is '>' is the compact byte form instead. While text is parsed the
 // attribute "copy" ("file|path" or "path") fills an element from another one
-// and "remove" drops copied children of that name. A failed load leaves an
-// empty document and its message in Engine::getErrorText().
+// and "remove" drops copied children of that name. Text that fails to parse
+// keeps the nodes read before the error; the message goes to
+// Engine::getErrorText().
 //
 // A node owns its children. Documents from the resource manager are shared;
 // a reader that builds one itself deletes it.
@@ -33,8 +34,9 @@ class cXML : public iXML, public cResource {
   // An empty element node carrying the parser handle of its creator.
   explicit cXML(XML_ParserStruct* parser);
   // Reads the named file (through the file manager where one exists). Never
-  // throws: a missing file leaves the document empty, a broken one too, with
-  // "(EE) XML error: ..." in the debug output.
+  // throws: a missing file leaves the document empty; a broken one keeps what
+  // was read before the error (see loadFailed), with "(EE) XML error: ..." in
+  // the debug output.
   explicit cXML(const std::string& fileName);
   // Parses XML text in memory (never the compact form). The shared error text
   // is not emptied first; a parse error is stored there.
@@ -57,11 +59,15 @@ class cXML : public iXML, public cResource {
   bool load(iFile* file, std::string& error);
   using cResource::load;
   // XML text; on failure `error` gets "<message> line <n> char <n>" and the
-  // document is emptied.
+  // nodes built before the error stay.
   bool parseText(const char* text, std::size_t length, std::string& error);
   // One node record of the compact form (after the '>' marker when `root`);
   // returns the bytes consumed, or 0 when the record runs past the data.
   std::size_t parseCompact(const unsigned char* data, std::size_t size, bool root);
+
+  // True when the file named at construction was found but did not load
+  // whole: its content is what was read before the error.
+  bool loadFailed() const { return m_load_failed; }
 
   // Changing and writing ------------------------------------------------------
   // A new empty child after the existing children of that name.
@@ -152,6 +158,7 @@ class cXML : public iXML, public cResource {
   std::wstring m_text;
   XML_ParserStruct* m_parser = nullptr;
   bool m_copied = false;
+  bool m_load_failed = false;
   // Parse state, present only while this document is being parsed.
   struct ParseState {
     std::vector<cXML*> m_element_stack;

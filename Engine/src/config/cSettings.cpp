@@ -1,8 +1,10 @@
 #include "config/cSettings.h"
 
 #include <sstream>
+#include <vector>
 
 #include "Engine/DXColor.h"
+#include "Engine/FileSeam.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 
@@ -22,7 +24,7 @@ std::wstring escaped(const std::wstring& value) {
 }  // namespace
 
 cSettings::cSettings(const std::string& fileName) : m_fileName(fileName) {
-  config::loadDocument(fileName, m_groups);
+  m_brokenFile = !config::loadDocument(fileName, m_groups);
 }
 
 cSettings::~cSettings() {
@@ -129,6 +131,23 @@ std::wstring cSettings::buildDocument() const {
   return doc + L"</main>";
 }
 
-void cSettings::save() { writeWideTextFile(m_fileName, buildDocument()); }
+void cSettings::save() {
+  if (m_brokenFile) setBrokenFileAside();
+  writeWideTextFile(m_fileName, buildDocument());
+}
+
+// The table holds only what the broken file held before its error; the rest
+// may still be recovered by hand from the copy. A copy that cannot be written
+// throws, and the file is not replaced.
+void cSettings::setBrokenFileAside() {
+  std::vector<unsigned char> bytes;
+  if (fileSeam::readWholeFile(m_fileName, bytes)) {
+    const std::string aside = m_fileName + ".bad";
+    fileSeam::writeWholeFile(aside, bytes.data(), bytes.size());
+    debugPrint("(WW) Settings '%s' did not read whole; the file is kept as '%s'.",
+               m_fileName.c_str(), aside.c_str());
+  }
+  m_brokenFile = false;
+}
 
 }  // namespace Engine

@@ -8,7 +8,8 @@
 namespace Engine {
 
 // The user's settings (see iSettings.h). The destructor saves; a save that
-// fails there is logged and never escapes.
+// fails there is logged and never escapes. A settings file that did not read
+// whole is copied to "<name>.bad" before the first save replaces it.
 class cSettings : public iSettings {
  public:
   explicit cSettings(const std::string& fileName);
@@ -39,7 +40,8 @@ class cSettings : public iSettings {
   void setBool(const std::string& group, const std::string& name, const bool* v) override;
   // Writes the table now: UTF-16LE with a byte-order mark, root `main`, one
   // element per group, values as attributes, all in byte order of the names.
-  // Throws the file layer's error when the file cannot be written.
+  // Throws the file layer's error when the file (or the copy of a broken
+  // one) cannot be written.
   void save() override;
 
   // The document `save` writes, as wide text (without the byte-order mark).
@@ -49,9 +51,13 @@ class cSettings : public iSettings {
   const std::wstring* getText(const std::string& group, const std::string& name);
   template <class T>
   bool getNumber(const std::string& group, const std::string& name, T* out);
+  void setBrokenFileAside();
 
   config::GroupTable m_groups;
   std::string m_fileName;
+  // The file read at construction did not read whole and has not been copied
+  // aside yet.
+  bool m_brokenFile = false;
 };
 
 }  // namespace Engine

@@ -24,9 +24,10 @@ cResourceHandle<cXML> fetchDocument(const std::string& fileName) {
 
 }  // namespace
 
-void loadDocument(const std::string& fileName, GroupTable& table) {
+bool loadDocument(const std::string& fileName, GroupTable& table) {
   const cResourceHandle<cXML> docHolder = fetchDocument(fileName);
   cXML& doc = *docHolder.get();
+  const bool whole = !doc.loadFailed();
   const int count = doc.getChildCount();
   for (int i = 0; i < count; ++i) {
     iXML* child = nullptr;
@@ -35,6 +36,7 @@ void loadDocument(const std::string& fileName, GroupTable& table) {
     ValueTable& values = table[group];
     for (const auto& [name, text] : child->getAttributes()) values[name] = text;
   }
+  return whole;
 }
 
 void loadTranslations(const std::string& fileName,

@@ -94,6 +94,7 @@ cXML::cXML(const std::string& fileName) : cResource(fileName) {
   LoadingMark mark(fileName);
   std::string& error = getErrorText();
   if (!loadFromBuffer(bytes.data(), bytes.size(), error)) {
+    m_load_failed = true;
     error += ", filename: " + fileName;
     debugPrint("(EE) XML error: %s.", error.c_str());
   }
@@ -104,7 +105,10 @@ cXML::cXML(const char* text, std::size_t length) : cResource(std::string()) {
 }
 
 cXML::cXML(iFile* file, const std::string& name) : cResource(name) {
-  if (!load(file, getErrorText())) throw cError(getErrorText());
+  if (!load(file, getErrorText())) {
+    clearContent();  // no destructor runs for a constructor that throws
+    throw cError(getErrorText());
+  }
 }
 
 cXML::~cXML() { clearChildren(); }
@@ -202,7 +206,8 @@ bool cXML::parseText(const char* text, std::size_t length, std::string& error) {
   XML_ParserFree(parser);
   m_parser = nullptr;
   m_parse = outer;
-  if (!ok) clearContent();
+  // On failure the nodes built before the error stay: a file cut short still
+  // gives what it held.
   return ok;
 }
 

@@ -118,6 +118,76 @@ TEST_F(SettingsTest, AbsentValuesAndLetterCase) {
   EXPECT_EQ(doc.find(L'\n'), std::wstring::npos);
 }
 
+TEST_F(SettingsTest, AVolumeSavedUnderACommaLocaleReadsBackTheSame) {
+  test::CommaDecimalLocale german;
+  ASSERT_TRUE(german.active()) << "de_DE.UTF-8 is missing: run scripts/install-deps.sh";
+  {
+    cSettings s("sys/settings.xml");
+    const float volume = 0.5f;
+    s.setFloat("Sound", "Sound", &volume);
+    s.setVector3("c", "v", 1.5f, -0.25f, 1e-5f);
+  }
+  EXPECT_NE(savedText().find(L"<Sound Sound=\"0.5\" />"), std::wstring::npos) << savedText();
+  EXPECT_NE(savedText().find(L"v=\"1.5 -0.25 1e-005\""), std::wstring::npos) << savedText();
+  restartFiles();
+  cSettings s("sys/settings.xml");
+  float volume = 1.0f;
+  EXPECT_TRUE(s.getFloat("Sound", "Sound", &volume));
+  EXPECT_EQ(volume, 0.5f);
+  float x = 0, y = 0, z = 0;
+  EXPECT_TRUE(s.getVector3("c", "v", x, y, z));
+  EXPECT_EQ(x * 100 + y * 100, 125.0f);
+  EXPECT_EQ(z, 1e-5f);
+}
+
+TEST_F(SettingsTest, AFileCutInHalfKeepsWhatItHeldAndIsSetAside) {
+  {
+    cSettings s("sys/settings.xml");
+    const float sound = 0.25f, music = 0.75f;
+    const int performance = 2;
+    const bool on = true;
+    s.setFloat("Sound", "Music", &music);
+    s.setFloat("Sound", "Sound", &sound);
+    s.setInt("device", "performance", &performance);
+    s.setBool("graphics", "fullscreen", &on);
+  }
+  // Cut the stored file in the middle of the "graphics" element.
+  const fs::path file = user() / "sys" / "settings.xml";
+  const std::string whole = readFile(file);
+  const std::string text = content("sys/settings.xml");
+  const std::size_t at = text.find(std::string("f\0u\0l\0l\0", 8));  // UTF-16LE "full"
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t cut = 4 + at;  // the signature comes first on disk
+  ASSERT_LT(cut, whole.size());
+  writeFile(file, whole.substr(0, cut));
+  const std::string half = readFile(file);
+
+  restartFiles();
+  {
+    cSettings s("sys/settings.xml");
+    float sound = 0, music = 0;
+    int performance = -1;
+    EXPECT_TRUE(s.getFloat("Sound", "Sound", &sound));
+    EXPECT_TRUE(s.getFloat("Sound", "Music", &music));
+    EXPECT_TRUE(s.getInt("device", "performance", &performance));
+    EXPECT_EQ(sound, 0.25f);
+    EXPECT_EQ(music, 0.75f);
+    EXPECT_EQ(performance, 2);
+    EXPECT_EQ(readFile(file), half) << "nothing is written before the first save";
+  }
+  // Both files: the broken one as it was, beside a complete one written anew.
+  EXPECT_EQ(readFile(user() / "sys" / "settings.xml.bad"), half);
+  EXPECT_NE(m_log.find("(WW) Settings 'sys/settings.xml' did not read whole"), std::string::npos);
+  EXPECT_NE(savedText().find(L"<Sound Music=\"0.75\" Sound=\"0.25\" />"), std::wstring::npos);
+  EXPECT_NE(savedText().find(L"</main>"), std::wstring::npos);
+
+  // The next start reads the new file whole and sets nothing aside again.
+  fs::remove(user() / "sys" / "settings.xml.bad");
+  restartFiles();
+  { cSettings s("sys/settings.xml"); }
+  EXPECT_FALSE(fs::exists(user() / "sys" / "settings.xml.bad"));
+}
+
 TEST_F(SettingsTest, AFailedSaveInTheDestructorIsLoggedNotThrown) {
   // A folder where the file should go makes the create fail, even for root.
   fs::create_directories(user() / "sys" / "settings.xml");

@@ -42,6 +42,22 @@ std::string childNames(iXML* node) {
   return names;
 }
 
+// The tree below a node: each child as its name, "=" and its attribute values
+// when it has any, then its own children in brackets; in iteration order.
+std::string describe(iXML* node) {
+  std::string out;
+  for (int i = 0; i < node->getChildCount(); ++i) {
+    iXML* child = nullptr;
+    std::string name;
+    EXPECT_TRUE(node->getChildAt(i, child, &name));
+    if (!out.empty()) out += " ";
+    out += name;
+    for (const auto& [key, value] : child->getAttributes()) out += "=" + wideToUtf8(value);
+    out += "(" + describe(child) + ")";
+  }
+  return out;
+}
+
 iXML* child(iXML* node, const std::string& path) {
   std::size_t start = 0;
   while (node && start <= path.size()) {
@@ -266,14 +282,14 @@ TEST(XmlRead, Encodings) {
   EXPECT_NE(getErrorText().find("unknown encoding"), std::string::npos) << getErrorText();
 }
 
-TEST(XmlRead, BrokenInputGivesEmptyDocumentAndErrorText) {
+TEST(XmlRead, BrokenInputKeepsWhatCameBeforeTheErrorAndReportsIt) {
   FixtureFolder folder;
   std::vector<std::string> log;
   setDebugSink([&](const std::string& line) { log.push_back(line); });
   cXML doc{std::string("broken.xml")};
   setDebugSink({});
-  EXPECT_EQ(doc.getChildCount(), 0);
-  EXPECT_EQ(doc.getAttributeCount(), 0);
+  EXPECT_EQ(describe(&doc), "a(b=1())");  // <b> is open when </a> fails
+  EXPECT_TRUE(doc.loadFailed());
   EXPECT_EQ(getErrorText(), "mismatched tag line 5 char 4, filename: broken.xml");
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "(EE) XML error: mismatched tag line 5 char 4, filename: broken.xml.");
@@ -284,14 +300,19 @@ TEST(XmlRead, BrokenInputGivesEmptyDocumentAndErrorText) {
 
   const struct {
     const char* text;
-  } rows[] = {{"<m><a>"},        {"<m"},
-              {"\xff\xfe<\x00"}, {"<?xml version='1.0' encoding='utf-8'?><m a='\xc3'/>"},
-              {"<m></n>"},       {"plain text"}};
+    const char* kept;  // the tree read before the error
+  } rows[] = {{"<m><a n='1'/><b><c/>", "a=1() b(c())"},
+              {"<m a='1'><b/><c", "b()"},
+              {"<m", ""},
+              {"\xff\xfe<\x00", ""},
+              {"<?xml version='1.0' encoding='utf-8'?><m><a/><b a='\xc3'/></m>", "a()"},
+              {"<m><a/></n>", "a()"},
+              {"plain text", ""}};
   for (const auto& row : rows) {
     getErrorText().clear();
     auto d = parse(row.text);
     EXPECT_FALSE(getErrorText().empty()) << row.text;
-    EXPECT_EQ(d->getChildCount() + d->getAttributeCount(), 0) << row.text;
+    EXPECT_EQ(describe(d.get()), row.kept) << row.text;
   }
 
   log.clear();
@@ -316,8 +337,10 @@ TEST(XmlRead, LimitsStopHostileDocuments) {
   for (std::size_t i = 0; i < kMaxXmlDepth + 10; ++i) deep += "<a>";
   for (std::size_t i = 0; i < kMaxXmlDepth + 10; ++i) deep += "</a>";
   auto tooDeep = parse(deep);
-  EXPECT_EQ(tooDeep->getChildCount(), 0);
   EXPECT_NE(getErrorText().find("nested too deeply"), std::string::npos);
+  std::size_t depth = 0;
+  for (iXML* node = tooDeep.get(); node->getChild("a", node);) ++depth;
+  EXPECT_EQ(depth, kMaxXmlDepth - 1);  // the levels read before the limit
 
   // Each level copies the previous one twice: 2^40 nodes if nothing stopped it.
   std::string bomb = "<m><l0><x/></l0>";
@@ -328,8 +351,8 @@ TEST(XmlRead, LimitsStopHostileDocuments) {
   }
   bomb += "</m>";
   auto big = parse(bomb);
-  EXPECT_EQ(big->getChildCount(), 0);
   EXPECT_NE(getErrorText().find("document too large"), std::string::npos);
+  EXPECT_LT(big->getChildCount(), 40);  // the copying stopped part of the way
 }
 
 TEST(XmlRead, ResourcePart) {
