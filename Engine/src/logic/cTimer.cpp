@@ -14,8 +14,8 @@ namespace Engine {
 namespace {
 // Drawn frames per second never exceed this, however fast the loop runs.
 constexpr float kMaxDrawRate = 200.0f;
-// Frames per second are measured over intervals at least this long (s).
-constexpr float kFpsInterval = 0.1f;
+// Frames per second are measured over intervals longer than this (ms).
+constexpr std::uint64_t kFpsIntervalMs = 100;
 }  // namespace
 
 cTimer::cTimer() {
@@ -26,29 +26,30 @@ cTimer::cTimer() {
   // A rate of zero or below would divide by zero: keep the defaults then.
   if (!(m_minFps > 0.0f)) m_minFps = 15.0f;
   if (!(m_maxFps > 0.0f)) m_maxFps = 200.0f;
-  m_minFrameTime = 1.0f / m_maxFps;
+  m_minFrameMs = 1000.0f / m_maxFps;
   m_maxDelta = 1.0f / m_minFps;
   m_drawRate = m_maxFps < kMaxDrawRate ? m_maxFps : kMaxDrawRate;
-  m_lastClock = static_cast<std::uint32_t>(getCurrentTimeMs());
+  m_lastClock = getCurrentTimeMs();
 }
 
 cTimer::~cTimer() = default;
 
 void cTimer::readClock() {
-  std::uint32_t now = static_cast<std::uint32_t>(getCurrentTimeMs());
-  std::uint32_t elapsed = now < m_lastClock ? 1u : now - m_lastClock;
+  const std::int64_t now = getCurrentTimeMs();
+  const std::uint64_t elapsed = now < m_lastClock ? 1u : std::uint64_t(now - m_lastClock);
   m_lastClock = now;
-  m_totalTime += static_cast<float>(elapsed) * 0.001f;
+  m_totalMs += elapsed;
 }
 
 void cTimer::tick() {
-  const float t0 = m_totalTime;
+  const std::uint64_t t0 = m_totalMs;
   ++m_frameCount;
   readClock();
 
-  if (m_totalTime - m_lastMeasurement > kFpsInterval) {
-    m_fps = static_cast<float>(m_frameCount) / (m_totalTime - m_lastMeasurement);
-    m_lastMeasurement = m_totalTime;
+  const std::uint64_t interval = m_totalMs - m_lastMeasurementMs;
+  if (interval > kFpsIntervalMs) {
+    m_fps = static_cast<float>(m_frameCount) / seconds(interval);
+    m_lastMeasurementMs = m_totalMs;
     m_frameCount = 0;
   }
 
@@ -61,15 +62,17 @@ void cTimer::tick() {
     }
   }
 
-  const float spent = m_totalTime - t0;
-  if (m_minFrameTime > spent) {
-    sleepMs(static_cast<std::uint32_t>((m_minFrameTime - spent) * 1000.0f));
+  // In milliseconds, so that a 5 ms frame sleeps 5 ms and not the 4 that
+  // (1/200 s) x 1000 gives in single precision.
+  const float spentMs = float(m_totalMs - t0);
+  if (m_minFrameMs > spentMs) {
+    sleepMs(static_cast<std::uint32_t>(m_minFrameMs - spentMs));
   } else {
     yieldThread();
   }
 
   readClock();
-  m_realDelta = m_totalTime - t0;
+  m_realDelta = seconds(m_totalMs - t0);
   if (m_realDelta > m_maxDelta) {
     m_realDelta = m_maxDelta;
     m_drawPermission = true;

@@ -1,7 +1,8 @@
 // The engine's frame timer: see iTime.h. Reads "Time"/"MinFps" and
 // "Time"/"MaxFps" from the constants (defaults 15 and 200). The clock is the
-// platform's millisecond wall clock; a reading that goes backwards counts as
-// one millisecond.
+// platform's millisecond clock; a reading that goes backwards counts as one
+// millisecond. Time is counted in whole milliseconds in 64 bits, so deltas and
+// frame rates stay exact however long the game runs.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,7 @@ class cTimer : public iTime {
   void setMinFps(float fps) override;
   float getDelta2() override { return m_scaledDelta; }
   float getFps() override { return m_fps; }
-  float getTotalTime() override { return m_totalTime; }
+  float getTotalTime() override { return float(double(m_totalMs) * 0.001); }
   bool takeDrawPermission() override;
   bool setDrawPermission(bool permission) override;
 
@@ -34,20 +35,21 @@ class cTimer : public iTime {
 
  private:
   void readClock();
+  static float seconds(std::uint64_t ms) { return float(double(ms) / 1000.0); }
 
-  std::uint32_t m_lastClock = 0;
+  std::int64_t m_lastClock = 0;
   bool m_resetPending = false;
-  float m_totalTime = 0.0f;
+  std::uint64_t m_totalMs = 0;  // sum of all measured intervals
   float m_timeScale = 1.0f;
   float m_realDelta = 0.0f;
   float m_scaledDelta = 0.0f;
-  float m_minFrameTime = 0.0f;
+  float m_minFrameMs = 0.0f;  // frames shorter than this are lengthened by sleeping
   float m_maxDelta = 0.0f;
   float m_minFps = 15.0f;
   float m_maxFps = 200.0f;
   float m_fps = 0.0f;
   std::uint32_t m_frameCount = 0;
-  float m_lastMeasurement = 0.0f;
+  std::uint64_t m_lastMeasurementMs = 0;  // start of the frame-rate interval
   bool m_drawPermission = true;
   float m_drawAccumulator = 0.0f;
   float m_drawRate = 200.0f;

@@ -106,6 +106,26 @@ TEST(Timer, TimeScaleAppliesFromTheNextTick) {
   EXPECT_FLOAT_EQ(timer.getDelta(), 2.0f * timer.getRealDelta());
 }
 
+TEST(Timer, StaysExactAfterTwoDaysOfRunning) {
+  test::FakeClock clock;
+  cTimer timer;
+  // 48 hours in one-minute frames (each reported as a slow frame)...
+  constexpr std::int64_t kMinute = 60'000;
+  for (int i = 0; i < 48 * 60; ++i) {
+    clock.advance(kMinute);
+    timer.tick();
+  }
+  EXPECT_FLOAT_EQ(timer.getRealDelta(), 1.0f / 15.0f);
+  // ...then ordinary frames: no work, paced by sleeping to 5 ms each.
+  for (int i = 0; i < 50; ++i) {
+    timer.tick();
+    EXPECT_EQ(timer.getRealDelta(), 0.005f) << "frame " << i;
+    EXPECT_EQ(timer.getDelta(), 0.005f) << "frame " << i;
+  }
+  EXPECT_FLOAT_EQ(timer.getFps(), 200.0f);
+  EXPECT_NEAR(timer.getTotalTime(), 48.0 * 3600.0 + 0.25, 0.02);
+}
+
 struct RateRow {
   const wchar_t* minFps;
   const wchar_t* maxFps;
