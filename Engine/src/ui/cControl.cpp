@@ -71,7 +71,13 @@ cControl::cControl(const cControl& other)
       m_is_aniblend(other.m_is_aniblend),
       m_deep(other.m_deep) {}
 
+// A shown subtree is hidden before it goes: every control below hears its
+// onHide and leaves the passes while it is still whole. (Overrides of this
+// control's own derived classes are gone by now, so the view's onHide runs.)
+// A hidden one heard it when it was hidden and is not told twice.
 cControl::~cControl() {
+  removeFromDrawSet(this);
+  if (isVisible()) cView::onHide();
   removeFromDrawSet(this);
   m_controllers.clear();
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/EngineErrors.h"
@@ -14,6 +15,7 @@
 #include "TestSupport.h"
 #include "file/cFileManager.h"
 #include "resource/cResourceManager.h"
+#include "ui/ViewRegistry.h"
 #include "ui/cControl.h"
 #include "ui/cScavenger.h"
 
@@ -237,6 +239,38 @@ TEST_F(ControlTest, SubtreeMovesHitTestsAndControllers) {
   box->runControllers();
   EXPECT_EQ(once, 1);
   EXPECT_EQ(always, 2);
+}
+
+TEST_F(ControlTest, DeletingAControlHidesItsSubtreeWhileItIsWhole) {
+  // A control that notes each onHide and whether it was still drawn then.
+  struct Watched : cControl {
+    Watched(cControl* parent, std::vector<std::string>* log, std::string name)
+        : cControl(parent), m_log(log), m_name(std::move(name)) {}
+    void onHide() override {
+      m_log->push_back(m_name + (Engine::isInDrawSet(this) ? " drawn" : " not drawn"));
+      cControl::onHide();
+    }
+    std::vector<std::string>* m_log;
+    std::string m_name;
+  };
+  std::vector<std::string> log;
+  auto* parent = new cControl(nullptr);  // freed below, not by the fixture
+  auto* child = new Watched(parent, &log, "child");
+  auto* grandchild = new Watched(child, &log, "grandchild");
+  parent->show();
+  child->show();
+  grandchild->show();
+  ASSERT_TRUE(Engine::isInDrawSet(grandchild));
+  ASSERT_TRUE(log.empty());
+
+  Engine::cScavenger::discard(parent);
+  Engine::cScavenger::freeDiscarded();
+  // Each heard it while it was still drawn, the deepest first (repeats of the
+  // views' flag propagation may follow).
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0], "grandchild drawn");
+  EXPECT_EQ(log[1], "child drawn");
+  EXPECT_TRUE(m_asserts.empty());
 }
 
 TEST_F(ControlTest, MaskOverlapIsPixelAccurate) {
