@@ -8,6 +8,8 @@
 #include "Gui/dialogs/cTemplateDialog.h"
 #include "Gui/panels/guiTiledImage.h"
 #include "Gui/scroll/guiList.h"
+#include "Gui/union/cCommandHandler.h"
+#include "Gui/union/cConfigurableGuiUnion.h"
 #include "Gui/union/cParticleEffect.h"
 #include "Gui/union/guiImageBackground.h"
 #include "Gui/union/guiUnion.h"
@@ -109,6 +111,56 @@ TEST_F(RealWidgetsTest, ImageBackgroundFadesWithShowAndHide) {
   image.onShow();
   EXPECT_FLOAT_EQ(image.getSprite()->getAlpha(), 1.0f);
   EXPECT_EQ(image.getFadeState(), guiImageBackground::kIdle);
+}
+
+// Deletes whatever it is pointed at from inside a configurable composite's
+// update: a release listener of a child, or the handler's execute.
+guiObject* g_doomed = nullptr;
+int g_deletions = 0;
+void deleteDoomed(guiObject*) {
+  delete g_doomed;
+  g_doomed = nullptr;
+  ++g_deletions;
+}
+class DeletingHandler : public cCommandHandler {
+ public:
+  void execute(const std::string&) override { deleteDoomed(nullptr); }
+};
+
+TEST_F(RealWidgetsTest, ConfigurableCompositeDeletedDuringItsOwnUpdate) {
+  g_deletions = 0;
+  // By a child's listener, with a handler that must not be reached.
+  auto* composite = new cConfigurableGuiUnion(7, new DeletingHandler(), nullptr);
+  composite->load(m_doc.get());
+  composite->addChildActionListener("ok", kActionRelease, deleteDoomed, 0);
+  g_doomed = composite;
+  EXPECT_EQ(click(*composite, 115, 115), 0);
+  EXPECT_EQ(g_deletions, 1);
+
+  // By the handler, when the click reaches it.
+  composite = new cConfigurableGuiUnion(7, new DeletingHandler(), nullptr);
+  composite->load(m_doc.get());
+  g_doomed = composite;
+  EXPECT_EQ(click(*composite, 115, 115), 0);
+  EXPECT_EQ(g_deletions, 2);
+
+  // By the handler deleting the union that holds the composite, whose own
+  // update is running too.
+  auto outerDoc =
+      xml("<u hotspot='0,0' size='960,640'>"
+          "<configurable_union tag='item' hotspot='0,0' size='400,300' position='100,100'>"
+          "<button tag='ok'><button>"
+          "<out texture='gui/button_out.png' rect='0,0,16,16' position='10,10'/>"
+          "</button></button></configurable_union></u>");
+  auto* outer = new guiUnion(1);
+  outer->load(outerDoc.get());
+  auto* item = dynamic_cast<cConfigurableGuiUnion*>(outer->getChild("item"));
+  ASSERT_NE(item, nullptr);
+  item->setCommandHandler(new DeletingHandler());
+  g_doomed = outer;
+  click(*outer, 115, 115);
+  EXPECT_EQ(g_deletions, 3);
+  EXPECT_EQ(g_doomed, nullptr);
 }
 
 TEST_F(RealWidgetsTest, TemplateDialogFromXmlTakesTheClickOnlyWhenOnTop) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Gui/union/guiUnion.h"
@@ -22,6 +23,8 @@ class cConfigurableGuiUnion : public guiUnion {
   ~cConfigurableGuiUnion() override;
 
   // The handler is updated in every call, even while the composite is hidden.
+  // Safe when a child's listener or the handler deletes the composite or its
+  // owner during the call; it then returns 0.
   std::int32_t update(float elapsed) override;
   guiObject* createObject(Engine::iXML* node, const std::string& typeName) override;
   virtual cCommandHandler* getCommandHandler() { return m_commandHandler; }
@@ -38,4 +41,8 @@ class cConfigurableGuiUnion : public guiUnion {
  protected:
   cGuiFactoryForUnion* m_factory = nullptr;
   cCommandHandler* m_commandHandler = nullptr;
+
+ private:
+  // Cleared by the destructor; update holds a reference to notice it.
+  std::shared_ptr<bool> m_alive;
 };
