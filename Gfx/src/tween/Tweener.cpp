@@ -1,11 +1,12 @@
-// Stepping walks a snapshot of the tween list and, before touching a tween,
-// checks that it is still listed: a callback may remove (and delete) any tween,
-// not only the one it was told about. Notifications do the same with the
-// listener list. Tweens added during a step first move in the next step.
+// Stepping walks the tween list itself from the front, so a tween added
+// during a step (by a listener starting the next tween of a chain) is reached
+// and moves in that same step; a listener added during a notification hears
+// it too. Removal during a walk only blanks the entry (the walk skips blanks,
+// and they are erased when the outermost walk ends), so a callback may remove
+// and delete any tween or listener, not only the one it was told about.
 #include "Gfx/tween/Tweener.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "Engine/iTime.h"
 
@@ -15,13 +16,30 @@ void Tweener::update() {
   if (Engine::iTime* time = Engine::iTime::getInstance()) step(time->getDelta());
 }
 
+// Counts the walks under way; the outermost one erases the blanked entries.
+class Tweener::WalkGuard {
+ public:
+  explicit WalkGuard(Tweener& tweener) : m_tweener(tweener) { ++m_tweener.m_walks; }
+  ~WalkGuard() {
+    if (--m_tweener.m_walks > 0) return;
+    m_tweener.m_tweens.remove(nullptr);
+    m_tweener.m_listeners.remove(nullptr);
+  }
+  WalkGuard(const WalkGuard&) = delete;
+  WalkGuard& operator=(const WalkGuard&) = delete;
+
+ private:
+  Tweener& m_tweener;
+};
+
 void Tweener::step(float dt) {
-  const std::vector<TweenerParam*> snapshot(m_tweens.begin(), m_tweens.end());
-  for (TweenerParam* tween : snapshot) {
-    if (!hasTween(tween)) continue;
+  WalkGuard walk(*this);
+  for (auto it = m_tweens.begin(); it != m_tweens.end(); ++it) {
+    TweenerParam* tween = *it;
+    if (!tween) continue;
     if (!tween->m_started) {
       notify(tween, kStart);
-      if (!hasTween(tween)) continue;
+      if (!*it) continue;
       tween->m_started = true;
     }
     tween->m_elapsed += dt;
@@ -37,7 +55,7 @@ void Tweener::step(float dt) {
     tween->apply();
     const bool done = tween->m_elapsed == tween->m_time;
     notify(tween, kStep);
-    if (!done || !hasTween(tween)) continue;
+    if (!done || !*it) continue;
     notify(tween, kComplete);
     // The tween may have deleted itself: only its address is used from here.
     removeTween(tween);
@@ -46,16 +64,32 @@ void Tweener::step(float dt) {
 
 void Tweener::addTween(TweenerParam* tween) { m_tweens.push_back(tween); }
 
-void Tweener::removeTween(TweenerParam* tween) { m_tweens.remove(tween); }
+void Tweener::removeTween(TweenerParam* tween) {
+  if (!tween) return;
+  if (m_walks > 0) {
+    std::replace(m_tweens.begin(), m_tweens.end(), tween, static_cast<TweenerParam*>(nullptr));
+  } else {
+    m_tweens.remove(tween);
+  }
+}
 
 void Tweener::addListener(TweenerListener* listener) { m_listeners.push_back(listener); }
 
-void Tweener::removeListener(TweenerListener* listener) { m_listeners.remove(listener); }
+void Tweener::removeListener(TweenerListener* listener) {
+  if (!listener) return;
+  if (m_walks > 0) {
+    std::replace(m_listeners.begin(), m_listeners.end(), listener,
+                 static_cast<TweenerListener*>(nullptr));
+  } else {
+    m_listeners.remove(listener);
+  }
+}
 
 void Tweener::notify(TweenerParam* tween, int kind) {
-  const std::vector<TweenerListener*> snapshot(m_listeners.begin(), m_listeners.end());
-  for (TweenerListener* listener : snapshot) {
-    if (!hasListener(listener)) continue;
+  WalkGuard walk(*this);
+  for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it) {
+    TweenerListener* listener = *it;
+    if (!listener) continue;
     switch (kind) {
       case kStart:
         listener->onStart(tween);
@@ -73,11 +107,17 @@ void Tweener::notify(TweenerParam* tween, int kind) {
 }
 
 bool Tweener::hasTween(const TweenerParam* tween) const {
-  return std::find(m_tweens.begin(), m_tweens.end(), tween) != m_tweens.end();
+  return tween && std::find(m_tweens.begin(), m_tweens.end(), tween) != m_tweens.end();
 }
 
 bool Tweener::hasListener(const TweenerListener* listener) const {
-  return std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end();
+  return listener &&
+         std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end();
+}
+
+std::size_t Tweener::getTweenCount() const {
+  return std::size_t(std::count_if(m_tweens.begin(), m_tweens.end(),
+                                   [](const TweenerParam* t) { return t != nullptr; }));
 }
 
 }  // namespace tween

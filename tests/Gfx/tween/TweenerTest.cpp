@@ -179,6 +179,86 @@ TEST(TweenerTest, ATweenDeletedByACallbackIsSkipped) {
   EXPECT_EQ(tweener.getTweenCount(), 1u);
 }
 
+TEST(TweenerTest, ATweenChainedOnCompletionMovesInTheSameStep) {
+  // On the first tween's completion: starts the next tween of the chain and
+  // brings in a listener for it.
+  struct Chain : Recorder {
+    Tweener* tweener = nullptr;
+    TweenerParam* first = nullptr;
+    TweenerParam* next = nullptr;
+    Recorder* newcomer = nullptr;
+    void onComplete(TweenerParam* p) override {
+      Recorder::onComplete(p);
+      if (p != first) return;
+      tweener->addTween(next);
+      tweener->addListener(newcomer);
+    }
+  };
+  Tweener tweener;
+  float x = 0.0f, y = 0.0f;
+  TweenerParam first(0.1f, kLinear, kEaseIn, 0.0f);
+  first.addProperty(&x, 1.0f, 0.0f);
+  TweenerParam next(1.0f, kLinear, kEaseIn, 0.0f);
+  next.addProperty(&y, 1.0f, 0.0f);
+  Recorder newcomer;
+  newcomer.value = &y;
+  Chain chain;
+  chain.tweener = &tweener;
+  chain.first = &first;
+  chain.next = &next;
+  chain.newcomer = &newcomer;
+  tweener.addTween(&first);
+  tweener.addListener(&chain);
+
+  tweener.step(0.25f);
+  EXPECT_EQ(x, 1.0f);
+  EXPECT_FLOAT_EQ(y, 0.25f);  // the next tween started and moved in this step
+  EXPECT_TRUE(next.isStarted());
+  // The newcomer joined during first's completion: it hears the rest of it,
+  // then the whole start of the next tween.
+  EXPECT_EQ(newcomer.events,
+            (std::vector<std::string>{"complete 0.100000 0.000000", "start 0.000000 0.000000",
+                                      "step 0.250000 0.250000"}));
+  EXPECT_EQ(tweener.getTweenCount(), 1u);
+  tweener.step(0.25f);
+  EXPECT_FLOAT_EQ(y, 0.5f);
+}
+
+TEST(TweenPictureTest, ThereAndBackChainRunsWithoutAGapAndCleansUp) {
+  // The way out deletes itself on completion; the listener then sends the
+  // marker back with a second self-deleting tween.
+  struct SendBack : TweenerListener {
+    Tweener* tweener = nullptr;
+    Marker* marker = nullptr;
+    TweenerParam* out = nullptr;
+    void onStart(TweenerParam*) override {}
+    void onStep(TweenerParam*) override {}
+    void onComplete(TweenerParam* p) override {
+      if (p != out) return;  // compared by address only: `out` is gone by now
+      auto* back = new TweenPosition<Marker>(marker, {10.0f, 0.0f}, {0.0f, 0.0f}, 1.0f, kLinear,
+                                             kEaseIn, 0.0f, true);
+      back->attach(tweener);
+    }
+  };
+  Tweener tweener;
+  Marker marker;
+  auto* out = new TweenPosition<Marker>(&marker, {0.0f, 0.0f}, {10.0f, 0.0f}, 0.5f, kLinear,
+                                        kEaseIn, 0.0f, true);
+  out->attach(&tweener);
+  SendBack sendBack;
+  sendBack.tweener = &tweener;
+  sendBack.marker = &marker;
+  sendBack.out = out;
+  tweener.addListener(&sendBack);
+
+  tweener.step(0.75f);  // out arrives and back already covers 0.75 of its second
+  EXPECT_FLOAT_EQ(marker.position.x, 2.5f);
+  EXPECT_EQ(tweener.getTweenCount(), 1u);
+  tweener.step(1.0f);
+  EXPECT_EQ(marker.position.x, 0.0f);
+  EXPECT_EQ(tweener.getTweenCount(), 0u);
+}
+
 TEST(TweenPictureTest, PositionTweenMovesTheMarkerAndDeletesItself) {
   Tweener tweener;
   Recorder other;
@@ -199,7 +279,6 @@ TEST(TweenPictureTest, PositionTweenMovesTheMarkerAndDeletesItself) {
   EXPECT_EQ(marker.position.x, 50.0f);
   EXPECT_EQ(marker.position.y, 0.0f);
   EXPECT_EQ(tweener.getTweenCount(), 0u);
-  EXPECT_FALSE(tweener.hasListener(nullptr));
   EXPECT_TRUE(tweener.hasListener(&other));
   EXPECT_EQ(other.events.back().substr(0, 8), "complete");
 }

@@ -2,7 +2,9 @@
 //
 // It owns neither the tweens nor the listeners. A listener may add or remove
 // tweens and listeners (itself included) and delete them from inside its
-// callbacks: removed entries are skipped for the rest of the step.
+// callbacks: removed entries are skipped for the rest of the step, and added
+// ones take part in it (a tween added during a step starts and moves in that
+// step; a listener added during a notification hears it).
 #pragma once
 
 #include <list>
@@ -23,8 +25,9 @@ class Tweener {
 
   // Steps by the engine timer's frame time; nothing when there is no timer.
   virtual void update();
-  // Advances every tween by dt seconds: start, delay, apply, step and
-  // completion. A completed tween leaves the list; it is never deleted here.
+  // Advances every tween by dt seconds, in list order: start, delay, apply,
+  // step and completion. A completed tween leaves the list; it is never
+  // deleted here.
   void step(float dt);
 
   void addTween(TweenerParam* tween);
@@ -38,11 +41,15 @@ class Tweener {
 
   bool hasTween(const TweenerParam* tween) const;
   bool hasListener(const TweenerListener* listener) const;
-  std::size_t getTweenCount() const { return m_tweens.size(); }
+  std::size_t getTweenCount() const;
 
  private:
+  class WalkGuard;
+
+  // Entries removed during a walk are null until the walk ends.
   std::list<TweenerParam*> m_tweens;
   std::list<TweenerListener*> m_listeners;
+  int m_walks = 0;
 };
 
 }  // namespace tween
