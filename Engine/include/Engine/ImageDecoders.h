@@ -60,8 +60,11 @@ bool decodeJpeg(const unsigned char* data, unsigned size, unsigned* width, unsig
                 unsigned char** pixels);
 
 // Decodes the first frame of a PNG, JNG or MNG image; never reads past
-// data + size. On failure it throws an Engine::cError with one of these texts, leaving the
-// outputs untouched: "Can't initialize LIBMNG.", "Error mng_setcb_readdata.",
+// data + size. PNG pixels keep their stored colour also where their alpha is
+// 0; JNG and MNG images are drawn onto a transparent black canvas, so there a
+// pixel of alpha 0 comes out as transparent black. On failure it throws an
+// Engine::cError with one of these texts, leaving the outputs untouched:
+// "Can't initialize LIBMNG.", "Error mng_setcb_readdata.",
 // "Error mng_setcb_gettickcount.", "Error mng_setcb_settimer.",
 // "Error mng_setcb_getcanvasline.", "Error mng_setcb_refresh.",
 // "Error mng_read." (also for an image larger than the limits above).

@@ -1,4 +1,7 @@
-// PNG, JNG and MNG decoding over libmng from a memory buffer.
+// PNG, JNG and MNG decoding from a memory buffer. A complete PNG stream is
+// read by the PNG reader (decode/PngDecoder.h), which keeps the colour of
+// transparent pixels; everything else, and a PNG that reader refuses, goes
+// through libmng.
 //
 // libmng pulls its input through the read callback, which never hands out more
 // than the bytes left, and asks for canvas rows, which all lie in one block of
@@ -16,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -25,6 +29,7 @@
 #include "Engine/ImageDecoders.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cError.h"
+#include "decode/PngDecoder.h"
 
 namespace Engine {
 
@@ -265,6 +270,14 @@ class MngDecode {
 
 void decodeMng(const unsigned char* data, unsigned size, unsigned* width, unsigned* height,
                unsigned char** pixels) {
+  std::unique_ptr<unsigned char[]> png;
+  unsigned pngWidth = 0, pngHeight = 0;
+  if (decodePng(data, size, pngWidth, pngHeight, png)) {
+    *width = pngWidth;
+    *height = pngHeight;
+    *pixels = png.release();
+    return;
+  }
   MngJob job;
   job.data = data;
   job.size = data != nullptr ? size : 0;

@@ -5,14 +5,17 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DecodeFixtures.h"
 #include "Engine/ImageDecoders.h"
 #include "Engine/cError.h"
 
+using decodetest::appendChunk;
 using decodetest::fixture;
 using decodetest::LogCapture;
+using decodetest::makePng;
 using Engine::eImageKind;
 
 namespace {
@@ -80,17 +83,6 @@ void expectQuadrants(const Decoded& d, int tolerance, const std::string& name) {
 }
 
 std::vector<unsigned char> bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
-void appendChunk(std::vector<unsigned char>& out, const char* type,
-                 const std::vector<unsigned char>& body) {
-  const auto n = static_cast<std::uint32_t>(body.size());
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(n >> (24 - 8 * i)));
-  const std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), body.begin(), body.end());
-  const uLong crc = crc32(0, &out[start], static_cast<uInt>(out.size() - start));
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(crc >> (24 - 8 * i)));
-}
 
 // A PNG signature and IHDR chunk (valid CRC) claiming the given size, then the
 // rest of the stream missing.
@@ -220,9 +212,13 @@ TEST(MngDecoder, PngColourTypesGiveBgra) {
     bool grey;
   } rows[] = {
       // ImageMagick writes gAMA and cHRM chunks: the stored values still come out.
-      {"png_rgba.png", true, false},   {"png_rgb.png", false, false},
-      {"png_rgba16.png", true, false}, {"png_palette.png", false, false},
+      {"png_rgba.png", true, false},
+      {"png_rgb.png", false, false},
+      {"png_rgba16.png", true, false},
+      {"png_palette.png", false, false},
       {"png_grey.png", false, true},
+      // Written interlaced by optipng: seven passes, some of them empty.
+      {"png_interlaced.png", true, false},
   };
   for (const auto& r : rows) {
     const Decoded d = mng(fixture(r.file));
@@ -239,6 +235,67 @@ TEST(MngDecoder, PngColourTypesGiveBgra) {
         EXPECT_EQ(d.at(x, y)[3], r.alpha ? c[3] : 255) << where;
       }
     }
+  }
+}
+
+TEST(MngDecoder, TransparentPngPixelsKeepTheirStoredColour) {
+  // Each image holds transparent pixels of a strong colour; they must come out
+  // in that colour (blue, green, red, alpha), never as transparent black.
+  using Bytes = std::vector<unsigned char>;
+  struct Shape {
+    std::uint32_t width;
+    unsigned char depth, colourType;
+  };
+  const struct {
+    const char* name;
+    Shape shape;
+    Bytes rows;
+    std::vector<std::pair<const char*, Bytes>> extra;
+    std::vector<Bytes> expected;
+  } rows[] = {
+      {"RGBA, 8 bits",
+       {2, 8, 6},
+       {0, 255, 0, 0, 0, 0, 255, 0, 255},
+       {},
+       {{0, 0, 255, 0}, {0, 255, 0, 255}}},
+      {"RGBA, 16 bits (high bytes)",
+       {1, 16, 6},
+       {0, 0x12, 0x34, 0xAB, 0xCD, 0x56, 0x78, 0, 0},
+       {},
+       {{0x56, 0xAB, 0x12, 0}}},
+      {"grey and alpha",
+       {2, 8, 4},
+       {0, 200, 0, 90, 255},
+       {},
+       {{200, 200, 200, 0}, {90, 90, 90, 255}}},
+      {"palette of 2-bit indexes, the first entry transparent",
+       {3, 2, 3},
+       {0, 0x18},  // indexes 0, 1, 2
+       {{"PLTE", {255, 0, 0, 0, 0, 255, 0, 255, 0}}, {"tRNS", {0}}},
+       {{0, 0, 255, 0}, {255, 0, 0, 255}, {0, 255, 0, 255}}},
+      {"RGB with a transparent colour",
+       {2, 8, 2},
+       {0, 10, 20, 30, 1, 2, 3},
+       {{"tRNS", {0, 10, 0, 20, 0, 30}}},
+       {{30, 20, 10, 0}, {3, 2, 1, 255}}},
+      {"grey, 16 bits, with a transparent grey",
+       {2, 16, 0},
+       {0, 0x12, 0x34, 0xFF, 0x00},
+       {{"tRNS", {0x12, 0x34}}},
+       {{0x12, 0x12, 0x12, 0}, {0xFF, 0xFF, 0xFF, 255}}},
+      {"grey, 1 bit",
+       {4, 1, 0},
+       {0, 0xA0},
+       {},
+       {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}}},
+  };
+  for (const auto& r : rows) {
+    const Shape& shape = r.shape;
+    const Decoded d = mng(makePng(shape.width, 1, shape.depth, shape.colourType, r.rows, r.extra));
+    ASSERT_EQ(d.width, shape.width) << r.name;
+    ASSERT_EQ(d.height, 1u) << r.name;
+    for (unsigned x = 0; x < shape.width; ++x)
+      EXPECT_EQ(Bytes(d.at(x, 0), d.at(x, 0) + 4), r.expected[x]) << r.name << ", pixel " << x;
   }
 }
 

@@ -2,6 +2,7 @@
 // resource with its memory counting, on the recording device.
 #include <cstring>
 
+#include "../decode/DecodeFixtures.h"
 #include "Engine/EngineErrors.h"
 #include "Engine/LoadProfiler.h"
 #include "Engine/cTexture.h"
@@ -73,6 +74,28 @@ TEST_F(TextureTest, ImagesBecomePowerOfTwoTexturesWithTheirOwnSizeReported) {
     t->unlockRect(0);
     t->release();
   }
+}
+
+TEST_F(TextureTest, TransparentPixelsKeepTheirColourInTheTexture) {
+  // Linear filtering blends a sprite's edge with its transparent neighbours:
+  // they must hold the painted colour, not black.
+  startWith({});
+  const std::vector<unsigned char> png = decodetest::makePng(
+      2, 2, 8, 6, {0, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 255, 255, 255, 128});
+  int size[2] = {-1, -1};
+  Texture* t = create(std::string(png.begin(), png.end()), size);
+  ASSERT_NE(t, nullptr);
+  LockedRect locked;
+  ASSERT_EQ(t->lockRect(0, locked, nullptr, LOCK_READONLY), Result::Ok);
+  std::uint32_t px[4];
+  for (int y = 0; y < 2; ++y)
+    std::memcpy(px + 2 * y, static_cast<const char*>(locked.bits) + y * locked.pitch, 8);
+  t->unlockRect(0);
+  t->release();
+  EXPECT_EQ(px[0], 0x00FF0000u);
+  EXPECT_EQ(px[1], 0xFF00FF00u);
+  EXPECT_EQ(px[2], 0x000000FFu);
+  EXPECT_EQ(px[3], 0x80FFFFFFu);
 }
 
 TEST_F(TextureTest, RawDataKeepsItsFormatAndIsCheckedAgainstItsLength) {

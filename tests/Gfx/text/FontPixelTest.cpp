@@ -69,7 +69,8 @@ TEST_F(FontPixelTest, GlyphsLightTheirLineOnly) {
       if (r < 128) continue;
       const bool inWhiteLine = x >= 20 && x <= 20 + int(width) && y >= top && y < 50;
       const bool inRedLine = x >= 20 && x <= 60 && y >= top + 50 && y < 100;
-      if (inWhiteLine && g > 128 && b > 128)
+      // Edges of white glyphs are grey (partly covered), never tinted.
+      if (inWhiteLine && g >= r - 16 && b >= r - 16)
         ++whiteLit;
       else if (inRedLine && g < 64 && b < 64)
         ++redLit;
