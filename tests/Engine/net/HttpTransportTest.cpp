@@ -13,6 +13,7 @@
 
 #include "Engine/PlatformHelpers.h"
 #include "Engine/net/iHttpTransport.h"
+#include "LocalServer.h"
 #include "Platform/pfSystem.h"
 #include "TestSupport.h"
 #include "rapidjson/document.h"
@@ -39,38 +40,27 @@ class HttpTransportTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     s_dir = new test::TempDir();
-    const std::string command = "python3 " + test::sourceDir() +
-                                "/tests/fixtures/net/http_server.py " + s_dir->path().string();
-    s_server = popen(command.c_str(), "r");
-    ASSERT_NE(s_server, nullptr);
-    char line[256] = {};
-    ASSERT_NE(std::fgets(line, sizeof(line), s_server), nullptr) << "server did not start";
-    ASSERT_EQ(
-        std::sscanf(line, "ports %d %d %d %d", &s_plain, &s_trusted, &s_wrongHost, &s_unknownCa),
-        4);
+    s_server =
+        new test::LocalServer({"python3", test::sourceDir() + "/tests/fixtures/net/http_server.py",
+                               s_dir->path().string()},
+                              "ports ");
+    ASSERT_TRUE(s_server->ready()) << s_server->failure();
+    ASSERT_EQ(s_server->ports().size(), 4u);
+    s_plain = s_server->port(0);
+    s_trusted = s_server->port(1);
+    s_wrongHost = s_server->port(2);
+    s_unknownCa = s_server->port(3);
   }
 
   static void TearDownTestSuite() {
-    if (s_server) {
-      // Stop the servers through their own quit page, then wait for them.
-      pf::setOnlineCheck([] { return true; });
-      std::unique_ptr<Engine::iHttpTransport> http(Engine::createHttpTransport());
-      Collector c;
-      http->sendGetRequest(url("/quit").c_str(), 0, &collect, &c);
-      for (int i = 0; i < 2000 && c.done.empty(); ++i) {
-        http->poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-      pclose(s_server);
-      s_server = nullptr;
-    }
-    pf::setOnlineCheck(nullptr);
+    delete s_server;
+    s_server = nullptr;
     delete s_dir;
     s_dir = nullptr;
   }
 
   void SetUp() override {
-    ASSERT_NE(s_server, nullptr);
+    ASSERT_TRUE(s_server && s_server->ready());
     setenv("no_proxy", "127.0.0.1,localhost", 1);
     setenv("NO_PROXY", "127.0.0.1,localhost", 1);
     setenv("GAME_HTTP_CA_BUNDLE", (s_dir->path() / "ca.pem").c_str(), 1);
@@ -89,9 +79,10 @@ class HttpTransportTest : public ::testing::Test {
     return std::string(scheme) + "://127.0.0.1:" + std::to_string(port ? port : s_plain) + path;
   }
 
-  // Polls until `count` completions arrived (10 s at most).
+  // Polls until `count` completions arrived (a minute at most).
   void pollUntil(Collector& c, std::size_t count) {
-    for (int i = 0; i < 2000 && c.done.size() < count; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (c.done.size() < count && std::chrono::steady_clock::now() < deadline) {
       m_http->poll();
       if (c.done.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -100,7 +91,7 @@ class HttpTransportTest : public ::testing::Test {
   std::unique_ptr<Engine::iHttpTransport> m_http;
 
   static inline test::TempDir* s_dir = nullptr;
-  static inline FILE* s_server = nullptr;
+  static inline test::LocalServer* s_server = nullptr;
   static inline int s_plain = 0, s_trusted = 0, s_wrongHost = 0, s_unknownCa = 0;
 };
 

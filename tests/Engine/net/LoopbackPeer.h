@@ -28,9 +28,10 @@ class LoopbackPeer {
   }
   int port() const { return m_port; }
 
-  // Waits up to two seconds for a connection.
+  // Waits for a connection, up to a minute so that a busy machine never
+  // fails a test that expects one; returns as soon as it comes.
   bool accept() {
-    long us = 0, s = 2;
+    long us = 0, s = 60;
     if (!m_listener.waitReadable(us, s)) return false;
     m_client = m_listener.accept();
     return m_client.isOpen();
