@@ -8,13 +8,16 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -284,5 +287,47 @@ bool isNetworkAlive() {
 
 std::string lastErrorText() { return g_lastError; }
 void setLastErrorText(const std::string& text) { g_lastError = text; }
+
+namespace {
+// Most of a captured standard error that is kept.
+constexpr std::size_t kMaxCapturedErrorBytes = 64 * 1024;
+}  // namespace
+
+std::string captureStandardError(const std::function<void()>& work) {
+  std::fflush(stderr);
+  const int memory = ::memfd_create("captured-stderr", MFD_CLOEXEC);
+  const int saved = memory >= 0 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
+  if (saved < 0 || ::dup2(memory, STDERR_FILENO) < 0) {
+    if (saved >= 0) ::close(saved);
+    if (memory >= 0) ::close(memory);
+    work();
+    return {};
+  }
+  struct CloseOnExit {
+    int fd;
+    ~CloseOnExit() { ::close(fd); }
+  } closeMemory{memory};
+  // Standard error comes back however `work` ends.
+  struct Restore {
+    int saved;
+    ~Restore() {
+      std::fflush(stderr);
+      ::dup2(saved, STDERR_FILENO);
+      ::close(saved);
+    }
+  };
+  {
+    Restore restore{saved};
+    work();
+  }
+  std::string text;
+  const off_t size = ::lseek(memory, 0, SEEK_END);
+  if (size > 0) {
+    text.resize(std::min<std::size_t>(std::size_t(size), kMaxCapturedErrorBytes));
+    const ssize_t got = ::pread(memory, text.data(), text.size(), 0);
+    text.resize(got > 0 ? std::size_t(got) : 0);
+  }
+  return text;
+}
 
 }  // namespace pf

@@ -55,4 +55,12 @@ bool isNetworkAlive();
 std::string lastErrorText();
 void setLastErrorText(const std::string& text);
 
+// Runs `work` with the process's standard error going to a private memory
+// file and returns what was written there meanwhile (at most 64 KiB; the
+// rest is dropped). For libraries that print diagnostics of their own, which
+// the caller then routes to its log. Writes of other threads in that time are
+// caught too. Without a memory file the work runs with standard error as it
+// is, and the result is empty.
+std::string captureStandardError(const std::function<void()>& work);
+
 }  // namespace pf

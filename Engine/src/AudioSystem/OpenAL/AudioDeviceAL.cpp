@@ -5,9 +5,12 @@
 #include <AL/alc.h>
 
 #include <new>
+#include <string>
 
 #include "AudioSystem/OpenAL/AudioBufferAL.h"
 #include "AudioSystem/OpenAL/AudioSourceAL.h"
+#include "Engine/PlatformHelpers.h"
+#include "Platform/pfSystem.h"
 
 namespace Engine {
 
@@ -31,14 +34,21 @@ cAudioDeviceAL::~cAudioDeviceAL() {
   }
 }
 
+// OpenAL and the sound system below it (ALSA, PulseAudio) print complaints of
+// their own on standard error, a whole screen of them on a machine without a
+// sound card. Those printed while the device opens go to the debug log; without
+// a device the game runs silent.
 bool cAudioDeviceAL::open() {
   if (m_device) return true;
-  m_device = alcOpenDevice(nullptr);
-  if (!m_device) return false;
-  m_context = alcCreateContext(m_device, nullptr);
-  if (!m_context) {
-    alcCloseDevice(m_device);
-    m_device = nullptr;
+  const std::string noise = pf::captureStandardError([this] { openDeviceAndContext(); });
+  for (std::size_t start = 0; start < noise.size();) {
+    std::size_t end = noise.find('\n', start);
+    if (end == std::string::npos) end = noise.size();
+    if (end > start) debugPrint("(II) audio: %s", noise.substr(start, end - start).c_str());
+    start = end + 1;
+  }
+  if (!m_device) {
+    debugPrint("(WW) No audio device could be opened: the game runs without sound.");
     return false;
   }
   alcMakeContextCurrent(m_context);
@@ -47,6 +57,16 @@ bool cAudioDeviceAL::open() {
   g_openContext = ++g_contextCounter;
   if (g_openContext == 0) g_openContext = ++g_contextCounter;
   return true;
+}
+
+void cAudioDeviceAL::openDeviceAndContext() {
+  m_device = alcOpenDevice(nullptr);
+  if (!m_device) return;
+  m_context = alcCreateContext(m_device, nullptr);
+  if (!m_context) {
+    alcCloseDevice(m_device);
+    m_device = nullptr;
+  }
 }
 
 void cAudioDeviceAL::close() {

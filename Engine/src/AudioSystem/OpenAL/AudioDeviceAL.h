@@ -11,7 +11,8 @@ namespace Engine {
 
 // One output device with one context, made current for the whole process on
 // `open` (so only one device is open at a time). Distance model none: every
-// source is heard at its own gain.
+// source is heard at its own gain. What OpenAL and the sound system under it
+// print while the device opens goes to the debug log, not to standard error.
 class cAudioDeviceAL : public iAudioDevice {
  public:
   cAudioDeviceAL() = default;
@@ -27,6 +28,8 @@ class cAudioDeviceAL : public iAudioDevice {
   void resume() override;
 
  private:
+  void openDeviceAndContext();
+
   ALCdevice* m_device = nullptr;
   ALCcontext* m_context = nullptr;
 };
