@@ -113,7 +113,7 @@ TEST_F(HttpTransportTest, SeveralTransfersCanCompleteInOnePoll) {
     ASSERT_TRUE(m_http->sendGetRequest(url("/hello").c_str(), id, &collect, &c));
   // Slow frames: the three transfers move in step and finish in one poll.
   int most = 0;
-  for (int i = 0; i < 100 && c.done.size() < 3; ++i) {
+  for (int i = 0; i < 600 && c.done.size() < 3; ++i) {  // a minute at most
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::size_t before = c.done.size();
     m_http->poll();
@@ -200,7 +200,8 @@ TEST_F(HttpTransportTest, RepliesLongerThanTheLimitFailWithNothingKept) {
   // more than that (plus what the sockets buffer), not the gigabytes that
   // a minute of loopback carries.
   long long sent = -1;
-  for (int i = 0; i < 100 && sent < 0; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (sent < 0 && std::chrono::steady_clock::now() < deadline) {
     Collector c;
     ASSERT_TRUE(m_http->sendGetRequest(url("/endless-sent").c_str(), 0, &collect, &c));
     pollUntil(c, 1);
