@@ -1,5 +1,6 @@
 // Parsing a 1 MB layout-like document into cXML and reading every attribute
-// through the value parsers, beside expat's own parse of the same bytes.
+// through the value parsers, beside expat's own parse of the same bytes (which
+// only counts the attributes).
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
@@ -59,7 +60,11 @@ void BM_CxmlParse(benchmark::State& state) {
 }
 BENCHMARK(BM_CxmlParse)->Unit(benchmark::kMillisecond);
 
-void BM_CxmlParseAndReadAll(benchmark::State& state) {
+// Every attribute read as a layout reader reads it: narrow readers take the
+// UTF-8 text the document keeps (no wide text is made), the wide readers
+// take wide text (each value converted on its first read).
+template <bool Wide>
+void readAll(benchmark::State& state) {
   using namespace Engine;
   const std::string& text = document();
   for (auto _ : state) {
@@ -75,19 +80,35 @@ void BM_CxmlParseAndReadAll(benchmark::State& state) {
       cPoint pos;
       cRect rect;
       std::string name;
-      parseIntW(id, unit->getAttribute("id"));
-      parseStringW(name, unit->getAttribute("name"));
-      parseFloatW(speed, unit->getAttribute("speed"));
-      parseIntW(health, unit->getAttribute("health"));
-      parseColorW(color, unit->getAttribute("color"));
-      parsePointW(pos, unit->getAttribute("pos"));
-      parseRectW(rect, unit->getAttribute("rect"));
-      parseBoolW(armored, unit->getAttribute("armored"));
-      iXML* weapon = nullptr;
       float damage = 0, range = 0;
-      if (unit->getChild("weapon", weapon)) {
-        parseFloatW(damage, weapon->getAttribute("damage"));
-        parseFloatW(range, weapon->getAttribute("range"));
+      iXML* weapon = nullptr;
+      const bool hasWeapon = unit->getChild("weapon", weapon);
+      if constexpr (Wide) {
+        parseIntW(id, unit->getAttribute("id"));
+        parseStringW(name, unit->getAttribute("name"));
+        parseFloatW(speed, unit->getAttribute("speed"));
+        parseIntW(health, unit->getAttribute("health"));
+        parseColorW(color, unit->getAttribute("color"));
+        parsePointW(pos, unit->getAttribute("pos"));
+        parseRectW(rect, unit->getAttribute("rect"));
+        parseBoolW(armored, unit->getAttribute("armored"));
+        if (hasWeapon) {
+          parseFloatW(damage, weapon->getAttribute("damage"));
+          parseFloatW(range, weapon->getAttribute("range"));
+        }
+      } else {
+        parseInt(id, unit->getAttributeUtf8("id"));
+        parseString(name, unit->getAttributeUtf8("name"));
+        parseFloat(speed, unit->getAttributeUtf8("speed"));
+        parseInt(health, unit->getAttributeUtf8("health"));
+        parseColor(color, unit->getAttributeUtf8("color"));
+        parsePoint(pos, unit->getAttributeUtf8("pos"));
+        parseRect(rect, unit->getAttributeUtf8("rect"));
+        parseBool(armored, unit->getAttributeUtf8("armored"));
+        if (hasWeapon) {
+          parseFloat(damage, weapon->getAttributeUtf8("damage"));
+          parseFloat(range, weapon->getAttributeUtf8("range"));
+        }
       }
       sum += id + health + speed + color.r + pos.x + rect.right + armored + damage + range +
              double(name.size());
@@ -96,7 +117,12 @@ void BM_CxmlParseAndReadAll(benchmark::State& state) {
   }
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
+
+void BM_CxmlParseAndReadAll(benchmark::State& state) { readAll<false>(state); }
 BENCHMARK(BM_CxmlParseAndReadAll)->Unit(benchmark::kMillisecond);
+
+void BM_CxmlParseAndReadAllWide(benchmark::State& state) { readAll<true>(state); }
+BENCHMARK(BM_CxmlParseAndReadAllWide)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "Engine/DXColor.h"
 #include "Engine/cRect.h"
@@ -36,22 +37,26 @@ struct cFloat3 {
   float z = 0.0f;
 };
 
-unsigned short& parseUShort(unsigned short& out, const std::string& text);
-int& parseInt(int& out, const std::string& text);
-unsigned& parseUInt(unsigned& out, const std::string& text);
-long& parseLong(long& out, const std::string& text);
+// Narrow text: UTF-8 (an XML attribute's getAttributeUtf8, a std::string).
+unsigned short& parseUShort(unsigned short& out, std::string_view text);
+int& parseInt(int& out, std::string_view text);
+unsigned& parseUInt(unsigned& out, std::string_view text);
+long& parseLong(long& out, std::string_view text);
 // "0x" (lower-case x) at the very start selects hexadecimal.
-unsigned long& parseULong(unsigned long& out, const std::string& text);
-long long& parseLongLong(long long& out, const std::string& text);
-float& parseFloat(float& out, const std::string& text);
-double& parseDouble(double& out, const std::string& text);
+unsigned long& parseULong(unsigned long& out, std::string_view text);
+long long& parseLongLong(long long& out, std::string_view text);
+float& parseFloat(float& out, std::string_view text);
+double& parseDouble(double& out, std::string_view text);
 // An integer; non-zero is true. Words such as "true" read nothing.
-bool& parseBool(bool& out, const std::string& text);
-cPoint& parsePoint(cPoint& out, const std::string& text);
-cVector2& parseVector2(cVector2& out, const std::string& text);
-cFloat3& parseVector3(cFloat3& out, const std::string& text);
+bool& parseBool(bool& out, std::string_view text);
+cPoint& parsePoint(cPoint& out, std::string_view text);
+cVector2& parseVector2(cVector2& out, std::string_view text);
+cFloat3& parseVector3(cFloat3& out, std::string_view text);
 // left, top, right, bottom; `isEmpty` is not touched.
-cRect& parseRect(cRect& out, const std::string& text);
+cRect& parseRect(cRect& out, std::string_view text);
+// As parseColorW and parseStringW (lengths count characters, not bytes).
+DXColor& parseColor(DXColor& out, std::string_view text);
+std::string& parseString(std::string& out, std::string_view text);
 
 unsigned short& parseUShortW(unsigned short& out, const std::wstring& text);
 int& parseIntW(int& out, const std::wstring& text);
@@ -75,5 +80,6 @@ std::string& parseStringW(std::string& out, const std::wstring& text);
 // Reads a hexadecimal 32-bit number as the colour readers do (leading blanks,
 // optional "0x"/"0X"); false when there is none.
 bool readHexColorValue(const std::wstring& text, unsigned& value);
+bool readHexColorValue(std::string_view text, unsigned& value);
 
 }  // namespace Engine

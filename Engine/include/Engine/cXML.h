@@ -13,7 +13,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/EngineErrors.h"
@@ -108,7 +111,7 @@ class cXML : public iXML, public cResource {
   int collectDescendants(const std::string& name, XmlNodeList& list) override;
   XmlChildren::const_iterator childrenBegin() override { return m_children.begin(); }
   std::string getString() override;
-  std::wstring getWString() override { return m_text; }
+  std::wstring getWString() override;
   float getFloat() override;
   double getDouble() override;
   int getInt() override;
@@ -122,11 +125,12 @@ class cXML : public iXML, public cResource {
   XmlAttributes::const_iterator getAttributeAt(int index) override;
   const std::wstring& getAttribute(const char* name) override;
   const std::wstring& getAttributeByString(const std::string& name) override;
-  XmlAttributes::const_iterator attributesBegin() override { return m_attributes.begin(); }
+  std::string_view getAttributeUtf8(const char* name) override;
+  XmlAttributes::const_iterator attributesBegin() override { return attributeMap().begin(); }
   int getChildCount() override { return int(m_children.size()); }
   int countChildren(const std::string& name) override { return int(m_children.count(name)); }
-  const XmlAttributes& getAttributes() override { return m_attributes; }
-  int getAttributeCount() override { return int(m_attributes.size()); }
+  const XmlAttributes& getAttributes() override { return attributeMap(); }
+  int getAttributeCount() override { return int(attributeTotal()); }
   int getChildCount2() override { return getChildCount(); }
   void dump() override;
 
@@ -153,9 +157,45 @@ class cXML : public iXML, public cResource {
                           std::size_t& height);
   cXML* childNode(XmlChildren::const_iterator it) const;
 
-  XmlAttributes m_attributes;
+  // Attributes come in two forms. As the parser gives them they are packed
+  // into one allocation (m_packed, laid out in cXML.cpp), their values kept
+  // in UTF-8 and converted to wide text only when read as wide text. Setting
+  // or merging an attribute moves them to m_attrs, one record each, whose
+  // value is kept in the form it was given, the other form made on demand.
+  struct Attribute {
+    std::string name;
+    mutable std::string utf8;
+    mutable std::wstring wide;
+    mutable bool hasUtf8 = false;
+    mutable bool hasWide = false;
+  };
+  static constexpr std::size_t kNoAttribute = static_cast<std::size_t>(-1);
+  std::size_t attributeTotal() const;
+  std::string_view attributeName(std::size_t i) const;
+  std::string_view attributeUtf8(std::size_t i) const;
+  const std::wstring& attributeWide(std::size_t i) const;
+  // Index of the attribute of that name (attributes are in name order), or
+  // kNoAttribute.
+  std::size_t attributeIndex(std::string_view name) const;
+  // Packs the (name, value) pairs at the given indexes of `attributes`
+  // (indexes in name order); `lengths` is scratch.
+  void packAttributes(const char** attributes, const std::vector<std::uint32_t>& order,
+                      std::vector<std::uint32_t>& lengths);
+  void unpackAttributes();
+  Attribute& attributeSlot(std::string_view name);
+  // The attributes as a wide map, built on first use and kept in step.
+  const XmlAttributes& attributeMap();
+  void clearAttributes();
+
+  std::unique_ptr<std::uint32_t[]> m_packed;
+  mutable std::unique_ptr<std::wstring[]> m_packedWide;
+  std::vector<Attribute> m_attrs;  // sorted by name, byte by byte
+  XmlAttributes m_attributeMap;
+  bool m_attributeMapBuilt = false;
   XmlChildren m_children;
-  std::wstring m_text;
+  // The element's character data in UTF-8 (wide text from the compact form
+  // is stored so that it converts back exactly).
+  std::string m_text;
   XML_ParserStruct* m_parser = nullptr;
   bool m_copied = false;
   bool m_load_failed = false;
@@ -164,6 +204,9 @@ class cXML : public iXML, public cResource {
     std::vector<cXML*> m_element_stack;
     std::vector<Sibling> m_sibling_stack;
     std::size_t m_copied_nodes = 0;  // nodes added by copies so far
+    // Scratch of the element handler.
+    std::vector<std::uint32_t> m_attribute_order;
+    std::vector<std::uint32_t> m_attribute_lengths;
     const char* m_abort_reason = nullptr;
   };
   ParseState* m_parse = nullptr;

@@ -3,8 +3,9 @@
 // Children are kept by element name (byte order of the UTF-8 names) and, among
 // equal names, in document order; attributes by name. Attribute values and
 // text come back as wide text; a missing attribute reads as the shared empty
-// text, so a conversion of ValueParsing.h keeps the reader's default. The
-// document element's own name is not kept.
+// text, so a conversion of ValueParsing.h keeps the reader's default. Values
+// are kept as the file gave them and converted to wide text only when read
+// as wide text. The document element's own name is not kept.
 #pragma once
 
 #include <algorithm>
@@ -143,6 +144,10 @@ class iXML {
   virtual XmlAttributes::const_iterator getAttributeAt(int index) = 0;
   virtual const std::wstring& getAttribute(const char* name) = 0;
   virtual const std::wstring& getAttributeByString(const std::string& name) = 0;
+  // The attribute's value as UTF-8, for readers that parse it and need no
+  // wide text (the narrow conversions of ValueParsing.h take it); empty when
+  // missing. Valid until the attribute is set again or the node goes.
+  virtual std::string_view getAttributeUtf8(const char* name) = 0;
   virtual XmlAttributes::const_iterator attributesBegin() = 0;
   virtual int getChildCount() = 0;
   virtual int countChildren(const std::string& name) = 0;

@@ -254,7 +254,9 @@ void cGraphics::configurePresentation() {
     p.backBufferFormat = m_desktopMode.format;
     p.windowed = false;
     p.autoDepthStencilFormat = m_depthFormat = m_desktopDepthFormat;
-    p.interval = PresentInterval::Immediate;
+    // In step with the display in fullscreen too: no torn frames, and no
+    // frames drawn that the display never shows.
+    p.interval = PresentInterval::Default;
   } else {
     m_depthFormat = chooseDepthFormat();
     m_placement.placeCentred(m_width, m_height);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 #include "Engine/TextUtils.h"
 
@@ -120,6 +121,55 @@ locale_t classicLocale() {
   return loc;
 }
 
+// The exact value of a short decimal without the C library: the digits form
+// an integer m and the text means m * 10^e. When m and 10^|e| are both exact
+// in T's significand (and, for float, exact in float too, so that rounding
+// the double result to float rounds only once in effect), one multiplication
+// or division in double is correctly rounded, the same value strtof/strtod
+// give. False for anything else. `text` is what readReal accepted.
+template <class T>
+bool shortDecimal(const char* text, std::size_t length, T& out) {
+  constexpr int kMaxDigits = std::is_same_v<T, float> ? 7 : 15;
+  constexpr int kMaxPower = std::is_same_v<T, float> ? 10 : 22;
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  const bool negative = text[0] == '-';
+  if (text[0] == '+' || text[0] == '-') ++i;
+  std::uint64_t m = 0;
+  int digits = 0, exponent = 0;
+  bool fraction = false;
+  for (; i < length && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      fraction = true;
+      continue;
+    }
+    if (m == 0 && text[i] == '0') {
+      if (fraction) --exponent;  // a leading zero of the fraction
+      continue;
+    }
+    if (++digits > kMaxDigits) return false;
+    m = m * 10 + std::uint64_t(text[i] - '0');
+    if (fraction) --exponent;
+  }
+  if (i < length) {  // the exponent, at most a few digits long to be of use
+    ++i;
+    const bool down = text[i] == '-';
+    if (text[i] == '+' || text[i] == '-') ++i;
+    if (length - i > 3) return false;
+    int e = 0;
+    for (; i < length; ++i) e = e * 10 + (text[i] - '0');
+    exponent += down ? -e : e;
+  }
+  if (m == 0) exponent = 0;
+  if (exponent < -kMaxPower || exponent > kMaxPower) return false;
+  double value = double(m);
+  value = exponent < 0 ? value / kPowers[-exponent] : value * kPowers[exponent];
+  out = T(negative ? -value : value);
+  return true;
+}
+
 // Floating point: [sign] digits [. digits] [(e|E) [sign] digits]. At least one
 // mantissa digit; an exponent mark without digits fails the whole read.
 template <class T, class C>
@@ -167,6 +217,7 @@ bool readReal(Cursor<C>& c, T& out) {
   } else {
     text = longText.c_str();
   }
+  if (shortDecimal(text, length, out)) return true;
   char* stop = nullptr;
   T value;
   if constexpr (std::is_same_v<T, float>) {
@@ -186,7 +237,7 @@ struct Text {
   std::size_t n;
 };
 
-Text<char> view(const std::string& s) { return {s.data(), s.size()}; }
+Text<char> view(std::string_view s) { return {s.data(), s.size()}; }
 Text<wchar_t> view(const std::wstring& s) { return {s.data(), s.size()}; }
 
 template <class T, class C>
@@ -283,23 +334,23 @@ cRect& rectInto(cRect& out, Text<C> text) {
 
 }  // namespace
 
-unsigned short& parseUShort(unsigned short& out, const std::string& t) {
+unsigned short& parseUShort(unsigned short& out, std::string_view t) {
   return numberInto(out, view(t));
 }
-int& parseInt(int& out, const std::string& t) { return numberInto(out, view(t)); }
-unsigned& parseUInt(unsigned& out, const std::string& t) { return numberInto(out, view(t)); }
-long& parseLong(long& out, const std::string& t) { return numberInto(out, view(t)); }
-unsigned long& parseULong(unsigned long& out, const std::string& t) {
+int& parseInt(int& out, std::string_view t) { return numberInto(out, view(t)); }
+unsigned& parseUInt(unsigned& out, std::string_view t) { return numberInto(out, view(t)); }
+long& parseLong(long& out, std::string_view t) { return numberInto(out, view(t)); }
+unsigned long& parseULong(unsigned long& out, std::string_view t) {
   return ulongInto(out, view(t));
 }
-long long& parseLongLong(long long& out, const std::string& t) { return numberInto(out, view(t)); }
-float& parseFloat(float& out, const std::string& t) { return numberInto(out, view(t)); }
-double& parseDouble(double& out, const std::string& t) { return numberInto(out, view(t)); }
-bool& parseBool(bool& out, const std::string& t) { return boolInto(out, view(t)); }
-cPoint& parsePoint(cPoint& out, const std::string& t) { return pointInto(out, view(t)); }
-cVector2& parseVector2(cVector2& out, const std::string& t) { return vector2Into(out, view(t)); }
-cFloat3& parseVector3(cFloat3& out, const std::string& t) { return vector3Into(out, view(t)); }
-cRect& parseRect(cRect& out, const std::string& t) { return rectInto(out, view(t)); }
+long long& parseLongLong(long long& out, std::string_view t) { return numberInto(out, view(t)); }
+float& parseFloat(float& out, std::string_view t) { return numberInto(out, view(t)); }
+double& parseDouble(double& out, std::string_view t) { return numberInto(out, view(t)); }
+bool& parseBool(bool& out, std::string_view t) { return boolInto(out, view(t)); }
+cPoint& parsePoint(cPoint& out, std::string_view t) { return pointInto(out, view(t)); }
+cVector2& parseVector2(cVector2& out, std::string_view t) { return vector2Into(out, view(t)); }
+cFloat3& parseVector3(cFloat3& out, std::string_view t) { return vector3Into(out, view(t)); }
+cRect& parseRect(cRect& out, std::string_view t) { return rectInto(out, view(t)); }
 
 unsigned short& parseUShortW(unsigned short& out, const std::wstring& t) {
   return numberInto(out, view(t));
@@ -321,10 +372,13 @@ cVector2& parseVector2W(cVector2& out, const std::wstring& t) { return vector2In
 cFloat3& parseVector3W(cFloat3& out, const std::wstring& t) { return vector3Into(out, view(t)); }
 cRect& parseRectW(cRect& out, const std::wstring& t) { return rectInto(out, view(t)); }
 
-bool readHexColorValue(const std::wstring& text, unsigned& value) {
-  Cursor<wchar_t> c{text.data(), text.data() + text.size()};
+namespace {
+
+template <class C>
+bool hexColorInto(Text<C> text, unsigned& value) {
+  Cursor<C> c{text.p, text.p + text.n};
   c.skipBlanks();
-  if (c.end - c.p >= 2 && c.p[0] == L'0' && (c.p[1] == L'x' || c.p[1] == L'X')) c.p += 2;
+  if (c.end - c.p >= 2 && c.p[0] == C('0') && (c.p[1] == C('x') || c.p[1] == C('X'))) c.p += 2;
   std::uint64_t v = 0;
   bool any = false;
   while (!c.atEnd()) {
@@ -340,11 +394,13 @@ bool readHexColorValue(const std::wstring& text, unsigned& value) {
   return true;
 }
 
-DXColor& parseColorW(DXColor& out, const std::wstring& text) {
-  if (text.empty()) return out;
+// A text of 7 or more characters is AARRGGBB, a shorter one RRGGBB.
+template <class C>
+DXColor& colorInto(DXColor& out, Text<C> text, std::size_t characters) {
+  if (text.n == 0) return out;
   unsigned value;
-  if (!readHexColorValue(text, value)) return out;
-  if (text.size() >= 7) {
+  if (!hexColorInto(text, value)) return out;
+  if (characters >= 7) {
     out.setARGB(value);
   } else {
     out.setRGB(value);
@@ -352,8 +408,8 @@ DXColor& parseColorW(DXColor& out, const std::wstring& text) {
   return out;
 }
 
-std::string& parseStringW(std::string& out, const std::wstring& text) {
-  const std::string utf8 = wideToUtf8(text);
+// The first blank-delimited word of UTF-8 text.
+std::string& wordInto(std::string& out, std::string_view utf8) {
   std::size_t begin = 0;
   while (begin < utf8.size() && isBlank(utf8[begin])) ++begin;
   if (begin == utf8.size()) return out;
@@ -361,6 +417,34 @@ std::string& parseStringW(std::string& out, const std::wstring& text) {
   while (end < utf8.size() && !isBlank(utf8[end])) ++end;
   out.assign(utf8, begin, end - begin);
   return out;
+}
+
+}  // namespace
+
+bool readHexColorValue(const std::wstring& text, unsigned& value) {
+  return hexColorInto(view(text), value);
+}
+bool readHexColorValue(std::string_view text, unsigned& value) {
+  return hexColorInto(view(text), value);
+}
+
+DXColor& parseColorW(DXColor& out, const std::wstring& text) {
+  return colorInto(out, view(text), text.size());
+}
+
+DXColor& parseColor(DXColor& out, std::string_view text) {
+  std::size_t characters = 0;
+  for (char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return colorInto(out, view(text), characters);
+}
+
+std::string& parseStringW(std::string& out, const std::wstring& text) {
+  return wordInto(out, wideToUtf8(text));
+}
+
+std::string& parseString(std::string& out, std::string_view text) {
+  // As the wide reader: the text ends at a U+0000.
+  return wordInto(out, text.substr(0, text.find('\0')));
 }
 
 }  // namespace Engine

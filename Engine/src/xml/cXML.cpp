@@ -81,6 +81,60 @@ void appendEscapedAttribute(std::string& out, const std::wstring& value) {
   }
 }
 
+// Wide text as UTF-8 that textToWide turns back into exactly the same text:
+// every value up to U+10FFFF, lone surrogates and U+0000 included, gets its
+// own bytes (the compact form's text keeps what it held).
+void appendWideExact(std::string& out, const std::wstring& text) {
+  for (wchar_t wc : text) {
+    std::uint32_t c = std::uint32_t(wc);
+    if (c > 0x10FFFF) c = 0xFFFD;
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+}
+
+// The element text (the parser's UTF-8 or appendWideExact's bytes) as wide
+// text. A sequence cut short at the end gives U+FFFD.
+std::wstring textToWide(const std::string& text) {
+  std::wstring out;
+  out.reserve(text.size());
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned lead = s[i];
+    if (lead < 0x80) {
+      out += wchar_t(lead);
+      ++i;
+      continue;
+    }
+    const std::size_t trail = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (trail == 0 || n - i - 1 < trail) {
+      out += wchar_t(0xFFFD);
+      ++i;
+      continue;
+    }
+    std::uint32_t c = lead & (0x3Fu >> trail);
+    for (std::size_t k = 1; k <= trail; ++k) c = (c << 6) | (s[i + k] & 0x3Fu);
+    out += wchar_t(c > 0x10FFFF ? 0xFFFD : c);
+    i += trail + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 cXML::cXML(XML_ParserStruct* parser) : cResource(std::string()), m_parser(parser) {}
@@ -119,16 +173,30 @@ cXML* cXML::childNode(XmlChildren::const_iterator it) const {
 
 void cXML::clearContent() {
   clearChildren();
-  m_attributes.clear();
+  clearAttributes();
   m_text.clear();
   m_copied = false;
+}
+
+void cXML::clearAttributes() {
+  m_packed.reset();
+  m_packedWide.reset();
+  m_attrs.clear();
+  m_attributeMap.clear();
+  m_attributeMapBuilt = false;
 }
 
 cXML& cXML::operator=(const cXML& source) {
   if (this == &source) return *this;
   // Everything is taken from the source before this node's children go: the
   // source may lie inside them, or this node inside the source.
-  XmlAttributes attributes = source.m_attributes;
+  std::unique_ptr<std::uint32_t[]> packed;
+  if (source.m_packed) {
+    const std::uint32_t words = source.m_packed[1];
+    packed.reset(new std::uint32_t[words]);
+    std::memcpy(packed.get(), source.m_packed.get(), words * sizeof(std::uint32_t));
+  }
+  std::vector<Attribute> attributes = source.m_attrs;
   std::vector<std::pair<std::string, cXML*>> copies;
   copies.reserve(source.m_children.size());
   for (auto it = source.m_children.begin(); it != source.m_children.end(); ++it) {
@@ -137,7 +205,9 @@ cXML& cXML::operator=(const cXML& source) {
     copies.emplace_back(it->first, copy);
   }
   clearChildren();
-  m_attributes = std::move(attributes);
+  clearAttributes();
+  m_packed = std::move(packed);
+  m_attrs = std::move(attributes);
   m_copied = true;
   for (auto& [name, node] : copies) m_children.emplace(name, node);
   return *this;
@@ -233,7 +303,7 @@ void cXML::onCharacterData(void* userData, const char* text, int length) {
   const ParseState& state = *doc->m_parse;
   if (state.m_abort_reason) return;
   cXML* target = state.m_element_stack.empty() ? doc : state.m_element_stack.back();
-  if (target) utf8CharsToWide(target->m_text, text, std::size_t(length));
+  if (target) target->m_text.append(text, std::size_t(length));
 }
 
 void cXML::startElement(const char* elementName, const char** attributes) {
@@ -255,17 +325,25 @@ void cXML::startElement(const char* elementName, const char** attributes) {
     }
   }
 
+  // The element's own attributes (all but the two rules), as indexes of
+  // their (name, value) pairs in name order.
   const char* copyReference = nullptr;
   bool remove = false;
-  int attributeCount = 0;
-  for (const char** a = attributes; a[0]; a += 2) {
-    ++attributeCount;
-    if (std::strcmp(a[0], "copy") == 0) {
-      copyReference = a[1];
-    } else if (std::strcmp(a[0], "remove") == 0) {
+  std::vector<std::uint32_t>& order = state.m_attribute_order;
+  order.clear();
+  for (std::uint32_t i = 0; attributes[2 * i]; ++i) {
+    const char* attributeName = attributes[2 * i];
+    if (std::string_view(attributeName) == "copy") {
+      copyReference = attributes[2 * i + 1];
+    } else if (std::string_view(attributeName) == "remove") {
       remove = true;
+    } else {
+      order.push_back(2 * i);
     }
   }
+  std::sort(order.begin(), order.end(), [attributes](std::uint32_t x, std::uint32_t y) {
+    return std::strcmp(attributes[x], attributes[y]) < 0;
+  });
 
   if (parent) {
     Sibling& sibling = state.m_sibling_stack.back();
@@ -311,12 +389,20 @@ void cXML::startElement(const char* elementName, const char** attributes) {
     if (state.m_abort_reason) return;
   }
 
-  if (node->m_attributes.empty()) node->m_attributes.reserve(std::size_t(attributeCount));
-  for (const char** a = attributes; a[0]; a += 2) {
-    if (std::strcmp(a[0], "copy") == 0 || std::strcmp(a[0], "remove") == 0) continue;
-    std::wstring& value = node->m_attributes[a[0]];
-    value.clear();
-    utf8CharsToWide(value, a[1], std::strlen(a[1]));
+  // The values are kept as the parser gives them; a fresh node takes them
+  // in one go (a name appears once per element), a merged one one by one.
+  if (node->attributeTotal() == 0 && !node->m_attributeMapBuilt) {
+    if (!order.empty()) node->packAttributes(attributes, order, state.m_attribute_lengths);
+  } else {
+    node->unpackAttributes();
+    for (std::uint32_t index : order) {
+      Attribute& slot = node->attributeSlot(attributes[index]);
+      slot.utf8.assign(attributes[index + 1]);
+      slot.hasUtf8 = true;
+      slot.hasWide = false;
+      if (node->m_attributeMapBuilt) node->m_attributeMap[slot.name] = node->attributeWide(
+                                         node->attributeIndex(slot.name));
+    }
   }
 
   state.m_element_stack.push_back(node);
@@ -412,7 +498,10 @@ std::size_t cXML::parseCompactRecord(const unsigned char* data, std::size_t size
     used = readWStringFromBuffer(data + pos, size - pos, value);
     if (!used) return 0;
     pos += used;
-    m_attributes.emplace(std::move(name), std::move(value));
+    if (attributeIndex(name) != kNoAttribute) continue;  // a repeated name keeps its first value
+    Attribute& slot = attributeSlot(name);
+    slot.wide = std::move(value);
+    slot.hasWide = true;
   }
 
   std::uint32_t childCount;
@@ -430,8 +519,11 @@ std::size_t cXML::parseCompactRecord(const unsigned char* data, std::size_t size
   }
   m_cursor_index = -1;
 
-  const std::size_t used = readWStringFromBuffer(data + pos, size - pos, m_text);
+  std::wstring text;
+  const std::size_t used = readWStringFromBuffer(data + pos, size - pos, text);
   if (!used) return 0;
+  m_text.clear();
+  appendWideExact(m_text, text);
   return pos + used;
 }
 
@@ -451,9 +543,16 @@ void cXML::clearChildren() {
   for (auto& entry : children) delete static_cast<cXML*>(entry.second);
 }
 
-void cXML::setAttribute(const char* name, const std::wstring& value) { m_attributes[name] = value; }
+void cXML::setAttribute(const char* name, const std::wstring& value) {
+  setAttribute(std::string(name ? name : ""), value);
+}
 void cXML::setAttribute(const std::string& name, const std::wstring& value) {
-  m_attributes[name] = value;
+  unpackAttributes();
+  Attribute& slot = attributeSlot(name);
+  slot.wide = value;
+  slot.hasWide = true;
+  slot.hasUtf8 = false;
+  if (m_attributeMapBuilt) m_attributeMap[name] = value;
 }
 
 void cXML::writeNode(std::string& out, int level, const std::string& name) const {
@@ -461,11 +560,11 @@ void cXML::writeNode(std::string& out, int level, const std::string& name) const
     out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<";
     out += name;
   }
-  for (const auto& [attribute, value] : m_attributes) {
+  for (std::size_t i = 0; i < attributeTotal(); ++i) {
     out += ' ';
-    out += attribute;
+    out += attributeName(i);
     out += "=\"";
-    appendEscapedAttribute(out, value);
+    appendEscapedAttribute(out, attributeWide(i));
     out += '"';
   }
   if (m_children.empty()) {
@@ -487,17 +586,17 @@ void cXML::writeNode(std::string& out, int level, const std::string& name) const
 
 bool cXML::writeCompact(std::string& out, bool root) const {
   if (root) out += '>';
-  appendUInt32(out, std::uint32_t(m_attributes.size()));
-  for (const auto& [name, value] : m_attributes) {
-    appendStringRecord(out, name);
-    appendWStringRecord(out, value);
+  appendUInt32(out, std::uint32_t(attributeTotal()));
+  for (std::size_t i = 0; i < attributeTotal(); ++i) {
+    appendStringRecord(out, std::string(attributeName(i)));
+    appendWStringRecord(out, attributeWide(i));
   }
   appendUInt32(out, std::uint32_t(m_children.size()));
   for (auto it = m_children.begin(); it != m_children.end(); ++it) {
     appendStringRecord(out, it->first);
     childNode(it)->writeCompact(out, false);
   }
-  appendWStringRecord(out, m_text);
+  appendWStringRecord(out, textToWide(m_text));
   return true;
 }
 
@@ -526,8 +625,9 @@ void cXML::dump() {
 }
 
 void cXML::dumpNode(int level) const {
-  for (const auto& [name, value] : m_attributes) {
-    debugPrint("%s='%s'", name.c_str(), wideToUtf8(value).c_str());
+  for (std::size_t i = 0; i < attributeTotal(); ++i) {
+    debugPrint("%s='%s'", std::string(attributeName(i)).c_str(),
+               std::string(attributeUtf8(i)).c_str());
   }
   debugPrint(">");
   for (auto it = m_children.begin(); it != m_children.end(); ++it) {
@@ -543,11 +643,11 @@ void cXML::getChildrenByName(const std::string& name, const XmlAttributes& filte
                              XmlNodeList& list) {
   auto range = m_children.equal_range(name);
   for (auto it = range.first; it != range.second; ++it) {
-    const XmlAttributes& attributes = childNode(it)->m_attributes;
+    const cXML* child = childNode(it);
     bool match = true;
     for (const auto& [key, value] : filter) {
-      auto found = attributes.find(key);
-      if (found == attributes.end() || found->second != value) {
+      const std::size_t found = child->attributeIndex(key);
+      if (found == kNoAttribute || child->attributeWide(found) != value) {
         match = false;
         break;
       }
@@ -635,39 +735,46 @@ int cXML::collectDescendants(const std::string& name, XmlNodeList& list) {
   return int(list.size());
 }
 
-std::string cXML::getString() { return wideToUtf8(m_text); }
+// The text is read in UTF-8: the conversions look at ASCII characters only,
+// so they read it as they would read the wide text.
+std::string cXML::getString() {
+  // As the wide text converted back: up to its first U+0000.
+  return m_text.substr(0, m_text.find('\0'));
+}
+
+std::wstring cXML::getWString() { return textToWide(m_text); }
 
 float cXML::getFloat() {
   float v = 0;
-  return parseFloatW(v, m_text);
+  return parseFloat(v, m_text);
 }
 double cXML::getDouble() {
   double v = 0;
-  return parseDoubleW(v, m_text);
+  return parseDouble(v, m_text);
 }
 int cXML::getInt() {
   int v = 0;
-  return parseIntW(v, m_text);
+  return parseInt(v, m_text);
 }
 unsigned cXML::getUInt() {
   unsigned v = 0;
-  return parseUIntW(v, m_text);
+  return parseUInt(v, m_text);
 }
 long cXML::getLong() {
   long v = 0;
-  return parseLongW(v, m_text);
+  return parseLong(v, m_text);
 }
 unsigned long cXML::getULong() {
   unsigned long v = 0;
-  return parseULongW(v, m_text);
+  return parseULong(v, m_text);
 }
 long long cXML::getLongLong() {
   long long v = 0;
-  return parseLongLongW(v, m_text);
+  return parseLongLong(v, m_text);
 }
 cVector2 cXML::getVector2() {
   cVector2 v;
-  return parseVector2W(v, m_text);
+  return parseVector2(v, m_text);
 }
 DXColor cXML::getColor() {
   DXColor c;
@@ -677,22 +784,179 @@ DXColor cXML::getColor() {
 }
 bool cXML::getBool() {
   bool v = false;
-  return parseBoolW(v, m_text);
+  return parseBool(v, m_text);
 }
 
 XmlAttributes::const_iterator cXML::getAttributeAt(int index) {
-  if (index < 0 || std::size_t(index) >= m_attributes.size()) return m_attributes.end();
-  return std::next(m_attributes.begin(), index);
+  const XmlAttributes& map = attributeMap();
+  if (index < 0 || std::size_t(index) >= map.size()) return map.end();
+  return std::next(map.begin(), index);
 }
 
 const std::wstring& cXML::getAttribute(const char* name) {
-  auto it = m_attributes.find(name ? std::string_view(name) : std::string_view());
-  return it == m_attributes.end() ? g_emptyText : it->second;
+  const std::size_t i = attributeIndex(name ? std::string_view(name) : std::string_view());
+  return i == kNoAttribute ? g_emptyText : attributeWide(i);
 }
 
 const std::wstring& cXML::getAttributeByString(const std::string& name) {
-  auto it = m_attributes.find(name);
-  return it == m_attributes.end() ? g_emptyText : it->second;
+  const std::size_t i = attributeIndex(name);
+  return i == kNoAttribute ? g_emptyText : attributeWide(i);
+}
+
+std::string_view cXML::getAttributeUtf8(const char* name) {
+  const std::size_t i = attributeIndex(name ? std::string_view(name) : std::string_view());
+  return i == kNoAttribute ? std::string_view() : attributeUtf8(i);
+}
+
+// Attribute storage ---------------------------------------------------------------
+//
+// The packed form, one array of 32-bit words: [0] the attribute count n,
+// [1] the array's length in words, then four words per attribute in name
+// order (name offset, name length, value offset, value length; offsets count
+// bytes from the start of the text), then the text: every name and value in
+// UTF-8, each followed by a zero byte.
+
+namespace {
+constexpr std::size_t kPackedHeader = 2;
+// Up to this many attributes a lookup scans them instead of halving.
+constexpr std::size_t kLinearAttributeSearch = 16;
+}  // namespace
+
+std::size_t cXML::attributeTotal() const { return m_packed ? m_packed[0] : m_attrs.size(); }
+
+std::string_view cXML::attributeName(std::size_t i) const {
+  if (!m_packed) return m_attrs[i].name;
+  const std::uint32_t* ref = &m_packed[kPackedHeader + 4 * i];
+  const char* text = reinterpret_cast<const char*>(&m_packed[kPackedHeader + 4 * m_packed[0]]);
+  return {text + ref[0], ref[1]};
+}
+
+std::string_view cXML::attributeUtf8(std::size_t i) const {
+  if (m_packed) {
+    const std::uint32_t* ref = &m_packed[kPackedHeader + 4 * i];
+    const char* text = reinterpret_cast<const char*>(&m_packed[kPackedHeader + 4 * m_packed[0]]);
+    return {text + ref[2], ref[3]};
+  }
+  const Attribute& a = m_attrs[i];
+  if (!a.hasUtf8) {
+    a.utf8.clear();
+    wideCharsToUtf8(a.utf8, a.wide.data(), a.wide.size());
+    a.hasUtf8 = true;
+  }
+  return a.utf8;
+}
+
+const std::wstring& cXML::attributeWide(std::size_t i) const {
+  if (m_packed) {
+    if (!m_packedWide) m_packedWide.reset(new std::wstring[m_packed[0]]);
+    std::wstring& wide = m_packedWide[i];
+    const std::string_view utf8 = attributeUtf8(i);
+    // A text that converts to nothing is converted again: that is cheap.
+    if (wide.empty() && !utf8.empty()) {
+      if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; }))
+        wide.assign(utf8.begin(), utf8.end());
+      else
+        utf8CharsToWide(wide, utf8.data(), utf8.size());
+    }
+    return wide;
+  }
+  const Attribute& a = m_attrs[i];
+  if (!a.hasWide) {
+    a.wide.clear();
+    utf8CharsToWide(a.wide, a.utf8.data(), a.utf8.size());
+    a.hasWide = true;
+  }
+  return a.wide;
+}
+
+std::size_t cXML::attributeIndex(std::string_view name) const {
+  if (m_packed && m_packed[0] <= kLinearAttributeSearch) {
+    // Few attributes: a scan that compares lengths first beats halving.
+    const char* text = reinterpret_cast<const char*>(&m_packed[kPackedHeader + 4 * m_packed[0]]);
+    for (std::size_t i = 0; i < m_packed[0]; ++i) {
+      const std::uint32_t* ref = &m_packed[kPackedHeader + 4 * i];
+      if (ref[1] == name.size() && std::memcmp(text + ref[0], name.data(), name.size()) == 0)
+        return i;
+    }
+    return kNoAttribute;
+  }
+  std::size_t lo = 0, hi = attributeTotal();
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi) / 2;
+    if (attributeName(mid) < name)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo < attributeTotal() && attributeName(lo) == name ? lo : kNoAttribute;
+}
+
+void cXML::packAttributes(const char** attributes, const std::vector<std::uint32_t>& order,
+                          std::vector<std::uint32_t>& lengths) {
+  const std::size_t n = order.size();
+  lengths.resize(2 * n);
+  std::size_t textBytes = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    lengths[2 * i] = std::uint32_t(std::strlen(attributes[order[i]]));
+    lengths[2 * i + 1] = std::uint32_t(std::strlen(attributes[order[i] + 1]));
+    textBytes += lengths[2 * i] + lengths[2 * i + 1] + 2;
+  }
+  const std::size_t words = kPackedHeader + 4 * n + (textBytes + 3) / 4;
+  m_packed.reset(new std::uint32_t[words]);
+  m_packedWide.reset();
+  m_packed[0] = std::uint32_t(n);
+  m_packed[1] = std::uint32_t(words);
+  char* text = reinterpret_cast<char*>(&m_packed[kPackedHeader + 4 * n]);
+  std::uint32_t at = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint32_t* ref = &m_packed[kPackedHeader + 4 * i];
+    for (int part = 0; part < 2; ++part) {
+      const std::uint32_t length = lengths[2 * i + std::size_t(part)];
+      ref[2 * part] = at;
+      ref[2 * part + 1] = length;
+      std::memcpy(text + at, attributes[order[i] + std::uint32_t(part)], length + 1);
+      at += length + 1;
+    }
+  }
+}
+
+void cXML::unpackAttributes() {
+  if (!m_packed) return;
+  std::vector<Attribute> attributes(m_packed[0]);
+  for (std::size_t i = 0; i < attributes.size(); ++i) {
+    attributes[i].name = attributeName(i);
+    attributes[i].utf8 = attributeUtf8(i);
+    attributes[i].hasUtf8 = true;
+    if (m_packedWide && !m_packedWide[i].empty()) {
+      attributes[i].wide = std::move(m_packedWide[i]);
+      attributes[i].hasWide = true;
+    }
+  }
+  m_packed.reset();
+  m_packedWide.reset();
+  m_attrs = std::move(attributes);
+}
+
+cXML::Attribute& cXML::attributeSlot(std::string_view name) {
+  unpackAttributes();
+  auto it = std::lower_bound(m_attrs.begin(), m_attrs.end(), name,
+                             [](const Attribute& a, std::string_view n) { return a.name < n; });
+  if (it == m_attrs.end() || it->name != name) {
+    it = m_attrs.emplace(it);
+    it->name.assign(name);
+  }
+  return *it;
+}
+
+const XmlAttributes& cXML::attributeMap() {
+  if (!m_attributeMapBuilt) {
+    m_attributeMap.clear();
+    m_attributeMap.reserve(attributeTotal());
+    for (std::size_t i = 0; i < attributeTotal(); ++i)
+      m_attributeMap.emplace(std::string(attributeName(i)), attributeWide(i));
+    m_attributeMapBuilt = true;
+  }
+  return m_attributeMap;
 }
 
 }  // namespace Engine

@@ -12,17 +12,23 @@
 //   by screen winding is translated to GL's y-up winding.
 // - Pre-transformed vertices get a projection that maps screen pixels of the
 //   viewport straight to clip space; lighting is off for them.
-// - Vertices are drawn from client memory (the resources keep memory copies).
-//   Blended (skinned) vertices are transformed on the CPU with the world
-//   matrices, then drawn under the view transform.
-// - Render states go to GL when they change; texture-stage states and sampler
-//   values are applied at the next draw, per texture, only when they differ.
+// - Each draw copies the vertices it reads (and its indices) into a stream
+//   buffer that stays mapped (a ring, fenced in a few segments so that
+//   writing never overtakes a draw still reading) and draws from there with
+//   a base vertex, so the vertex pointers stay put from draw to draw. Blended (skinned) vertices are transformed on the CPU with the
+//   world matrices and drawn from memory under the view transform.
+// - Render states go to GL when they change. Everything a draw needs besides
+//   (vertex arrays, lighting, texturing and bindings of each stage, samplers,
+//   combiners, current values) is compared with what GL was last given and
+//   sent only when it differs; a reset forgets it all, so the next draw sends
+//   it again.
 // - Lights are set with the view matrix loaded, so they live in world space.
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -49,6 +55,28 @@ struct GlFunctions {
   PFNGLBLENDEQUATIONPROC blendEquation = nullptr;
   // Optional (draws without it let the driver scan the indices).
   PFNGLDRAWRANGEELEMENTSPROC drawRangeElements = nullptr;
+  // Optional: without all of these, draws read caller memory.
+  PFNGLGENBUFFERSPROC genBuffers = nullptr;
+  PFNGLDELETEBUFFERSPROC deleteBuffers = nullptr;
+  PFNGLBINDBUFFERPROC bindBuffer = nullptr;
+  PFNGLBUFFERSTORAGEPROC bufferStorage = nullptr;
+  PFNGLMAPBUFFERRANGEPROC mapBufferRange = nullptr;
+  PFNGLFENCESYNCPROC fenceSync = nullptr;
+  PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
+  PFNGLDELETESYNCPROC deleteSync = nullptr;
+  PFNGLDRAWRANGEELEMENTSBASEVERTEXPROC drawRangeElementsBaseVertex = nullptr;
+
+  bool loadStreaming() {
+    auto get = [](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_GL_GetProcAddress(name));
+      return fn != nullptr;
+    };
+    return get(genBuffers, "glGenBuffers") && get(deleteBuffers, "glDeleteBuffers") &&
+           get(bindBuffer, "glBindBuffer") && get(bufferStorage, "glBufferStorage") &&
+           get(mapBufferRange, "glMapBufferRange") && get(fenceSync, "glFenceSync") &&
+           get(clientWaitSync, "glClientWaitSync") && get(deleteSync, "glDeleteSync") &&
+           get(drawRangeElementsBaseVertex, "glDrawRangeElementsBaseVertex");
+  }
 
   bool load() {
     auto get = [](auto& fn, const char* name) {
@@ -210,6 +238,44 @@ void setColor4(GLenum face, GLenum what, const ColorValue& c) {
 
 enum class MatrixMode { Unknown, Transformed, Pretransformed, Skinned };
 
+// Size of each stream buffer; a draw larger than this grows it.
+constexpr std::size_t kStreamBytes = 4u * 1024u * 1024u;
+// Draws larger than this are drawn from caller memory instead of streamed.
+constexpr std::size_t kMaxStreamBytes = 64u * 1024u * 1024u;
+// Parts of a stream buffer fenced on their own: writing a part waits only
+// for the draws that read it one lap of the ring earlier.
+constexpr std::size_t kStreamSegments = 4;
+
+// A buffer mapped once for good and written front to back, draw after draw,
+// starting again at the front when full.
+struct StreamRing {
+  GLuint name = 0;
+  std::uint8_t* mapped = nullptr;
+  std::size_t capacity = 0;
+  std::size_t used = 0;     // next free byte
+  std::size_t segment = 0;  // segment of the last write
+  std::array<GLsync, kStreamSegments> fences{};  // set when writing left the segment
+};
+
+// Where a draw's streamed data went.
+struct StreamedDraw {
+  std::uintptr_t indexOffset = 0;  // bytes into the index stream buffer
+  GLint baseVertex = 0;            // added to every index (or first vertex drawn)
+};
+
+// The vertex arrays as last sent: their source and the offset of each field
+// (-1: array off).
+static_assert(kMaxTextureStages == 4, "ArrayKey lists one texture coordinate per stage");
+struct ArrayKey {
+  const std::uint8_t* base = nullptr;  // caller memory holding vertex 0; null with a buffer
+  GLuint buffer = 0;                   // array buffer the pointers read (0: caller memory)
+  std::uint32_t stride = 0;
+  int position = 0, normal = -1, diffuse = -1;
+  std::array<int, kMaxTextureStages> texCoord{-1, -1, -1, -1};
+  bool skinned = false;  // positions and normals from the skinning arrays
+  bool operator==(const ArrayKey&) const = default;
+};
+
 class cGlDevice final : public DeviceBase {
  public:
   cGlDevice(const PresentParams& params, SDL_Window* window, bool ownsWindow, bool ownsVideo)
@@ -220,6 +286,8 @@ class cGlDevice final : public DeviceBase {
       makeCurrent();
       detachAllResources();
       destroyFramebuffer();
+      freeRing(m_vertexRing);
+      freeRing(m_indexRing);
       if (SDL_GL_GetCurrentContext() == m_context) SDL_GL_MakeCurrent(m_window, nullptr);
       SDL_GL_DeleteContext(m_context);
     }
@@ -247,6 +315,10 @@ class cGlDevice final : public DeviceBase {
     }
     m_gl.drawRangeElements =
         reinterpret_cast<PFNGLDRAWRANGEELEMENTSPROC>(SDL_GL_GetProcAddress("glDrawRangeElements"));
+    m_streaming = m_gl.loadStreaming() && makeRing(m_vertexRing, GL_ARRAY_BUFFER, kStreamBytes) &&
+                  makeRing(m_indexRing, GL_ELEMENT_ARRAY_BUFFER, kStreamBytes);
+    bindArrayBuffer(0);
+    bindElementBuffer(0);
     glGetError();
     const Result r = configure(m_params);
     if (failed(r)) return r;
@@ -580,71 +652,51 @@ class cGlDevice final : public DeviceBase {
     const VertexLayout& l = d.layout;
     const bool skinned = l.weights >= 0 && !l.pretransformed &&
                          m_renderStates[u(RenderState::VertexBlend)] != u(VertexBlend::Disable);
-    const std::uint8_t* base = d.vertices;
-
     if (skinned) skin(d);
     updateLights();
     applyMatrices(l.pretransformed ? MatrixMode::Pretransformed
                   : skinned        ? MatrixMode::Skinned
                                    : MatrixMode::Transformed);
+    applyLighting(l);
+    const std::array<MemTexture*, kMaxTextureStages> textures = stageTextures();
 
-    // Position and normal.
-    glEnableClientState(GL_VERTEX_ARRAY);
-    if (skinned)
-      glVertexPointer(3, GL_FLOAT, 0, m_skinPositions.data());
-    else
-      glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(d.stride), base + l.position);
-    if (l.normal >= 0) {
-      m_zeroNormalCurrent = false;  // GL leaves the current normal undefined after the draw
-      glEnableClientState(GL_NORMAL_ARRAY);
-      if (skinned)
-        glNormalPointer(GL_FLOAT, 0, m_skinNormals.data());
-      else
-        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(d.stride), base + l.normal);
+    // Where the draw reads its vertices and indices: the stream buffers, or
+    // caller memory for skinned vertices (computed here) and when streaming
+    // is not available.
+    ArrayKey key = arrayKey(d, textures);
+    StreamedDraw streamed;
+    const bool stream = m_streaming && !skinned && streamDraw(d, streamed);
+    if (stream) {
+      key.buffer = m_vertexRing.name;
     } else {
-      glDisableClientState(GL_NORMAL_ARRAY);
-      // Setting a current value makes the driver revalidate its vertex state.
-      if (!m_zeroNormalCurrent) glNormal3f(0, 0, 0);
-      m_zeroNormalCurrent = true;
+      key.base = d.vertices;
+      key.skinned = skinned;
     }
-    if (l.diffuse >= 0) {
-      m_whiteColorCurrent = false;
-      glEnableClientState(GL_COLOR_ARRAY);
-      glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(d.stride), base + l.diffuse);
-    } else {
-      glDisableClientState(GL_COLOR_ARRAY);
-      if (!m_whiteColorCurrent) glColor4f(1, 1, 1, 1);
-      m_whiteColorCurrent = true;
-    }
-
-    // Lighting (never for pre-transformed vertices).
-    const bool lit = m_renderStates[u(RenderState::Lighting)] != 0 && !l.pretransformed;
-    if (lit) {
-      glEnable(GL_LIGHTING);
-      if (l.diffuse >= 0 && m_renderStates[u(RenderState::ColorVertex)]) {
-        glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-        glEnable(GL_COLOR_MATERIAL);
-      } else {
-        glDisable(GL_COLOR_MATERIAL);
-      }
-    } else {
-      glDisable(GL_LIGHTING);
-      glDisable(GL_COLOR_MATERIAL);
-    }
-
-    setupStages(d);
+    applyArrays(key, d.stride);
+    applyStages(textures, key);
 
     const unsigned count = verticesForPrimitives(d.type, d.primitiveCount);
-    if (d.indices && m_gl.drawRangeElements)
-      m_gl.drawRangeElements(glPrimitive(d.type), d.minIndex, d.maxIndex,
-                             static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, d.indices);
-    else if (d.indices)
-      glDrawElements(glPrimitive(d.type), static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
-                     d.indices);
-    else
+    if (stream && d.indices) {
+      bindElementBuffer(m_indexRing.name);
+      m_gl.drawRangeElementsBaseVertex(
+          glPrimitive(d.type), d.minIndex, d.maxIndex, static_cast<GLsizei>(count),
+          GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(streamed.indexOffset),
+          streamed.baseVertex);
+    } else if (stream) {
+      glDrawArrays(glPrimitive(d.type), streamed.baseVertex, static_cast<GLsizei>(count));
+    } else if (d.indices) {
+      bindElementBuffer(0);
+      if (m_gl.drawRangeElements)
+        m_gl.drawRangeElements(glPrimitive(d.type), d.minIndex, d.maxIndex,
+                               static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, d.indices);
+      else
+        glDrawElements(glPrimitive(d.type), static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
+                       d.indices);
+    } else {
       glDrawArrays(glPrimitive(d.type), static_cast<GLint>(d.firstVertex),
                    static_cast<GLsizei>(count));
-    if (lit) glDisable(GL_COLOR_MATERIAL);
+    }
+    afterDraw(key);
     checkErrors("draw");
     return Result::Ok;
   }
@@ -701,18 +753,19 @@ class cGlDevice final : public DeviceBase {
     const bool fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
     if (fullscreen == p.windowed)
       SDL_SetWindowFullscreen(m_window, p.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Presenting waits for the display's refresh unless told not to. Where
+    // the driver offers no swap control (a virtual X server, for one) the
+    // request fails and presenting simply does not wait; the frame timer
+    // still paces the game.
     SDL_GL_SetSwapInterval(p.interval == PresentInterval::Immediate ? 0 : 1);
-    m_boundNames.fill(~0u);
-    m_stageDirty.fill(true);
-    m_lightsDirty = true;
-    m_matrixMode = MatrixMode::Unknown;
+    forgetDrawState();
     m_glLights = 0;
     glGetError();
     return Result::Ok;
   }
 
   void bindForUpload(const MemTexture& t) {
-    m_gl.activeTexture(GL_TEXTURE0);
+    activeUnit(0);
     glBindTexture(GL_TEXTURE_2D, t.backendName);
     m_boundNames[0] = t.backendName;
     m_stageDirty[0] = true;
@@ -966,12 +1019,14 @@ class cGlDevice final : public DeviceBase {
                              GL_TEXTURE_WRAP_T};
     for (int i = 0; i < 4; ++i) {
       if (t.backendSampler[i] != want[i]) {
+        activeUnit(stage);
         glTexParameteri(GL_TEXTURE_2D, names[i], static_cast<GLint>(want[i]));
         t.backendSampler[i] = want[i];
         ++m_stats.backendStateCalls;
       }
     }
     if (t.backendSampler[4] != want[4] && m_maxAnisotropy > 1.0f) {
+      activeUnit(stage);
       glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY,
                       std::min(static_cast<float>(want[4]), m_maxAnisotropy));
       t.backendSampler[4] = want[4];
@@ -979,23 +1034,257 @@ class cGlDevice final : public DeviceBase {
     }
   }
 
-  void setupStages(const DrawRequest& d) {
-    const VertexLayout& l = d.layout;
-    bool enabled = true;
+  // Texture of each stage as drawn: none from the first disabled stage on,
+  // none for a texture of a lost context.
+  std::array<MemTexture*, kMaxTextureStages> stageTextures() const {
+    std::array<MemTexture*, kMaxTextureStages> out{};
     for (std::uint32_t s = 0; s < m_stages; ++s) {
-      const auto& st = m_stageStates[s];
-      enabled = enabled && st[u(StageState::ColorOp)] != u(TexOp::Disable);
-      MemTexture* t = enabled ? m_textures[s] : nullptr;
-      if (t && !t->backendName) t = nullptr;  // texture of a lost context
-      m_gl.activeTexture(GL_TEXTURE0 + s);
-      m_gl.clientActiveTexture(GL_TEXTURE0 + s);
-      if (!t) {
-        glDisable(GL_TEXTURE_2D);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        continue;
+      if (m_stageStates[s][u(StageState::ColorOp)] == u(TexOp::Disable)) break;
+      MemTexture* t = m_textures[s];
+      out[s] = t && t->backendName ? t : nullptr;
+    }
+    return out;
+  }
+
+  ArrayKey arrayKey(const DrawRequest& d,
+                    const std::array<MemTexture*, kMaxTextureStages>& textures) const {
+    const VertexLayout& l = d.layout;
+    ArrayKey key;
+    key.stride = d.stride;
+    key.position = l.position;
+    key.normal = l.normal;
+    key.diffuse = l.diffuse;
+    for (std::uint32_t s = 0; s < m_stages; ++s) {
+      const std::uint32_t set = m_stageStates[s][u(StageState::TexCoordIndex)];
+      if (textures[s] && set < l.texCount) key.texCoord[s] = l.tex[set];
+    }
+    return key;
+  }
+
+  // Copies the vertices the draw reads (and its indices) into the stream
+  // buffers. False when the draw is too large to stream.
+  bool streamDraw(const DrawRequest& d, StreamedDraw& out) {
+    const std::size_t first = d.indices ? d.minIndex : d.firstVertex;
+    const std::size_t count = d.indices ? std::size_t(d.maxIndex) - d.minIndex + 1
+                                        : verticesForPrimitives(d.type, d.primitiveCount);
+    const std::size_t bytes = count * d.stride;
+    if (bytes > kMaxStreamBytes || d.indexCount * 2u > kMaxStreamBytes) return false;
+    const std::size_t offset =
+        streamWrite(m_vertexRing, GL_ARRAY_BUFFER, d.vertices + first * d.stride, bytes, d.stride);
+    if (offset == SIZE_MAX) return false;
+    const auto slot = static_cast<GLint>(offset / d.stride);
+    if (d.indices) {
+      out.indexOffset =
+          streamWrite(m_indexRing, GL_ELEMENT_ARRAY_BUFFER, d.indices, d.indexCount * 2u, 2);
+      if (out.indexOffset == SIZE_MAX) return false;
+      out.baseVertex = slot - static_cast<GLint>(d.minIndex);
+    } else {
+      out.baseVertex = slot;
+    }
+    return true;
+  }
+
+  // Writes at the ring's next offset that is a multiple of `align` and
+  // returns that offset; starts again at the front when the rest does not
+  // hold the data, and grows the ring for data larger than all of it. The
+  // ring stays bound to `target`. SIZE_MAX when no buffer could be made.
+  std::size_t streamWrite(StreamRing& ring, GLenum target, const void* data, std::size_t bytes,
+                          std::size_t align) {
+    bindStreamTarget(target, ring.name);
+    std::size_t offset = (ring.used + align - 1) / align * align;
+    bool wrapped = false;
+    if (offset + bytes > ring.capacity) {
+      if (bytes > ring.capacity) {
+        std::size_t capacity = std::max(ring.capacity, kStreamBytes);
+        while (capacity < bytes) capacity *= 2;
+        if (!makeRing(ring, target, capacity)) return SIZE_MAX;
+      } else {
+        wrapped = true;
       }
-      glEnable(GL_TEXTURE_2D);
+      offset = 0;
+    }
+    if (bytes == 0) return offset;
+    enterSegments(ring, segmentOf(ring, offset + bytes - 1), wrapped);
+    std::memcpy(ring.mapped + offset, data, bytes);
+    ring.used = offset + bytes;
+    return offset;
+  }
+
+  static std::size_t segmentOf(const StreamRing& ring, std::size_t position) {
+    return std::min(position / (ring.capacity / kStreamSegments), kStreamSegments - 1);
+  }
+
+  // Moves the ring's write segment forward to `last` (through the end and
+  // round when `wrapped`): each segment left gets a fence after the draws
+  // that read it, and each segment entered first waits for its fence.
+  void enterSegments(StreamRing& ring, std::size_t last, bool wrapped) {
+    std::size_t steps = (last + kStreamSegments - ring.segment) % kStreamSegments;
+    if (wrapped && steps == 0) steps = kStreamSegments;
+    for (; steps > 0; --steps) {
+      if (ring.fences[ring.segment]) m_gl.deleteSync(ring.fences[ring.segment]);
+      ring.fences[ring.segment] = m_gl.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+      ring.segment = (ring.segment + 1) % kStreamSegments;
+      if (GLsync fence = ring.fences[ring.segment]) {
+        GLenum r;
+        do {
+          r = m_gl.clientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000u);
+        } while (r == GL_TIMEOUT_EXPIRED);
+        m_gl.deleteSync(fence);
+        ring.fences[ring.segment] = nullptr;
+      }
+    }
+  }
+
+  // (Re)creates the ring's buffer with immutable storage of `capacity`
+  // bytes, mapped for writing for as long as it lives. A buffer replaced
+  // here stays alive in the driver for the draws still reading it.
+  bool makeRing(StreamRing& ring, GLenum target, std::size_t capacity) {
+    freeRing(ring);
+    m_gl.genBuffers(1, &ring.name);
+    if (!ring.name) return false;
+    bindStreamTarget(target, ring.name);
+    const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+    m_gl.bufferStorage(target, static_cast<GLsizeiptr>(capacity), nullptr, flags);
+    ring.mapped = static_cast<std::uint8_t*>(
+        m_gl.mapBufferRange(target, 0, static_cast<GLsizeiptr>(capacity), flags));
+    if (!ring.mapped) {
+      freeRing(ring);
+      glGetError();
+      return false;
+    }
+    ring.capacity = capacity;
+    return true;
+  }
+
+  void freeRing(StreamRing& ring) {
+    for (GLsync& fence : ring.fences) {
+      if (fence) m_gl.deleteSync(fence);
+      fence = nullptr;
+    }
+    if (ring.name) {
+      if (m_boundArrayBuffer == ring.name) m_boundArrayBuffer = ~0u;
+      if (m_boundElementBuffer == ring.name) m_boundElementBuffer = ~0u;
+      m_gl.deleteBuffers(1, &ring.name);  // unmaps it
+    }
+    ring = StreamRing{};
+  }
+
+  void bindStreamTarget(GLenum target, GLuint name) {
+    if (target == GL_ARRAY_BUFFER)
+      bindArrayBuffer(name);
+    else
+      bindElementBuffer(name);
+  }
+
+  void bindArrayBuffer(GLuint name) {
+    if (m_boundArrayBuffer == name) return;
+    m_boundArrayBuffer = name;
+    if (m_gl.bindBuffer) m_gl.bindBuffer(GL_ARRAY_BUFFER, name);
+  }
+
+  void bindElementBuffer(GLuint name) {
+    if (m_boundElementBuffer == name) return;
+    m_boundElementBuffer = name;
+    if (m_gl.bindBuffer) m_gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+  }
+
+  void activeUnit(std::uint32_t s) {
+    if (m_activeUnit == static_cast<int>(s)) return;
+    m_activeUnit = static_cast<int>(s);
+    m_gl.activeTexture(GL_TEXTURE0 + s);
+  }
+
+  void clientUnit(std::uint32_t s) {
+    if (m_clientUnit == static_cast<int>(s)) return;
+    m_clientUnit = static_cast<int>(s);
+    m_gl.clientActiveTexture(GL_TEXTURE0 + s);
+  }
+
+  // True when a switch whose last value is `known` (-1: not known) must be
+  // sent to take the value `on`; records the new value.
+  static bool changes(std::int8_t& known, bool on) {
+    if (known == static_cast<std::int8_t>(on)) return false;
+    known = static_cast<std::int8_t>(on);
+    return true;
+  }
+
+  void clientState(GLenum array, std::int8_t& known, bool on) {
+    if (!changes(known, on)) return;
+    on ? glEnableClientState(array) : glDisableClientState(array);
+    ++m_stats.backendStateCalls;
+  }
+
+  // Vertex arrays: enables and pointers are sent only when the arrays differ
+  // from the last draw's (skinned positions and normals always are sent).
+  void applyArrays(const ArrayKey& key, std::uint32_t stride) {
+    if (!(key == m_arrays) || key.skinned) {
+      m_arrays = key;
+      bindArrayBuffer(key.buffer);
+      const auto s = static_cast<GLsizei>(stride);
+      auto at = [&key](int offset) {
+        return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(key.base) +
+                                             static_cast<std::uintptr_t>(offset));
+      };
+      clientState(GL_VERTEX_ARRAY, m_vertexArrayOn, true);
+      if (key.skinned)
+        glVertexPointer(3, GL_FLOAT, 0, m_skinPositions.data());
+      else
+        glVertexPointer(3, GL_FLOAT, s, at(key.position));
+      clientState(GL_NORMAL_ARRAY, m_normalArrayOn, key.normal >= 0);
+      if (key.normal >= 0) {
+        if (key.skinned)
+          glNormalPointer(GL_FLOAT, 0, m_skinNormals.data());
+        else
+          glNormalPointer(GL_FLOAT, s, at(key.normal));
+      }
+      clientState(GL_COLOR_ARRAY, m_colorArrayOn, key.diffuse >= 0);
+      if (key.diffuse >= 0) glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, s, at(key.diffuse));
+      for (std::uint32_t t = 0; t < m_stages; ++t) {
+        const bool on = key.texCoord[t] >= 0;
+        if (m_texCoordArrayOn[t] != static_cast<std::int8_t>(on) || on) clientUnit(t);
+        clientState(GL_TEXTURE_COORD_ARRAY, m_texCoordArrayOn[t], on);
+        if (on) glTexCoordPointer(2, GL_FLOAT, s, at(key.texCoord[t]));
+      }
+    }
+    // Setting a current value makes the driver revalidate its vertex state,
+    // so it is set only when it may have changed.
+    if (key.normal < 0 && !m_zeroNormalCurrent) {
+      glNormal3f(0, 0, 0);
+      m_zeroNormalCurrent = true;
+    }
+    if (key.diffuse < 0 && !m_whiteColorCurrent) {
+      glColor4f(1, 1, 1, 1);
+      m_whiteColorCurrent = true;
+    }
+  }
+
+  // Lighting (never for pre-transformed vertices); lit vertices with a
+  // diffuse colour take it as the material's, for this draw only.
+  void applyLighting(const VertexLayout& l) {
+    const bool lit = m_renderStates[u(RenderState::Lighting)] != 0 && !l.pretransformed;
+    if (changes(m_lightingOn, lit)) lit ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
+    m_colorMaterialOn = lit && l.diffuse >= 0 && m_renderStates[u(RenderState::ColorVertex)];
+    if (m_colorMaterialOn) {
+      glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+      glEnable(GL_COLOR_MATERIAL);
+    }
+  }
+
+  // Texturing, bindings, samplers and combiners of every stage, each sent
+  // only when it changed.
+  void applyStages(const std::array<MemTexture*, kMaxTextureStages>& textures,
+                   const ArrayKey& key) {
+    for (std::uint32_t s = 0; s < m_stages; ++s) {
+      MemTexture* t = textures[s];
+      if (m_texturingOn[s] != static_cast<std::int8_t>(t != nullptr)) {
+        activeUnit(s);
+        changes(m_texturingOn[s], t != nullptr);
+        t ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
+        ++m_stats.backendStateCalls;
+      }
+      if (!t) continue;
       if (m_boundNames[s] != t->backendName) {
+        activeUnit(s);
         glBindTexture(GL_TEXTURE_2D, t->backendName);
         m_boundNames[s] = t->backendName;
         ++m_stats.backendStateCalls;
@@ -1003,7 +1292,9 @@ class cGlDevice final : public DeviceBase {
       applySampler(s, *t);
       if (m_stageDirty[s]) {
         m_stageDirty[s] = false;
+        activeUnit(s);
         ++m_stats.backendStateCalls;
+        const auto& st = m_stageStates[s];
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         setCombiner(s, false, st[u(StageState::ColorOp)], st[u(StageState::ColorArg1)],
                     st[u(StageState::ColorArg2)]);
@@ -1013,17 +1304,40 @@ class cGlDevice final : public DeviceBase {
         const GLfloat fc[4] = {f.r, f.g, f.b, f.a};
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, fc);
       }
-      const std::uint32_t set = st[u(StageState::TexCoordIndex)];
-      if (set < l.texCount) {
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(d.stride), d.vertices + l.tex[set]);
-      } else {
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+      if (key.texCoord[s] < 0 && !m_zeroTexCoord[s]) {
         glMultiTexCoord2f(GL_TEXTURE0 + s, 0.0f, 0.0f);
+        m_zeroTexCoord[s] = true;
       }
     }
-    m_gl.activeTexture(GL_TEXTURE0);
-    m_gl.clientActiveTexture(GL_TEXTURE0);
+  }
+
+  // GL leaves the current values of the arrays a draw read undefined.
+  void afterDraw(const ArrayKey& key) {
+    if (key.normal >= 0) m_zeroNormalCurrent = false;
+    if (key.diffuse >= 0) m_whiteColorCurrent = false;
+    for (std::uint32_t s = 0; s < m_stages; ++s)
+      if (key.texCoord[s] >= 0) m_zeroTexCoord[s] = false;
+    if (m_colorMaterialOn) {
+      glDisable(GL_COLOR_MATERIAL);
+      m_colorMaterialOn = false;
+    }
+  }
+
+  // Forgets what the GL state is believed to be, so the next draw sends it.
+  void forgetDrawState() {
+    m_boundNames.fill(~0u);
+    m_stageDirty.fill(true);
+    m_texturingOn.fill(-1);
+    m_texCoordArrayOn.fill(-1);
+    m_zeroTexCoord.fill(false);
+    m_vertexArrayOn = m_normalArrayOn = m_colorArrayOn = m_lightingOn = -1;
+    m_zeroNormalCurrent = m_whiteColorCurrent = false;
+    m_arrays = ArrayKey{};
+    m_arrays.stride = ~0u;  // matches no draw
+    m_activeUnit = m_clientUnit = -1;
+    m_boundArrayBuffer = m_boundElementBuffer = ~0u;
+    m_lightsDirty = true;
+    m_matrixMode = MatrixMode::Unknown;
   }
 
   SDL_Window* m_window;
@@ -1036,13 +1350,27 @@ class cGlDevice final : public DeviceBase {
   unsigned m_maxTextureSize = kMaxTextureSize;
   unsigned m_stages = kMaxTextureStages;
   float m_maxAnisotropy = 1.0f;
+  // What the GL state is believed to be (switches: -1 not known, 0 off, 1 on).
   std::array<GLuint, kMaxTextureStages> m_boundNames{};
   std::array<bool, kMaxTextureStages> m_stageDirty{};
+  std::array<std::int8_t, kMaxTextureStages> m_texturingOn{};
+  std::array<std::int8_t, kMaxTextureStages> m_texCoordArrayOn{};
+  std::int8_t m_vertexArrayOn = -1, m_normalArrayOn = -1, m_colorArrayOn = -1;
+  std::int8_t m_lightingOn = -1;
+  bool m_colorMaterialOn = false;  // only during a lit draw
+  ArrayKey m_arrays;
+  int m_activeUnit = -1, m_clientUnit = -1;
+  GLuint m_boundArrayBuffer = ~0u, m_boundElementBuffer = ~0u;
   bool m_lightsDirty = true;
   unsigned m_glLights = 0;
   MatrixMode m_matrixMode = MatrixMode::Unknown;
-  // GL's current normal is (0, 0, 0) / current colour is white.
+  // GL's current normal is (0, 0, 0) / current colour is white / current
+  // texture coordinates of a stage are (0, 0).
   bool m_zeroNormalCurrent = false, m_whiteColorCurrent = false;
+  std::array<bool, kMaxTextureStages> m_zeroTexCoord{};
+  // Vertices and indices of each draw are copied into these.
+  bool m_streaming = false;
+  StreamRing m_vertexRing, m_indexRing;
   std::vector<float> m_skinPositions, m_skinNormals;
 };
 

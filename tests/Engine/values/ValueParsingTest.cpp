@@ -2,6 +2,7 @@
 // row that must not write shows the default untouched.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <locale>
 
+#include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "TestSupport.h"
 
@@ -295,9 +297,13 @@ TEST(ValueParsing, IgnoresTheUserLocale) {
 }
 
 TEST(ValueParsing, NarrowAndWideFormsAgree) {
-  const char* texts[] = {"12", "-3", "  8x", "1e5", "2.5", "abc", "", "0x1f", "70000", "-1"};
+  // UTF-8 texts; the wide form is the same text decoded.
+  const char* texts[] = {"12",      "-3",       "  8x",          "1e5",
+                         "2.5",     "abc",      "",              "0x1f",
+                         "70000",   "-1",       "FF0000",        "80FF0000",
+                         "FF000\xc3\xa9", "FF00\xc3\xa9\xc3\xa9", " caf\xc3\xa9 au lait", "1 2 3 4"};
   for (const char* t : texts) {
-    std::wstring w(t, t + std::strlen(t));
+    const std::wstring w = utf8StringToWide(t);
     int a = 11, b = 11;
     EXPECT_EQ(parseInt(a, t), parseIntW(b, w)) << t;
     float fa = 11, fb = 11;
@@ -306,5 +312,62 @@ TEST(ValueParsing, NarrowAndWideFormsAgree) {
     EXPECT_EQ(parseULong(ua, t), parseULongW(ub, w)) << t;
     unsigned short sa = 11, sb = 11;
     EXPECT_EQ(parseUShort(sa, t), parseUShortW(sb, w)) << t;
+    DXColor ca(0.5f, 0.5f, 0.5f, 0.25f), cb = ca;
+    EXPECT_EQ(parseColor(ca, t), parseColorW(cb, w)) << t;
+    std::string wa = "keep", wb = "keep";
+    EXPECT_EQ(parseString(wa, t), parseStringW(wb, w)) << t;
+    cRect ra, rb;
+    parseRect(ra, t);
+    parseRectW(rb, w);
+    EXPECT_TRUE(ra.left == rb.left && ra.top == rb.top && ra.right == rb.right &&
+                ra.bottom == rb.bottom)
+        << t;
+  }
+}
+
+// Short decimals are converted without the C library; they must come out as
+// the correctly rounded value all the same (compared with std::from_chars),
+// in float and in double, near the limits of the shortcut and beyond them.
+TEST(ValueParsing, DecimalsAreCorrectlyRounded) {
+  std::vector<std::string> texts = {
+      "0.1",        "0.2",        "0.3",         "1.1",          "3.4028235e38", "1.17549435e-38",
+      "16777217",   "16777216.5", "9999999",     "99999999",     "0.0000001",    "1e-10",
+      "1e10",       "1e11",       "1234567e10",  "1234567e-10",  "-0",           "-0.0e5",
+      "0.000e-999", "7e+007",     "1.00000000",  "0.125",        "2.5e-3",       "8388609.5",
+      "123456789012345678", "4.9e-324", "2.2250738585072014e-308", "1e22", "1e23", "9007199254740993"};
+  // Every digit count and decimal point position up to 9 digits, with and
+  // without exponents, from a fixed pseudo-random walk.
+  std::uint64_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return seed >> 33;
+  };
+  for (int n = 0; n < 4000; ++n) {
+    const int digits = 1 + int(next() % 9);
+    std::string t = next() % 4 == 0 ? "-" : "";
+    const int point = int(next() % std::uint64_t(digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point && d > 0) t += '.';
+      t += char('0' + next() % 10);
+    }
+    if (next() % 2) t += "e" + std::to_string(int(next() % 31) - 15);
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    float expectedF = 0;
+    double expectedD = 0;
+    const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
+    const auto rf = std::from_chars(begin, t.data() + t.size(), expectedF);
+    const auto rd = std::from_chars(begin, t.data() + t.size(), expectedD);
+    float f = -9;
+    double d = -9;
+    parseFloat(f, t);
+    parseDouble(d, t);
+    if (rf.ec == std::errc()) {
+      EXPECT_EQ(std::memcmp(&f, &expectedF, sizeof f), 0) << t << ": " << f << " vs " << expectedF;
+    }
+    if (rd.ec == std::errc()) {
+      EXPECT_EQ(std::memcmp(&d, &expectedD, sizeof d), 0) << t << ": " << d << " vs " << expectedD;
+    }
   }
 }

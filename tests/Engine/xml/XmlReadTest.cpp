@@ -166,6 +166,62 @@ TEST(XmlRead, MissingAttributeKeepsDefaults) {
   EXPECT_EQ(doc->getAttributeAt(2), doc->getAttributes().end());
 }
 
+// Values are kept as the file gives them and converted on demand: the UTF-8
+// and the wide reading of a value agree whichever is asked first, for parsed,
+// copied, merged and set values alike, and with many attributes as with few.
+TEST(XmlRead, Utf8AndWideReadingsAgree) {
+  struct Row {
+    const char* name;
+    const char* utf8;
+    const wchar_t* wide;
+  };
+  const Row rows[] = {{"a", "plain", L"plain"},
+                      {"b", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", L"caf\u00e9 \u20ac \U0001F600"},
+                      {"c", "x & y", L"x & y"},
+                      {"d", "", L""}};
+  std::string many;
+  for (int i = 0; i < 20; ++i) many += " k" + std::to_string(100 + i) + "='" + std::to_string(i) + "'";
+  const std::string text = "<m a='plain' b='caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80' c='x &amp; y' d=''>"
+                           "<many" + many + "/><u copy='' a='merged'/></m>";
+  for (bool wideFirst : {false, true}) {
+    auto doc = parse(text);
+    iXML* copied = child(doc.get(), "u");
+    for (iXML* node : {static_cast<iXML*>(doc.get()), copied}) {
+      for (const Row& row : rows) {
+        const std::string utf8 = node == copied && row.name[0] == 'a' ? "merged" : row.utf8;
+        const std::wstring wide = node == copied && row.name[0] == 'a' ? L"merged" : row.wide;
+        if (wideFirst) EXPECT_EQ(node->getAttribute(row.name), wide) << row.name;
+        EXPECT_EQ(node->getAttributeUtf8(row.name), utf8) << row.name;
+        EXPECT_EQ(node->getAttribute(row.name), wide) << row.name;
+      }
+      EXPECT_EQ(node->getAttributeUtf8("missing"), "");
+    }
+    iXML* wide = child(doc.get(), "many");
+    for (int i = 0; i < 20; ++i) {
+      const std::string name = "k" + std::to_string(100 + i);
+      if (wideFirst) EXPECT_EQ(wide->getAttribute(name.c_str()), std::to_wstring(i));
+      EXPECT_EQ(wide->getAttributeUtf8(name.c_str()), std::to_string(i));
+    }
+    EXPECT_EQ(wide->getAttributeUtf8("k1000"), "");
+  }
+
+  // Set values: read back as set, the map readers iterate kept in step.
+  auto doc = parse(text);
+  const XmlAttributes& map = doc->getAttributes();
+  doc->setAttribute("b", L"\u00e9t\u00e9");
+  doc->setAttribute("e", L"new");
+  EXPECT_EQ(doc->getAttributeUtf8("b"), "\xc3\xa9t\xc3\xa9");
+  EXPECT_EQ(doc->getAttribute("b"), L"\u00e9t\u00e9");
+  EXPECT_EQ(doc->getAttributeUtf8("e"), "new");
+  EXPECT_EQ(doc->getAttributeUtf8("a"), "plain");
+  EXPECT_EQ(&map, &doc->getAttributes());
+  ASSERT_EQ(map.size(), 5u);
+  EXPECT_EQ(map.find("b")->second, L"\u00e9t\u00e9");
+  EXPECT_EQ(map.find("e")->second, L"new");
+  EXPECT_EQ(doc->getAttributeAt(4)->first, "e");
+  EXPECT_EQ(doc->getAttributeCount(), 5);
+}
+
 TEST(XmlRead, DocumentElementNameIsNotKept) {
   auto a = parse("<main k='1'><c/></main>");
   auto b = parse("<root k='1'><c/></root>");

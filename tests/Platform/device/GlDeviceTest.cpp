@@ -1,9 +1,11 @@
 // Drawing through the OpenGL device on a hidden window (SDL's offscreen
 // driver under CTest), compared by the pixels read back.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Platform/device/gfxDevice.h"
@@ -401,6 +403,23 @@ TEST_F(GlDeviceTest, ResetResizesBackBufferAndRestoresDefaults) {
   EXPECT_EQ(m_device->reset(p), Result::Ok);
 }
 
+// Presenting waits for the display unless the parameters say not to. SDL's
+// offscreen driver takes the request (a virtual X server refuses it, and
+// presenting then goes on without waiting).
+TEST_F(GlDeviceTest, PresentsInStepWithTheDisplayUnlessToldNotTo) {
+  if (std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "offscreen")
+    GTEST_SKIP() << "swap control is checked on SDL's offscreen driver";
+  EXPECT_EQ(SDL_GL_GetSwapInterval(), 1);
+  PresentParams p = m_device->presentParams();
+  p.interval = PresentInterval::Immediate;
+  ASSERT_EQ(m_device->reset(p), Result::Ok);
+  EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
+  p.interval = PresentInterval::Default;
+  ASSERT_EQ(m_device->reset(p), Result::Ok);
+  EXPECT_EQ(SDL_GL_GetSwapInterval(), 1);
+  EXPECT_EQ(m_device->present(), Result::Ok);
+}
+
 // The device on the platform layer's own windows: a real one on the SDL
 // backend, none on a headless window.
 TEST(GlDeviceOnWindow, DrawsOnSdlWindowAndRefusesHeadlessOne) {
@@ -442,6 +461,78 @@ TEST(GlDeviceOnWindow, DrawsOnSdlWindowAndRefusesHeadlessOne) {
 
 // Two quads in one vertex array, pixels [0,16) and [16,32) across: each
 // indexed draw reads only its index range, with the texture bound for it.
+// Draws copy their vertices into a stream buffer of a few megabytes that is
+// reused from the front when full. After tens of megabytes, in draws of
+// different strides, with index ranges that start past vertex 0 and with one
+// draw larger than the whole buffer, each draw must still show its own
+// vertices: each fills one pixel column with its own colour, its last quad
+// the only one on screen.
+TEST_F(GlDeviceTest, StreamedDrawsKeepTheirOwnVerticesAcrossManyMegabytes) {
+  struct PaddedVertex {
+    ScreenVertex v;
+    std::uint32_t pad;
+  };
+  auto colourOf = [](int column) {
+    return 0xFF000000u | std::uint32_t(column * 37 % 256) << 16 | std::uint32_t(column * 91 % 256) << 8 |
+           std::uint32_t(255 - column * 5);
+  };
+  // Six vertices (two triangles) per quad; every quad but the last off screen.
+  auto quads = [&](int column, int count) {
+    std::vector<ScreenVertex> v;
+    v.reserve(std::size_t(count) * 6);
+    for (int q = 0; q < count; ++q) {
+      const bool shown = q == count - 1;
+      const float l = shown ? float(column) - 0.5f : -100.0f, r = l + 1.0f;
+      const std::uint32_t c = shown ? colourOf(column) : 0xFFFFFFFFu;
+      const ScreenVertex tl{l, -0.5f, 0, 1, c, 0, 0}, tr{r, -0.5f, 0, 1, c, 0, 0},
+          bl{l, 63.5f, 0, 1, c, 0, 0}, br{r, 63.5f, 0, 1, c, 0, 0};
+      for (const ScreenVertex& x : {tl, tr, bl, tr, bl, br}) v.push_back(x);
+    }
+    return v;
+  };
+  ASSERT_EQ(m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0), Result::Ok);
+  ASSERT_EQ(m_device->setVertexShader(kScreenFormat), Result::Ok);
+  int column = 0;
+  // About 1.2 MB each: the 4 MB buffer starts again from the front every
+  // few draws, and the free rest never holds a whole draw.
+  for (; column < 24; ++column) {
+    const auto v = quads(column, 7500);
+    ASSERT_EQ(m_device->drawPrimitiveUP(PrimitiveType::TriangleList, 15000, v.data(),
+                                        sizeof(ScreenVertex)),
+              Result::Ok);
+    if (column % 4 != 3) continue;
+    // Between them: an indexed draw of another stride whose indices address
+    // only the last quad of its vertices.
+    ++column;
+    const auto plain = quads(column, 2000);
+    std::vector<PaddedVertex> padded;
+    for (const ScreenVertex& x : plain) padded.push_back({x, 0});
+    const std::uint16_t first = std::uint16_t(padded.size() - 6);
+    std::uint16_t indices[6];
+    for (std::uint16_t k = 0; k < 6; ++k) indices[k] = std::uint16_t(first + k);
+    ASSERT_EQ(m_device->drawIndexedPrimitiveUP(PrimitiveType::TriangleList, first, 6, 2, indices,
+                                               IndexFormat::Index16, padded.data(),
+                                               sizeof(PaddedVertex)),
+              Result::Ok);
+  }
+  // One draw of 7 MB, more than the whole buffer.
+  const auto big = quads(column, 42000);
+  ASSERT_EQ(
+      m_device->drawPrimitiveUP(PrimitiveType::TriangleList, 84000, big.data(), sizeof(ScreenVertex)),
+      Result::Ok);
+  ++column;
+  const auto after = quads(column, 10);
+  ASSERT_EQ(
+      m_device->drawPrimitiveUP(PrimitiveType::TriangleList, 20, after.data(), sizeof(ScreenVertex)),
+      Result::Ok);
+  const auto p = pixels();
+  for (int c = 0; c <= column; ++c) {
+    EXPECT_EQ(at(p, c, 0), colourOf(c)) << "column " << c;
+    EXPECT_EQ(at(p, c, 63), colourOf(c)) << "column " << c;
+  }
+  EXPECT_EQ(at(p, column + 1, 32), 0xFF000000u);
+}
+
 TEST_F(GlDeviceTest, IndexedDrawsReadTheirRangeWithTheTextureBoundForEach) {
   std::vector<ScreenVertex> v;
   for (float x0 : {0.0f, 16.0f}) {
