@@ -11,16 +11,16 @@
 // cycling through 8 textures (a texture change, and so a draw, at every quad).
 // Counters: device_ms and bare_ms per frame and `ratio` = bare time / device
 // time (the device's throughput relative to the bare loop), each the median
-// over the iterations; draw calls per frame of each. Runs under SDL's offscreen video driver when no display is
-// set.
+// over the iterations; draw calls per frame of each. Runs under SDL's
+// offscreen video driver when no display is set.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,15 +124,16 @@ struct Scene {
     std::vector<std::uint32_t> pixels(kTextureSide * kTextureSide);
     for (int t = 0; t < 8; ++t) {
       for (int y = 0; y < kTextureSide; ++y)
-        for (int x = 0; x < kTextureSide; ++x) pixels[std::size_t(y * kTextureSide + x)] = texel(t, x, y);
+        for (int x = 0; x < kTextureSide; ++x)
+          pixels[std::size_t(y * kTextureSide + x)] = texel(t, x, y);
       pf::gfx::Texture* texture = nullptr;
       device->createTexture(kTextureSide, kTextureSide, 1, 0, pf::gfx::Format::A8R8G8B8,
                             pf::gfx::Pool::Managed, &texture);
       pf::gfx::LockedRect locked;
       texture->lockRect(0, locked, nullptr, 0);
       for (int y = 0; y < kTextureSide; ++y)
-        std::memcpy(static_cast<char*>(locked.bits) + y * locked.pitch, &pixels[std::size_t(y) * kTextureSide],
-                    kTextureSide * 4);
+        std::memcpy(static_cast<char*>(locked.bits) + y * locked.pitch,
+                    &pixels[std::size_t(y) * kTextureSide], kTextureSide * 4);
       texture->unlockRect(0);
       textures.push_back(std::make_unique<Engine::cTexture>(texture));
 
@@ -247,8 +248,8 @@ struct Scene {
     for (int i = 1; i <= kQuads; ++i) {
       if (i < kQuads && quads.textureOf(i) == quads.textureOf(runStart)) continue;
       glBindTexture(GL_TEXTURE_2D, glTextures[std::size_t(quads.textureOf(runStart))]);
-      gl.drawElementsBaseVertex(GL_TRIANGLES, GLsizei(6 * (i - runStart)), GL_UNSIGNED_INT,
-                                nullptr, GLint(4 * runStart));
+      gl.drawElementsBaseVertex(GL_TRIANGLES, GLsizei(6 * (i - runStart)), GL_UNSIGNED_INT, nullptr,
+                                GLint(4 * runStart));
       ++draws;
       runStart = i;
     }

@@ -400,8 +400,8 @@ void cXML::startElement(const char* elementName, const char** attributes) {
       slot.utf8.assign(attributes[index + 1]);
       slot.hasUtf8 = true;
       slot.hasWide = false;
-      if (node->m_attributeMapBuilt) node->m_attributeMap[slot.name] = node->attributeWide(
-                                         node->attributeIndex(slot.name));
+      if (node->m_attributeMapBuilt)
+        node->m_attributeMap[slot.name] = node->attributeWide(node->attributeIndex(slot.name));
     }
   }
 

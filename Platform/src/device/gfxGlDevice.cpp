@@ -15,8 +15,9 @@
 // - Each draw copies the vertices it reads (and its indices) into a stream
 //   buffer that stays mapped (a ring, fenced in a few segments so that
 //   writing never overtakes a draw still reading) and draws from there with
-//   a base vertex, so the vertex pointers stay put from draw to draw. Blended (skinned) vertices are transformed on the CPU with the
-//   world matrices and drawn from memory under the view transform.
+//   a base vertex, so the vertex pointers stay put from draw to draw.
+//   Blended (skinned) vertices are transformed on the CPU with the world
+//   matrices and drawn from memory under the view transform.
 // - Render states go to GL when they change. Everything a draw needs besides
 //   (vertex arrays, lighting, texturing and bindings of each stage, samplers,
 //   combiners, current values) is compared with what GL was last given and
@@ -252,8 +253,8 @@ struct StreamRing {
   GLuint name = 0;
   std::uint8_t* mapped = nullptr;
   std::size_t capacity = 0;
-  std::size_t used = 0;     // next free byte
-  std::size_t segment = 0;  // segment of the last write
+  std::size_t used = 0;                          // next free byte
+  std::size_t segment = 0;                       // segment of the last write
   std::array<GLsync, kStreamSegments> fences{};  // set when writing left the segment
 };
 
@@ -678,10 +679,10 @@ class cGlDevice final : public DeviceBase {
     const unsigned count = verticesForPrimitives(d.type, d.primitiveCount);
     if (stream && d.indices) {
       bindElementBuffer(m_indexRing.name);
-      m_gl.drawRangeElementsBaseVertex(
-          glPrimitive(d.type), d.minIndex, d.maxIndex, static_cast<GLsizei>(count),
-          GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(streamed.indexOffset),
-          streamed.baseVertex);
+      m_gl.drawRangeElementsBaseVertex(glPrimitive(d.type), d.minIndex, d.maxIndex,
+                                       static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
+                                       reinterpret_cast<const void*>(streamed.indexOffset),
+                                       streamed.baseVertex);
     } else if (stream) {
       glDrawArrays(glPrimitive(d.type), streamed.baseVertex, static_cast<GLsizei>(count));
     } else if (d.indices) {

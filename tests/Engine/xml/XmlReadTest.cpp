@@ -175,14 +175,18 @@ TEST(XmlRead, Utf8AndWideReadingsAgree) {
     const char* utf8;
     const wchar_t* wide;
   };
-  const Row rows[] = {{"a", "plain", L"plain"},
-                      {"b", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", L"caf\u00e9 \u20ac \U0001F600"},
-                      {"c", "x & y", L"x & y"},
-                      {"d", "", L""}};
+  const Row rows[] = {
+      {"a", "plain", L"plain"},
+      {"b", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", L"caf\u00e9 \u20ac \U0001F600"},
+      {"c", "x & y", L"x & y"},
+      {"d", "", L""}};
   std::string many;
-  for (int i = 0; i < 20; ++i) many += " k" + std::to_string(100 + i) + "='" + std::to_string(i) + "'";
-  const std::string text = "<m a='plain' b='caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80' c='x &amp; y' d=''>"
-                           "<many" + many + "/><u copy='' a='merged'/></m>";
+  for (int i = 0; i < 20; ++i)
+    many += " k" + std::to_string(100 + i) + "='" + std::to_string(i) + "'";
+  const std::string text =
+      "<m a='plain' b='caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80' c='x &amp; y' d=''>"
+      "<many" +
+      many + "/><u copy='' a='merged'/></m>";
   for (bool wideFirst : {false, true}) {
     auto doc = parse(text);
     iXML* copied = child(doc.get(), "u");
