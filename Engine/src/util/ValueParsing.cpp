@@ -290,7 +290,9 @@ void componentsInto(T* const (&targets)[N], Text<C> text) {
   for (std::size_t i = 0; i < N; ++i) {
     if (i > 0) {
       if (c.atEnd()) return;
-      ++c.p;  // the separator, whatever it is
+      ++c.p;  // the separator, whatever it is: one character, so in UTF-8
+      if constexpr (std::is_same_v<C, char>)  // its continuation bytes too
+        while (!c.atEnd() && (static_cast<unsigned char>(*c.p) & 0xC0) == 0x80) ++c.p;
     }
     T value{};
     bool ok;

@@ -298,10 +298,14 @@ TEST(ValueParsing, IgnoresTheUserLocale) {
 
 TEST(ValueParsing, NarrowAndWideFormsAgree) {
   // UTF-8 texts; the wide form is the same text decoded.
-  const char* texts[] = {"12",      "-3",       "  8x",          "1e5",
-                         "2.5",     "abc",      "",              "0x1f",
-                         "70000",   "-1",       "FF0000",        "80FF0000",
-                         "FF000\xc3\xa9", "FF00\xc3\xa9\xc3\xa9", " caf\xc3\xa9 au lait", "1 2 3 4"};
+  const char* texts[] = {"12", "-3", "  8x", "1e5", "2.5", "abc", "", "0x1f", "70000", "-1",
+                         "FF0000", "80FF0000", "FF000\xc3\xa9", "FF00\xc3\xa9\xc3\xa9",
+                         " caf\xc3\xa9 au lait", "1 2 3 4",
+                         // Separators of more than one byte in UTF-8.
+                         "1\xc3\x97"
+                         "2\xc3\x97"
+                         "3\xe2\x80\xa6"
+                         "4"};
   for (const char* t : texts) {
     const std::wstring w = utf8StringToWide(t);
     int a = 11, b = 11;
@@ -322,6 +326,10 @@ TEST(ValueParsing, NarrowAndWideFormsAgree) {
     EXPECT_TRUE(ra.left == rb.left && ra.top == rb.top && ra.right == rb.right &&
                 ra.bottom == rb.bottom)
         << t;
+    cPoint pa, pb;
+    parsePoint(pa, t);
+    parsePointW(pb, w);
+    EXPECT_TRUE(pa.x == pb.x && pa.y == pb.y) << t;
   }
 }
 
@@ -329,12 +337,36 @@ TEST(ValueParsing, NarrowAndWideFormsAgree) {
 // the correctly rounded value all the same (compared with std::from_chars),
 // in float and in double, near the limits of the shortcut and beyond them.
 TEST(ValueParsing, DecimalsAreCorrectlyRounded) {
-  std::vector<std::string> texts = {
-      "0.1",        "0.2",        "0.3",         "1.1",          "3.4028235e38", "1.17549435e-38",
-      "16777217",   "16777216.5", "9999999",     "99999999",     "0.0000001",    "1e-10",
-      "1e10",       "1e11",       "1234567e10",  "1234567e-10",  "-0",           "-0.0e5",
-      "0.000e-999", "7e+007",     "1.00000000",  "0.125",        "2.5e-3",       "8388609.5",
-      "123456789012345678", "4.9e-324", "2.2250738585072014e-308", "1e22", "1e23", "9007199254740993"};
+  std::vector<std::string> texts = {"0.1",
+                                    "0.2",
+                                    "0.3",
+                                    "1.1",
+                                    "3.4028235e38",
+                                    "1.17549435e-38",
+                                    "16777217",
+                                    "16777216.5",
+                                    "9999999",
+                                    "99999999",
+                                    "0.0000001",
+                                    "1e-10",
+                                    "1e10",
+                                    "1e11",
+                                    "1234567e10",
+                                    "1234567e-10",
+                                    "-0",
+                                    "-0.0e5",
+                                    "0.000e-999",
+                                    "7e+007",
+                                    "1.00000000",
+                                    "0.125",
+                                    "2.5e-3",
+                                    "8388609.5",
+                                    "123456789012345678",
+                                    "4.9e-324",
+                                    "2.2250738585072014e-308",
+                                    "1e22",
+                                    "1e23",
+                                    "9007199254740993"};
   // Every digit count and decimal point position up to 9 digits, with and
   // without exponents, from a fixed pseudo-random walk.
   std::uint64_t seed = 12345;
