@@ -61,6 +61,8 @@ TEST_F(ScreenTest, FullscreenWidensTheLogicalScreenToTheDesktopAspect) {
     EXPECT_EQ(m_graphics->getBackBufferWidth(), r.desktopW);
     EXPECT_EQ(device().presentParams().backBufferWidth, unsigned(r.desktopW));
     EXPECT_FALSE(device().presentParams().windowed);
+    // Frames wait for the display's refresh in fullscreen as in a window.
+    EXPECT_EQ(device().presentParams().interval, pf::gfx::PresentInterval::Default);
     // Logical to display and back.
     Engine::cVector2 p(100.0f, 50.0f);
     m_graphics->viewToScreen(p);
@@ -79,6 +81,7 @@ TEST_F(ScreenTest, WindowedKeepsTheSettingsSizeAndMapsPointsUnchanged) {
   EXPECT_EQ(m_graphics->getWidth(), 800u);
   EXPECT_FLOAT_EQ(m_graphics->getDisplayScale(), 1.0f);
   EXPECT_TRUE(device().presentParams().windowed);
+  EXPECT_EQ(device().presentParams().interval, pf::gfx::PresentInterval::Default);
   EXPECT_EQ(device().presentParams().backBufferHeight, 600u);
   const pf::Rect client = pf::getClientRect(m_window);
   EXPECT_EQ(client.right - client.left, 800);

@@ -282,8 +282,22 @@ TEST_F(GlDeviceTest, SameStateTwiceReachesGlOnce) {
   drawScreenQuad(0, 0, 4, 4, 0xFFFFFFFF);
   EXPECT_EQ(m_device->stats().backendStateCalls, afterFirst);
   EXPECT_EQ(m_device->stats().drawCalls, before.drawCalls + 2);
+
+  // Sprites of two sheets in turn: once each sheet has been drawn, a change
+  // of texture costs its binding alone (no arrays, stages or samplers sent
+  // again).
+  Texture* t2 = makeTexture(1, 1, Format::A8R8G8B8, &white);
+  m_device->setTexture(0, t2);
+  drawScreenQuad(4, 0, 8, 4, 0xFFFFFFFF);
+  for (Texture* next : {t, t2, t, t2}) {
+    const auto calls = m_device->stats().backendStateCalls;
+    m_device->setTexture(0, next);
+    drawScreenQuad(0, 0, 4, 4, 0xFFFFFFFF);
+    EXPECT_EQ(m_device->stats().backendStateCalls, calls + 1);
+  }
   m_device->setTexture(0, nullptr);
   t->release();
+  t2->release();
 }
 
 TEST_F(GlDeviceTest, OverlayTextDrawsGlyphsAndRestoresState) {
@@ -459,8 +473,6 @@ TEST(GlDeviceOnWindow, DrawsOnSdlWindowAndRefusesHeadlessOne) {
   }
 }
 
-// Two quads in one vertex array, pixels [0,16) and [16,32) across: each
-// indexed draw reads only its index range, with the texture bound for it.
 // Draws copy their vertices into a stream buffer of a few megabytes that is
 // reused from the front when full. After tens of megabytes, in draws of
 // different strides, with index ranges that start past vertex 0 and with one
@@ -473,8 +485,8 @@ TEST_F(GlDeviceTest, StreamedDrawsKeepTheirOwnVerticesAcrossManyMegabytes) {
     std::uint32_t pad;
   };
   auto colourOf = [](int column) {
-    return 0xFF000000u | std::uint32_t(column * 37 % 256) << 16 | std::uint32_t(column * 91 % 256) << 8 |
-           std::uint32_t(255 - column * 5);
+    return 0xFF000000u | std::uint32_t(column * 37 % 256) << 16 |
+           std::uint32_t(column * 91 % 256) << 8 | std::uint32_t(255 - column * 5);
   };
   // Six vertices (two triangles) per quad; every quad but the last off screen.
   auto quads = [&](int column, int count) {
@@ -510,21 +522,21 @@ TEST_F(GlDeviceTest, StreamedDrawsKeepTheirOwnVerticesAcrossManyMegabytes) {
     const std::uint16_t first = std::uint16_t(padded.size() - 6);
     std::uint16_t indices[6];
     for (std::uint16_t k = 0; k < 6; ++k) indices[k] = std::uint16_t(first + k);
-    ASSERT_EQ(m_device->drawIndexedPrimitiveUP(PrimitiveType::TriangleList, first, 6, 2, indices,
-                                               IndexFormat::Index16, padded.data(),
-                                               sizeof(PaddedVertex)),
-              Result::Ok);
+    ASSERT_EQ(
+        m_device->drawIndexedPrimitiveUP(PrimitiveType::TriangleList, first, 6, 2, indices,
+                                         IndexFormat::Index16, padded.data(), sizeof(PaddedVertex)),
+        Result::Ok);
   }
   // One draw of 7 MB, more than the whole buffer.
   const auto big = quads(column, 42000);
-  ASSERT_EQ(
-      m_device->drawPrimitiveUP(PrimitiveType::TriangleList, 84000, big.data(), sizeof(ScreenVertex)),
-      Result::Ok);
+  ASSERT_EQ(m_device->drawPrimitiveUP(PrimitiveType::TriangleList, 84000, big.data(),
+                                      sizeof(ScreenVertex)),
+            Result::Ok);
   ++column;
   const auto after = quads(column, 10);
-  ASSERT_EQ(
-      m_device->drawPrimitiveUP(PrimitiveType::TriangleList, 20, after.data(), sizeof(ScreenVertex)),
-      Result::Ok);
+  ASSERT_EQ(m_device->drawPrimitiveUP(PrimitiveType::TriangleList, 20, after.data(),
+                                      sizeof(ScreenVertex)),
+            Result::Ok);
   const auto p = pixels();
   for (int c = 0; c <= column; ++c) {
     EXPECT_EQ(at(p, c, 0), colourOf(c)) << "column " << c;
@@ -533,6 +545,8 @@ TEST_F(GlDeviceTest, StreamedDrawsKeepTheirOwnVerticesAcrossManyMegabytes) {
   EXPECT_EQ(at(p, column + 1, 32), 0xFF000000u);
 }
 
+// Two quads in one vertex array, pixels [0,16) and [16,32) across: each
+// indexed draw reads only its index range, with the texture bound for it.
 TEST_F(GlDeviceTest, IndexedDrawsReadTheirRangeWithTheTextureBoundForEach) {
   std::vector<ScreenVertex> v;
   for (float x0 : {0.0f, 16.0f}) {
