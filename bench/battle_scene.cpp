@@ -427,7 +427,7 @@ void battleFrame(benchmark::State& state) {
   state.counters["quads"] = double(quads);
   state.counters["cpu_ms"] = state.iterations() ? cpu / double(state.iterations()) : 0.0;
 }
-BENCHMARK(battleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(battleFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 

@@ -11,7 +11,9 @@
 // cycling through 8 textures (a texture change, and so a draw, at every quad).
 // Counters: device_ms and bare_ms per frame and `ratio` = bare time / device
 // time (the device's throughput relative to the bare loop), each the median
-// over the iterations; draw calls per frame of each. Runs under SDL's
+// over the iterations; draw calls per frame of each; extra_us_per_draw, the
+// device's time beyond the bare loop's per draw call (median), which shows
+// the device's own cost where the rasteriser's work hides it in the ratio. Runs under SDL's
 // offscreen video driver when no display is set.
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -304,7 +306,7 @@ void sideBySide(benchmark::State& state, int textureCount) {
                             .c_str());
     return;
   }
-  std::vector<double> deviceMs, bareMs, ratios;
+  std::vector<double> deviceMs, bareMs, ratios, extraUs;
   std::uint64_t deviceDraws = 0, bareDraws = 0;
   for (auto _ : state) {
     double start = threadMs();
@@ -314,6 +316,8 @@ void sideBySide(benchmark::State& state, int textureCount) {
     bareDraws = scene.bareFrame(quads);
     bareMs.push_back(threadMs() - start);
     ratios.push_back(bareMs.back() / deviceMs.back());
+    extraUs.push_back((deviceMs.back() - bareMs.back()) * 1e3 /
+                      double(std::max<std::uint64_t>(deviceDraws, 1)));
   }
   // Medians: a frame that another process interrupted does not move them.
   auto median = [](std::vector<double> v) {
@@ -323,6 +327,7 @@ void sideBySide(benchmark::State& state, int textureCount) {
   state.counters["device_ms"] = median(deviceMs);
   state.counters["bare_ms"] = median(bareMs);
   state.counters["ratio"] = median(ratios);
+  state.counters["extra_us_per_draw"] = median(extraUs);
   state.counters["device_draws"] = double(deviceDraws);
   state.counters["bare_draws"] = double(bareDraws);
   state.SetItemsProcessed(state.iterations() * kQuads * 2);

@@ -178,7 +178,9 @@ class cXML : public iXML, public cResource {
   // kNoAttribute.
   std::size_t attributeIndex(std::string_view name) const;
   // Packs the (name, value) pairs at the given indexes of `attributes`
-  // (indexes in name order); `lengths` is scratch.
+  // (indexes in name order). `lengths` holds the byte length of each entry
+  // of `attributes` at the same index: the names' on entry, the values' are
+  // filled in here.
   void packAttributes(const char** attributes, const std::vector<std::uint32_t>& order,
                       std::vector<std::uint32_t>& lengths);
   void unpackAttributes();

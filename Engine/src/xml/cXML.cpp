@@ -330,20 +330,26 @@ void cXML::startElement(const char* elementName, const char** attributes) {
   const char* copyReference = nullptr;
   bool remove = false;
   std::vector<std::uint32_t>& order = state.m_attribute_order;
+  std::vector<std::uint32_t>& lengths = state.m_attribute_lengths;
   order.clear();
+  lengths.clear();
   for (std::uint32_t i = 0; attributes[2 * i]; ++i) {
-    const char* attributeName = attributes[2 * i];
-    if (std::string_view(attributeName) == "copy") {
+    const std::string_view attributeName(attributes[2 * i]);
+    lengths.push_back(std::uint32_t(attributeName.size()));
+    lengths.push_back(0);  // the value's, measured when it is kept
+    if (attributeName == "copy") {
       copyReference = attributes[2 * i + 1];
-    } else if (std::string_view(attributeName) == "remove") {
+    } else if (attributeName == "remove") {
       remove = true;
     } else {
       order.push_back(2 * i);
     }
   }
-  std::sort(order.begin(), order.end(), [attributes](std::uint32_t x, std::uint32_t y) {
+  const auto byName = [attributes](std::uint32_t x, std::uint32_t y) {
     return std::strcmp(attributes[x], attributes[y]) < 0;
-  });
+  };
+  if (!std::is_sorted(order.begin(), order.end(), byName))
+    std::sort(order.begin(), order.end(), byName);
 
   if (parent) {
     Sibling& sibling = state.m_sibling_stack.back();
@@ -379,7 +385,9 @@ void cXML::startElement(const char* elementName, const char** attributes) {
       node = candidate;
     } else {
       node = new cXML(m_parser);
-      parent->m_children.emplace(name, node);
+      // After the children of that name: at the end when no later name has
+      // been seen, as in most documents (the hint is checked, not trusted).
+      parent->m_children.emplace_hint(parent->m_children.end(), name, node);
       parent->m_cursor_index = -1;
     }
   }
@@ -392,7 +400,7 @@ void cXML::startElement(const char* elementName, const char** attributes) {
   // The values are kept as the parser gives them; a fresh node takes them
   // in one go (a name appears once per element), a merged one one by one.
   if (node->attributeTotal() == 0 && !node->m_attributeMapBuilt) {
-    if (!order.empty()) node->packAttributes(attributes, order, state.m_attribute_lengths);
+    if (!order.empty()) node->packAttributes(attributes, order, lengths);
   } else {
     node->unpackAttributes();
     for (std::uint32_t index : order) {
@@ -894,12 +902,10 @@ std::size_t cXML::attributeIndex(std::string_view name) const {
 void cXML::packAttributes(const char** attributes, const std::vector<std::uint32_t>& order,
                           std::vector<std::uint32_t>& lengths) {
   const std::size_t n = order.size();
-  lengths.resize(2 * n);
   std::size_t textBytes = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    lengths[2 * i] = std::uint32_t(std::strlen(attributes[order[i]]));
-    lengths[2 * i + 1] = std::uint32_t(std::strlen(attributes[order[i] + 1]));
-    textBytes += lengths[2 * i] + lengths[2 * i + 1] + 2;
+    lengths[order[i] + 1] = std::uint32_t(std::strlen(attributes[order[i] + 1]));
+    textBytes += lengths[order[i]] + lengths[order[i] + 1] + 2;
   }
   const std::size_t words = kPackedHeader + 4 * n + (textBytes + 3) / 4;
   m_packed.reset(new std::uint32_t[words]);
@@ -911,7 +917,7 @@ void cXML::packAttributes(const char** attributes, const std::vector<std::uint32
   for (std::size_t i = 0; i < n; ++i) {
     std::uint32_t* ref = &m_packed[kPackedHeader + 4 * i];
     for (int part = 0; part < 2; ++part) {
-      const std::uint32_t length = lengths[2 * i + std::size_t(part)];
+      const std::uint32_t length = lengths[order[i] + std::uint32_t(part)];
       ref[2 * part] = at;
       ref[2 * part + 1] = length;
       std::memcpy(text + at, attributes[order[i] + std::uint32_t(part)], length + 1);
