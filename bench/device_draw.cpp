@@ -13,8 +13,8 @@
 // time (the device's throughput relative to the bare loop), each the median
 // over the iterations; draw calls per frame of each; extra_us_per_draw, the
 // device's time beyond the bare loop's per draw call (median), which shows
-// the device's own cost where the rasteriser's work hides it in the ratio. Runs under SDL's
-// offscreen video driver when no display is set.
+// the device's own cost where the rasteriser's work hides it in the ratio.
+// Runs under SDL's offscreen video driver when no display is set.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
