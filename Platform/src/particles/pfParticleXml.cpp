@@ -1,4 +1,11 @@
+// Particle libraries are read with expat, the engine's XML parser, into a
+// small element tree. Beyond the XML rules the reader refuses entity
+// declarations (a library has no use for them, and expanding them would let a
+// small file grow without bound) and nesting deeper than kMaxDepth (the tree
+// is freed recursively).
 #include "particles/pfParticleXml.h"
+
+#include <expat.h>
 
 #include "Platform/pfParticles.h"
 
@@ -6,153 +13,101 @@ namespace pf::particles {
 
 namespace {
 
-constexpr int kMaxDepth = 64;
+static_assert(sizeof(XML_Char) == 1, "the particle reader expects expat's UTF-8 interface");
+
+constexpr std::size_t kMaxDepth = 64;
 
 class Parser {
  public:
-  explicit Parser(const std::string& text) : m_text(text) {}
+  Parser() : m_parser(XML_ParserCreate(nullptr)) {
+    if (!m_parser) throw Error("the XML parser cannot be created");
+    XML_SetUserData(m_parser, this);
+    XML_SetElementHandler(m_parser, &Parser::onStart, &Parser::onEnd);
+    XML_SetEntityDeclHandler(m_parser, &Parser::onEntityDecl);
+  }
+  ~Parser() { XML_ParserFree(m_parser); }
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
 
-  std::unique_ptr<XmlElement> document() {
-    skipMisc();
-    if (!startsWith("<")) fail("the document has no element");
-    auto root = element(0);
-    skipMisc();
-    if (m_pos < m_text.size()) fail("text after the document element");
-    return root;
+  std::unique_ptr<XmlElement> document(const std::string& text) {
+    // The library loader caps files far below INT_MAX bytes.
+    if (text.size() > 0x7FFFFFFF) throw Error("the particle library file is too large");
+    if (XML_Parse(m_parser, text.data(), static_cast<int>(text.size()), XML_TRUE) != XML_STATUS_OK)
+      fail();
+    return std::move(m_root);
   }
 
  private:
-  [[noreturn]] void fail(const std::string& what) const {
-    throw Error("line " + std::to_string(m_line) + ": " + what);
-  }
-  bool startsWith(const char* s) const {
-    return m_text.compare(m_pos, std::char_traits<char>::length(s), s) == 0;
-  }
-  void advance(std::size_t n) {
-    for (std::size_t i = 0; i < n && m_pos < m_text.size(); ++i)
-      if (m_text[m_pos++] == '\n') ++m_line;
-  }
-  void skipSpace() {
-    while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t' ||
-                                     m_text[m_pos] == '\r' || m_text[m_pos] == '\n'))
-      advance(1);
-  }
-  void skipPast(const char* end, const char* what) {
-    const std::size_t at = m_text.find(end, m_pos);
-    if (at == std::string::npos) fail(std::string("unterminated ") + what);
-    advance(at - m_pos + std::char_traits<char>::length(end));
-  }
-  // Declaration, processing instructions, comments, a doctype and blanks.
-  void skipMisc() {
-    for (;;) {
-      skipSpace();
-      if (startsWith("<?"))
-        skipPast("?>", "declaration");
-      else if (startsWith("<!--"))
-        skipPast("-->", "comment");
-      else if (startsWith("<!"))
-        skipPast(">", "declaration");
-      else
-        return;
-    }
-  }
-  static bool nameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-' || c == '.' || c == ':' || static_cast<unsigned char>(c) >= 0x80;
-  }
-  std::string name() {
-    const std::size_t start = m_pos;
-    while (m_pos < m_text.size() && nameChar(m_text[m_pos])) ++m_pos;
-    if (m_pos == start) fail("a name was expected");
-    return m_text.substr(start, m_pos - start);
-  }
-  std::string unescape(const std::string& raw) {
-    std::string out;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-      if (raw[i] != '&') {
-        out += raw[i];
-        continue;
-      }
-      const std::size_t semi = raw.find(';', i);
-      if (semi == std::string::npos) fail("unterminated entity");
-      const std::string entity = raw.substr(i + 1, semi - i - 1);
-      if (entity == "amp")
-        out += '&';
-      else if (entity == "lt")
-        out += '<';
-      else if (entity == "gt")
-        out += '>';
-      else if (entity == "quot")
-        out += '"';
-      else if (entity == "apos")
-        out += '\'';
-      else
-        fail("unknown entity &" + entity + ";");
-      i = semi;
-    }
-    return out;
-  }
-  std::unique_ptr<XmlElement> element(int depth) {
-    if (depth > kMaxDepth) fail("elements nested too deeply");
-    auto e = std::make_unique<XmlElement>();
-    e->line = m_line;
-    advance(1);  // '<'
-    e->name = name();
-    for (;;) {
-      skipSpace();
-      if (m_pos >= m_text.size()) fail("unterminated element <" + e->name + ">");
-      if (startsWith("/>")) {
-        advance(2);
-        return e;
-      }
-      if (startsWith(">")) {
-        advance(1);
-        break;
-      }
-      std::string attribute = name();
-      skipSpace();
-      if (!startsWith("=")) fail("'=' expected after " + attribute);
-      advance(1);
-      skipSpace();
-      if (m_pos >= m_text.size() || (m_text[m_pos] != '"' && m_text[m_pos] != '\''))
-        fail("quoted value expected for " + attribute);
-      const char quote = m_text[m_pos];
-      advance(1);
-      const std::size_t end = m_text.find(quote, m_pos);
-      if (end == std::string::npos) fail("unterminated value of " + attribute);
-      std::string raw = m_text.substr(m_pos, end - m_pos);
-      if (raw.find('<') != std::string::npos) fail("'<' in the value of " + attribute);
-      advance(end - m_pos + 1);
-      if (e->find(attribute)) fail("attribute " + attribute + " given twice");
-      e->attributes.emplace_back(std::move(attribute), unescape(raw));
-    }
-    // Content: children, comments and text (skipped) up to the end tag.
-    for (;;) {
-      if (m_pos >= m_text.size()) fail("element <" + e->name + "> is not closed");
-      if (startsWith("</")) {
-        advance(2);
-        if (name() != e->name) fail("end tag does not match <" + e->name + ">");
-        skipSpace();
-        if (!startsWith(">")) fail("'>' expected");
-        advance(1);
-        return e;
-      }
-      if (startsWith("<!--"))
-        skipPast("-->", "comment");
-      else if (startsWith("<![CDATA["))
-        skipPast("]]>", "CDATA section");
-      else if (startsWith("<?"))
-        skipPast("?>", "processing instruction");
-      else if (startsWith("<"))
-        e->children.push_back(element(depth + 1));
-      else
-        advance(1);
-    }
+  static Parser& self(void* data) { return *static_cast<Parser*>(data); }
+  int line() const { return static_cast<int>(XML_GetCurrentLineNumber(m_parser)); }
+
+  // Stops the parse; document() then reports `why`.
+  void stop(const std::string& why) {
+    if (m_stopReason.empty()) m_stopReason = why;
+    XML_StopParser(m_parser, XML_FALSE);
   }
 
-  const std::string& m_text;
-  std::size_t m_pos = 0;
-  int m_line = 1;
+  [[noreturn]] void fail() const {
+    std::string what = m_stopReason;
+    if (what.empty()) {
+      switch (XML_GetErrorCode(m_parser)) {
+        case XML_ERROR_NO_ELEMENTS:
+          what = "the document has no element";
+          break;
+        case XML_ERROR_TAG_MISMATCH:
+          what = "end tag does not match <" +
+                 (m_open.empty() ? std::string() : m_open.back()->name) + ">";
+          break;
+        case XML_ERROR_UNDEFINED_ENTITY:
+          what = "unknown entity";
+          break;
+        case XML_ERROR_DUPLICATE_ATTRIBUTE:
+          what = "an attribute is given twice";
+          break;
+        case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+          what = "text after the document element";
+          break;
+        case XML_ERROR_UNCLOSED_TOKEN:
+        case XML_ERROR_PARTIAL_CHAR:
+          what = "unterminated markup at the end of the file";
+          break;
+        default:
+          what = XML_ErrorString(XML_GetErrorCode(m_parser));
+          break;
+      }
+    }
+    throw Error("line " + std::to_string(line()) + ": " + what);
+  }
+
+  static void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+    Parser& p = self(data);
+    if (p.m_open.size() >= kMaxDepth) return p.stop("elements nested too deeply");
+    auto e = std::make_unique<XmlElement>();
+    e->name = name;
+    e->line = p.line();
+    for (const XML_Char** a = attributes; a[0] && a[1]; a += 2)
+      e->attributes.emplace_back(a[0], a[1]);
+    XmlElement* raw = e.get();
+    if (p.m_open.empty())
+      p.m_root = std::move(e);
+    else
+      p.m_open.back()->children.push_back(std::move(e));
+    p.m_open.push_back(raw);
+  }
+  static void XMLCALL onEnd(void* data, const XML_Char*) {
+    Parser& p = self(data);
+    if (!p.m_open.empty()) p.m_open.pop_back();
+  }
+  static void XMLCALL onEntityDecl(void* data, const XML_Char*, int, const XML_Char*, int,
+                                   const XML_Char*, const XML_Char*, const XML_Char*,
+                                   const XML_Char*) {
+    self(data).stop("entity declarations are not allowed");
+  }
+
+  XML_Parser m_parser;
+  std::unique_ptr<XmlElement> m_root;
+  std::vector<XmlElement*> m_open;  // the elements not yet closed, outermost first
+  std::string m_stopReason;
 };
 
 }  // namespace
@@ -163,6 +118,6 @@ const std::string* XmlElement::find(const std::string& attribute) const {
   return nullptr;
 }
 
-std::unique_ptr<XmlElement> parseXml(const std::string& text) { return Parser(text).document(); }
+std::unique_ptr<XmlElement> parseXml(const std::string& text) { return Parser().document(text); }
 
 }  // namespace pf::particles

@@ -1,6 +1,6 @@
-// A small XML reader for particle libraries: elements, attributes, comments,
-// the declaration and the five predefined entities. Text content is skipped.
-// Throws pf::particles::Error with the line of the fault.
+// The element tree of a particle library: elements and their attributes, read
+// with expat; text content is skipped. Throws pf::particles::Error with the
+// line of the fault.
 #pragma once
 
 #include <memory>

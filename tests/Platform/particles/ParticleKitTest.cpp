@@ -245,11 +245,13 @@ TEST(ParticleKit, BatchFlushesWhenFullAndOnBlendChange) {
 }
 
 struct BadFile {
-  const char* text;
+  std::string text;
   const char* fault;
 };
 
 TEST(ParticleKit, UnusableFilesThrowWithTheirFault) {
+  std::string deep = "<particles>";
+  for (int i = 0; i < 100; ++i) deep += "<a>";
   const BadFile cases[] = {
       {"", "no element"},
       {"<particles><emitter name=\"a\"></particles>", "does not match"},
@@ -258,8 +260,14 @@ TEST(ParticleKit, UnusableFilesThrowWithTheirFault) {
       {"<particles>\n<emitter duration=\"1\"/></particles>", "line 2: an emitter has no name"},
       {"<particles><emitter name=\"a\"/><emitter name=\"a\"/></particles>", "twice"},
       {"<particles></particles>", "no emitter"},
-      {"<particles><emitter name=\"a\" x=\"1></particles>", "unterminated"},
+      {"<particles><emitter name=\"a\" x=\"1></particles>", "not well-formed"},
+      {"<particles><emitter name=\"a\" x=\"1", "unterminated"},
       {"<particles><emitter name=\"a&bogus;\"/></particles>", "entity"},
+      {"<particles><emitter name=\"a\" b=\"1\" b=\"2\"/></particles>", "twice"},
+      // Declared entities would let a small file expand without bound.
+      {"<!DOCTYPE p [<!ENTITY x \"xx\">]><particles><emitter name=\"&x;\"/></particles>",
+       "entity declarations"},
+      {deep, "nested too deeply"},
   };
   for (const BadFile& c : cases) {
     std::unique_ptr<Library> lib(createLibrary(kInterfaceVersion, kOptionColorTexVertices));
