@@ -15,10 +15,23 @@ namespace {
 std::wstring widenAscii(const std::string& s) { return utf8StringToWide(s); }
 
 // Attribute values are escaped so that every text reads back as it was set.
+// A reader turns a tab, line feed or carriage return written as itself into
+// a space, so those go as character references.
 std::wstring escaped(const std::wstring& value) {
   std::string out;
   escapeXml(out, wideToUtf8(value));
-  return utf8StringToWide(out);
+  std::wstring wide;
+  for (wchar_t c : utf8StringToWide(out)) {
+    if (c == L'\t')
+      wide += L"&#9;";
+    else if (c == L'\n')
+      wide += L"&#10;";
+    else if (c == L'\r')
+      wide += L"&#13;";
+    else
+      wide += c;
+  }
+  return wide;
 }
 
 }  // namespace

@@ -225,7 +225,8 @@ bool isJsonReplyOk(std::vector<char>& reply, rapidjson::Document& document) {
   const std::string text(reply.data(), length);
   reply.push_back('\0');
   bool ok = true;
-  document.ParseInsitu(reply.data());
+  // Iteratively: a reply nested deeply must not use up the stack.
+  document.ParseInsitu<rapidjson::kParseIterativeFlag>(reply.data());
   if (document.HasParseError()) {
     debugPrint("JSON parse error:%s", rapidjson::GetParseError_En(document.GetParseError()));
     ok = false;

@@ -99,6 +99,21 @@ TEST_F(SettingsTest, ValuesReadBackAtTheNextStart) {
   EXPECT_EQ(c.toARGB(), 0xffffffffu);
 }
 
+// A tab, line feed or carriage return written as itself reads back as a space.
+TEST_F(SettingsTest, ValuesWithLineBreaksAndTabsSurviveASave) {
+  writeFile(data() / "sys" / "settings.xml",
+            "<main><g a=\"1&#9;2&#10;3&#13;4\" b=\"&#13;&#10;\"/></main>");
+  restartFiles();
+  { cSettings s("sys/settings.xml"); }  // saved on destruction
+  restartFiles();
+  cSettings s("sys/settings.xml");
+  std::wstring text;
+  EXPECT_TRUE(s.getWString("g", "a", &text));
+  EXPECT_EQ(text, L"1\t2\n3\r4");
+  EXPECT_TRUE(s.getWString("g", "b", &text));
+  EXPECT_EQ(text, L"\r\n");
+}
+
 TEST_F(SettingsTest, AbsentValuesAndLetterCase) {
   writeFile(data() / "sys" / "settings.xml", "<settings><Sound Music=\"0.25\"/></settings>");
   restartFiles();

@@ -280,25 +280,30 @@ TEST_F(HttpTransportTest, ARefusedConnectionCompletesWithAnEmptyReply) {
 
 TEST(HttpJsonCheck, ChecksTheReplyAndKeepsItsLength) {
   struct Row {
-    const char* reply;
+    std::string reply;
     bool ok;
     const char* logged;
   };
+  // A reply nested a million deep is read without recursion: it neither
+  // exhausts the stack nor is refused.
+  const std::size_t deep = 1000000;
   const Row rows[] = {{"{\"messages\":{}}", true, nullptr},
                       {"[1,2]", true, nullptr},
                       {"{\"errorCode\":5}", false, "Srv response error:{\"errorCode\":5}"},
                       {"", false, "JSON parse error:"},
-                      {"<html>", false, "JSON parse error:"}};
+                      {"<html>", false, "JSON parse error:"},
+                      {std::string(deep, '[') + std::string(deep, ']'), true, nullptr},
+                      {std::string(deep, '['), false, "JSON parse error:"}};
   for (const Row& row : rows) {
     std::vector<std::string> lines;
     Engine::setDebugSink([&lines](const std::string& line) { lines.push_back(line); });
-    std::vector<char> reply(row.reply, row.reply + std::string(row.reply).size());
+    std::vector<char> reply(row.reply.begin(), row.reply.end());
     const std::size_t length = reply.size();
     rapidjson::Document document;
-    EXPECT_EQ(Engine::isJsonReplyOk(reply, document), row.ok) << row.reply;
+    EXPECT_EQ(Engine::isJsonReplyOk(reply, document), row.ok) << row.reply.substr(0, 40);
     EXPECT_EQ(reply.size(), length);
     if (row.logged) {
-      ASSERT_EQ(lines.size(), 1u) << row.reply;
+      ASSERT_EQ(lines.size(), 1u) << row.reply.substr(0, 40);
       EXPECT_EQ(lines[0].rfind(row.logged, 0), 0u) << lines[0];
     } else {
       EXPECT_TRUE(lines.empty());

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs every fuzzer of a fuzz build for a while and prints, per fuzzer, the
+# executions and coverage of its last status line and whether it stopped on
+# a finding. Usage: fuzz/run_all.sh [build folder] [seconds] [at once] [names...]
+# (defaults build-fuzz, 600, 3, every fuzzer). New inputs go to
+# <build>/fuzz-work/<name>, logs and findings to <build>/fuzz-logs; the seed
+# corpus in <build>/corpus stays as the build wrote it.
+set -u
+build=${1:-build-fuzz}
+seconds=${2:-600}
+parallel=${3:-3}
+[ $# -gt 3 ] && shift 3 || set --
+logs=$build/fuzz-logs
+mkdir -p "$logs"
+if [ $# -eq 0 ]; then
+  set -- $(ls "$build/fuzz" | sed -n 's/^fuzz_//p')
+fi
+
+run_one() {
+  name=$1
+  mkdir -p "$build/fuzz-work/$name" "$logs/$name"
+  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$logs/$name/" "$build/fuzz-work/$name" "$build/corpus/$name" \
+    >"$logs/$name.log" 2>&1
+  echo $? >"$logs/$name.rc"
+}
+
+for name in "$@"; do
+  while [ "$(jobs -p | wc -l)" -ge "$parallel" ]; do sleep 5; done
+  run_one "$name" &
+done
+wait
+
+printf '%-20s %12s %8s %8s %s\n' fuzzer executions cov ft result
+for name in "$@"; do
+  log=$logs/$name.log
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  last=$(grep -E '^#[0-9]+' "$log" | tail -n 1)
+  cov=$(echo "$last" | sed -n 's/.* cov: \([0-9]*\).*/\1/p')
+  ft=$(echo "$last" | sed -n 's/.* ft: \([0-9]*\).*/\1/p')
+  result=clean
+  [ "$(cat "$logs/$name.rc")" = 0 ] || result="FOUND: $(ls "$logs/$name" | head -n 1)"
+  printf '%-20s %12s %8s %8s %s\n' "$name" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$result"
+done

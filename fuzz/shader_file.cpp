@@ -1,0 +1,27 @@
+// Vertex shader files of any bytes: the shader keeps them whole and the
+// recording device makes a shader of any that are not empty, again after an
+// unload.
+#include <cstddef>
+#include <cstdint>
+
+#include "Engine/cShader.h"
+#include "Engine/iEngine.h"
+#include "FuzzSupport.h"
+#include "Platform/pfWindow.h"
+#include "graphics/cGraphics.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Engine::cGraphics* graphics = [] {
+    pf::selectBackend(pf::Backend::Headless);
+    EngineStartupRecord record("", nullptr, nullptr, nullptr, nullptr, nullptr);
+    return new Engine::cGraphics(&record);
+  }();
+  (void)graphics;
+  Engine::cShader shader("fuzz.vsh", data, size);
+  if (shader.getBytes().size() != size) __builtin_trap();
+  if ((shader.getHandle() != 0) != (size != 0)) __builtin_trap();
+  shader.unload();
+  shader.load();
+  shader.unload();
+  return 0;
+}
