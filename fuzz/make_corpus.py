@@ -150,6 +150,12 @@ def seeds(source):
         "fixtures": SEPARATOR.join([atlases, read(resource, "textures.xml"),
                                     read(resource, "ui", "atlas1.xml"),
                                     read(resource, "ui", "atlas2.xml")]),
+        # The bundled tables, cut to two atlases (the towers and effects maps).
+        "bundled": SEPARATOR.join([
+            b"<Atlases>\n<Atlas><Path>atlases/towers.png</Path><Map>map1.xml</Map></Atlas>\n"
+            b"<Atlas><Path>atlases/effects.png</Path><Map>map2.xml</Map></Atlas>\n</Atlases>",
+            b"\n".join(data("textures.xml").split(b"\n")[:24]) + b"\n</Textures>",
+            data("atlases", "towers.xml"), data("atlases", "effects.xml")]),
         "loop": SEPARATOR.join([b"<a><x><Path>loop/a.png</Path><Map>map1.xml</Map></x></a>",
                                 b"<t/>", read(resource, "loop", "map.xml")]),
     }

@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static const char* const kNames[] = {
       "ui/button.png", "ui/icon.png", "ui/star.png", "ui/atlas1.png", "loop/a.png", "menu/bg.png",
-      "to_sub.png",    "dup.png",     "web.png",     "a.png",         "",           "atlases.xml"};
+      "to_sub.png", "dup.png", "web.png", "a.png", "", "atlases.xml",
+      // Names the bundled tables hold.
+      "towers/base_1.png", "effects/bullet.png", "ui/button_large_olive_disabled.png"};
   std::set<std::string> names;
   for (const char* name : kNames) {
     names.insert(name);

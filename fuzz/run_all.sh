@@ -25,9 +25,15 @@ run_one() {
   echo $? >"$logs/$name.rc"
 }
 
+# A fuzzer that stops early on a finding frees its place at once.
+running=0
 for name in "$@"; do
-  while [ "$(jobs -p | wc -l)" -ge "$parallel" ]; do sleep 5; done
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
   run_one "$name" &
+  running=$((running + 1))
 done
 wait
 

@@ -59,8 +59,12 @@ bool guiParticleAtlas::read(Engine::iFile& file) {
   if (count > kMaxEntries || std::uint64_t(count) * 16 > size)
     return fail("rectangle count too large");
   m_rectangles.resize(count);
-  for (Rect& r : m_rectangles)
+  for (Rect& r : m_rectangles) {
     if (file.read(&r, sizeof r) != sizeof r) return fail("rectangle table cut short");
+    // Texture coordinates: a frame's size in pixels is worked out from them.
+    for (float v : {r.left, r.top, r.right, r.bottom})
+      if (!(v >= 0.0f && v <= 1.0f)) return fail("a rectangle lies outside the texture");
+  }
   for (const Entry& e : m_entries)
     if (std::uint64_t(e.firstFrame) + e.frameCount > m_rectangles.size())
       return fail("an image's frames lie outside the rectangle table");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,10 @@ TEST_F(ParticleAtlasTest, BrokenFilesAreRefusedAndLogged) {
       {"fx/header.pba", good.substr(0, 10)},
       {"fx/count.pba", hugeCount},
       {"fx/size.pba", atlasBytes({}, {}, 0, 5)},
+      // Frame sizes in pixels come from the rectangles: they must lie on the texture.
+      {"fx/far.pba", atlasBytes({{"spark", 0, 1}}, {{0, 0, 1e20f, 1}}, 2, 2)},
+      {"fx/below.pba", atlasBytes({{"spark", 0, 1}}, {{-0.5f, 0, 1, 1}}, 2, 2)},
+      {"fx/nan.pba", atlasBytes({{"spark", 0, 1}}, {{0, std::nanf(""), 1, 1}}, 2, 2)},
   };
   for (const auto& c : cases) write(c.name, c.bytes);
   startFiles();
