@@ -13,6 +13,7 @@
 #include "Engine/iEngine.h"
 #include "FuzzSupport.h"
 #include "Platform/device/gfxDevice.h"
+#include "Platform/device/gfxRecordingDevice.h"
 #include "Platform/pfWindow.h"
 #include "file/cFileManager.h"
 #include "graphics/cGraphics.h"
@@ -33,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EngineStartupRecord record("", nullptr, nullptr, nullptr, nullptr, nullptr);
     return new Engine::cGraphics(&record);
   }();
+  // The headless device records every call: the previous input's calls go,
+  // or one process would hold millions of them.
+  if (auto* device = dynamic_cast<pf::gfx::RecordingDevice*>(graphics->getDevice()))
+    device->clearCalls();
 
   std::shared_ptr<unsigned char[]> bytes(new unsigned char[size ? size : 1]);
   if (size) std::memcpy(bytes.get(), data, size);
