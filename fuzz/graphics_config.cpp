@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/cError.h"
 #include "Engine/iEngine.h"
 #include "FuzzSupport.h"
 #include "Platform/pfWindow.h"
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       graphics.endFrame();
     }
     graphics.present();
-  } catch (const char*) {
+  } catch (const Engine::cError&) {
     // The service refuses to start with a thrown text.
   }
   return 0;
