@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/TextureSubstitutionTable.h"
+#include "Engine/cTextureSubstitutions.h"
 #include "Engine/cRect.h"
 #include "FuzzSupport.h"
 #include "file/cFileManager.h"
@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Engine::cFileManager files(fuzz::root().wstring(), "pack");
   Engine::cResourceManager resources;
-  Engine::resetTextureSubstitutionTable();
-  const cTextureSubstitutions* table = Engine::getTextureSubstitutionTable();
+  delete cTextureSubstitutions::getInstance();
+  const cTextureSubstitutions* table = getTextureSubstitutions();
 
   static const char* const kNames[] = {
       "ui/button.png", "ui/icon.png", "ui/star.png", "ui/atlas1.png", "loop/a.png", "menu/bg.png",
@@ -54,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   resources.resolveTextureFiles(names);
-  Engine::resetTextureSubstitutionTable();
+  delete cTextureSubstitutions::getInstance();
   return 0;
 }

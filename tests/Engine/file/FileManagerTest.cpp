@@ -281,9 +281,9 @@ TEST_F(UserFolderLinks, OpeningAnExistingFileAndDeletingRefuseALinkOnTheWay) {
   m_fm.reset();
   start();  // indexes note.txt, a link to a file, as a user file
   EXPECT_FALSE(m_fm->deleteFile("profiles/00000001.xml"));
-  EXPECT_THROW(delete m_fm->openWrite("note.txt", false), std::wstring);
-  EXPECT_THROW(delete m_fm->openRead("note.txt", kFileAccessRead | kFileAccessWrite), std::wstring);
-  EXPECT_THROW(m_fm->moveFile("profiles/00000001.xml", "taken.xml"), std::string);
+  EXPECT_THROW(delete m_fm->openWrite("note.txt", false), Engine::cError);
+  EXPECT_THROW(delete m_fm->openRead("note.txt", kFileAccessRead | kFileAccessWrite), Engine::cError);
+  EXPECT_THROW(m_fm->moveFile("profiles/00000001.xml", "taken.xml"), Engine::cError);
   expectOutsideUntouched();
   // Deleting the name of a link deletes the link, never what it names.
   EXPECT_TRUE(m_fm->deleteFile("note.txt"));
@@ -297,7 +297,7 @@ TEST_F(UserFolderLinks, HardLinksAndPipesAreNotWrittenThrough) {
   write("hard.txt", "game file");  // a file of its own replaces the second name
   EXPECT_EQ(content("hard.txt"), "game file");
   EXPECT_EQ(fs::hard_link_count(m_user / "hard.txt"), 1u);
-  EXPECT_THROW(delete m_fm->openWrite("pipe.txt"), std::wstring);  // and does not hang
+  EXPECT_THROW(delete m_fm->openWrite("pipe.txt"), Engine::cError);  // and does not hang
   expectOutsideUntouched();
 }
 
