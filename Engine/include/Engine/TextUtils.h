@@ -33,6 +33,10 @@ std::string& unescapeXml(std::string& out, const std::string& text);
 std::wstring& unescapeXmlW(std::wstring& out, const std::wstring& text);
 
 // UTF-8 <-> wide -------------------------------------------------------------
+// The UTF-8 bytes of one code point, U+0000 and lone surrogates included;
+// anything above U+10FFFF is written as U+FFFD.
+void appendCodePointUtf8(std::string& out, char32_t c);
+
 // Decoding never fails: a leading EF BB BF is skipped, a sequence cut short
 // ends the text, continuation bytes are not checked, and lead bytes F8..FF
 // give U+FFFD. A U+FEFF at the very start is dropped.

@@ -85,25 +85,7 @@ void appendEscapedAttribute(std::string& out, const std::wstring& value) {
 // every value up to U+10FFFF, lone surrogates and U+0000 included, gets its
 // own bytes (the compact form's text keeps what it held).
 void appendWideExact(std::string& out, const std::wstring& text) {
-  for (wchar_t wc : text) {
-    std::uint32_t c = std::uint32_t(wc);
-    if (c > 0x10FFFF) c = 0xFFFD;
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
+  for (wchar_t wc : text) appendCodePointUtf8(out, char32_t(std::uint32_t(wc)));
 }
 
 // The element text (the parser's UTF-8 or appendWideExact's bytes) as wide
