@@ -261,7 +261,7 @@ TEST_F(HttpTransportTest, DeletingTheTransportWithTransfersInFlightCallsNothing)
   Collector c;
   ASSERT_TRUE(m_http->sendGetRequest(url("/slow").c_str(), 1, &collect, &c));
   ASSERT_TRUE(m_http->sendGetRequest(url("/hello").c_str(), 2, &collect, &c));
-  for (int i = 0; i < 3; ++i) m_http->poll();
+  pollUntil(c, 1);  // the quick one; the slow ones take a second
   c.done.clear();
   ASSERT_TRUE(m_http->sendGetRequest(url("/slow").c_str(), 3, &collect, &c));
   m_http->poll();
