@@ -194,7 +194,7 @@ class Battle {
       if (sheet->cells.empty()) return;
     }
     if (!loadSheet(m_font, data + "fonts/main.png")) return;
-    m_renderer = gfxRenderer::getInstance();
+    m_renderer = new gfxRenderer();  // on the graphics service's device
     m_renderer->init(20000, int(m_width), int(m_height));
     static const char* const unitKinds[] = {"tank", "trooper", "motorcycle", "aircraft"};
     for (int i = 0; i < kUnits; ++i) {
@@ -431,19 +431,8 @@ BENCHMARK(battleFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 
-// Sanitizer builds: allocations SDL and the GL driver keep until exit are theirs.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libSDL2\nleak:libGLX\nleak:libGL.so\nleak:libEGL\nleak:libgallium\n"
-         "leak:swrast_dri\nleak:libLLVM\nleak:libX11\nleak:libxcb\n";
-}
+#include "SdlBenchMain.h"
 
 int main(int argc, char** argv) {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  pf::selectBackend(pf::Backend::Sdl);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return 0;
+  return runWindowBenchmarks(argc, argv);
 }

@@ -167,15 +167,13 @@ struct Scene {
                   indices.data(), GL_STATIC_DRAW);
     gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(oldElements));
 
-    gfxRenderer::useDevice(device);
-    renderer = gfxRenderer::getInstance();
+    renderer = new gfxRenderer(device);
     renderer->init(20000, kWidth, kHeight);
     ok = true;
   }
 
   ~Scene() {
     gfxRenderer::destroyInstance();
-    gfxRenderer::useDevice(nullptr);
     textures.clear();
     if (device) {
       if (!glTextures.empty()) glDeleteTextures(GLsizei(glTextures.size()), glTextures.data());
@@ -338,20 +336,10 @@ BENCHMARK_CAPTURE(sideBySide, eight_interleaved, 8)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-// Sanitizer builds: allocations SDL and the GL driver keep until exit are theirs.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libSDL2\nleak:libGLX\nleak:libGL.so\nleak:libEGL\nleak:libgallium\n"
-         "leak:swrast_dri\nleak:libLLVM\nleak:libX11\nleak:libxcb\n";
-}
+#include "SdlBenchMain.h"
 
 int main(int argc, char** argv) {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // llvmpipe draws on this thread, without worker threads.
   ::setenv("LP_NUM_THREADS", "0", 0);
-  pf::selectBackend(pf::Backend::Sdl);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return 0;
+  return runWindowBenchmarks(argc, argv);
 }

@@ -163,19 +163,8 @@ BENCHMARK_CAPTURE(sdlRendererFrame, opengl_interleaved, "opengl", false)
 
 }  // namespace
 
-// Sanitizer builds: allocations SDL and the GL driver keep until exit are theirs.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libSDL2\nleak:libGLX\nleak:libGL.so\nleak:libEGL\nleak:libgallium\n"
-         "leak:swrast_dri\nleak:libLLVM\nleak:libX11\nleak:libxcb\n";
-}
+#include "SdlBenchMain.h"
 
 int main(int argc, char** argv) {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  pf::selectBackend(pf::Backend::Sdl);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return 0;
+  return runWindowBenchmarks(argc, argv);
 }
