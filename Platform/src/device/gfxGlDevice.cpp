@@ -1273,24 +1273,33 @@ class cGlDevice final : public DeviceBase {
 
   // Texturing, bindings, samplers and combiners of every stage, each sent
   // only when it changed.
+  //
+  // A later stage without a texture whose colour operation is on still runs
+  // its combiner, as a Direct3D stage does (the glow adds the texture
+  // factor on stage 1 this way): fixed-function GL skips a unit that has no
+  // texture, so such a stage gets a white stand-in texture.
   void applyStages(const std::array<MemTexture*, kMaxTextureStages>& textures,
                    const ArrayKey& key) {
+    bool chainOn = true;
     for (std::uint32_t s = 0; s < m_stages; ++s) {
       MemTexture* t = textures[s];
-      if (m_texturingOn[s] != static_cast<std::int8_t>(t != nullptr)) {
+      chainOn = chainOn && m_stageStates[s][u(StageState::ColorOp)] != u(TexOp::Disable);
+      const bool on = t != nullptr || (s > 0 && chainOn);
+      if (m_texturingOn[s] != static_cast<std::int8_t>(on)) {
         activeUnit(s);
-        changes(m_texturingOn[s], t != nullptr);
-        t ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
+        changes(m_texturingOn[s], on);
+        on ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
         ++m_stats.backendStateCalls;
       }
-      if (!t) continue;
-      if (m_boundNames[s] != t->backendName) {
+      if (!on) continue;
+      const GLuint name = t ? t->backendName : whiteTexture(s);
+      if (m_boundNames[s] != name) {
         activeUnit(s);
-        glBindTexture(GL_TEXTURE_2D, t->backendName);
-        m_boundNames[s] = t->backendName;
+        glBindTexture(GL_TEXTURE_2D, name);
+        m_boundNames[s] = name;
         ++m_stats.backendStateCalls;
       }
-      applySampler(s, *t);
+      if (t) applySampler(s, *t);
       if (m_stageDirty[s]) {
         m_stageDirty[s] = false;
         activeUnit(s);
@@ -1310,6 +1319,22 @@ class cGlDevice final : public DeviceBase {
         m_zeroTexCoord[s] = true;
       }
     }
+  }
+
+  // One opaque white texel, made on first use on unit s (and left bound there).
+  GLuint whiteTexture(std::uint32_t s) {
+    if (m_whiteTexture) return m_whiteTexture;
+    activeUnit(s);
+    glGenTextures(1, &m_whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, m_whiteTexture);
+    m_boundNames[s] = m_whiteTexture;
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    ++m_stats.backendStateCalls;
+    return m_whiteTexture;
   }
 
   // GL leaves the current values of the arrays a draw read undefined.
@@ -1353,6 +1378,9 @@ class cGlDevice final : public DeviceBase {
   float m_maxAnisotropy = 1.0f;
   // What the GL state is believed to be (switches: -1 not known, 0 off, 1 on).
   std::array<GLuint, kMaxTextureStages> m_boundNames{};
+  // The stand-in of stages that combine without a texture; lives with the
+  // context.
+  GLuint m_whiteTexture = 0;
   std::array<bool, kMaxTextureStages> m_stageDirty{};
   std::array<std::int8_t, kMaxTextureStages> m_texturingOn{};
   std::array<std::int8_t, kMaxTextureStages> m_texCoordArrayOn{};

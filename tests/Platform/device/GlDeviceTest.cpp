@@ -149,6 +149,30 @@ TEST_F(GlDeviceTest, TexturedQuadBlendsOverBackground) {
   EXPECT_EQ(t->release(), 0u);
 }
 
+TEST_F(GlDeviceTest, ALaterStageWithoutATextureStillAddsTheTextureFactor) {
+  // The glow's set-up: stage 0 draws the texture, stage 1 has no texture and
+  // adds the texture factor to what stage 0 made.
+  const std::uint8_t grey[] = {0x40, 0x40, 0x40, 0xFF};
+  Texture* t = makeTexture(1, 1, Format::A8R8G8B8, grey);
+  m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  m_device->setTexture(0, t);
+  drawScreenQuad(0, 0, 32, 64, 0xFFFFFFFF);
+  m_device->setRenderState(RenderState::TextureFactor, 0xFF204000);
+  m_device->setTextureStageState(1, StageState::ColorOp, u32(TexOp::Add));
+  m_device->setTextureStageState(1, StageState::ColorArg1, TA_CURRENT);
+  m_device->setTextureStageState(1, StageState::ColorArg2, TA_TFACTOR);
+  drawScreenQuad(32, 0, 64, 64, 0xFFFFFFFF);
+  // Switched off again, stage 1 leaves the colour alone.
+  m_device->setTextureStageState(1, StageState::ColorOp, u32(TexOp::Disable));
+  drawScreenQuad(0, 32, 32, 64, 0xFFFFFFFF);
+  const auto p = pixels();
+  EXPECT_TRUE(near(at(p, 8, 8), 0xFF404040, 1)) << std::hex << at(p, 8, 8);
+  EXPECT_TRUE(near(at(p, 40, 8), 0xFF608040, 1)) << std::hex << at(p, 40, 8);
+  EXPECT_TRUE(near(at(p, 8, 40), 0xFF404040, 1)) << std::hex << at(p, 8, 40);
+  m_device->setTexture(0, nullptr);
+  EXPECT_EQ(t->release(), 0u);
+}
+
 TEST_F(GlDeviceTest, StencilLimitsDrawingToMarkedRegion) {
   m_device->clear(0, nullptr, CLEAR_TARGET | CLEAR_STENCIL, 0xFF000000, 1.0f, 0);
   // Mark the left half in the stencil without touching colour.
