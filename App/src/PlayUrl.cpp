@@ -33,10 +33,17 @@ std::string readPlayUrl(const std::string& folder) {
   if (folder.empty()) return std::string();
   std::ifstream file(folder + "/" + kPlayUrlFile, std::ios::binary);
   if (!file) return std::string();
-  std::string bytes(kPlayUrlMaxBytes, '\0');
+  // One byte more than allowed tells a first line that goes on past the limit;
+  // such a line is refused rather than opened cut.
+  std::string bytes(kPlayUrlMaxBytes + 1, '\0');
   file.read(bytes.data(), std::streamsize(bytes.size()));
   bytes.resize(std::size_t(file.gcount()));
   const std::size_t end = bytes.find_first_of("\r\n");
+  if ((end == std::string::npos ? bytes.size() : end) > kPlayUrlMaxBytes) {
+    Engine::debugPrint("(WW) %s: first line longer than %zu bytes; nothing opened", kPlayUrlFile,
+                       kPlayUrlMaxBytes);
+    return std::string();
+  }
   const std::string line = trimmed(bytes.substr(0, end));
   if (line.empty()) return std::string();
   // A blank or a control character inside is no single address.
