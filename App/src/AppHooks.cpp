@@ -1,109 +1,126 @@
 #include "App/AppHooks.h"
 
+#include "App/ModeMachine.h"
+#include "App/cModeScreen.h"
+#include "AppState.h"
 #include "Engine/PlatformHelpers.h"
-#include "Engine/iEngine.h"
-#include "Engine/iGraphics.h"
 #include "Engine/iInput.h"
 #include "Engine/iLogic.h"
+#include "GameStateLink.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/input/PointerButtons.h"
-#include "Gui/particles/guiParticleAtlas.h"
 
 namespace App {
 
 namespace {
 
-// Room for the quads of one batch; the renderer is made and set up on the
-// first frame, once the graphics device has its size.
-constexpr int kRendererQuads = 20000;
-bool g_rendererReady = false;
+constexpr std::uint32_t kBackCharacter = 14;
+constexpr std::uint32_t kEscapeCharacter = 27;
 
-// The particle effects draw on the renderer's device, so they are made once
-// the renderer is set up. A kit or device failure leaves the game without
-// particles, logged.
-void createParticleEffects() {
-  if (getExplodingManager()) return;
-  guiParticleAtlasLoader::install();
-  try {
-    new cExplodingManager();  // registers itself as the one manager
-  } catch (const std::exception& e) {
-    Engine::debugPrint("(EE) Particle effects unavailable: %s", e.what());
-  }
-}
-
-void deleteParticleEffects() { delete getExplodingManager(); }
+bool g_backRequested = false;
 
 void onKeyMessage(std::uint32_t, void*) {}
-void onCharacter(std::uint32_t, void*) {}
+
+// The running state's part of the frame: the overlays that may hold the input
+// first, the current mode only when none does.
+void updateRunning(float dt) {
+  bool consumed = false;
+  if (cDialogsManager* dialogs = cDialogsManager::getInstance())
+    consumed = dialogs->updateTopDialog(dt);
+  if (!consumed) runModeStep(dt);
+}
 
 }  // namespace
 
+bool& backRequested() { return g_backRequested; }
+
 bool onInit(void*) {
+  resetState();
   if (Engine::iLogic* logic = Engine::iLogic::getInstance()) {
     logic->setDrawCallback(onDraw);
-    logic->setTickCallback(onTick);
+    logic->setTickCallback(onUpdate);
     logic->setPauseCallback(onPause);
     logic->setProfileReloadCallback(onReloadProfile);
-  }
-  if (Engine::iInput* input = Engine::iInput::getInstance()) {
-    input->addKeyMessageHandler(onKeyMessage, nullptr);
-    input->addCharHandler(onCharacter, nullptr);
+    if (Engine::iInput* input = Engine::iInput::getInstance()) {
+      input->addKeyMessageHandler(onKeyMessage, nullptr);
+      input->addCharHandler(onChar, nullptr);
+    }
   }
   Engine::setCloseHandler(showExitConfirmation);
-  // The dialogs manager registers itself as the one instance; the shut-down
-  // hook deletes it.
-  if (!cDialogsManager::getInstance()) new cDialogsManager();
   return true;
+}
+
+void onUpdate(float dt) {
+  ApplicationState& s = state();
+  if (cExplodingManager* particles = getExplodingManager()) particles->update(dt);
+  if (updateExitQuestion(dt) || s.globalPause) {
+    backRequested() = false;
+    return;
+  }
+  beginPointerButtonsFrame();
+  if (s.appState == kRunning) updateRunning(dt);
+  backRequested() = false;
+  advanceAppState();
+}
+
+void onDraw() {
+  ApplicationState& s = state();
+  if (s.globalPause || !s.rendererReady) return;
+  gfxRenderer* renderer = gfxRenderer::getInstance();
+  if (!renderer) return;
+  renderer->beginFrame();
+  // While a mode loads (and on the first frame) only the exit question shows.
+  if (s.appState == kRunning || s.appState == kFirstLaunch) {
+    cDialogsManager* dialogs = cDialogsManager::getInstance();
+    if (!dialogs || !dialogs->isAnyFullscreen()) drawCurrentMode();
+    if (dialogs) dialogs->draw();
+  }
+  drawExitQuestion();
+  renderer->endFrame();
+}
+
+void onChar(std::uint32_t character, void*) {
+  backRequested() = character == kBackCharacter || character == kEscapeCharacter;
+}
+
+void onPause(bool paused) {
+  ApplicationState& s = state();
+  Engine::debugPrint("onPause %d", paused ? 1 : 0);
+  if (paused) {
+    if (Engine::iInput* input = Engine::iInput::getInstance()) input->clearPointerPressed();
+    forgetPointerButtons();
+  }
+  if (s.currentMode == kBattle && s.battleLoaded) {
+    if (paused) s.screens[kBattle]->onPause(true);
+  }
+  saveGameState();
+  if (s.currentMode == kComics && s.screens[kComics]) s.screens[kComics]->onPause(paused);
+  Engine::debugPrint(" --- Game %spaused.", paused ? "" : "un");
+}
+
+void onReloadProfile() {
+  Engine::debugPrint("onReloadProfile");
+  reloadGameState();
 }
 
 bool onShutdown(void*) {
   if (Engine::iLogic* logic = Engine::iLogic::getInstance()) logic->setFlag(true);
   if (Engine::iInput* input = Engine::iInput::getInstance()) {
     input->removeKeyMessageHandler(onKeyMessage, nullptr);
-    input->removeCharHandler(onCharacter, nullptr);
+    input->removeCharHandler(onChar, nullptr);
   }
   Engine::setCloseHandler(nullptr);
-  deleteParticleEffects();
-  delete cDialogsManager::getInstance();
+  ApplicationState& s = state();
+  if (s.battleLoaded && s.screens[kBattle]) s.screens[kBattle]->storeProgress();
+  saveGameState();
+  unloadMode(s.currentMode);
+  deleteGameObjects();
   forgetPointerButtons();
   gfxRenderer::destroyInstance();
-  g_rendererReady = false;
+  resetState();
   return true;
 }
-
-void onDraw() {
-  Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
-  if (!graphics) return;
-  gfxRenderer* renderer = gfxRenderer::getInstance();
-  if (!renderer) renderer = new gfxRenderer();  // registers itself; onShutdown deletes it
-  if (!g_rendererReady) {
-    g_rendererReady =
-        renderer->init(kRendererQuads, int(graphics->getWidth()), int(graphics->getHeight()));
-    if (g_rendererReady) createParticleEffects();
-  }
-  renderer->beginFrame();
-  cDialogsManager* dialogs = cDialogsManager::getInstance();
-  // No screen exists yet: the first mode (the splash) starts from black.
-  if (!dialogs || !dialogs->isAnyFullscreen()) renderer->clear(0.0f, 0.0f, 0.0f, 1.0f);
-  if (dialogs) dialogs->draw();
-  renderer->endFrame();
-}
-
-void onTick(float elapsed) {
-  if (cExplodingManager* particles = getExplodingManager()) particles->update(elapsed);
-  beginPointerButtonsFrame();
-  if (cDialogsManager* dialogs = cDialogsManager::getInstance()) dialogs->updateTopDialog(elapsed);
-}
-
-void onPause(bool paused) {
-  Engine::debugPrint("onPause %d", paused ? 1 : 0);
-  Engine::debugPrint(" --- Game %spaused.", paused ? "" : "un");
-}
-
-void onReloadProfile() { Engine::debugPrint("onReloadProfile"); }
-
-void showExitConfirmation() { Engine::quitApplication(); }
 
 }  // namespace App

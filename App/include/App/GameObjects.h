@@ -1,0 +1,47 @@
+// The long-lived objects of the game, made in stages while the splash shows
+// its pictures (one stage per frame, so the splash stays animated), and the
+// factories that make the screens.
+//
+// Each screen comes from a factory; a factory that is empty (its subsystem is
+// not part of the game yet) makes nothing, and its mode is then never
+// entered. The game installs its own factories; tests install stand-ins.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+class cModeScreen;
+class iLoadingProgress;
+
+namespace App {
+
+struct GameObjectFactories {
+  // Made on the first frame, before any screen (screens borrow it).
+  std::function<iLoadingProgress*()> loadingProgressBar;
+  // Made on the first frame; deleted when the splash mode is left.
+  std::function<cModeScreen*()> splash;
+  // Made by the staged creation; they live until shut-down.
+  std::function<cModeScreen*()> mainMenu;
+  std::function<cModeScreen*()> missionSelection;
+  std::function<cModeScreen*()> battle;
+  std::function<cModeScreen*()> shop;
+  std::function<cModeScreen*()> options;
+  // Made anew at every entry into the comics mode, deleted when it is left.
+  std::function<cModeScreen*()> comics;
+};
+
+// The game's own factories.
+GameObjectFactories defaultGameObjectFactories();
+// Replaces the factories used from the next first frame on.
+void setGameObjectFactories(const GameObjectFactories& factories);
+const GameObjectFactories& getGameObjectFactories();
+
+// One stage of the creation; true once every object exists (and at once on
+// every later call, creating nothing).
+bool createGameObjectsStep();
+// The achievement ids and the identifiers the achievements system knows them by.
+void fillAchievementNames();
+const std::map<int, std::string>& getAchievementNames();
+
+}  // namespace App

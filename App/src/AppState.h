@@ -1,0 +1,62 @@
+// The application's file-level state, shared by its callbacks, the mode
+// machine, the staged creation and the exit question. There is no
+// application object: onInit starts from a clean state, onShutdown leaves one.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "App/ModeMachine.h"
+#include "App/cModeScreen.h"
+#include "App/iLoadingProgress.h"
+#include "cExitQuestion.h"
+
+namespace App {
+
+struct ApplicationState {
+  int appState = kFirstFrame;
+  int currentMode = kNoMode;
+  int creationStage = 0;
+  bool gameObjectsCreated = false;
+  bool globalPause = false;
+  bool rendererReady = false;
+  // The shop and the options: the mode they were opened over.
+  int modeBehind = kNoMode;
+  bool shopAfterMission = false;
+  bool optionsFromBattle = false;
+  // The battle's resources are loaded (mode 3 entered and not unloaded).
+  bool battleLoaded = false;
+  int adsState = 0;
+
+  std::unique_ptr<iLoadingProgress> loadingProgressBar;
+  // Indexed by mode; every screen is the application's.
+  std::array<std::unique_ptr<cModeScreen>, kModeCount> screens;
+  std::unique_ptr<cExitQuestion> exitQuestion;
+  bool particlesCreated = false;
+  std::map<int, std::string> achievementNames;
+};
+
+ApplicationState& state();
+// Back to the state of a program that just started (keeps the factories).
+void resetState();
+
+// The running frame's order (ModeMachine.cpp).
+void advanceAppState();
+void runModeStep(float dt);
+void drawCurrentMode();
+
+// Exit question (ExitQuestion.cpp): answers an open question; true when one
+// was open (nothing else runs in that frame).
+bool updateExitQuestion(float dt);
+void drawExitQuestion();
+
+// Staged creation and shut-down of the objects (GameObjects.cpp).
+void createFirstFrameObjects();
+void deleteGameObjects();
+
+// Back key of the frame (set by the character hook, cleared after each update).
+bool& backRequested();
+
+}  // namespace App

@@ -1,0 +1,70 @@
+#include "App/EventPlace.h"
+
+#include <sstream>
+
+#include "GameStateLink.h"
+
+namespace App {
+
+namespace {
+
+// Both live for the whole run; nothing resets them.
+int g_place = 0;
+int g_detail = 0;
+
+// The numbers the names show, from the game state: the world's number (not
+// its index), the mission and the wave as stored, and the finished-missions
+// counter.
+struct PlaceNumbers {
+  int world = 0;
+  int mission = 0;
+  int wave = 0;
+  int finishedMissions = 0;
+};
+
+PlaceNumbers readPlaceNumbers() {
+  // No game state: every number is 0.
+  return PlaceNumbers();
+}
+
+}  // namespace
+
+void setEventPlace(int place, int detail) {
+  g_place = place;
+  g_detail = detail;
+}
+
+int getEventPlaceDetail() { return g_detail; }
+
+std::string getEventPlaceName() {
+  const PlaceNumbers n = readPlaceNumbers();
+  std::ostringstream name;
+  name.imbue(std::locale::classic());
+  switch (g_place) {
+    case kPlaceShop:
+      name << "Shop_" << n.finishedMissions;
+      break;
+    case kPlaceWave:
+      name << "wave_" << n.world << '_' << n.mission << '_' << n.wave;
+      break;
+    case kPlaceShopAfterMission:
+      name << "shop_after_" << n.world << '_' << n.mission;
+      break;
+    default:
+      name << "Unknown";
+      break;
+  }
+  return name.str();
+}
+
+std::string getWorldMissionId() {
+  const PlaceNumbers n = readPlaceNumbers();
+  return std::to_string(n.world) + "_" + std::to_string(n.mission);
+}
+
+std::string getWorldMissionWaveId() {
+  const PlaceNumbers n = readPlaceNumbers();
+  return getWorldMissionId() + "_" + std::to_string(n.wave);
+}
+
+}  // namespace App

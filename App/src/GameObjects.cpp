@@ -1,0 +1,209 @@
+// Staged creation: sixteen stages, one per splash frame, in a fixed order (the
+// screens, which read many layouts, each get a frame of their own; stages 6
+// and 13 are empty frames). A stage whose object is not part of the game yet
+// creates nothing and still counts as done.
+#include "App/GameObjects.h"
+
+#include <array>
+#include <utility>
+
+#include "App/cModeScreen.h"
+#include "App/iLoadingProgress.h"
+#include "AppState.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/iGraphics.h"
+#include "GameStateLink.h"
+#include "Gfx/particles/cExplodingManager.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Gui/dialogs/cDialogsManager.h"
+#include "Gui/particles/guiParticleAtlas.h"
+
+namespace App {
+
+namespace {
+
+// Room for the quads of one batch.
+constexpr int kRendererQuads = 20000;
+// The logical screen without a graphics device.
+constexpr int kDefaultWidth = 1024;
+constexpr int kDefaultHeight = 768;
+constexpr int kStageCount = 16;
+
+GameObjectFactories g_factories = defaultGameObjectFactories();
+ApplicationState g_state;
+
+GameObjectFactories& factories() { return g_factories; }
+
+void makeScreen(int mode, const std::function<cModeScreen*()>& factory) {
+  if (factory) state().screens[std::size_t(mode)].reset(factory());
+}
+
+// The particle effects draw on the renderer's device. A kit or device failure
+// leaves the game without particles, logged.
+void createParticleEffects() {
+  if (getExplodingManager()) return;
+  guiParticleAtlasLoader::install();
+  try {
+    new cExplodingManager();  // registers itself as the one manager
+    state().particlesCreated = true;
+  } catch (const std::exception& e) {
+    Engine::debugPrint("(EE) Particle effects unavailable: %s", e.what());
+  }
+}
+
+void registerAchievementNames() {
+  // The engine's achievements system is not reachable from the application
+  // yet; the names stay in the table until it is.
+}
+
+void runStage(int stage) {
+  const GameObjectFactories& make = factories();
+  switch (stage) {
+    case 0:
+      fillAchievementNames();
+      break;
+    case 1:
+      registerAchievementNames();
+      break;
+    case 2:
+      if (!cDialogsManager::getInstance()) new cDialogsManager();  // registers itself
+      createGameState();
+      break;
+    case 7:
+      createParticleEffects();
+      break;
+    case 8:
+      makeScreen(kMainMenu, make.mainMenu);
+      break;
+    case 9:
+      makeScreen(kMissionSelection, make.missionSelection);
+      break;
+    case 10:
+      makeScreen(kBattle, make.battle);
+      break;
+    case 11:
+      makeScreen(kShop, make.shop);
+      break;
+    case 12:
+      makeScreen(kOptions, make.options);
+      break;
+    default:
+      // 3 reminder, 4 add-stars dialog and supplies, 5 purchase catalogue,
+      // 14 game sounds and perks, 15 tool tips: not part of the game yet.
+      break;
+  }
+}
+
+int screenWidthOrDefault(Engine::iGraphics* graphics) {
+  return graphics ? int(graphics->getWidth()) : kDefaultWidth;
+}
+
+int screenHeightOrDefault(Engine::iGraphics* graphics) {
+  return graphics ? int(graphics->getHeight()) : kDefaultHeight;
+}
+
+}  // namespace
+
+ApplicationState& state() { return g_state; }
+
+void resetState() { g_state = ApplicationState(); }
+
+GameObjectFactories defaultGameObjectFactories() {
+  // Each screen's subsystem installs its constructor here when it joins the
+  // game.
+  return GameObjectFactories();
+}
+
+void setGameObjectFactories(const GameObjectFactories& made) { factories() = made; }
+
+const GameObjectFactories& getGameObjectFactories() { return factories(); }
+
+void fillAchievementNames() {
+  static constexpr std::pair<int, const char*> kNames[] = {
+      {0, "HeroOfStalingrad"},
+      {1, "HeroOfOperationCrusader"},
+      {2, "HeroOfOperationOverlord"},
+      {3, "GreatHeroOfStalingrad"},
+      {4, "GreatHeroOfOperationCrusader"},
+      {5, "GreatHeroOfOperationOverlord"},
+      {25, "VictoryRush"},
+      {6, "BurnBabyBurn"},
+      {7, "LineEmUp"},
+      {8, "SkyShield"},
+      {9, "InfantryRush"},
+      {10, "UnbeatableTeam"},
+      {11, "HoldTheLine"},
+      {24, "StaunchDefender"},
+      {12, "MoneyCant"},
+      {13, "ThatsUs"},
+      {14, "HonorableDefender"},
+      {15, "GreatBattleOfStalingrad"},
+      {16, "GreatOperationCrusader"},
+      {17, "GreatOperationOverlord"},
+      {18, "TotalSupremacy"},
+      {19, "AmongFriends"},
+      {20, "TweetyBird"},
+      {21, "FrontLineBulletin"},
+      {22, "SparrowMail"},
+      {23, "Messenger"},
+  };
+  std::map<int, std::string>& names = state().achievementNames;
+  names.clear();
+  for (const auto& [id, name] : kNames) names.emplace(id, name);
+}
+
+const std::map<int, std::string>& getAchievementNames() { return state().achievementNames; }
+
+bool createGameObjectsStep() {
+  ApplicationState& s = state();
+  const int stage = s.creationStage;
+  s.creationStage = stage + 1;
+  if (stage == 0 && s.gameObjectsCreated) {
+    s.creationStage = 0;
+    return true;
+  }
+  if (stage >= kStageCount) return false;
+  runStage(stage);
+  if (stage != kStageCount - 1) return false;
+  s.creationStage = 0;
+  s.gameObjectsCreated = true;
+  return true;
+}
+
+void createFirstFrameObjects() {
+  ApplicationState& s = state();
+  Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+  const int width = screenWidthOrDefault(graphics);
+  const int height = screenHeightOrDefault(graphics);
+  Engine::debugPrint("Screen size %d x %d", width, height);
+  gfxRenderer* renderer = gfxRenderer::getInstance();
+  if (!renderer) renderer = new gfxRenderer();  // registers itself; shut-down deletes it
+  s.rendererReady = renderer->init(kRendererQuads, width, height);
+  const GameObjectFactories& make = factories();
+  // The bar comes before any screen: every loader borrows it when made.
+  if (make.loadingProgressBar) s.loadingProgressBar.reset(make.loadingProgressBar());
+  makeScreen(kSplash, make.splash);
+  if (!s.screens[kSplash]) {
+    // Without a splash nobody paces the creation: everything is made now.
+    while (!createGameObjectsStep()) {
+    }
+    switchMode(kMainMenu, true);
+    return;
+  }
+  switchMode(kSplash, true);
+}
+
+void deleteGameObjects() {
+  ApplicationState& s = state();
+  // Screens first, most dependent last made: battle, options, shop,
+  // selection, main menu (the splash and comics go with their mode).
+  for (int mode : {kSplash, kBattle, kOptions, kShop, kMissionSelection, kMainMenu, kComics})
+    s.screens[std::size_t(mode)].reset();
+  deleteGameState();
+  s.loadingProgressBar.reset();
+  delete cDialogsManager::getInstance();
+  if (s.particlesCreated) delete getExplodingManager();
+  s.particlesCreated = false;
+}
+
+}  // namespace App

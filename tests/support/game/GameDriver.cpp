@@ -1,0 +1,261 @@
+#include "GameDriver.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "App/AppHooks.h"
+#include "App/ModeMachine.h"
+#include "App/WindowIcon.h"
+#include "Engine/MathHelpers.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/iEngine.h"
+#include "Engine/iGraphics.h"
+#include "Engine/iLogic.h"
+#include "Platform/device/gfxDevice.h"
+#include "Platform/pfInput.h"
+#include "Platform/pfSystem.h"
+#include "Platform/pfWindow.h"
+#include "decode/PngDecoder.h"
+#include "font_gen/PngWriter.h"
+#include "input/cInput.h"
+
+namespace fs = std::filesystem;
+
+namespace test {
+
+namespace {
+
+// The bundled data, each file a link, so a driver costs no copy; folders are
+// real, so a test can put its own files among them.
+void linkTree(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+    const fs::path target = to / entry.path().filename();
+    if (entry.is_directory())
+      linkTree(entry.path(), target);
+    else
+      fs::create_symlink(entry.path(), target);
+  }
+}
+
+void writeOver(const fs::path& path, const std::string& bytes) {
+  fs::remove(path);
+  writeFile(path, bytes);
+}
+
+std::string settingsAt1024x768() {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<main>\n"
+         "  <graphics width=\"1024\" height=\"768\" fullscreen=\"0\"/>\n"
+         "  <Sound Sound=\"1\" Music=\"1\"/>\n</main>\n";
+}
+
+pf::WParam pointParam(int x, int y) {
+  return pf::WParam((std::uint32_t(y) & 0xFFFF) << 16 | (std::uint32_t(x) & 0xFFFF));
+}
+
+}  // namespace
+
+// Screenshot ------------------------------------------------------------------------
+
+bool Screenshot::savePng(const fs::path& path) const {
+  std::vector<unsigned char> rgba(pixels.size() * 4);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    rgba[i * 4 + 0] = (pixels[i] >> 16) & 0xFF;
+    rgba[i * 4 + 1] = (pixels[i] >> 8) & 0xFF;
+    rgba[i * 4 + 2] = pixels[i] & 0xFF;
+    rgba[i * 4 + 3] = 0xFF;
+  }
+  const std::vector<unsigned char> png = fontgen::encodePng(rgba, width, height);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  return bool(out);
+}
+
+std::optional<Screenshot> Screenshot::loadPng(const fs::path& path) {
+  const std::string bytes = readFile(path);
+  unsigned width = 0, height = 0;
+  std::unique_ptr<unsigned char[]> bgra;
+  if (!Engine::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width,
+                         height, bgra))
+    return std::nullopt;
+  Screenshot shot;
+  shot.width = width;
+  shot.height = height;
+  shot.pixels.resize(std::size_t(width) * height);
+  for (std::size_t i = 0; i < shot.pixels.size(); ++i) {
+    const unsigned char* p = &bgra[i * 4];
+    shot.pixels[i] =
+        std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+  }
+  return shot;
+}
+
+double Screenshot::differingShare(const Screenshot& other, int tolerance) const {
+  if (width != other.width || height != other.height || pixels.empty()) return 1.0;
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    for (int shift = 0; shift < 24; shift += 8)
+      if (std::abs(int((pixels[i] >> shift) & 0xFF) - int((other.pixels[i] >> shift) & 0xFF)) >
+          tolerance) {
+        ++differing;
+        break;
+      }
+  return double(differing) / double(pixels.size());
+}
+
+// GameDriver ------------------------------------------------------------------------
+
+GameDriver::GameDriver() : GameDriver(Options()) {}
+
+GameDriver::GameDriver(Options options) : m_options(std::move(options)) { start(); }
+
+void GameDriver::start() {
+  m_programFolder = m_dir.path() / "game";
+  m_userFolder = m_dir.path() / "user";
+  linkTree(fs::path(sourceDir()) / "data", m_programFolder / "data");
+  writeOver(m_programFolder / "data/sys/settings.xml", settingsAt1024x768());
+  for (const auto& [name, bytes] : m_options.dataFiles)
+    writeOver(m_programFolder / "data" / name, bytes);
+  for (const auto& [name, bytes] : m_options.programFiles) writeFile(m_programFolder / name, bytes);
+  setenv("XDG_DATA_HOME", m_userFolder.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("ALSOFT_DRIVERS", "null", 1);
+
+  pf::selectBackend(pf::Backend::Sdl);
+  pf::clearMessageQueue();
+  // Time moves only when the frame timer sleeps.
+  pf::setClock([this] { return m_clockMs; });
+  pf::setSleeper([this](std::uint32_t ms) { m_clockMs += ms; });
+  pf::setYielder([] {});
+  pf::setOnlineCheck([] { return false; });
+  pf::setWebOpener([this](const std::vector<std::string>& argv) {
+    if (argv.size() > 1) m_opened.push_back(argv.back());
+    return true;
+  });
+  Engine::setDebugSink([this](const std::string& line) { m_log.push_back(line); });
+  Engine::seedRandom(m_options.seed);
+  App::setGameObjectFactories(m_options.factories ? *m_options.factories
+                                                  : App::defaultGameObjectFactories());
+
+  m_instance = std::make_unique<pf::Instance>();
+  m_instance->icons.push_back({App::kWindowIconId, &App::windowIcon()});
+  const fs::path exeFolder = fs::read_symlink("/proc/self/exe").parent_path();
+  EngineStartupRecord record(fs::relative(m_programFolder, exeFolder).string() + "/",
+                             m_instance.get(), App::onInit, App::onShutdown, nullptr, nullptr);
+  record.singleInstance = false;
+  m_engine.reset(Engine::createEngine(&record));
+  m_engine->callInitHook();
+}
+
+GameDriver::~GameDriver() {
+  runShutdown();
+  m_engine.reset();
+  pf::clearMessageQueue();
+  Engine::setDebugSink(nullptr);
+  pf::setClock({});
+  pf::setSleeper({});
+  pf::setYielder({});
+  pf::setOnlineCheck({});
+  pf::setWebOpener({});
+  App::setGameObjectFactories(App::defaultGameObjectFactories());
+}
+
+void GameDriver::runShutdown() {
+  if (m_quit || !m_engine) return;
+  m_quit = true;
+  m_engine->callShutdownHook();
+}
+
+void GameDriver::step(int ticks) {
+  for (int i = 0; i < ticks && !m_quit; ++i) {
+    pf::Message message;
+    while (!m_quit && pf::peekMessage(message, true)) {
+      if (message.message == pf::MSG_QUIT) {
+        runShutdown();
+        return;
+      }
+      pf::translateMessage(message);
+      pf::dispatchMessage(message);
+    }
+    if (Engine::iLogic* logic = Engine::iLogic::getInstance()) logic->tick();
+  }
+}
+
+bool GameDriver::stepUntil(const std::function<bool()>& condition, int limit) {
+  for (int i = 0; i < limit && !m_quit; ++i) {
+    if (condition()) return true;
+    step();
+  }
+  return condition();
+}
+
+void GameDriver::advanceClock(std::int64_t milliseconds) { m_clockMs += milliseconds; }
+
+void GameDriver::movePointer(int x, int y) {
+  pf::setCursorPos(m_engine->getWindow(), x, y);
+  pf::postMessage(m_engine->getWindow(), pf::MSG_MOUSEMOVE, 0, pf::LParam(pointParam(x, y)));
+}
+
+void GameDriver::press(int x, int y) {
+  movePointer(x, y);
+  if (auto* input = dynamic_cast<Engine::cInput*>(Engine::iInput::getInstance()))
+    input->mouseDevice()->feedMouseButton(0, true);
+}
+
+void GameDriver::release(int x, int y) {
+  movePointer(x, y);
+  if (auto* input = dynamic_cast<Engine::cInput*>(Engine::iInput::getInstance()))
+    input->mouseDevice()->feedMouseButton(0, false);
+}
+
+void GameDriver::click(int x, int y) {
+  press(x, y);
+  step();
+  release(x, y);
+  step();
+}
+
+void GameDriver::key(unsigned virtualKey) {
+  pf::postMessage(m_engine->getWindow(), pf::MSG_KEYDOWN, virtualKey, 1);
+  pf::postMessage(m_engine->getWindow(), pf::MSG_KEYUP, virtualKey, pf::LParam(1u << 31 | 1u));
+}
+
+void GameDriver::character(std::uint32_t codePoint) {
+  pf::postMessage(m_engine->getWindow(), pf::MSG_CHAR, codePoint, 1);
+}
+
+void GameDriver::closeWindow() { pf::postMessage(m_engine->getWindow(), pf::MSG_CLOSE, 0, 0); }
+
+void GameDriver::setActive(bool active) {
+  pf::postMessage(m_engine->getWindow(), pf::MSG_ACTIVATEAPP, active ? 1 : 0, 0);
+}
+
+int GameDriver::mode() const { return App::getCurrentMode(); }
+
+int GameDriver::appState() const { return App::getAppState(); }
+
+bool GameDriver::logContains(const std::string& part) const {
+  for (const std::string& line : m_log)
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+std::string GameDriver::userFileBytes(const std::string& relative) const {
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_userFolder))
+    if (entry.is_regular_file() && entry.path().generic_string().size() >= relative.size() &&
+        entry.path().generic_string().ends_with("/" + relative))
+      return readFile(entry.path());
+  return std::string();
+}
+
+Screenshot GameDriver::screenshot() const {
+  Screenshot shot;
+  Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+  pf::gfx::Device* device = graphics ? graphics->getDevice() : nullptr;
+  if (device) device->readBackBuffer(shot.pixels, shot.width, shot.height);
+  return shot;
+}
+
+bool GameDriver::saveScreenshot(const fs::path& path) const { return screenshot().savePng(path); }
+
+}  // namespace test

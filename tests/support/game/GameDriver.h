@@ -1,0 +1,143 @@
+// GameDriver: the whole game in this process, headless, for tests that play
+// it the way a player would.
+//
+// What it sets up: the real engine and the application's hooks over a
+// temporary data folder (the bundled data/ plus the files a test overrides)
+// and a temporary user folder; SDL's offscreen OpenGL (real drawing, read
+// back as pixels) at 1024 x 768; OpenAL Soft's null output; an injected clock
+// that only moves when the frame timer sleeps, so each tick is one frame of
+// 16 ms and nothing really sleeps; the engine's random generator seeded. The
+// web opener, the debug log and the quit are recorded instead of acted on.
+//
+// How to use it:
+//
+//   test::GameDriver game;                       // first frame not run yet
+//   game.stepUntil([&] { return game.mode() == App::kMainMenu; }, 600);
+//   game.click(512, 400);                        // logical 1024 x 768 pixels
+//   game.step(10);
+//   game.character(27);                          // Escape
+//   game.closeWindow();
+//   EXPECT_TRUE(game.hasQuit());
+//   game.saveScreenshot("menu.png");
+//
+// Screens a test needs instead of the game's own come through
+// Options::factories (stand-ins that answer scripted screen codes). One
+// driver at a time per process; each leaves nothing behind when destroyed, so
+// the next one starts as a new process would.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "App/GameObjects.h"
+#include "TestSupport.h"
+
+namespace Engine {
+class iEngine;
+}
+namespace pf {
+struct Instance;
+}
+
+namespace test {
+
+// An image read back or loaded: ARGB pixels, rows top down.
+struct Screenshot {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  // Writes it as PNG; false when the file cannot be written.
+  bool savePng(const std::filesystem::path& path) const;
+  static std::optional<Screenshot> loadPng(const std::filesystem::path& path);
+  // Share of pixels whose channels differ from `other`'s by more than
+  // `tolerance`; 1 when the sizes differ.
+  double differingShare(const Screenshot& other, int tolerance = 8) const;
+};
+
+class GameDriver {
+ public:
+  struct Options {
+    // Files written over the bundled data, by path below data/.
+    std::map<std::string, std::string> dataFiles;
+    // Files put beside the program (next to data/), by name.
+    std::map<std::string, std::string> programFiles;
+    // The screens; empty: the game's own.
+    std::optional<App::GameObjectFactories> factories;
+    unsigned seed = 1;
+  };
+
+  GameDriver();
+  explicit GameDriver(Options options);
+  ~GameDriver();
+  GameDriver(const GameDriver&) = delete;
+  GameDriver& operator=(const GameDriver&) = delete;
+
+  // Frames ---------------------------------------------------------------------
+  // Runs `ticks` frames (each: the queued window messages, then one logic
+  // tick). Stops early once the game has quit.
+  void step(int ticks = 1);
+  // Steps until the condition holds (checked before every frame) or `limit`
+  // frames ran; true when it held.
+  bool stepUntil(const std::function<bool()>& condition, int limit);
+  // Moves the injected clock on without a frame (a slow load, a long pause).
+  void advanceClock(std::int64_t milliseconds);
+  std::int64_t clockMs() const { return m_clockMs; }
+
+  // Input (logical 1024 x 768 coordinates) ---------------------------------------
+  void movePointer(int x, int y);
+  void press(int x, int y);
+  void release(int x, int y);
+  // press, a frame, release, a frame.
+  void click(int x, int y);
+  // A key press (virtual-key code) with the character it types, and release.
+  void key(unsigned virtualKey);
+  void character(std::uint32_t codePoint);
+  // The window's close box.
+  void closeWindow();
+  // The window loses (false) or regains (true) the focus.
+  void setActive(bool active);
+
+  // What happened ----------------------------------------------------------------
+  int mode() const;
+  int appState() const;
+  // The game asked to quit (and has shut down).
+  bool hasQuit() const { return m_quit; }
+  // Addresses handed to the web opener, in order.
+  const std::vector<std::string>& openedAddresses() const { return m_opened; }
+  // Debug log lines, in order.
+  const std::vector<std::string>& log() const { return m_log; }
+  bool logContains(const std::string& part) const;
+  const std::filesystem::path& userFolder() const { return m_userFolder; }
+  const std::filesystem::path& programFolder() const { return m_programFolder; }
+  // A file of the user folder as stored on disk (signed, scrambled); empty
+  // when missing.
+  std::string userFileBytes(const std::string& relative) const;
+
+  // The back buffer of the last frame drawn.
+  Screenshot screenshot() const;
+  bool saveScreenshot(const std::filesystem::path& path) const;
+
+ private:
+  void start();
+  void runShutdown();
+
+  Options m_options;
+  TempDir m_dir;
+  std::filesystem::path m_programFolder;
+  std::filesystem::path m_userFolder;
+  std::unique_ptr<pf::Instance> m_instance;
+  std::unique_ptr<Engine::iEngine> m_engine;
+  std::int64_t m_clockMs = 1'700'000'000'000;
+  bool m_quit = false;
+  std::vector<std::string> m_opened;
+  std::vector<std::string> m_log;
+};
+
+}  // namespace test
