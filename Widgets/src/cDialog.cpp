@@ -30,6 +30,7 @@ cDialog::cDialog(const char* path) {
 }
 
 cDialog::~cDialog() {
+  *m_alive = false;
   if (m_isShown && m_guiManager) m_guiManager->notifyHide();
   unload();
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "Engine/ValueParsing.h"
 #include "Engine/cVector2.h"
@@ -90,6 +91,9 @@ class cDialog {
   guiButtonEx* m_leftButton = nullptr;
   guiButtonEx* m_rightButton = nullptr;
   guiManager* m_guiManager = nullptr;
+  // False once the dialog is destroyed: a derived update that runs after a
+  // handler keeps a copy to learn whether the handler deleted the dialog.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
  private:
   void centre();
