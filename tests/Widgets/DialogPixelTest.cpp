@@ -47,12 +47,10 @@ TEST_F(DialogPixelTest, AnAutocentredDialogIsDrawnInTheMiddleAlsoAfterAResize) {
   m_renderer->endFrame();
   const Box box = litBox(test::readBackBuffer(m_graphics->getDevice(), 1024));
   EXPECT_EQ(d.getPosition(), Engine::cVector2(448, 320));
-  // The device follows the original pixel-centre rule, which can put a
-  // horizontal edge one row lower on OpenGL.
   EXPECT_EQ(box.left, 448);
-  EXPECT_NEAR(box.top, 320, 1);
+  EXPECT_EQ(box.top, 320);
   EXPECT_EQ(box.right, 448 + 127);
-  EXPECT_NEAR(box.bottom, 320 + 127, 1);
+  EXPECT_EQ(box.bottom, 320 + 127);
 
   // Hidden, it draws nothing.
   d.show(false);

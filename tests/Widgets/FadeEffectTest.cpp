@@ -27,9 +27,8 @@ class FadeEffectTest : public widgetstest::WidgetsFixture {
     drawScreenFade();
     m_renderer->endFrame();
     const test::BackBuffer frame = test::readBackBuffer(m_graphics->getDevice(), 1024);
-    // The whole screen is covered alike: the corners read as the middle (the
-    // top row may fall outside on OpenGL, see DialogPixelTest).
-    EXPECT_EQ(frame.at(0, 1), frame.at(512, 384));
+    // The whole screen is covered alike: the corners read as the middle.
+    EXPECT_EQ(frame.at(0, 0), frame.at(512, 384));
     EXPECT_EQ(frame.at(1023, 767), frame.at(512, 384));
     return int((frame.at(512, 384) >> 16) & 0xFF);
   }

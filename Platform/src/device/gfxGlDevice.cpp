@@ -803,11 +803,18 @@ class cGlDevice final : public DeviceBase {
     }
   }
 
+  // An edge that falls exactly on a row of pixel centres belongs to the shape
+  // below it on a y-down device (the top row of a full-screen quad is drawn,
+  // the row after its bottom edge is not); GL's own rule, seen through the y
+  // flip, gives it to the shape above. A nudge up of a small fraction of a
+  // pixel settles such ties the y-down way and moves nothing else.
+  static constexpr float kTieNudgePixels = 1.0f / 256.0f;
+
   Matrix projectionFix() const {
     Matrix f;
     f.m[2][2] = 2.0f;
     f.m[3][0] = 1.0f / static_cast<float>(m_viewport.width);
-    f.m[3][1] = -1.0f / static_cast<float>(m_viewport.height);
+    f.m[3][1] = (-1.0f + 2.0f * kTieNudgePixels) / static_cast<float>(m_viewport.height);
     f.m[3][2] = -1.0f;
     return f;
   }
@@ -820,7 +827,8 @@ class cGlDevice final : public DeviceBase {
     p.m[1][1] = -2.0f / vh;
     p.m[2][2] = 2.0f;
     p.m[3][0] = (1.0f - 2.0f * static_cast<float>(m_viewport.x)) / vw - 1.0f;
-    p.m[3][1] = 1.0f + (2.0f * static_cast<float>(m_viewport.y) - 1.0f) / vh;
+    p.m[3][1] =
+        1.0f + (2.0f * static_cast<float>(m_viewport.y) - 1.0f + 2.0f * kTieNudgePixels) / vh;
     p.m[3][2] = -1.0f;
     return p;
   }
