@@ -9,6 +9,7 @@
 #include "Engine/cXML.h"
 #include "Engine/iFileManager.h"
 #include "Engine/iResourceManager.h"
+#include "Progress/cArray.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ struct WorldsTable {
   std::vector<std::string> weathers;
   std::vector<int> missions;
   std::vector<bool> comingSoon;
+  int fieldWidth = 0;
+  int fieldHeight = 0;
+  bool fieldRead = false;
 };
 
 WorldsTable g_table;
@@ -80,6 +84,22 @@ void loadWorldsTable(cGameState*) {
     Engine::parseInt(soon, entry->getAttributeUtf8("coming_soon"));
     g_table.comingSoon[i] = soon == 1;
   }
+}
+
+void loadWorldSize() {
+  if (g_table.fieldRead) return;
+  g_table.fieldRead = true;
+  auto catalogue = loadXml(kCatalogue);
+  if (!catalogue) return;
+  Engine::cVector2 size;
+  Engine::parseVector2(size, catalogue->getAttributeUtf8("world_size"));
+  g_table.fieldWidth = truncateToInt(size.x);
+  g_table.fieldHeight = truncateToInt(size.y);
+}
+
+void getWorldSize(int& width, int& height) {
+  width = g_table.fieldWidth;
+  height = g_table.fieldHeight;
 }
 
 int getWorldsTableCount() { return static_cast<int>(g_table.numbers.size()); }

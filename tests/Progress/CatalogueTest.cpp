@@ -108,6 +108,10 @@ TEST_F(ProgressFixture, WorldTable) {
   EXPECT_EQ(getWorldMissionCount(0), 3);
   EXPECT_EQ(getWorldMissionCount(2), 0);  // its file is missing
   EXPECT_TRUE(logged("(WW) worlds table: world file 'game/missing.xml'"));
+  int width = -1, height = -1;
+  loadWorldSize();
+  getWorldSize(width, height);
+  EXPECT_EQ(std::make_pair(width, height), std::make_pair(1024, 768));
   clearWorldsTable();
   EXPECT_EQ(getWorldIndex(1), -1);
   EXPECT_EQ(isHolidayWorld(0), 0u);

@@ -54,7 +54,7 @@ class VolumeRecorder : public Engine::iSoundManager {
 // Three worlds (numbers 1, 2, 5) with 3, 2 and 0 missions (the last file is
 // missing), and one tree per world.
 inline const char* kWorlds =
-    "<worlds_catalogue><worlds>"
+    "<worlds_catalogue world_size=\"1024.9,768\"><worlds>"
     "<world world_number=\"1\" path=\"game/w1.xml\" weather_name=\"rain drops\"/>"
     "<world world_number=\"2\" path=\"game/w2.xml\" holiday_world=\"3\"/>"
     "<world world_number=\"5\" path=\"game/missing.xml\" coming_soon=\"1\"/>"

@@ -33,6 +33,11 @@ Engine::iXML* findWorldNode(Engine::iXML* catalogue, const int& worldIndex);
 unsigned isHolidayWorld(unsigned worldIndex);
 // The world's weather effect name; empty when the index is out of range.
 std::string getWeatherName(unsigned worldIndex);
+// Reads the catalogue's reference field size ("world_size", each coordinate
+// truncated) on the first call; later calls do nothing.
+void loadWorldSize();
+// The reference field size (0, 0 until read or when the catalogue has none).
+void getWorldSize(int& width, int& height);
 // Missions of the world at that index: the children of its world file's root
 // element, counted once when the table is built; 0 when out of range or when
 // the world file is missing.
