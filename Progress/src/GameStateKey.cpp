@@ -77,11 +77,9 @@ const char* getGameStateKeyName(unsigned index) {
   return index < GameStateKeys::kCount ? kGameStateKey[index] : nullptr;
 }
 
-// The patterns are our own constants, so handing them to snprintf is safe;
-// a pattern with fewer conversions simply ignores the extra arguments.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#pragma GCC diagnostic ignored "-Wformat-extra-args"
+// The patterns are our own constants (never text from data), so handing
+// them to snprintf is safe; a pattern with fewer conversions ignores the
+// extra arguments.
 const char* formatGameStateKey1(unsigned index, int a) {
   return formatGameStateKey3(index, a, 0, 0);
 }
@@ -95,4 +93,3 @@ const char* formatGameStateKey3(unsigned index, int a, int b, int c) {
   std::snprintf(g_buffers[index], GameStateKeys::kBufferSize, kGameStateKey[index], a, b, c);
   return g_buffers[index];
 }
-#pragma GCC diagnostic pop
