@@ -68,9 +68,9 @@ def rank_strip(size):
         body += (f'<path d="M{x0 + m},{m} H{x0 + size - m} V{size * 0.55} '
                  f'L{x0 + size / 2},{size - m} L{x0 + m},{size * 0.55} Z" fill="url(#shield)" '
                  f'{stroke(max(1, size / 16))}/>')
-        w = size * 0.5
+        w = size * 0.44
         for k in range(frame + 1):
-            body += chevron(x0 + (size - w) / 2, size * 0.2 + k * size * 0.2, w)
+            body += chevron(x0 + (size - w) / 2, size * 0.16 + k * size * 0.15, w)
     return svg(3 * size, size, body, defs, meta={"frames": 3})
 
 
