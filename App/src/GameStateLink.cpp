@@ -31,7 +31,10 @@ void createGameState() {
   if (cGameState::getInstance()) return;
   try {
     auto* state = new cGameState();  // registers itself
-    if (!state->isProfileMissingOrDamaged()) state->loadGame();
+    if (!state->isProfileMissingOrDamaged())
+      state->loadGame();
+    else
+      loadTowersHierarchy();  // the trees with no sub-level unlocked beyond the first
   } catch (const std::exception& e) {
     Engine::debugPrint("(EE) The game state could not be made: %s", e.what());
   }

@@ -62,6 +62,7 @@ TEST(ProfileOnDisk, FirstRunLeavesAProfileTheNextStartReadsBack) {
     EXPECT_NE(cSuppliesControl::getInstance(), nullptr);
     EXPECT_NE(cPerks::getInstance(), nullptr);
     EXPECT_TRUE(state->isProfileMissingOrDamaged());
+    EXPECT_NE(getTowersHierarchy(3), nullptr);
   });
   EXPECT_TRUE(hasFileEndingIn(first, "profiles/profiles.xml"));
   EXPECT_TRUE(hasFileEndingIn(first, "profiles/00000001.xml"));
