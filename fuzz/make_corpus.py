@@ -204,6 +204,24 @@ def seeds(source):
         z.writestr("sys/strings.xml", data("sys", "strings.xml"), zipfile.ZIP_DEFLATED)
         z.writestr("meshes/quad.mesh", data("meshes", "quad.mesh"), zipfile.ZIP_STORED)
     out["pack_index"] = {"two.pack": pack.getvalue()}
+    game = (b'<?xml version="1.0" encoding="utf-8"?>\n<props>\n'
+            b'<p n="Music" v="0.5" t="Float" />\n<p n="coins" v="40" t="Int" />\n'
+            b'<p n="complexity" v="1" t="Int" />\n<p n="hero_towers_count" v="2" t="Int" />\n'
+            b'<p n="hero_tower_0_slot_id" v="0" t="Int" />\n'
+            b'<p n="hero_tower_1_slot_id" v="1" t="Int" />\n'
+            b'<p n="hero_towers_in_collection" v="1" t="Int" />\n'
+            b'<p n="hero_towers_in_collection_0_slot" v="0" t="Int" />\n'
+            b'<p n="stars" v="12" t="Int" />\n<p n="worlds_score_count" v="2" t="Int" />\n'
+            b'<p n="world_0_score" v="7" t="Int" />\n'
+            b'<p n="hero_tower_0_slot" v="2 350.5 2 1 0 1 10" t="String" />\n'
+            b'<p n="hero_tower_1_slot" v="0 0 0 0 0 1 " t="String" />\n'
+            b'<p n="hero_towers_in_collection_0_slot" v="1 12 1 0 1 2 /1" t="String" />\n'
+            b'</props>')
+    record = b"2 350.5 2 1 0 3 10"
+    out["game_progress"] = {
+        "profile": game + SEPARATOR + struct.pack("<I", len(record)) + record,
+        "short_record": game + SEPARATOR + struct.pack("<I", 4000) + record,
+    }
     return out
 
 

@@ -3,10 +3,16 @@
 #include <sstream>
 
 #include "GameStateLink.h"
+#include "Progress/GameStateKey.h"
+#include "Progress/WorldsTable.h"
+#include "Progress/cGameState.h"
 
 namespace App {
 
 namespace {
+
+// Key of "finish_missions_count".
+constexpr unsigned kFinishedMissionsKey = 24;
 
 // Both live for the whole run; nothing resets them.
 int g_place = 0;
@@ -23,8 +29,15 @@ struct PlaceNumbers {
 };
 
 PlaceNumbers readPlaceNumbers() {
+  PlaceNumbers n;
   // No game state: every number is 0.
-  return PlaceNumbers();
+  const cGameState* state = cGameState::getInstance();
+  if (!state) return n;
+  n.world = getWorldNumber(state->m_currentWorld);
+  n.mission = state->m_currentMission;
+  n.wave = state->m_currentWave;
+  n.finishedMissions = state->getIntValue(getGameStateKeyName(kFinishedMissionsKey), 0);
+  return n;
 }
 
 }  // namespace

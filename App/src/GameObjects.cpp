@@ -69,6 +69,9 @@ void runStage(int stage) {
       if (!cDialogsManager::getInstance()) new cDialogsManager();  // registers itself
       createGameState();
       break;
+    case 4:
+      createSuppliesControl();
+      break;
     case 7:
       createParticleEffects();
       break;
@@ -87,9 +90,12 @@ void runStage(int stage) {
     case 12:
       makeScreen(kOptions, make.options);
       break;
+    case 14:
+      createPerks();
+      break;
     default:
-      // 3 reminder, 4 add-stars dialog and supplies, 5 purchase catalogue,
-      // 14 game sounds and perks, 15 tool tips: not part of the game yet.
+      // 3 reminder, 4 add-stars dialog, 5 purchase catalogue, 14 game
+      // sounds, 15 tool tips: not part of the game yet.
       break;
   }
 }

@@ -1,7 +1,7 @@
-// Where the application meets the player's progress (the game state). The
-// game state is not part of the game yet: until it is, these find none, and
-// everything that would read it behaves as without a profile (counters 0,
-// "play" does nothing).
+// Where the application meets the player's progress (the game state, the
+// supplies control and the perks). "play" in the main menu has nothing to
+// start yet: startPlay answers false until the first-launch and resume flow
+// joins the game.
 #pragma once
 
 namespace App {
@@ -9,6 +9,10 @@ namespace App {
 // Staged creation, stage 2: makes the game state and loads the current
 // profile into it (unless the profile list is missing or damaged).
 void createGameState();
+// Stage 4 and stage 14: the supply prices and the perks catalogue.
+void createSuppliesControl();
+void createPerks();
+// The game state, supplies, perks and the profile object (which saves).
 void deleteGameState();
 bool hasGameState();
 // Writes the game state into the current profile. A failure (a read-only

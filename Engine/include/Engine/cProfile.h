@@ -86,6 +86,10 @@ class cProfile : public cSingleton<cProfile> {
   static T getValue(const std::string& name);
   template <ProfileValueType T>
   static bool hasValue(const std::string& name);
+  // How many values of the type the store holds (a bound for counts read
+  // back from a file, which may be damaged).
+  template <ProfileValueType T>
+  static std::size_t countValues();
   template <ProfileValueType T>
   static void setValue(const std::string& name, const T& value);
   template <ProfileValueType T>

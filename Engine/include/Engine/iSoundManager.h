@@ -26,6 +26,10 @@ class iSoundManager : public cSingleton<iSoundManager> {
   // The handle's paused flag is the caller's to set (cSound::pause does).
   virtual void pauseSound(cSound* sound) {}
   virtual bool isSoundPlaying(const cSound* sound) const { return false; }
+
+  // Music and sound-effect gains, 0..1; a manager without sources ignores them.
+  virtual void setMusicVolume(float volume) {}
+  virtual void setSoundVolume(float volume) {}
 };
 
 }  // namespace Engine

@@ -64,7 +64,7 @@ class cSoundManager : public iSoundManager {
 
   float getSoundVolume() const { return m_soundVolume; }
   // 0..1; playing sounds take it at the next update.
-  void setSoundVolume(float volume) {
+  void setSoundVolume(float volume) override {
     ENGINE_ASSERT((0.0f <= volume) && (volume <= 1.0f));
     m_soundVolume = clampVolume(volume);
   }
@@ -75,7 +75,7 @@ class cSoundManager : public iSoundManager {
   void playMusic(const std::string& path);
   void setMusicEnabled(bool on);
   void stopMusic();
-  void setMusicVolume(float volume);
+  void setMusicVolume(float volume) override;
   // 0 when there is no music source.
   float getMusicVolume();
 

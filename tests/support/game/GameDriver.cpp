@@ -117,6 +117,7 @@ void GameDriver::start() {
   for (const auto& [name, bytes] : m_options.dataFiles)
     writeOver(m_programFolder / "data" / name, bytes);
   for (const auto& [name, bytes] : m_options.programFiles) writeFile(m_programFolder / name, bytes);
+  for (const auto& [name, bytes] : m_options.userFiles) writeFile(m_userFolder / name, bytes);
   setenv("XDG_DATA_HOME", m_userFolder.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("ALSOFT_DRIVERS", "null", 1);
@@ -246,6 +247,15 @@ std::string GameDriver::userFileBytes(const std::string& relative) const {
         entry.path().generic_string().ends_with("/" + relative))
       return readFile(entry.path());
   return std::string();
+}
+
+std::map<std::string, std::string> GameDriver::userFiles() const {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(m_userFolder)) return files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_userFolder))
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), m_userFolder).generic_string()] = readFile(entry.path());
+  return files;
 }
 
 Screenshot GameDriver::screenshot() const {

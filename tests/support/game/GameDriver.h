@@ -71,6 +71,9 @@ class GameDriver {
     // The screens; empty: the game's own.
     std::optional<App::GameObjectFactories> factories;
     unsigned seed = 1;
+    // Files put in the user folder before the start, by path below it, as
+    // stored (for a start over an earlier run's profile: see userFiles()).
+    std::map<std::string, std::string> userFiles;
   };
 
   GameDriver();
@@ -119,6 +122,8 @@ class GameDriver {
   // A file of the user folder as stored on disk (signed, scrambled); empty
   // when missing.
   std::string userFileBytes(const std::string& relative) const;
+  // Every file of the user folder, by path below it, as stored.
+  std::map<std::string, std::string> userFiles() const;
 
   // The back buffer of the last frame drawn.
   Screenshot screenshot() const;

@@ -218,6 +218,11 @@ bool cProfile::hasValue(const std::string& name) {
 }
 
 template <ProfileValueType T>
+std::size_t cProfile::countValues() {
+  return Traits<T>::map().size();
+}
+
+template <ProfileValueType T>
 void cProfile::setValue(const std::string& name, const T& value) {
   Traits<T>::map()[name] = value;
 }
@@ -248,6 +253,7 @@ void cProfile::setFromText(const std::string& name, const std::string& text) {
 #define PROFILE_INSTANTIATE(Type)                                          \
   template Type cProfile::getValue<Type>(const std::string&);              \
   template bool cProfile::hasValue<Type>(const std::string&);              \
+  template std::size_t cProfile::countValues<Type>();                      \
   template void cProfile::setValue<Type>(const std::string&, const Type&); \
   template void cProfile::clearValues<Type>();                             \
   template const std::string& cProfile::getTypeName<Type>();               \

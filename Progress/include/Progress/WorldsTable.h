@@ -1,0 +1,47 @@
+// The process-wide world table, built from the world catalogue
+// "game/worlds.xml": which world number belongs to which world index, each
+// world's holiday value, weather effect and number of missions. Progress
+// keys take world numbers, lists and selectors take indexes; the table is
+// the one place that maps between them. It lives from loadWorldsTable (the
+// game state's constructor) until it is loaded again or cleared.
+#pragma once
+
+#include <string>
+
+namespace Engine {
+class iXML;
+}
+
+class cGameState;
+
+// Rebuilds the table from the catalogue; an absent catalogue or one without
+// "worlds" leaves it empty. The state is only the caller's (may be null).
+void loadWorldsTable(cGameState* state);
+// Empties the table.
+void clearWorldsTable();
+// The number of worlds in the table.
+int getWorldsTableCount();
+// The world number of an index; an index past the end gives the last entry,
+// a negative one the first; 0 when the table is empty.
+int getWorldNumber(const int& worldIndex);
+// The first index holding the number; -1 when absent or the table is empty.
+int getWorldIndex(const int& worldNumber);
+// The first "worlds" child of the catalogue whose "world_number" equals the
+// number of that index; null when the document is null or nothing matches.
+Engine::iXML* findWorldNode(Engine::iXML* catalogue, const int& worldIndex);
+// The world's holiday value (0 ordinary); past the end the last entry; 0 when empty.
+unsigned isHolidayWorld(unsigned worldIndex);
+// The world's weather effect name; empty when the index is out of range.
+std::string getWeatherName(unsigned worldIndex);
+// Reads the catalogue's reference field size ("world_size", each coordinate
+// truncated) on the first call; later calls do nothing.
+void loadWorldSize();
+// The reference field size (0, 0 until read or when the catalogue has none).
+void getWorldSize(int& width, int& height);
+// Missions of the world at that index: the children of its world file's root
+// element, counted once when the table is built; 0 when out of range or when
+// the world file is missing.
+int getWorldMissionCount(int worldIndex);
+// Whether the world is announced but not yet playable: its catalogue entry
+// carries "coming_soon" 1.
+bool isWorldComingSoonInTable(int worldIndex);

@@ -1,0 +1,306 @@
+// Moving the game state between its fields and the player profile: load,
+// save, the new-profile defaults and the start-up checks.
+//
+// A profile file is outside input: it may have been edited, cut short or
+// written by an older version. Every count read back is bounded by what can
+// really be there (world scores by the world count, deck and collection
+// entries by the texts stored), volumes are brought into 0..1, an unknown
+// difficulty becomes easy, and an entry without its record text is skipped
+// rather than turned into an empty tower. Each such repair logs "(WW) ".
+//
+// Collection entries are saved with their own index as insert position, so
+// the order survives a save and load; a file without positions loads in file
+// order.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Engine/PlatformHelpers.h"
+#include "Engine/ProfileQueries.h"
+#include "Engine/cProfile.h"
+#include "Engine/iSoundManager.h"
+#include "Progress/GameStateKey.h"
+#include "Progress/TowersHierarchyMap.h"
+#include "Progress/WorldsTable.h"
+#include "Progress/cGameState.h"
+#include "Progress/cTutorialManager.h"
+
+using Engine::cProfile;
+
+namespace {
+
+// Key indexes of GameStateKey.h used here.
+constexpr unsigned kUnlockedWorlds = 4;
+constexpr unsigned kHeroCount = 5;
+constexpr unsigned kHeroSlot = 6;
+constexpr unsigned kHeroSlotId = 7;
+constexpr unsigned kShopLastPage = 9;
+constexpr unsigned kSoldiersDiedFromFire = 13;
+constexpr unsigned kSecurityStrikeUsed = 14;
+constexpr unsigned kTutorialAvailable = 16;
+constexpr unsigned kScoreCount = 19;
+constexpr unsigned kWorldScore = 20;
+constexpr unsigned kMissionsCount = 21;
+constexpr unsigned kCollectionCount = 40;
+constexpr unsigned kCollectionSlot = 41;
+constexpr unsigned kPageUpgradesLocked = 43;
+constexpr unsigned kPageSuppliesLocked = 44;
+constexpr unsigned kPageCollectionsLocked = 45;
+constexpr unsigned kPageBaseUpgradesLocked = 46;
+constexpr unsigned kAdsDisabled = 54;
+
+void (*g_damagedProfileHandler)() = nullptr;
+
+float readVolume(const cGameState& state, const char* name) {
+  float volume = state.getFloatValue(name, cGameState::kDefaultVolume);
+  if (std::isnan(volume)) {
+    Engine::debugPrint("(WW) cGameState: volume '%s' is not a number, %.1f is used", name,
+                       cGameState::kDefaultVolume);
+    return cGameState::kDefaultVolume;
+  }
+  if (volume < 0.0f || volume > 1.0f) {
+    Engine::debugPrint("(WW) cGameState: volume '%s' %g brought into 0..1", name, volume);
+    volume = std::clamp(volume, 0.0f, 1.0f);
+  }
+  return volume;
+}
+
+// A stored count of entries, bounded by how many could really be stored.
+int boundedCount(const cGameState& state, unsigned key, int bound, const char* what) {
+  const int stored = state.getIntValue(getGameStateKeyName(key), 0);
+  if (stored < 0 || stored > bound) {
+    Engine::debugPrint("(WW) cGameState: %s count %d bounded to %d", what, stored,
+                       std::clamp(stored, 0, bound));
+    return std::clamp(stored, 0, bound);
+  }
+  return stored;
+}
+
+int storedTextBound() {
+  return static_cast<int>(std::min<std::size_t>(cProfile::countValues<std::string>(), 1u << 30));
+}
+
+std::string profileName() {
+  std::string name;
+  Engine::readCurrentProfileName(name, nullptr, nullptr, "");
+  return name.empty() ? std::string(cGameState::kDefaultProfileName) : name;
+}
+
+}  // namespace
+
+void setDamagedProfileHandler(void (*handler)()) { g_damagedProfileHandler = handler; }
+
+void onProfileDamaged() {
+  Engine::debugPrint("(WW) cGameState: the profile list and its backup are damaged");
+  if (g_damagedProfileHandler) g_damagedProfileHandler();
+}
+
+void onNewProfileCreated() {
+  cGameState* state = cGameState::getInstance();
+  if (!state) return;
+  state->initNewProfile();
+}
+
+void cGameState::storeWorldMissionCounts() {
+  for (int i = 0; i < getWorldsTableCount(); ++i)
+    setIntValue(formatGameStateKey1(kMissionsCount, getWorldNumber(i)), getWorldMissionCount(i));
+}
+
+Engine::cProfile* cGameState::ensureProfile() {
+  const std::string name = profileName();
+  if (cProfile* existing = cProfile::getInstance()) return existing;
+  cProfile* profile = new cProfile(name);
+  bool listed = false;
+  bool fileExists = false;
+  std::string current;
+  Engine::readCurrentProfileName(current, &listed, &fileExists, "");
+  // A first run leaves a complete profile on disk at once.
+  if (!fileExists) {
+    try {
+      profile->saveAll();
+    } catch (const std::exception& error) {
+      Engine::debugPrint("(EE) cGameState: the new profile could not be saved: %s", error.what());
+    }
+  }
+  return profile;
+}
+
+void cGameState::loadGame() {
+  ensureProfile();
+  loadTowersHierarchy();
+  if (Engine::iSoundManager* sound = Engine::iSoundManager::getInstance()) {
+    sound->setMusicVolume(readVolume(*this, "Music"));
+    sound->setSoundVolume(readVolume(*this, "Sound"));
+  }
+  setStars(getIntValue("stars", 0));
+  setCoins(getIntValue("coins", 0));
+  m_currentWorld = getIntValue("last_world", 0);
+  m_currentMission = getIntValue("last_mission", 0);
+  setComplexity(getIntValue("complexity", 0));
+
+  const int scores = boundedCount(*this, kScoreCount, getWorldsCount(), "world score");
+  for (int i = 0; i < scores; ++i)
+    setWorldScore(i, getIntValue(formatGameStateKey1(kWorldScore, i), 0));
+
+  loadDeck();
+  loadCollection();
+  if (m_tutorials) m_tutorials->loadTutorialState();
+  storeWorldMissionCounts();
+  Engine::debugPrint(" --- Profile has been loaded.");
+}
+
+void cGameState::loadDeck() {
+  m_deck.clear();
+  const int count = boundedCount(*this, kHeroCount, storedTextBound(), "hero tower");
+  int shift = 0;
+  for (int i = 0; i < count; ++i) {
+    const char* text = getStringValue(formatGameStateKey1(kHeroSlot, i), nullptr);
+    const int id = getIntValue(formatGameStateKey1(kHeroSlotId, i), 0);
+    // Lists saved with slot ids from 0 move up by one from the first 0 on.
+    if (id == 0) shift = 1;
+    if (!text) {
+      Engine::debugPrint("(WW) cGameState: hero tower %d has no record, skipped", i);
+      continue;
+    }
+    cHeroTowerProperties record;
+    record.fromString(text);
+    const int slot = saturatingAdd(id, shift);
+    if (slot < 1) {
+      Engine::debugPrint("(WW) cGameState: hero tower %d has slot id %d, skipped", i, id);
+      continue;
+    }
+    setSlotHeroTower(slot, record);
+  }
+}
+
+void cGameState::loadCollection() {
+  m_collection.clear();
+  const int count = boundedCount(*this, kCollectionCount, storedTextBound(), "collection");
+  for (int j = 0; j < count; ++j) {
+    const char* name = formatGameStateKey1(kCollectionSlot, j);
+    const char* text = getStringValue(name, nullptr);
+    if (!text) {
+      Engine::debugPrint("(WW) cGameState: collection entry %d has no record, skipped", j);
+      continue;
+    }
+    cHeroTowerProperties record;
+    record.fromString(text);
+    const unsigned position =
+        static_cast<unsigned>(getIntValue(name, static_cast<int>(m_collection.size())));
+    if (position > m_collection.size()) {
+      Engine::debugPrint("(WW) cGameState: collection entry %d at %u dropped", j, position);
+      continue;
+    }
+    insertCollectionHeroTower(position, record);
+  }
+}
+
+void cGameState::saveDeck() {
+  if (m_battleHeroSlots) {
+    // The battle's records are the ones the player may have changed in it.
+    for (std::size_t i = 0; i < m_battleHeroSlots->size(); ++i) {
+      setIntValue(formatGameStateKey1(kHeroSlotId, static_cast<int>(i)), static_cast<int>(i) + 1);
+      setStringValue(formatGameStateKey1(kHeroSlot, static_cast<int>(i)),
+                     (*m_battleHeroSlots)[i].toString().c_str());
+    }
+    setIntValue(getGameStateKeyName(kHeroCount), static_cast<int>(m_deck.size()));
+    return;
+  }
+  setIntValue(getGameStateKeyName(kHeroCount), static_cast<int>(m_deck.size()));
+  int i = 0;
+  for (const auto& [slot, record] : m_deck) {
+    setIntValue(formatGameStateKey1(kHeroSlotId, i), slot);
+    setStringValue(formatGameStateKey1(kHeroSlot, i), record.toString().c_str());
+    ++i;
+  }
+}
+
+void cGameState::saveGame() {
+  Engine::debugPrint("--- SaveGame ---");
+  cProfile* profile = ensureProfile();
+  setIntValue("stars", m_stars);
+  setIntValue("coins", m_coins);
+  setIntValue("last_world", m_currentWorld);
+  setIntValue("last_mission", m_currentMission);
+  setIntValue("complexity", m_complexity);
+  setIntValue(getGameStateKeyName(kScoreCount), static_cast<int>(m_worldScores.size()));
+  for (std::size_t i = 0; i < m_worldScores.size(); ++i)
+    setIntValue(formatGameStateKey1(kWorldScore, static_cast<int>(i)), m_worldScores[i]);
+  saveDeck();
+  setIntValue(getGameStateKeyName(kCollectionCount), static_cast<int>(m_collection.size()));
+  int j = 0;
+  for (const cHeroTowerProperties& record : m_collection) {
+    const char* name = formatGameStateKey1(kCollectionSlot, j);
+    setStringValue(name, record.toString().c_str());
+    setIntValue(name, j);
+    ++j;
+  }
+  if (m_tutorials) m_tutorials->saveTutorialState();
+  if (profile) {
+    try {
+      profile->saveAll();
+    } catch (const std::exception& error) {
+      Engine::debugPrint("(EE) cGameState: the profile could not be saved: %s", error.what());
+    }
+  }
+}
+
+void cGameState::initNewProfile() {
+  m_money = m_stars = m_coins = m_lives = 0;
+  m_currentWorld = m_currentMission = m_currentWave = 0;
+  m_worldScores.clear();
+  m_speedUpFactor = 6;
+  m_speedUp = m_paused = m_heroManagement = false;
+  m_draggedHeroSlot = 0;
+  m_complexity = 0;
+  m_deck.clear();
+  m_collection.clear();
+
+  setIntValue("stars", 0);
+  setIntValue("last_world", 0);
+  setIntValue("last_mission", 0);
+  setIntValue(getGameStateKeyName(kUnlockedWorlds), 1);
+  setIntValue(getGameStateKeyName(kHeroCount), 0);
+  setIntValue(getGameStateKeyName(kCollectionCount), 0);
+  setStringValue(getGameStateKeyName(kShopLastPage), "towers");
+  for (unsigned key :
+       {kSoldiersDiedFromFire, kSecurityStrikeUsed, kPageUpgradesLocked, kPageSuppliesLocked,
+        kPageBaseUpgradesLocked, kPageCollectionsLocked, kTutorialAvailable})
+    setIntValue(getGameStateKeyName(key), 0);
+  setIntValue(getGameStateKeyName(kAdsDisabled), 1);
+  storeWorldMissionCounts();
+  if (m_tutorials) m_tutorials->loadTutorialState();
+  Engine::debugPrint(" --- New profile has been created.");
+}
+
+bool cGameState::isProfileMissingOrDamaged() {
+  if (!Engine::isProfileListPresent()) return true;
+  bool readable = false;
+  bool fileExists = false;
+  std::string name;
+  Engine::readCurrentProfileName(name, &readable, &fileExists, "");
+  if (!readable) {
+    Engine::debugPrint("(WW) cGameState: the profile list cannot be read");
+    if (g_damagedProfileHandler) g_damagedProfileHandler();
+    return true;
+  }
+  return !fileExists;
+}
+
+void cGameState::recreateProfile() {
+  if (!cProfile::getInstance()) new cProfile(kDefaultProfileName);
+  const std::string kept = cProfile::getInstance()->getName();
+  try {
+    cProfile::getInstance()->deleteProfile(profileName());
+  } catch (const std::exception& error) {
+    Engine::debugPrint("(WW) cGameState: the old profile could not be deleted: %s", error.what());
+  }
+  delete cProfile::getInstance();
+  cProfile* profile = new cProfile(kept);
+  initNewProfile();
+  try {
+    profile->saveAll();
+  } catch (const std::exception& error) {
+    Engine::debugPrint("(EE) cGameState: the new profile could not be saved: %s", error.what());
+  }
+}

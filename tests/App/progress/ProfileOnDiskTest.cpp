@@ -1,0 +1,106 @@
+// The player's progress in the running game: a first start leaves a complete
+// profile on disk, and the next start over the same user folder reads it
+// back into the game state.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "App/EventPlace.h"
+#include "Engine/cProfile.h"
+#include "GameDriver.h"
+#include "GameStateLink.h"
+#include "Progress/Supplies.h"
+#include "Progress/TowersHierarchyMap.h"
+#include "Progress/cGameState.h"
+#include "Progress/cNode.h"
+#include "Progress/cPerks.h"
+#include "Progress/cSuppliesControl.h"
+#include "Progress/cTowersHierarchy.h"
+
+namespace {
+
+// The game with an exit question that cannot load, so the close box quits at once.
+test::GameDriver::Options quickExit() {
+  test::GameDriver::Options options;
+  options.dataFiles = {{"mainmenu/confirmation_exit.xml", "<broken"}};
+  return options;
+}
+
+bool hasFileEndingIn(const std::map<std::string, std::string>& files, const std::string& tail) {
+  for (const auto& [name, bytes] : files)
+    if (name.ends_with(tail) && !bytes.empty()) return true;
+  return false;
+}
+
+}  // namespace
+
+// Runs the game over the given user folder until the first frames are made,
+// lets `play` act on it, closes the window and returns the user folder.
+template <class Play>
+std::map<std::string, std::string> runGame(const std::map<std::string, std::string>& userFiles,
+                                           Play play) {
+  test::GameDriver::Options options = quickExit();
+  options.userFiles = userFiles;
+  test::GameDriver game(std::move(options));
+  game.step(3);
+  play(game);
+  game.closeWindow();
+  game.step();
+  EXPECT_TRUE(game.hasQuit());
+  EXPECT_EQ(cGameState::getInstance(), nullptr);
+  EXPECT_EQ(Engine::cProfile::getInstance(), nullptr);
+  return game.userFiles();
+}
+
+TEST(ProfileOnDisk, FirstRunLeavesAProfileTheNextStartReadsBack) {
+  // First start: no profile list, so the state keeps its defaults and the
+  // save at shut-down makes the default profile.
+  const auto first = runGame({}, [](test::GameDriver&) {
+    cGameState* state = cGameState::getInstance();
+    ASSERT_NE(state, nullptr);
+    EXPECT_NE(cSuppliesControl::getInstance(), nullptr);
+    EXPECT_NE(cPerks::getInstance(), nullptr);
+    EXPECT_TRUE(state->isProfileMissingOrDamaged());
+    EXPECT_NE(getTowersHierarchy(3), nullptr);
+  });
+  EXPECT_TRUE(hasFileEndingIn(first, "profiles/profiles.xml"));
+  EXPECT_TRUE(hasFileEndingIn(first, "profiles/00000001.xml"));
+
+  // Second start: the profile is loaded, complete; the player earns.
+  const auto second = runGame(first, [](test::GameDriver& game) {
+    cGameState* state = cGameState::getInstance();
+    ASSERT_NE(state, nullptr);
+    EXPECT_FALSE(state->isProfileMissingOrDamaged());
+    EXPECT_TRUE(game.logContains(" --- Profile has been loaded."));
+    EXPECT_EQ(state->getIntValue("unlocked_worlds", 0), 1);
+    EXPECT_STREQ(state->getStringValue("shop_last_opened_page", nullptr), "towers");
+    EXPECT_EQ(state->getIntValue("world_3_missions_count", 0), 6);
+    // A profile reload reads the files again: what was not saved is gone,
+    // and the store and the tower trees are new.
+    state->setStars(5);
+    state->setIntValue("world_1_tower_0_level_1_max_sublevel", 3);
+    App::reloadGameState();
+    state = cGameState::getInstance();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getStars(), 0);
+    ASSERT_NE(getTowersHierarchy(1), nullptr);
+    EXPECT_EQ(getTowersHierarchy(1)->getRootNode(0)->getChild(0)->getMaxSublevel(), -1);
+    state->setStars(17);
+    // Analytics places name the world by its number, not its index.
+    state->m_currentWorld = 1;
+    state->m_currentMission = 3;
+    state->m_currentWave = 4;
+    App::setEventPlace(App::kPlaceWave, 0);
+    EXPECT_EQ(App::getEventPlaceName(), "wave_2_3_4");
+    addSupplyCount(2, 3);
+  });
+
+  // Third start: what was earned is there.
+  runGame(second, [](test::GameDriver&) {
+    cGameState* state = cGameState::getInstance();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getStars(), 17);
+    EXPECT_EQ(getSupplyCount(2), 3);
+  });
+}

@@ -1,0 +1,500 @@
+// The game state over the real profile store in a temporary user folder:
+// what a save writes comes back from disk, a new profile holds exactly its
+// defaults, currencies never go negative nor wrap, and a damaged profile
+// loads what is sound.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "Progress/GameStateKey.h"
+#include "Progress/Supplies.h"
+#include "Progress/cNode.h"
+#include "Progress/cTowersHierarchy.h"
+#include "ProgressFixture.h"
+
+using Engine::cProfile;
+using progresstest::ProgressFixture;
+
+namespace {
+
+cHeroTowerProperties record(int type, float experience, int depth, int sublevel, const char* path,
+                            unsigned world) {
+  cHeroTowerProperties r(type, experience, depth, sublevel);
+  r.m_path = path;
+  r.m_world = world;
+  return r;
+}
+
+std::vector<cHeroTowerProperties> collection(cGameState& state) {
+  std::vector<cHeroTowerProperties> out;
+  for (unsigned i = 0; i < state.getCollectionSize(); ++i)
+    out.push_back(*state.getCollectionHeroTower(i));
+  return out;
+}
+
+// Every name the key table forms (with the arguments 1, 2, 3), in all four maps.
+struct NamedValues {
+  std::map<std::string, int> ints;
+  std::map<std::string, long> longs;
+  std::map<std::string, float> floats;
+  std::map<std::string, std::string> strings;
+};
+
+NamedValues readAllKeys(cGameState& state) {
+  NamedValues v;
+  for (unsigned k = 0; k < GameStateKeys::kCount; ++k) {
+    const std::string name = formatGameStateKey3(k, 1, 2, 3);
+    v.ints[name] = state.getIntValue(name.c_str(), INT_MIN);
+    v.longs[name] = state.getLongValue(name.c_str(), LONG_MIN);
+    v.floats[name] = state.getFloatValue(name.c_str(), -1e30f);
+    const char* text = state.getStringValue(name.c_str(), nullptr);
+    v.strings[name] = text ? text : "<absent>";
+  }
+  return v;
+}
+
+}  // namespace
+
+// Every field the save carries and every key pattern in all four maps: save,
+// a new start that reads the files, and all is as it was, collection order too.
+TEST_F(ProgressFixture, SaveAndLoadGiveBackEverything) {
+  start();
+  cGameState& state = boot();
+  state.setStars(12);
+  state.setCoins(34);
+  state.m_currentWorld = 1;
+  state.m_currentMission = 2;
+  state.setComplexity(1);
+  state.setWorldScore(0, 10);
+  state.setWorldScore(2, 30);
+  state.setSlotHeroTower(1, record(2, 350.5f, 2, 1, "10", 1));
+  state.setSlotHeroTower(3, record(0, 12.25f, 1, 0, "/1", 2));
+  const std::vector<cHeroTowerProperties> owned = {
+      record(1, 1.5f, 0, 1, "", 1), record(3, 99.0f, 2, 2, "01", 2), record(0, 7.0f, 1, 0, "1", 1)};
+  for (unsigned i = 0; i < owned.size(); ++i) state.insertCollectionHeroTower(i, owned[i]);
+  for (unsigned k = 0; k < GameStateKeys::kCount; ++k) {
+    const std::string name = formatGameStateKey3(k, 1, 2, 3);
+    state.setIntValue(name.c_str(), 1000 + static_cast<int>(k));
+    state.setLongValue(name.c_str(), 2000 + static_cast<long>(k));
+    state.setFloatValue(name.c_str(), static_cast<float>(k) + 0.5f);
+    state.setStringValue(name.c_str(), ("text " + std::to_string(k) + " <&\"'>").c_str());
+  }
+  state.saveGame();
+  NamedValues saved = readAllKeys(state);
+  // The missions count of a world is the world's own, stored again at every load.
+  saved.ints.erase(formatGameStateKey1(21, 1));
+
+  cGameState& again = restart();
+  EXPECT_EQ(again.getStars(), 12);
+  EXPECT_EQ(again.getCoins(), 34);
+  EXPECT_EQ(again.m_currentWorld, 1);
+  EXPECT_EQ(again.m_currentMission, 2);
+  EXPECT_EQ(again.getComplexity(), 1);
+  EXPECT_EQ(again.getWorldScores(), (std::vector<int>{10, 0, 30}));
+  ASSERT_EQ(again.getDeck().size(), 2u);
+  EXPECT_EQ(again.getDeck().at(1), record(2, 350.5f, 2, 1, "10", 1));
+  EXPECT_EQ(again.getDeck().at(3), record(0, 12.25f, 1, 0, "/1", 2));
+  EXPECT_EQ(collection(again), owned);
+  NamedValues loaded = readAllKeys(again);
+  loaded.ints.erase(formatGameStateKey1(21, 1));
+  EXPECT_EQ(loaded.ints, saved.ints);
+  EXPECT_EQ(loaded.longs, saved.longs);
+  EXPECT_EQ(loaded.floats, saved.floats);
+  EXPECT_EQ(loaded.strings, saved.strings);
+}
+
+// A first start leaves a complete profile on disk holding exactly the
+// new-profile values, and the next start reads it back.
+TEST_F(ProgressFixture, NewProfileHoldsExactlyItsDefaults) {
+  start();
+  boot();
+  EXPECT_TRUE(std::filesystem::exists(profiles() / "profiles.xml"));
+  EXPECT_TRUE(std::filesystem::exists(profiles() / "00000001.xml"));
+  cGameState& state = restart();
+  EXPECT_FALSE(state.isProfileMissingOrDamaged());
+
+  const std::map<std::string, int> ints = {
+      {"stars", 0},
+      {"last_world", 0},
+      {"last_mission", 0},
+      {"unlocked_worlds", 1},
+      {"hero_towers_count", 0},
+      {"hero_towers_in_collection", 0},
+      {"enemy_soldiers_died_from_fire", 0},
+      {"security_strike_used_count", 0},
+      {"page_upgrades_locked_state", 0},
+      {"page_supplies_locked_state", 0},
+      {"page_base_upgrades_locked_state", 0},
+      {"page_collections_locked_state", 0},
+      {"tutorial_available", 0},
+      {"ads_disabled", 1},
+      {"world_1_missions_count", 3},
+      {"world_2_missions_count", 2},
+      {"world_5_missions_count", 0},
+  };
+  for (const auto& [name, value] : ints) {
+    ASSERT_TRUE(cProfile::hasValue<int>(name)) << name;
+    EXPECT_EQ(cProfile::getValue<int>(name), value) << name;
+  }
+  EXPECT_EQ(cProfile::countValues<int>(), ints.size());
+  EXPECT_STREQ(state.getStringValue("shop_last_opened_page", nullptr), "towers");
+  EXPECT_EQ(cProfile::countValues<std::string>(), 1u);
+  EXPECT_EQ(cProfile::countValues<float>(), 0u);
+  EXPECT_EQ(cProfile::countValues<long>(), 0u);
+  EXPECT_EQ(state.m_speedUpFactor, 6);
+  EXPECT_TRUE(state.getDeck().empty());
+  EXPECT_EQ(state.getCollectionSize(), 0u);
+}
+
+// Currencies and counters: never below 0, and sums past the int range
+// saturate instead of wrapping (a wrapped sum clamped to 0 would wipe them).
+TEST_F(ProgressFixture, CurrenciesNeverGoNegativeNorWrap) {
+  start();
+  cGameState& state = boot();
+  struct Row {
+    int currency;
+    int start;
+    int amount;
+    int expected;
+    bool result;
+  };
+  const Row rows[] = {
+      {1, 10, -15, 0, false},
+      {1, 10, -10, 0, true},
+      {1, INT_MAX - 1, 5, INT_MAX, true},
+      {2, 2000000000, 2000000000, INT_MAX, true},
+      {2, 5, INT_MIN, 0, false},
+      {3, 5, 5, 5, false},
+  };
+  for (const Row& row : rows) {
+    state.setStars(row.start);
+    state.setCoins(row.start);
+    EXPECT_EQ(addCurrency(row.currency, row.amount), row.result)
+        << row.currency << " " << row.amount;
+    EXPECT_EQ(row.currency == 2 ? state.getCoins() : state.getStars(), row.expected);
+  }
+  EXPECT_FALSE(state.setCoins(-5));
+  EXPECT_EQ(state.getCoins(), 0);
+  EXPECT_TRUE(state.setCoins(0));
+  EXPECT_FALSE(state.setMoney(-1));
+  EXPECT_EQ(state.getMoney(), 0);
+
+  state.setStars(INT_MAX);
+  addStars(INT_MAX);
+  EXPECT_EQ(state.getStars(), INT_MAX);
+  EXPECT_TRUE(logged("(II) Stars added:"));
+
+  addSupplyCount(0, 2);
+  addSupplyCount(0, -5);
+  EXPECT_EQ(getSupplyCount(0), 0);
+  EXPECT_TRUE(cProfile::hasValue<int>("autorepairs"));
+  addSupplyCount(1, INT_MAX);
+  addSupplyCount(1, INT_MAX);
+  EXPECT_EQ(getSupplyCount(1), INT_MAX);
+  state.setIntValue("finish_missions_count", INT_MAX);
+  state.addIntValue("finish_missions_count", 1);
+  EXPECT_EQ(state.getIntValue("finish_missions_count", 0), INT_MAX);
+}
+
+// A damaged or edited profile: what is bad is repaired with a warning, the
+// rest is kept, and nothing takes long (counts of 2e9 are not walked).
+TEST_F(ProgressFixture, DamagedValuesLoadWhatIsSound) {
+  start();
+  m_sound = std::make_unique<progresstest::VolumeRecorder>();
+  cGameState& state = boot();
+  struct Entry {
+    const char* type;
+    const char* name;
+    const char* value;
+  };
+  struct Row {
+    const char* what;
+    std::vector<Entry> entries;
+    bool warns;
+    std::function<void(cGameState&)> check;
+  };
+  const std::vector<Row> rows = {
+      {"stars of the wrong type",
+       {{"String", "stars", "12"}},
+       false,
+       [](cGameState& s) { EXPECT_EQ(s.getStars(), 0); }},
+      {"negative stars and coins",
+       {{"Int", "stars", "-5"}, {"Int", "coins", "-1"}},
+       false,
+       [](cGameState& s) {
+         EXPECT_EQ(s.getStars(), 0);
+         EXPECT_EQ(s.getCoins(), 0);
+       }},
+      {"deck count -1",
+       {{"Int", "hero_towers_count", "-1"}},
+       true,
+       [](cGameState& s) { EXPECT_TRUE(s.getDeck().empty()); }},
+      {"deck count 2e9",
+       {{"Int", "hero_towers_count", "2000000000"},
+        {"String", "hero_tower_0_slot", "1 5 0 0 0 1 "},
+        {"Int", "hero_tower_0_slot_id", "1"}},
+       true,
+       [](cGameState& s) {
+         ASSERT_EQ(s.getDeck().size(), 1u);
+         EXPECT_EQ(s.getDeck().at(1).m_type, 1);
+       }},
+      {"collection count 2e9",
+       {{"Int", "hero_towers_in_collection", "2000000000"}},
+       true,
+       [](cGameState& s) { EXPECT_EQ(s.getCollectionSize(), 0u); }},
+      {"world scores 2e9",
+       {{"Int", "worlds_score_count", "2000000000"}},
+       true,
+       [](cGameState& s) { EXPECT_LE(s.getWorldScores().size(), 3u); }},
+      {"complexity 7",
+       {{"Int", "complexity", "7"}},
+       true,
+       [](cGameState& s) {
+         EXPECT_EQ(s.getComplexity(), 0);
+         EXPECT_FLOAT_EQ(s.getFactor(cGameState::kFactorHealth), 0.8f);
+       }},
+      {"volumes 5 and -3",
+       {{"Float", "Music", "5"}, {"Float", "Sound", "-3"}},
+       true,
+       [this](cGameState&) {
+         EXPECT_EQ(m_sound->music, 1.0f);
+         EXPECT_EQ(m_sound->sound, 0.0f);
+       }},
+      {"garbage record texts and a slot without text",
+       {{"Int", "hero_towers_count", "3"},
+        {"String", "hero_tower_0_slot", "\x01zz;; 9e99999 --"},
+        {"Int", "hero_tower_0_slot_id", "1"},
+        {"Int", "hero_tower_1_slot_id", "2"},
+        {"String", "hero_tower_2_slot", "3 1e40 -7 2 2 x"},
+        {"Int", "hero_tower_2_slot_id", "3"},
+        {"Int", "hero_towers_in_collection", "2"},
+        {"String", "hero_towers_in_collection_1_slot", "4"}},
+       true,
+       [](cGameState& s) {
+         ASSERT_EQ(s.getDeck().size(), 2u);  // slot 2 had no record: not an empty tower
+         EXPECT_EQ(s.getDeck().at(1).m_type, 0);
+         EXPECT_EQ(s.getDeck().at(3).m_type, 3);
+         EXPECT_EQ(s.getCollectionSize(), 1u);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    cProfile::clearAllValues();
+    m_log.clear();
+    cProfile::readEntry("Int", "coins", "42");
+    cProfile::readEntry("Int", "last_mission", "4");
+    for (const Entry& e : row.entries) cProfile::readEntry(e.type, e.name, e.value);
+    state.loadGame();
+    row.check(state);
+    EXPECT_EQ(logged("(WW) "), row.warns) << m_log;
+    if (std::string(row.what) != "negative stars and coins") {
+      EXPECT_EQ(state.getCoins(), 42);
+    }
+    EXPECT_EQ(state.m_currentMission, 4);
+  }
+
+  // A volume that is not a number plays at the default.
+  cProfile::setValue<float>("Music", std::numeric_limits<float>::quiet_NaN());
+  state.loadGame();
+  EXPECT_FLOAT_EQ(m_sound->music, cGameState::kDefaultVolume);
+}
+
+// Deck slot ids: a list saved from 0 moves up by one from its first 0 on.
+TEST_F(ProgressFixture, DeckSlotIdsFromZeroMoveUp) {
+  start();
+  cGameState& state = boot();
+  const std::vector<std::pair<std::vector<int>, std::vector<int>>> rows = {
+      {{0, 1, 2}, {1, 2, 3}}, {{1, 2, 3}, {1, 2, 3}}, {{2, 0, 1}, {1, 2}}};
+  for (const auto& [ids, slots] : rows) {
+    cProfile::clearAllValues();
+    state.setIntValue("hero_towers_count", static_cast<int>(ids.size()));
+    for (unsigned i = 0; i < ids.size(); ++i) {
+      state.setIntValue(formatGameStateKey1(7, i), ids[i]);
+      state.setStringValue(formatGameStateKey1(6, i), (std::to_string(i) + " 0 0 0 0 1 ").c_str());
+    }
+    state.loadGame();
+    std::vector<int> got;
+    for (const auto& [slot, r] : state.getDeck()) got.push_back(slot);
+    EXPECT_EQ(got, slots);
+  }
+  // In the last row the third entry (id 1 + 1) replaced the first (id 2).
+  EXPECT_EQ(state.getDeck().at(2).m_type, 2);
+}
+
+// A collection saved without insert positions loads in file order; a stored
+// position past the end drops the entry.
+TEST_F(ProgressFixture, CollectionWithoutPositionsLoadsInFileOrder) {
+  start();
+  cGameState& state = boot();
+  cProfile::clearAllValues();
+  state.setIntValue("hero_towers_in_collection", 4);
+  for (int j = 0; j < 4; ++j)
+    state.setStringValue(formatGameStateKey1(41, j), (std::to_string(j) + " 0 0 0 0 1 ").c_str());
+  state.setIntValue(formatGameStateKey1(41, 3), 9);
+  state.loadGame();
+  std::vector<int> types;
+  for (const auto& r : collection(state)) types.push_back(r.m_type);
+  EXPECT_EQ(types, (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(logged("(WW) "));
+}
+
+// World scores live for the worlds there are: past the count a read is 0 and
+// a write changes nothing (the list never grows to a wild index).
+TEST_F(ProgressFixture, WorldScoresStayWithinTheWorlds) {
+  start();
+  cGameState& state = boot();
+  EXPECT_EQ(state.getWorldsCount(), 3);
+  EXPECT_EQ(state.getWorldScore(2), 0);
+  EXPECT_EQ(state.getWorldScores().size(), 3u);
+  state.setWorldScore(4000000000u, 5);
+  EXPECT_EQ(state.getWorldScore(4000000000u), 0);
+  EXPECT_EQ(state.getWorldScores().size(), 3u);
+  int missions = -1;
+  state.getWorldMissionsCount(1, missions);
+  EXPECT_EQ(missions, 2);
+  EXPECT_TRUE(state.isWorldComingSoon(2));
+  EXPECT_FALSE(state.isWorldComingSoon(0));
+}
+
+// Another profile: the store is made anew, the trees are read again with that
+// player's unlocked levels, and nothing of the first player remains.
+TEST_F(ProgressFixture, SwitchingProfilesKeepsPlayersApart) {
+  start();
+  cGameState& first = boot();
+  first.setStars(5);
+  first.setIntValue("world_1_tower_0_level_1_max_sublevel", 2);
+  first.setStringValue("hero_towers_additional", "1 ");
+  first.saveGame();
+  loadTowersHierarchy();
+  EXPECT_EQ(getTowersHierarchy(1)->getRootNode(0)->getChild(0)->getMaxSublevel(), 2);
+
+  dropGame();
+  new Engine::cProfile("second");
+  cGameState& second = boot();
+  EXPECT_EQ(second.getStars(), 0);
+  EXPECT_EQ(second.getStringValue("hero_towers_additional", nullptr), nullptr);
+  EXPECT_EQ(getTowersHierarchy(1)->getRootNode(0)->getChild(0)->getMaxSublevel(), -1);
+  EXPECT_EQ(getTowersHierarchy(1)->getRootNode(0)->getMaxSublevel(), 1);
+
+  dropGame();
+  new Engine::cProfile("user");
+  cGameState& back = boot();
+  EXPECT_EQ(back.getStars(), 5);
+  EXPECT_EQ(getTowersHierarchy(1)->getRootNode(0)->getChild(0)->getMaxSublevel(), 2);
+}
+
+TEST_F(ProgressFixture, MissingOrDamagedProfileList) {
+  start();
+  auto* state = new cGameState();
+  EXPECT_TRUE(state->isProfileMissingOrDamaged());
+  state->loadGame();
+  EXPECT_FALSE(state->isProfileMissingOrDamaged());
+  dropGame();
+  test::writeFile(profiles() / "profiles.xml", "<profiles><broken");
+  test::writeFile(profiles() / "profiles.xml.backup", "<also broken");
+  stop();
+  start();
+  static int shown = 0;
+  shown = 0;
+  setDamagedProfileHandler([] { ++shown; });
+  state = new cGameState();
+  EXPECT_TRUE(state->isProfileMissingOrDamaged());
+  EXPECT_EQ(shown, 1);
+  setDamagedProfileHandler(nullptr);
+}
+
+// Recreating a profile wipes its progress and saves the defaults at once.
+TEST_F(ProgressFixture, RecreateProfileStartsAfresh) {
+  start();
+  cGameState& state = boot();
+  state.setStars(9);
+  state.setIntValue("finish_missions_count", 3);
+  state.saveGame();
+  state.recreateProfile();
+  EXPECT_EQ(state.getStars(), 0);
+  EXPECT_FALSE(cProfile::hasValue<int>("finish_missions_count"));
+  cGameState& again = restart();
+  EXPECT_EQ(again.getStars(), 0);
+  EXPECT_EQ(again.getIntValue("finish_missions_count", -1), -1);
+}
+
+TEST_F(ProgressFixture, ScoreRanksAndDifficulty) {
+  start();
+  cGameState& state = boot();
+  for (auto [score, rank] :
+       std::vector<std::pair<int, int>>{{150, 1}, {100, 1}, {99, 0}, {1000, 4}, {-5, 0}})
+    EXPECT_EQ(state.getScoreRank(score), rank) << score;
+  int a = 0, b = 0, c = 0;
+  state.getScoreRangeWidths(a, b, c);
+  EXPECT_EQ(std::vector<int>({a, b, c}), (std::vector<int>{100, 100, 101}));
+  state.setComplexity(1);
+  EXPECT_FLOAT_EQ(state.getFactor(cGameState::kFactorHealth), 1.5f);
+  EXPECT_FLOAT_EQ(state.getFactor(cGameState::kFactorSpeedMove), 0.0f);  // not in the file
+}
+
+// Fewer than five ranges: only those present take part; none at all gives
+// rank 0; a missing or reversed range has width 1.
+TEST_F(ProgressFixture, ScoreRanksWithFewRanges) {
+  writeData("game/mission_score_ranges.xml",
+            "<r><a value_min=\"0\" value_max=\"9\"/><a value_min=\"50\" value_max=\"10\"/></r>");
+  writeData("game/complexity.xml", "<c/>");
+  start();
+  cGameState& state = boot();
+  EXPECT_EQ(state.getScoreRank(5), 0);
+  EXPECT_EQ(state.getScoreRank(10), 1);
+  EXPECT_EQ(state.getScoreRank(11), 4);
+  int a = 0, b = 0, c = 0;
+  state.getScoreRangeWidths(a, b, c);
+  EXPECT_EQ(std::vector<int>({a, b, c}), (std::vector<int>{1, 1, 1}));
+  EXPECT_FLOAT_EQ(state.getFactor(cGameState::kFactorHealth), 0.0f);
+  dropGame();
+  writeData("game/mission_score_ranges.xml", "<r/>");
+  stop();
+  start();
+  EXPECT_EQ(boot().getScoreRank(123), 0);
+}
+
+TEST_F(ProgressFixture, DeckCollectionAndExtraSlots) {
+  start();
+  cGameState& state = boot();
+  state.getSlotHeroTower(2);
+  state.setSlotHeroTower(1, cHeroTowerProperties(1));
+  EXPECT_EQ(state.getDeck().size(), 2u);
+  EXPECT_EQ(state.getSlotHeroTowersCount(), 1);
+  EXPECT_EQ(state.setSlotHeroTower(1, cHeroTowerProperties(3)).m_type, 1);
+
+  state.insertCollectionHeroTower(0, cHeroTowerProperties(1));
+  state.insertCollectionHeroTower(1, cHeroTowerProperties(2));
+  state.insertCollectionHeroTower(3, cHeroTowerProperties(3));  // past the end: nothing
+  EXPECT_EQ(state.getCollectionSize(), 2u);
+  EXPECT_EQ(state.getCollectionHeroTower(2), nullptr);
+  state.removeCollectionHeroTower(0);
+  EXPECT_EQ(state.getCollectionHeroTower(0)->m_type, 2);
+
+  state.unlockAdditionalHeroSlot(1, 3);
+  EXPECT_STREQ(state.getStringValue("hero_towers_additional", nullptr), "0 1 0 ");
+  state.unlockAdditionalHeroSlot(7, 3);
+  EXPECT_STREQ(state.getStringValue("hero_towers_additional", nullptr), "0 1 0 ");
+}
+
+// While a battle is loaded its hero slots are saved in place of the deck.
+TEST_F(ProgressFixture, SaveDuringBattleWritesTheBattleSlots) {
+  start();
+  cGameState& state = boot();
+  state.setSlotHeroTower(4, cHeroTowerProperties(0));
+  state.setSlotHeroTower(7, cHeroTowerProperties(1));
+  const std::vector<cHeroTowerProperties> battle = {cHeroTowerProperties(2),
+                                                    cHeroTowerProperties(3)};
+  state.setBattleHeroSlots(&battle);
+  state.saveGame();
+  state.setBattleHeroSlots(nullptr);
+  cGameState& again = restart();
+  ASSERT_EQ(again.getDeck().size(), 2u);
+  EXPECT_EQ(again.getDeck().at(1).m_type, 2);
+  EXPECT_EQ(again.getDeck().at(2).m_type, 3);
+}
