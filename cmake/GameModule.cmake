@@ -12,6 +12,7 @@ function(game_module NAME)
     PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${NAME} PUBLIC ${GM_DEPS} PRIVATE ${GM_PRIVATE_DEPS})
+  target_precompile_headers(${NAME} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/LibraryPch.h)
 endfunction()
 
 # game_tests(<name> DIR <folder> LIBS ...)
@@ -24,7 +25,7 @@ function(game_tests NAME)
     return()
   endif()
   add_executable(${NAME} ${_srcs})
-  target_link_libraries(${NAME} PRIVATE ${GT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${NAME} PRIVATE ${GT_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${NAME} PRIVATE
     GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -32,9 +33,12 @@ function(game_tests NAME)
   target_precompile_headers(${NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestPch.h)
   # Test code itself is not worth optimising: the test framework's macros
   # take the compiler two to three times longer at -O2 than at -O0, and the
-  # code under test keeps its own library's flags.
+  # code under test keeps its own library's flags. The undefined-behaviour
+  # checks stay on the code under test; in the test code they cost a fifth of
+  # its compile time and guard only the tests' own arithmetic. Address checks
+  # stay on everywhere, so a test that touches a freed object still stops.
   if(GAME_SANITIZE)
-    target_compile_options(${NAME} PRIVATE -O0)
+    target_compile_options(${NAME} PRIVATE -O0 -fno-sanitize=undefined)
   endif()
   # One CTest test per test suite, found when CTest starts (after the build);
   # each runs without a display. The sanitizer settings come from the test

@@ -3,7 +3,6 @@
 // change to the game never rebuilds the precompiled header.
 #pragma once
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
