@@ -91,6 +91,14 @@ void guiManager::clear() {
 
 void guiManager::deleteObject(std::int32_t id) { dispose(removeObject(id)); }
 
+void guiManager::deleteObject(guiObject* object) {
+  auto it = std::find(m_objects.begin(), m_objects.end(), object);
+  if (it == m_objects.end()) return;
+  m_objects.erase(it);
+  if (m_hoveredObject == object) m_hoveredObject = nullptr;
+  dispose(object);
+}
+
 guiObject* guiManager::removeObject(std::int32_t id) {
   auto it = std::find_if(m_objects.begin(), m_objects.end(),
                          [id](const guiObject* o) { return o->m_id == id; });

@@ -30,6 +30,9 @@ class guiManager {
   // Deletes every widget; the zero-depth counter keeps its value.
   void clear();
   void deleteObject(std::int32_t id);
+  // Deletes exactly that widget (not the first one sharing its id); a widget
+  // this manager does not hold is left alone.
+  void deleteObject(guiObject* object);
   // Takes the first widget with that id out of the list and hands it back
   // without deleting it; null when none has the id.
   guiObject* removeObject(std::int32_t id);
