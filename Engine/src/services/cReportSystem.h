@@ -1,4 +1,5 @@
-// The hub of analytics reports: every report goes, unchanged, to every
+// The hub of analytics reports (callers outside the engine use
+// Engine::iReportSystem): every report goes, unchanged, to every
 // registered delegate in ascending byte order of the delegates' names. The
 // system owns only its own log delegate (registered as "log_report_delegate");
 // other delegates stay their registrar's. A registered delegate must not be
@@ -9,26 +10,26 @@
 #include <map>
 #include <string>
 
-#include "Engine/cSingleton.h"
+#include "Engine/iReportSystem.h"
 #include "services/iReportDelegate.h"
 
 namespace Engine {
 
-class cReportSystem : public cSingleton<cReportSystem> {
+class cReportSystem : public iReportSystem {
  public:
   static constexpr const char* kLogDelegateName = "log_report_delegate";
   static constexpr const char* kLogName = "report_log";
 
   cReportSystem();
-  virtual ~cReportSystem();
+  ~cReportSystem() override;
 
-  void reportSimpleEvent(const char* event);
-  void reportEvent(const char* event, ...);
+  void reportSimpleEvent(const char* event) override;
+  void reportEvent(const char* event, ...) override;
   void reportEventAlt(const char* event, ...);
-  void beginTimedEvent(const char* event);
+  void beginTimedEvent(const char* event) override;
   void beginTimedEventWithParams(const char* event, ...);
   void endTimedEventNoParams(const char* event);
-  void endTimedEvent(const char* event, ...);
+  void endTimedEvent(const char* event, ...) override;
   void notifyDelegatesA();
   void notifyDelegatesB();
 
