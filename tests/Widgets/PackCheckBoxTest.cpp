@@ -9,13 +9,13 @@
 #include "Widgets/cPackButton.h"
 #include "Widgets/cPackCheckBox.h"
 #include "Widgets/cRadialProgressBar.h"
-#include "WidgetsFixture.h"
+#include "GameWidgetFixture.h"
 
 namespace {
 
-using widgetstest::child;
+using slidertest::child;
 
-class PackCheckBoxTest : public widgetstest::WidgetsFixture {
+class PackCheckBoxTest : public slidertest::GameWidgetFixture {
  protected:
   void SetUp() override {
     startGame(pf::Backend::Headless);
@@ -23,7 +23,7 @@ class PackCheckBoxTest : public widgetstest::WidgetsFixture {
   }
   void TearDown() override {
     m_manager.clear();
-    widgetstest::WidgetsFixture::TearDown();
+    slidertest::GameWidgetFixture::TearDown();
   }
   template <typename T = cPackCheckBox>
   T* add(const char* element, std::int32_t id = 4) {

@@ -10,14 +10,14 @@
 #include "Widgets/cPageMarker.h"
 #include "Widgets/cSlidePage.h"
 #include "Widgets/cSlider.h"
-#include "WidgetsFixture.h"
+#include "GameWidgetFixture.h"
 
 namespace {
 
-using widgetstest::child;
+using slidertest::child;
 constexpr float kDt = 1.0f / 60.0f;
 
-class SlidePageTest : public widgetstest::WidgetsFixture {
+class SlidePageTest : public slidertest::GameWidgetFixture {
  protected:
   void SetUp() override {
     startGame(pf::Backend::Headless);
@@ -139,7 +139,7 @@ TEST_F(SlidePageTest, GrabbingDuringATurnReportsMovement) {
   EXPECT_EQ(m_page.m_currentPage, 2);
 }
 
-class SliderTest : public widgetstest::WidgetsFixture {
+class SliderTest : public slidertest::GameWidgetFixture {
  protected:
   void SetUp() override {
     startGame(pf::Backend::Headless);
@@ -150,7 +150,7 @@ class SliderTest : public widgetstest::WidgetsFixture {
   void TearDown() override {
     m_slider.reset();
     m_manager.clear();
-    widgetstest::WidgetsFixture::TearDown();
+    slidertest::GameWidgetFixture::TearDown();
   }
   guiButton* addButton(std::int32_t id) {
     auto* b = new guiButton(id, child(*m_doc, "item"));
@@ -264,7 +264,7 @@ TEST_F(SliderTest, CurrentPageChosenBeforeTheFirstUpdateShowsThatPage) {
   EXPECT_EQ(placeOf(items[0]), Engine::cVector2(50 - 2 * 960, 40));
 }
 
-class PageMarkerTest : public widgetstest::WidgetsFixture {
+class PageMarkerTest : public slidertest::GameWidgetFixture {
  protected:
   void SetUp() override {
     startGame(pf::Backend::Headless);

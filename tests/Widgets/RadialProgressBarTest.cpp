@@ -5,11 +5,11 @@
 #include <string>
 
 #include "Widgets/cRadialProgressBar.h"
-#include "WidgetsFixture.h"
+#include "GameWidgetFixture.h"
 
 namespace {
 
-using widgetstest::child;
+using slidertest::child;
 
 constexpr float kPi = 3.14159265f;
 
@@ -19,7 +19,7 @@ float directionOf(const gfxVertex& centre, const gfxVertex& rim) {
   return a < 0.0f ? a + 2.0f * kPi : a;
 }
 
-class RadialGeometryTest : public widgetstest::WidgetsFixture {
+class RadialGeometryTest : public slidertest::GameWidgetFixture {
  protected:
   void SetUp() override {
     startGame(pf::Backend::Headless);
@@ -144,7 +144,7 @@ TEST_F(RadialGeometryTest, OriginAndPositionMoveTheFan) {
 }
 
 // Real pixels: a white disc of radius 32 at (80, 60) on black.
-class RadialPixelTest : public widgetstest::WidgetsFixture {
+class RadialPixelTest : public slidertest::GameWidgetFixture {
  protected:
   void SetUp() override {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -10,14 +10,14 @@
 #include "Gui/scroll/guiSlider.h"
 #include "Gui/widgets/guiButton.h"
 #include "Widgets/cSlideControls.h"
-#include "WidgetsFixture.h"
+#include "GameWidgetFixture.h"
 
 namespace {
 
-using widgetstest::child;
+using slidertest::child;
 constexpr float kDt = 1.0f / 60.0f;
 
-class SlideControlsTest : public widgetstest::WidgetsFixture {
+class SlideControlsTest : public slidertest::GameWidgetFixture {
  protected:
   void SetUp() override {
     startGame(pf::Backend::Headless);
@@ -26,7 +26,7 @@ class SlideControlsTest : public widgetstest::WidgetsFixture {
   }
   void TearDown() override {
     m_list.reset();
-    widgetstest::WidgetsFixture::TearDown();
+    slidertest::GameWidgetFixture::TearDown();
   }
   guiButton* addRow(std::int32_t id) {
     auto* b = new guiButton(id, child(*m_doc, "row"));

@@ -8,13 +8,13 @@
 
 #include "Engine/cProfile.h"
 #include "Widgets/cTwitterButton.h"
-#include "WidgetsFixture.h"
+#include "GameWidgetFixture.h"
 #include "config/cStringManager.h"
 #include "services/cReportSystem.h"
 
 namespace {
 
-using widgetstest::child;
+using slidertest::child;
 
 std::vector<std::string> g_events;
 void onRelease(guiObject*) { g_events.push_back("release"); }
@@ -33,7 +33,7 @@ class Reports : public Engine::iReportDelegate {
   void onTimedEventEndWithParams(const char*, va_list*) override {}
 };
 
-class TwitterButtonTest : public widgetstest::WidgetsFixture {
+class TwitterButtonTest : public slidertest::GameWidgetFixture {
  protected:
   void SetUp() override {
     writeData("sys/strings.xml",
@@ -51,7 +51,7 @@ class TwitterButtonTest : public widgetstest::WidgetsFixture {
     m_manager.clear();
     Engine::cProfile::clearAllValues();
     m_strings.reset();
-    widgetstest::WidgetsFixture::TearDown();
+    slidertest::GameWidgetFixture::TearDown();
   }
   std::unique_ptr<Engine::cStringManager> m_strings;
   std::unique_ptr<Engine::cXML> m_doc;

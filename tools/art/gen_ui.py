@@ -210,6 +210,26 @@ def progress_parts():
     return out
 
 
+def pager_parts():
+    """Page dots and the sweeping disc of timed offers. The dot is a strip of
+    two 24 x 24 frames: frame 0 marks the current page (amber), frame 1 every
+    other page (a smaller khaki dot). The disc (64 x 64) is cut into a sector
+    by the radial progress bar, so it fills its square's inscribed circle."""
+    out = {}
+    body = f'<circle cx="12.5" cy="14" r="8" fill="{c("ink")}" opacity="0.3"/>'
+    defs = rad("cur", [(0, c("signal_light")), (0.7, c("signal")), (1, c("signal_dark"))])
+    body += f'<circle cx="12" cy="12" r="8" fill="url(#cur)" {stroke()}/>'
+    body += f'<circle cx="36.5" cy="13.5" r="5" fill="{c("ink")}" opacity="0.3"/>'
+    body += f'<circle cx="36" cy="12" r="5" fill="{c("khaki_light")}" {stroke(1.5)}/>'
+    out["page_dot"] = svg(48, 24, body, defs, meta={"frames": 2})
+    defs = rad("disc", [(0, mix("signal_light", "white", 0.2)), (0.75, c("signal")),
+                        (1, c("signal_dark"))], 0.5, 0.5, 0.5)
+    body = f'<circle cx="32" cy="32" r="32" fill="url(#disc)" opacity="0.8"/>'
+    body += f'<circle cx="32" cy="32" r="29" fill="none" stroke="{c("ink")}" stroke-width="2" opacity="0.35"/>'
+    out["progress_disc"] = svg(64, 64, body, defs)
+    return out
+
+
 def tabs():
     """Tabs 144 x 44, open at the bottom so they sit on a panel's top edge."""
     out = {}
@@ -264,7 +284,7 @@ def camo_tile():
 def main(root):
     folder = os.path.join(root, "art", "ui")
     made = {}
-    for part in (frames, buttons, check_boxes, slider_parts, progress_parts, tabs, edit_parts, camo_tile):
+    for part in (frames, buttons, check_boxes, slider_parts, progress_parts, pager_parts, tabs, edit_parts, camo_tile):
         made.update(part())
     for name, text in made.items():
         write(os.path.join(folder, name + ".svg"), text)
