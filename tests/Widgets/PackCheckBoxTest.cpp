@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "GameWidgetFixture.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Widgets/cPackButton.h"
 #include "Widgets/cPackCheckBox.h"
 #include "Widgets/cRadialProgressBar.h"
-#include "GameWidgetFixture.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "GameWidgetFixture.h"
 #include "Gfx/sprite/gfxAnimation2.h"
 #include "Gui/widgets/guiButton.h"
 #include "Widgets/cPageMarker.h"
 #include "Widgets/cSlidePage.h"
 #include "Widgets/cSlider.h"
-#include "GameWidgetFixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "Widgets/cRadialProgressBar.h"
 #include "GameWidgetFixture.h"
+#include "Widgets/cRadialProgressBar.h"
 
 namespace {
 
@@ -91,6 +91,16 @@ TEST_F(RadialGeometryTest, TextureRegionAndRadiusComeFromTheRectAsWritten) {
   EXPECT_FLOAT_EQ(v[0].v, 0.5f * 40.0f / 64.0f + 8.0f / 64.0f);
   // Radius (48 - 16) / 2.
   EXPECT_NEAR(v[1].y, 60.0f - 16.0f, 1e-3f);
+
+  // A texture that could not be loaded has no size: the unit-disc
+  // coordinates stay (no division by a width of 0) and nothing is drawn.
+  auto missing = bar("missing_texture");
+  missing->setProgress(0.0f);
+  EXPECT_FLOAT_EQ(missing->getVertices()[0].u, 0.5f);
+  EXPECT_FLOAT_EQ(missing->getVertices()[0].v, 0.5f);
+  device().clearCalls();
+  missing->draw();
+  EXPECT_TRUE(callsOf(pf::gfx::CallKind::DrawPrimitiveUP).empty());
 
   // Without "rect" every rim point lies on the centre.
   auto flat = bar("no_rect");

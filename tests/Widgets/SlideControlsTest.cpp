@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "GameWidgetFixture.h"
 #include "Gui/scroll/guiSlider.h"
 #include "Gui/widgets/guiButton.h"
 #include "Widgets/cSlideControls.h"
-#include "GameWidgetFixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Engine/cProfile.h"
-#include "Widgets/cTwitterButton.h"
 #include "GameWidgetFixture.h"
+#include "Widgets/cTwitterButton.h"
 #include "config/cStringManager.h"
 #include "services/cReportSystem.h"
 

@@ -232,6 +232,24 @@ TEST_F(GuiManagerTest, CallbacksMayDeleteWidgetsDuringTheWalk) {
   EXPECT_TRUE(manager.getObjects().empty());
 }
 
+TEST_F(GuiManagerTest, DeletingByObjectTakesThatWidgetEvenWhenItsIdIsShared) {
+  guiManager manager;
+  auto* first = new Probe(5, 0, 0, 1.0f);
+  auto* second = new Probe(5, 20, 0, 2.0f);
+  manager.addObject(first);
+  manager.addObject(second);
+  take();
+  manager.deleteObject(second);
+  EXPECT_EQ(take(), Log{"5:deleted"});
+  ASSERT_EQ(manager.getObjects().size(), 1u);
+  EXPECT_EQ(manager.getObjects()[0], first);
+  // Not held (any more): left alone.
+  Probe stranger(6, 0, 0);
+  manager.deleteObject(&stranger);
+  EXPECT_EQ(manager.getObjects().size(), 1u);
+  take();
+}
+
 TEST_F(GuiManagerTest, ACallbackMayDeleteTheManagerItself) {
   auto* manager = new guiManager;
   auto* probe = new Probe(1, 0, 0, 1.0f);
