@@ -75,6 +75,8 @@ void cSlideControls::updateSliderRange() {
   const float content = float(m_items.size()) * float(m_itemHeight);
   if (m_extents.y - content > 0.0f) {
     m_slider->m_visible = false;
+    // Everything fits: no row may be scrolled out, whatever the list held before.
+    m_slider->setRange(0.0f, 0.0f);
     m_slider->setSliderValue(0.0f);
     return;
   }

@@ -1,5 +1,6 @@
 #include "Widgets/cSlidePage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -45,7 +46,10 @@ bool cSlidePage::update(float dt) {
   if (m_dragging) {
     if (m_currentPage == 0 && m_offset > width) m_offset = width;
     if (m_currentPage == m_pageCount - 1 && m_offset < -width) m_offset = -width;
-    if (m_pageWidth != 0 && std::fabs(m_offset) > width) {
+    if (m_pageCount <= 0) {
+      // Nothing to show and nowhere to turn: the strip only gives a little.
+      m_offset = std::clamp(m_offset, -std::fabs(width), std::fabs(width));
+    } else if (m_pageWidth != 0 && std::fabs(m_offset) > width) {
       // The pointer jumped by whole pages: move by them and keep holding the
       // same spot of the content. Never past the first or last page.
       const std::int32_t pages = std::int32_t(std::trunc(m_offset)) / m_pageWidth;

@@ -39,9 +39,11 @@ void cSliderCompositor::layoutItems(cSlider* slider) {
   if (!slidePage) return;
   slidePage->m_pageCount = pages;
   std::int32_t current = slidePage->m_currentPage;
+  // No page at all leaves -1 (nothing current) for good, instead of going
+  // back and forth between -1 and 0 from one layout to the next.
   if (current > pages - 1)
     current = pages - 1;
-  else if (current < 0)
+  else if (current < 0 && pages > 0)
     current = 0;
   slidePage->m_currentPage = current;
   if (marker) marker->m_currentPage = current;

@@ -221,6 +221,17 @@ TEST_F(SliderTest, EmptySliderDrawsNoDotsAndNeverTurns) {
   for (int i = 0; i < 60; ++i) step();
   EXPECT_EQ(m_slider->getSlidePage()->m_currentPage, -1);
   EXPECT_FLOAT_EQ(m_slider->getSlidePage()->m_offset, 0.0f);
+  // Far to the right: still no page.
+  m_pointer->press(100, 300);
+  step();
+  step();
+  m_pointer->moveTo(3000, 300);
+  step();
+  EXPECT_EQ(m_slider->getSlidePage()->m_currentPage, -1);
+  m_pointer->release();
+  for (int i = 0; i < 60; ++i) step();
+  EXPECT_EQ(m_slider->getSlidePage()->m_currentPage, -1);
+  EXPECT_FLOAT_EQ(m_slider->getSlidePage()->m_offset, 0.0f);
   device().clearCalls();
   m_slider->draw();
   m_renderer->flush();

@@ -70,6 +70,11 @@ TEST_F(SlideControlsTest, SliderRangeCountsTheRowsThatDoNotFit) {
   m_list->clearItems();
   fill(2);
   EXPECT_FALSE(m_list->getSlider()->isVisible());
+  // Rows that all fit cannot be dragged out of view.
+  step();
+  dragBy(150, 100, -200);
+  release();
+  EXPECT_FLOAT_EQ(m_list->getScroll(), 0.0f);
 }
 
 TEST_F(SlideControlsTest, DraggingOneRowHeightScrollsOneRowClampedBySlider) {
