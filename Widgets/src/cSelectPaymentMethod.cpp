@@ -1,0 +1,24 @@
+#include "Widgets/cSelectPaymentMethod.h"
+
+#include "Engine/cXML.h"
+#include "Engine/iFileManager.h"
+#include "Engine/iResourceManager.h"
+#include "Gui/widgets/guiButtonEx.h"
+#include "Widgets/AppHelpers.h"
+
+cSelectPaymentMethod::cSelectPaymentMethod() {
+  Engine::iFileManager* files = Engine::iFileManager::getInstance();
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  if (!files || !resources || !files->fileExists(kLayoutPath)) return;
+  Engine::iXML* document = resources->getXML(kLayoutPath);
+  if (!document) return;
+  load(document);
+  // A missing child still gives a (blank) button, so both ids always exist.
+  m_smsButton = new guiButtonEx(kPayBySmsId, document, "btn_pay_by_SMS");
+  addGuiObject(m_smsButton);
+  m_cardButton = new guiButtonEx(kPayByCardId, document, "btn_pay_by_CARD");
+  addGuiObject(m_cardButton);
+  releaseXml(document);
+}
+
+bool cSelectPaymentMethod::update(float elapsed) { return cDialog::update(elapsed); }
