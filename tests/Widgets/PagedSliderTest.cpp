@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameWidgetFixture.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxAnimation2.h"
 #include "Gui/widgets/guiButton.h"
 #include "Widgets/cPageMarker.h"
@@ -195,6 +196,16 @@ TEST_F(SliderTest, VisibleItemsFillCellsAndHiddenOnesTakeNone) {
   EXPECT_EQ(items[2]->getPosition(), Engine::cVector2(150, 40));
   EXPECT_EQ(items[3]->getPosition(), Engine::cVector2(960 + 50, 40));
   EXPECT_EQ(items[4]->getPosition(), Engine::cVector2(960 + 150, 40));
+}
+
+TEST_F(SliderTest, LoadGivesTheSlidePageItsDefaults) {
+  // "grid" sets none of speed, threshold or anchor: 3000 px/s, 100 px.
+  const cSlidePage* page = m_slider->getSlidePage();
+  EXPECT_FLOAT_EQ(page->m_speed, 3000.0f);
+  EXPECT_FLOAT_EQ(page->m_dragThreshold, 100.0f);
+  EXPECT_EQ(page->m_pageWidth, 960);
+  m_slider->load(child(*m_doc, "no_cells"));  // no "page_width" either: the screen's width
+  EXPECT_EQ(m_slider->getSlidePage()->m_pageWidth, gfxRenderer::screenWidth());
 }
 
 TEST_F(SliderTest, ColumnsOrRowsOfZeroCountAsOne) {
