@@ -11,6 +11,8 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/input/PointerButtons.h"
+#include "Widgets/AppHelpers.h"
+#include "Widgets/cFadeEffect.h"
 
 namespace App {
 
@@ -18,8 +20,6 @@ namespace {
 
 constexpr std::uint32_t kBackCharacter = 14;
 constexpr std::uint32_t kEscapeCharacter = 27;
-
-bool g_backRequested = false;
 
 void onKeyMessage(std::uint32_t, void*) {}
 
@@ -33,8 +33,6 @@ void updateRunning(float dt) {
 }
 
 }  // namespace
-
-bool& backRequested() { return g_backRequested; }
 
 bool onInit(void*) {
   resetState();
@@ -56,12 +54,13 @@ void onUpdate(float dt) {
   ApplicationState& s = state();
   if (cExplodingManager* particles = getExplodingManager()) particles->update(dt);
   if (updateExitQuestion(dt) || s.globalPause) {
-    backRequested() = false;
+    setBackRequested(false);
     return;
   }
   beginPointerButtonsFrame();
   if (s.appState == kRunning) updateRunning(dt);
-  backRequested() = false;
+  updateScreenFade(dt);
+  setBackRequested(false);
   advanceAppState();
 }
 
@@ -76,13 +75,14 @@ void onDraw() {
     cDialogsManager* dialogs = cDialogsManager::getInstance();
     if (!dialogs || !dialogs->isAnyFullscreen()) drawCurrentMode();
     if (dialogs) dialogs->draw();
+    drawScreenFade();
   }
   drawExitQuestion();
   renderer->endFrame();
 }
 
 void onChar(std::uint32_t character, void*) {
-  backRequested() = character == kBackCharacter || character == kEscapeCharacter;
+  setBackRequested(character == kBackCharacter || character == kEscapeCharacter);
 }
 
 void onPause(bool paused) {
@@ -117,6 +117,8 @@ bool onShutdown(void*) {
   saveGameState();
   unloadMode(s.currentMode);
   deleteGameObjects();
+  releaseScreenFade();
+  resetAppHelpers();
   forgetPointerButtons();
   gfxRenderer::destroyInstance();
   resetState();

@@ -46,6 +46,9 @@ void resetState();
 void advanceAppState();
 void runModeStep(float dt);
 void drawCurrentMode();
+// Main menu "play" on a profile's first game, once its progress is set up:
+// the menu darkens, then the comics and the first battle follow.
+void beginFirstLaunch();
 
 // Exit question (ExitQuestion.cpp): answers an open question; true when one
 // was open (nothing else runs in that frame).
@@ -55,8 +58,5 @@ void drawExitQuestion();
 // Staged creation and shut-down of the objects (GameObjects.cpp).
 void createFirstFrameObjects();
 void deleteGameObjects();
-
-// Back key of the frame (set by the character hook, cleared after each update).
-bool& backRequested();
 
 }  // namespace App

@@ -14,9 +14,12 @@
 #include "App/iLoadingProgress.h"
 #include "AppState.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/iSoundManager.h"
 #include "Engine/iTime.h"
 #include "GameStateLink.h"
 #include "Gfx/render/gfxRenderer.h"
+#include "Widgets/AppHelpers.h"
+#include "Widgets/cFadeEffect.h"
 
 namespace App {
 
@@ -26,11 +29,38 @@ bool isMode(int mode) { return mode >= 0 && mode < kModeCount; }
 
 bool isOverlayMode(int mode) { return mode == kShop || mode == kOptions; }
 
+// The first launch: the main menu darkens to this opacity over this time,
+// then the comics clear in; after them the battle clears in faster.
+constexpr float kFirstLaunchFadeOutSeconds = 1.0f;
+constexpr float kFirstLaunchFadeOutAlpha = 0.9f;
+constexpr float kComicsFadeInSeconds = 1.0f;
+constexpr float kBattleFadeInSeconds = 0.4f;
+
 // Modes 1 and 2 show ads when the game allows them; without a game state
 // nothing forbids them.
 int adsStateOnEntry(int mode) { return mode == kMainMenu || mode == kMissionSelection ? 1 : 0; }
 
+// The screen went dark over the main menu: the comics come next, without the
+// menu's music. A game without comics goes on to the battle, and one without
+// a battle back to the running menu, so the screen never stays dark with
+// nothing taking the input.
+void leaveFirstLaunchFade() {
+  switchMode(kComics, true);
+  if (Engine::iSoundManager* sound = Engine::iSoundManager::getInstance()) sound->stopMusic();
+  if (state().currentMode != kComics) {
+    Engine::debugPrint("(WW) No comics to show; the first battle follows at once");
+    switchMode(kBattle, true);
+  }
+  if (state().appState == kFirstLaunch) state().appState = kRunning;
+  startScreenFadeIn(kComicsFadeInSeconds);
+}
+
 }  // namespace
+
+void beginFirstLaunch() {
+  state().appState = kFirstLaunch;
+  startScreenFadeOut(kFirstLaunchFadeOutSeconds, kFirstLaunchFadeOutAlpha);
+}
 
 void switchMode(int mode, bool unloadPrevious) {
   ApplicationState& s = state();
@@ -143,7 +173,7 @@ void mainMenuStep(cModeScreen& menu, float dt) {
     default:
       break;
   }
-  if (backRequested() && state().currentMode == kMainMenu) showExitConfirmation();
+  if (isBackRequested() && state().currentMode == kMainMenu) showExitConfirmation();
 }
 
 void selectionStep(cModeScreen& selection, float dt) {
@@ -161,7 +191,7 @@ void selectionStep(cModeScreen& selection, float dt) {
     default:
       break;
   }
-  if (backRequested() && state().currentMode == kMissionSelection) switchMode(kMainMenu, true);
+  if (isBackRequested() && state().currentMode == kMissionSelection) switchMode(kMainMenu, true);
 }
 
 void battleStep(cModeScreen& battle, float dt) {
@@ -228,7 +258,10 @@ void runModeStep(float dt) {
       if (screen->update(dt) == cModeScreen::kClosed) returnToModeBehind();
       break;
     case kComics:
-      if (screen->update(dt) == cModeScreen::kComicsFinished) switchMode(kBattle, true);
+      if (screen->update(dt) == cModeScreen::kComicsFinished) {
+        switchMode(kBattle, true);
+        startScreenFadeIn(kBattleFadeInSeconds);
+      }
       break;
     default:
       break;
@@ -262,6 +295,9 @@ void advanceAppState() {
       break;
     case kLoading:
       pollLoader();
+      break;
+    case kFirstLaunch:
+      if (isScreenFadeFinished()) leaveFirstLaunchFade();
       break;
     default:
       break;

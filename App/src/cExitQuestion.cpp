@@ -2,14 +2,19 @@
 
 namespace App {
 
-cExitQuestion::cExitQuestion() {}
+cExitQuestion::cExitQuestion() : m_dialog(kLayout) { m_dialog.show(true); }
 
-cExitQuestion::~cExitQuestion() = default;
+bool cExitQuestion::isLoaded() {
+  // Without its quit button the question could only ever be dismissed.
+  return m_dialog.isLoaded() && m_dialog.findGuiObject(cDialog::kLeftButtonId);
+}
 
-bool cExitQuestion::isLoaded() const { return m_loaded; }
+bool cExitQuestion::update(float dt) {
+  if (!m_dialog.update(dt)) return false;
+  m_confirmed = m_dialog.getPressedId() == cDialog::kLeftButtonId;
+  return true;
+}
 
-bool cExitQuestion::update(float) { return false; }
-
-void cExitQuestion::draw() {}
+void cExitQuestion::draw() { m_dialog.draw(); }
 
 }  // namespace App

@@ -1,11 +1,24 @@
 #include "Widgets/AppHelpers.h"
 
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
+#include "Engine/iResourceManager.h"
+#include "Engine/iSettings.h"
+#include "Engine/iSoundManager.h"
+#include "Engine/iStringManager.h"
 
 namespace {
 
+constexpr const char* kGameVersion = "1.0";
+// The payments group given to a player whose settings have none.
+constexpr const char* kDefaultPaymentsGroup = "B";
+
 bool g_backRequested = false;
+std::string g_currentMusicPath;
+bool g_backupsEnabled = true;
+std::string g_paymentsGroup;
 
 }  // namespace
 
@@ -30,4 +43,70 @@ void releaseXml(Engine::iXML*& document) {
     delete document;
   }
   document = nullptr;
+}
+
+void setBackgroundMusic(const char* path) {
+  Engine::iSoundManager* sound = Engine::iSoundManager::getInstance();
+  if (!path) {
+    g_currentMusicPath.clear();
+    if (sound) sound->stopMusic();
+    return;
+  }
+  if (g_currentMusicPath == path) return;
+  g_currentMusicPath = path;
+  if (!g_currentMusicPath.empty() && sound) sound->playMusic(g_currentMusicPath);
+}
+
+void getGameVersion(std::string& out) { out = kGameVersion; }
+
+std::string getWorldPath(Engine::iXML* worldNode) {
+  if (!worldNode) return std::string();
+  return std::string(worldNode->getAttributeUtf8("path"));
+}
+
+void setBackupsEnabled(bool enabled) { g_backupsEnabled = enabled; }
+
+bool areBackupsEnabled() { return g_backupsEnabled; }
+
+bool isSorryDialogEnabled() { return false; }
+
+bool shouldAwardHonorableDefender() { return false; }
+
+void showSupplyMessage(const std::string&) {}
+
+const std::string& getPaymentsGroup() {
+  if (!g_paymentsGroup.empty()) return g_paymentsGroup;
+  Engine::iSettings* settings = Engine::iSettings::getInstance();
+  if (settings && settings->getString("payments", "group", &g_paymentsGroup) &&
+      !g_paymentsGroup.empty())
+    return g_paymentsGroup;
+  g_paymentsGroup = kDefaultPaymentsGroup;
+  if (settings) settings->setString("payments", "group", g_paymentsGroup);
+  return g_paymentsGroup;
+}
+
+std::wstring loadLocalizedText(const std::string& elementName, const std::string& file) {
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  Engine::iXML* document = resources ? resources->getXML(file) : nullptr;
+  Engine::iXML* element = nullptr;
+  std::wstring text;
+  const bool found = document && document->getChild(elementName, element) && element;
+  if (found) {
+    text = element->getAttribute("string");
+    if (Engine::iStringManager* strings = Engine::iStringManager::getInstance())
+      text = strings->translate(text);
+  }
+  releaseXml(document);
+  if (!found)
+    Engine::debugPrint("can't find text message %s / %s ", elementName.c_str(), file.c_str());
+  return text;
+}
+
+cBankDialog* getBankDialog() { return nullptr; }
+
+void resetAppHelpers() {
+  g_backRequested = false;
+  g_currentMusicPath.clear();
+  g_backupsEnabled = true;
+  g_paymentsGroup.clear();
 }

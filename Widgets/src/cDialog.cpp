@@ -25,6 +25,7 @@ cDialog::cDialog(const char* path) {
   if (!path || !files || !resources || !files->fileExists(path)) return;
   Engine::iXML* document = resources->getXML(path);
   if (!document) return;
+  m_layoutFile = path;
   load(document);
   releaseXml(document);
 }
@@ -52,6 +53,12 @@ guiObject* cDialog::makeStaticWidget(std::int32_t id, Engine::iXML* child) {
   return new guiImage(id, child);
 }
 
+guiObject* cDialog::tag(guiObject* widget, const std::string& element) const {
+  widget->m_layoutFile = m_layoutFile;
+  widget->m_layoutElement = element;
+  return widget;
+}
+
 void cDialog::load(Engine::iXML* node) {
   unload();
   m_guiManager = new guiManager();
@@ -67,19 +74,20 @@ void cDialog::load(Engine::iXML* node) {
       const int count = statics->getChildCount();
       for (int i = 0; i < count; ++i) {
         Engine::iXML* child = nullptr;
-        if (!statics->getChildAt(i, child, nullptr) || !child) continue;
-        m_guiManager->addObject(makeStaticWidget(kFirstStaticId + i, child));
+        std::string name;
+        if (!statics->getChildAt(i, child, &name) || !child) continue;
+        m_guiManager->addObject(tag(makeStaticWidget(kFirstStaticId + i, child), name));
       }
     }
     Engine::iXML* button = nullptr;
     if (node->getChild("btnleft", button)) {
       m_leftButton = new guiButtonEx(kLeftButtonId, button);
-      m_guiManager->addObject(m_leftButton);
+      m_guiManager->addObject(tag(m_leftButton, "btnleft"));
     }
     button = nullptr;
     if (node->getChild("btnright", button)) {
       m_rightButton = new guiButtonEx(kRightButtonId, button);
-      m_guiManager->addObject(m_rightButton);
+      m_guiManager->addObject(tag(m_rightButton, "btnright"));
     }
   }
   if (m_autoCenter) centre();

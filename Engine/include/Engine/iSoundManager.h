@@ -1,7 +1,10 @@
-// What the engine needs of the sound manager: pausing every sound with the
-// window's focus, the per-frame update, fire-and-forget sounds, and the
-// operations a sound handle asks of the manager that made it.
+// What the engine and the game need of the sound manager: pausing every sound
+// with the window's focus, the per-frame update, fire-and-forget sounds, the
+// background music, and the operations a sound handle asks of the manager
+// that made it.
 #pragma once
+
+#include <string>
 
 #include "Engine/cSingleton.h"
 
@@ -18,6 +21,10 @@ class iSoundManager : public cSingleton<iSoundManager> {
   virtual void update() = 0;
   // Plays a sound resource once on a free source; nothing when none is free.
   virtual void playSoundResource(cSoundResource* resource) = 0;
+  // The background music: one looping track at a time (a new one replaces
+  // the old). A manager without a device plays nothing.
+  virtual void playMusic(const std::string& path) {}
+  virtual void stopMusic() {}
 
   // A handle's own operations (cSound calls these). A manager without sources
   // of its own plays nothing: false, no-ops.

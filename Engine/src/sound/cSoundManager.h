@@ -72,9 +72,9 @@ class cSoundManager : public iSoundManager {
 
   // Music: one looping track at a time, decoded whole before it starts.
   // Started while the manager is paused, it waits for the resume.
-  void playMusic(const std::string& path);
+  void playMusic(const std::string& path) override;
   void setMusicEnabled(bool on);
-  void stopMusic();
+  void stopMusic() override;
   void setMusicVolume(float volume) override;
   // 0 when there is no music source.
   float getMusicVolume();

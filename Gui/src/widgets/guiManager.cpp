@@ -17,17 +17,23 @@
 namespace {
 // Depth given to the n-th widget added with depth 0.
 constexpr float kZeroDepthStep = 0.00001f;
+
+// Every manager alive, oldest first.
+std::vector<guiManager*> g_liveManagers;
 }  // namespace
 
-guiManager::guiManager() : m_alive(std::make_shared<bool>(true)) {}
+guiManager::guiManager() : m_alive(std::make_shared<bool>(true)) { g_liveManagers.push_back(this); }
 
 guiManager::~guiManager() {
   *m_alive = false;
+  g_liveManagers.erase(std::find(g_liveManagers.begin(), g_liveManagers.end(), this));
   for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) delete *it;
   m_objects.clear();
   for (guiObject* object : m_pendingDelete) delete object;
   m_pendingDelete.clear();
 }
+
+const std::vector<guiManager*>& guiManager::getLiveManagers() { return g_liveManagers; }
 
 bool guiManager::contains(const guiObject* object) const {
   return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();

@@ -1,14 +1,19 @@
-// Application helpers that the dialogs already need: the back-key flag and the
-// hand-back of XML documents taken from the resource manager.
+// Application helpers that every game folder may call: the back-key flag, the
+// hand-back of XML documents taken from the resource manager, the background
+// music, localised texts from layouts, the payments group and a few fixed
+// switches. Main thread only.
 //
 // The back key (Escape, or character 14) sets the flag; the first dialog
 // updated in that frame takes it (takeBackRequest), and the application clears
 // it at the end of every update, so one press answers at most one dialog.
 #pragma once
 
+#include <string>
+
 namespace Engine {
 class iXML;
 }
+class cBankDialog;
 
 // The application's character hook sets the flag for the back keys and clears
 // it for any other character, so it tells about the last key of the frame.
@@ -22,3 +27,43 @@ bool takeBackRequest();
 // manager) when nobody else holds it. Call it instead of the document's own
 // release, not after it. Null does nothing, so a second call is harmless.
 void releaseXml(Engine::iXML*& document);
+
+// The background music. Null stops the music and forgets the path; the path
+// playing already changes nothing; "" only forgets the path (what plays goes
+// on); any other path plays, looping.
+void setBackgroundMusic(const char* path);
+
+// The game's version as the options screen shows it.
+void getGameVersion(std::string& out);
+// A world entry's "path" attribute (its own document); empty for null.
+std::string getWorldPath(Engine::iXML* worldNode);
+
+// Whether progress summaries are handed to the backup (on by default).
+void setBackupsEnabled(bool enabled);
+bool areBackupsEnabled();
+
+// The compensation notice and the honourable-defender award are switched
+// off in this game: both answer false.
+bool isSorryDialogEnabled();
+bool shouldAwardHonorableDefender();
+
+// A supply's message. No screen of this game makes the supply message
+// dialog, so nothing is shown.
+void showSupplyMessage(const std::string& text);
+
+// The bank's payments group: the settings' "payments"/"group", which is set
+// to "B" when the settings have none. Read once; later calls answer the
+// first answer.
+const std::string& getPaymentsGroup();
+
+// The "string" attribute of the element of that name in the layout file,
+// translated; empty (and a debug-log line) when the file or the element is
+// missing.
+std::wstring loadLocalizedText(const std::string& elementName, const std::string& file);
+
+// The bank dialog: the game does not make one, so it is null.
+cBankDialog* getBankDialog();
+
+// Back to a fresh start: no music path, no cached payments group, backups on,
+// no back request. The application calls it at shut-down.
+void resetAppHelpers();

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Engine/ValueParsing.h"
 #include "Engine/cVector2.h"
@@ -94,6 +95,11 @@ class cDialog {
   // False once the dialog is destroyed: a derived update that runs after a
   // handler keeps a copy to learn whether the handler deleted the dialog.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  // The layout the dialog was made from (empty when made from a node); its
+  // widgets carry it with their element names.
+  std::string m_layoutFile;
+  // Names the widget after its element of the layout and hands it back.
+  guiObject* tag(guiObject* widget, const std::string& element) const;
 
  private:
   void centre();

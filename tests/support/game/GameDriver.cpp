@@ -8,9 +8,17 @@
 #include "App/WindowIcon.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/iEngine.h"
 #include "Engine/iGraphics.h"
 #include "Engine/iLogic.h"
+#include "Gfx/sprite/gfxSprite.h"
+#include "Gfx/text/gfxFont.h"
+#include "Gui/panels/guiTiledImage.h"
+#include "Gui/widgets/guiButton.h"
+#include "Gui/widgets/guiImage.h"
+#include "Gui/widgets/guiManager.h"
+#include "Gui/widgets/guiText.h"
 #include "Platform/device/gfxDevice.h"
 #include "Platform/pfInput.h"
 #include "Platform/pfSystem.h"
@@ -51,6 +59,57 @@ std::string settingsAt1024x768() {
 
 pf::WParam pointParam(int x, int y) {
   return pf::WParam((std::uint32_t(y) & 0xFFFF) << 16 | (std::uint32_t(x) & 0xFFFF));
+}
+
+guiObject* findLiveWidget(const std::string& layout, const std::string& element) {
+  const std::vector<guiManager*>& managers = guiManager::getLiveManagers();
+  for (auto manager = managers.rbegin(); manager != managers.rend(); ++manager)
+    for (guiObject* object : (*manager)->getObjects())
+      if (object->m_layoutFile == layout && object->m_layoutElement == element) return object;
+  return nullptr;
+}
+
+void setBounds(WidgetInfo& info, gfxSprite* sprite, const Engine::cVector2& at) {
+  if (!sprite) return;
+  cRect bounds;
+  sprite->getBounds(at, &bounds);
+  info.x = float(bounds.left);
+  info.y = float(bounds.top);
+  info.width = float(bounds.right - bounds.left);
+  info.height = float(bounds.bottom - bounds.top);
+}
+
+float spriteExtent(gfxSprite* sprite, bool horizontal) {
+  if (!sprite) return 0;
+  cRect bounds;
+  sprite->getBounds(Engine::cVector2(0, 0), &bounds);
+  return horizontal ? bounds.right - bounds.left : bounds.bottom - bounds.top;
+}
+
+// A tiled panel: its corner pieces plus the repeated edges between them.
+void setTiledBounds(WidgetInfo& info, guiTiledImage& panel) {
+  const Engine::cVector2 at = panel.getPosition() + panel.m_origin;
+  info.x = at.x;
+  info.y = at.y;
+  info.width = spriteExtent(panel.getPiece(0), true) +
+               float(panel.getTilesCount()[0]) * spriteExtent(panel.getPiece(1), true) +
+               spriteExtent(panel.getPiece(2), true);
+  info.height = spriteExtent(panel.getPiece(0), false) +
+                float(panel.getTilesCount()[1]) * spriteExtent(panel.getPiece(3), false) +
+                spriteExtent(panel.getPiece(6), false);
+}
+
+// A text's box: its layout size from its position, except a single line
+// centred on its position.
+void setTextBounds(WidgetInfo& info, guiText& text) {
+  gfxFont* font = text.getFont();
+  if (!font) return;
+  const Engine::cVector2 at = *font->getPosition() + text.m_origin;
+  const Engine::cVector2 size = *font->getSize();
+  info.width = size.x;
+  info.height = size.y;
+  info.x = font->getAlign() == 0 && !font->isMultiline() ? at.x - size.x / 2 : at.x;
+  info.y = at.y;
 }
 
 }  // namespace
@@ -229,6 +288,37 @@ void GameDriver::closeWindow() { pf::postMessage(m_engine->getWindow(), pf::MSG_
 
 void GameDriver::setActive(bool active) {
   pf::postMessage(m_engine->getWindow(), pf::MSG_ACTIVATEAPP, active ? 1 : 0, 0);
+}
+
+std::optional<WidgetInfo> GameDriver::findWidget(const std::string& layout,
+                                                 const std::string& element) const {
+  guiObject* object = findLiveWidget(layout, element);
+  if (!object) return std::nullopt;
+  WidgetInfo info;
+  info.visible = object->isVisible();
+  info.enabled = object->isEnabled();
+  if (auto* button = dynamic_cast<guiButton*>(object)) {
+    gfxSprite* visual = button->getCurrentVisual();
+    if (visual) setBounds(info, visual, *visual->getPosition() + button->m_origin);
+    if (guiText* caption = button->getCaption(0))
+      info.text = Engine::wideToUtf8(caption->getText());
+  } else if (auto* image = dynamic_cast<guiImage*>(object)) {
+    if (gfxSprite* sprite = image->getSprite())
+      setBounds(info, sprite, *sprite->getPosition() + image->m_origin);
+  } else if (auto* panel = dynamic_cast<guiTiledImage*>(object)) {
+    setTiledBounds(info, *panel);
+  } else if (auto* text = dynamic_cast<guiText*>(object)) {
+    setTextBounds(info, *text);
+    info.text = Engine::wideToUtf8(text->getText());
+  }
+  return info;
+}
+
+bool GameDriver::clickWidget(const std::string& layout, const std::string& element) {
+  const std::optional<WidgetInfo> widget = findWidget(layout, element);
+  if (!widget || !widget->visible) return false;
+  click(int(widget->x + widget->width / 2), int(widget->y + widget->height / 2));
+  return true;
 }
 
 int GameDriver::mode() const { return App::getCurrentMode(); }

@@ -20,6 +20,11 @@
 //   EXPECT_TRUE(game.hasQuit());
 //   game.saveScreenshot("menu.png");
 //
+//   // A widget by the layout that described it and its element's name:
+//   auto quit = game.findWidget("mainmenu/confirmation_exit.xml", "btnleft");
+//   ASSERT_TRUE(quit && quit->visible);
+//   game.clickWidget("mainmenu/confirmation_exit.xml", "btnleft");
+//
 // Screens a test needs instead of the game's own come through
 // Options::factories (stand-ins that answer scripted screen codes). One
 // driver at a time per process; each leaves nothing behind when destroyed, so
@@ -59,6 +64,16 @@ struct Screenshot {
   // Share of pixels whose channels differ from `other`'s by more than
   // `tolerance`; 1 when the sizes differ.
   double differingShare(const Screenshot& other, int tolerance = 8) const;
+};
+
+// A live widget as a test sees it. The rectangle is in logical pixels, on the
+// screen (the owner's origin added); a text's is its layout box.
+struct WidgetInfo {
+  bool visible = false;
+  bool enabled = false;
+  float x = 0, y = 0, width = 0, height = 0;
+  // A text's text, a button's first caption (UTF-8); empty otherwise.
+  std::string text;
 };
 
 class GameDriver {
@@ -104,6 +119,9 @@ class GameDriver {
   void character(std::uint32_t codePoint);
   // The window's close box.
   void closeWindow();
+  // Clicks the middle of a widget (see findWidget); false, and no click, when
+  // there is no such widget or it is hidden.
+  bool clickWidget(const std::string& layout, const std::string& element);
   // The window loses (false) or regains (true) the focus.
   void setActive(bool active);
 
@@ -124,6 +142,11 @@ class GameDriver {
   std::string userFileBytes(const std::string& relative) const;
   // Every file of the user folder, by path below it, as stored.
   std::map<std::string, std::string> userFiles() const;
+
+  // The newest live widget made from `element` of the layout file `layout`
+  // (a path below data/, as the game names it); none when no screen or
+  // dialog holds one now.
+  std::optional<WidgetInfo> findWidget(const std::string& layout, const std::string& element) const;
 
   // The back buffer of the last frame drawn.
   Screenshot screenshot() const;

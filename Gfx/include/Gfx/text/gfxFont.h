@@ -52,6 +52,7 @@ class gfxFont : public gfxObject {
   void reload() override;
 
   virtual void setMultiline(bool multiline) { m_multiline = multiline; }
+  bool isMultiline() const { return m_multiline; }
   // Width and height of the box; (0, 0) means no box.
   virtual void setSize(const Engine::cVector2& size) { m_size = size; }
   virtual const Engine::cVector2* getSize() { return &m_size; }

@@ -76,4 +76,9 @@ class guiObject {
   Engine::cVector2 m_origin;
   // Drawing order: larger is drawn later and gets the pointer first.
   float m_depth = 0.0f;
+  // Where the widget was described: the layout file and the element's name,
+  // set by whoever builds widgets from a layout (empty otherwise). Tests find
+  // widgets by them; the widget itself never reads them.
+  std::string m_layoutFile;
+  std::string m_layoutElement;
 };
