@@ -12,6 +12,7 @@
 #include "Engine/iResourceManager.h"
 #include "GameDriver.h"
 #include "StubScreens.h"
+#include "Widgets/cFadeEffect.h"
 
 namespace {
 
@@ -291,6 +292,26 @@ TEST_F(ModeMachine, PauseReachesTheBattleOnlyInItsModeAndShutdownUnloadsTheShopO
   EXPECT_EQ(callsOf(m_script, "shop.unload").size(), 1u);
   EXPECT_TRUE(callsOf(m_script, "battle.unload").empty());
   EXPECT_EQ(callsOf(m_script, "battle.store").size(), 1u) << "the loaded battle keeps its progress";
+}
+
+TEST_F(ModeMachine, AfterTheComicsTheBattleClearsInFromBlackOverAFewFrames) {
+  start();
+  toMainMenu();
+  App::switchMode(App::kComics, true);
+  ASSERT_TRUE(runUntilRunning(App::kComics));
+  EXPECT_FALSE(isScreenFadeVisible());
+  m_script.codes[App::kComics] = {1};
+  m_game->step();
+  EXPECT_EQ(m_game->mode(), App::kBattle);
+  EXPECT_GT(getScreenFadeAlpha(), 0.9f) << "the battle starts covered";
+  ASSERT_TRUE(runUntilRunning(App::kBattle));
+  const float loaded = getScreenFadeAlpha();
+  m_game->step(4);
+  EXPECT_LT(getScreenFadeAlpha(), loaded) << "it clears while the battle runs";
+  // 0.4 s at 16 ms a frame, and a little more.
+  m_game->step(30);
+  EXPECT_TRUE(isScreenFadeFinished());
+  EXPECT_FALSE(isScreenFadeVisible());
 }
 
 }  // namespace
