@@ -29,6 +29,8 @@ struct ApplicationState {
   // The battle's resources are loaded (mode 3 entered and not unloaded).
   bool battleLoaded = false;
   int adsState = 0;
+  // The progress summary last handed to the backup.
+  std::string lastBackupSummary;
 
   std::unique_ptr<iLoadingProgress> loadingProgressBar;
   // Indexed by mode; every screen is the application's.

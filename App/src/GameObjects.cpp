@@ -176,7 +176,7 @@ bool createGameObjectsStep() {
   return true;
 }
 
-void createFirstFrameObjects() {
+bool initRenderer() {
   ApplicationState& s = state();
   Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
   const int width = screenWidthOrDefault(graphics);
@@ -185,6 +185,18 @@ void createFirstFrameObjects() {
   gfxRenderer* renderer = gfxRenderer::getInstance();
   if (!renderer) renderer = new gfxRenderer();  // registers itself; shut-down deletes it
   s.rendererReady = renderer->init(kRendererQuads, width, height);
+  return s.rendererReady;
+}
+
+bool resetRenderer() {
+  gfxRenderer::destroyInstance();
+  initRenderer();
+  return true;
+}
+
+void createFirstFrameObjects() {
+  ApplicationState& s = state();
+  initRenderer();
   const GameObjectFactories& make = factories();
   // The bar comes before any screen: every loader borrows it when made.
   if (make.loadingProgressBar) s.loadingProgressBar.reset(make.loadingProgressBar());

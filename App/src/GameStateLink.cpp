@@ -6,8 +6,14 @@
 // profile, so a first run always leaves a complete profile on disk.
 #include "GameStateLink.h"
 
+#include "App/ModeMachine.h"
+#include "App/cModeScreen.h"
+#include "AppState.h"
+#include "BattleSave.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cProfile.h"
+#include "Progress/GameStateKey.h"
+#include "Progress/Supplies.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
@@ -17,6 +23,14 @@
 namespace App {
 
 namespace {
+
+// Counters of the game state by their key index.
+constexpr unsigned kNotFirstTimeGameStarted = 0;
+constexpr unsigned kMissionReplay = 3;
+// The supplies a new player finds unlocked.
+constexpr int kFirstSupplies = 6;
+// The mission selection's page of worlds.
+constexpr int kWorldsPage = 1;
 
 void deleteProfile(bool discardChanges) {
   Engine::cProfile* profile = Engine::cProfile::getInstance();
@@ -61,7 +75,13 @@ void deleteGameState() {
 bool hasGameState() { return cGameState::getInstance() != nullptr; }
 
 void saveGameState() {
-  if (cGameState* state = cGameState::getInstance()) state->saveGame();
+  cGameState* state = cGameState::getInstance();
+  if (!state) return;
+  try {
+    state->saveGame();
+  } catch (const std::exception& e) {
+    Engine::debugPrint("(EE) The game could not be saved: %s", e.what());
+  }
 }
 
 void reloadGameState() {
@@ -76,6 +96,63 @@ void reloadGameState() {
   }
 }
 
-bool startPlay() { return false; }
+namespace {
+
+// A profile's first game: the first mission counts as replayable, the first
+// supplies are unlocked and the comics are marked seen before the screen
+// darkens towards them. On a first start there may be no profile yet: it is
+// made first, since making it gives the store a new profile's defaults.
+void startFirstLaunch(cGameState& state) {
+  state.ensureProfile();
+  state.setIntValue(getGameStateKeyName(kNotFirstTimeGameStarted), 1);
+  state.setIntValue(formatGameStateKey2(kMissionReplay, 0, 0), 1);
+  for (int supply = 0; supply < kFirstSupplies; ++supply) unlockSupply(supply);
+  Engine::cProfile::setValue<bool>("comics_shown", true);
+  beginFirstLaunch();
+}
+
+// The battle the player left, when the save names a world and a mission this
+// game has. A save naming anything else is kept for a later version of the
+// worlds, and the player chooses a mission instead.
+bool resumeSavedBattle(cGameState& state) {
+  int worldNumber = 0;
+  int missionIndex = 0;
+  if (!hasBattleSave() || !readBattleSaveHeader(worldNumber, missionIndex)) return false;
+  const int worldIndex = getWorldIndex(worldNumber);
+  if (worldIndex < 0) {
+    Engine::debugPrint(
+        "(WW) The saved battle is in world %d, which this game does not have; "
+        "the save is kept and the world selection opens",
+        worldNumber);
+    return false;
+  }
+  if (missionIndex < 0 || missionIndex >= getWorldMissionCount(worldIndex)) {
+    Engine::debugPrint(
+        "(WW) The saved battle is in mission %d, which world %d does not have; "
+        "the save is kept and the world selection opens",
+        missionIndex, worldNumber);
+    return false;
+  }
+  state.m_currentWorld = worldIndex;
+  state.m_currentMission = missionIndex;
+  switchMode(kBattle, true);
+  return true;
+}
+
+}  // namespace
+
+bool startPlay() {
+  cGameState* state = cGameState::getInstance();
+  if (!state) return false;
+  if (state->getIntValue(getGameStateKeyName(kNotFirstTimeGameStarted), 0) == 0) {
+    startFirstLaunch(*state);
+    return true;
+  }
+  if (resumeSavedBattle(*state)) return true;
+  if (cModeScreen* selection = getModeScreen(kMissionSelection))
+    selection->setScreenState(kWorldsPage);
+  switchMode(kMissionSelection, true);
+  return true;
+}
 
 }  // namespace App

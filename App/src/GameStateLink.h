@@ -1,7 +1,6 @@
 // Where the application meets the player's progress (the game state, the
-// supplies control and the perks). "play" in the main menu has nothing to
-// start yet: startPlay answers false until the first-launch and resume flow
-// joins the game.
+// supplies control and the perks), and what "play" in the main menu starts:
+// the first launch of a profile, the battle it left, or the mission choice.
 #pragma once
 
 namespace App {
@@ -21,8 +20,10 @@ void saveGameState();
 // The profile was changed under the game: a new game state from it.
 void reloadGameState();
 
-// The first play of a profile or a saved battle: what "play" in the main menu
-// does. False when there is no game state (then nothing happens).
+// What "play" in the main menu does: a profile's first game darkens towards
+// the comics; a battle save of a world and mission the game has resumes that
+// battle; otherwise the world selection opens. False when there is no game
+// state (then nothing happens).
 bool startPlay();
 
 }  // namespace App

@@ -9,7 +9,9 @@
 // that no mode's resources stay counted twice.
 #include "App/ModeMachine.h"
 
+#include "App/EventPlace.h"
 #include "App/GameObjects.h"
+#include "App/ProgressHelpers.h"
 #include "App/cModeScreen.h"
 #include "App/iLoadingProgress.h"
 #include "AppState.h"
@@ -18,6 +20,9 @@
 #include "Engine/iTime.h"
 #include "GameStateLink.h"
 #include "Gfx/render/gfxRenderer.h"
+#include "Progress/GameStateKey.h"
+#include "Progress/TowersHierarchyMap.h"
+#include "Progress/cGameState.h"
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cFadeEffect.h"
 
@@ -36,10 +41,6 @@ constexpr float kFirstLaunchFadeOutAlpha = 0.9f;
 constexpr float kComicsFadeInSeconds = 1.0f;
 constexpr float kBattleFadeInSeconds = 0.4f;
 
-// Modes 1 and 2 show ads when the game allows them; without a game state
-// nothing forbids them.
-int adsStateOnEntry(int mode) { return mode == kMainMenu || mode == kMissionSelection ? 1 : 0; }
-
 // The screen went dark over the main menu: the comics come next, without the
 // menu's music. A game without comics goes on to the battle, and one without
 // a battle back to the running menu, so the screen never stays dark with
@@ -54,6 +55,12 @@ void leaveFirstLaunchFade() {
   if (state().appState == kFirstLaunch) state().appState = kRunning;
   startScreenFadeIn(kComicsFadeInSeconds);
 }
+
+// Counters of the game state by their key index, and the shop's towers page.
+constexpr unsigned kShopLastOpenedPage = 9;
+constexpr unsigned kPageCollectionsLocked = 45;
+constexpr unsigned kPageBaseUpgradesLocked = 46;
+constexpr const char* kTowersPage = "towers";
 
 }  // namespace
 
@@ -85,7 +92,11 @@ void switchMode(int mode, bool unloadPrevious) {
   }
   s.currentMode = mode;
   Engine::debugPrint(" --- Precaching resources for mode: %d", mode);
-  s.adsState = adsStateOnEntry(mode);
+  // The menus may show ads; no other mode does.
+  if (mode == kMainMenu || mode == kMissionSelection)
+    updateAdsState();
+  else
+    resetAdsState();
   if (mode == kBattle) s.battleLoaded = true;
   s.screens[std::size_t(mode)]->beginLoading();
 }
@@ -141,6 +152,8 @@ void pollLoader() {
   if (!screen) return;
   const bool loaded = screen->loadStep();
   screen->afterLoadStep();
+  // The selection shows the player's tower trees as they stand now.
+  if (s.currentMode == kMissionSelection) loadTowersHierarchy();
   if (!loaded) return;
   s.appState = kRunning;
   Engine::debugPrint(" --- Requested resources has been loaded.");
@@ -159,6 +172,21 @@ void openOverlay(int mode, int behind) {
 
 void selectionPage(int page) {
   if (cModeScreen* selection = getModeScreen(kMissionSelection)) selection->setScreenState(page);
+}
+
+enum ShopOpening { kShopFromSelection, kShopFromBattle, kShopAfterMission };
+
+// Which shop pages the player finds open, by where the shop opens from: the
+// base upgrades always; from the selection the towers page comes first; from
+// a running battle the collections are shown locked.
+void markShopPages(ShopOpening opening) {
+  cGameState* game = cGameState::getInstance();
+  if (!game) return;
+  game->setIntValue(getGameStateKeyName(kPageBaseUpgradesLocked), 1);
+  if (opening == kShopFromSelection)
+    game->setStringValue(getGameStateKeyName(kShopLastOpenedPage), kTowersPage);
+  else if (opening == kShopFromBattle)
+    game->setIntValue(getGameStateKeyName(kPageCollectionsLocked), 2);
 }
 
 void mainMenuStep(cModeScreen& menu, float dt) {
@@ -182,6 +210,7 @@ void selectionStep(cModeScreen& selection, float dt) {
       switchMode(kMainMenu, true);
       break;
     case cModeScreen::kSelectionShop:
+      markShopPages(kShopFromSelection);
       openOverlay(kShop, kMissionSelection);
       selection.setScreenState(2);
       break;
@@ -197,11 +226,14 @@ void selectionStep(cModeScreen& selection, float dt) {
 void battleStep(cModeScreen& battle, float dt) {
   switch (battle.update(dt)) {
     case cModeScreen::kBattleShop:
+      markShopPages(kShopFromBattle);
       openOverlay(kShop, kBattle);
       break;
     case cModeScreen::kBattleShopAfterMission:
       selectionPage(2);
+      markShopPages(kShopAfterMission);
       openOverlay(kShop, kBattle);
+      setEventPlace(kPlaceShopAfterMission, 0);
       if (state().currentMode == kShop) state().shopAfterMission = true;
       break;
     case cModeScreen::kBattleMissionList:

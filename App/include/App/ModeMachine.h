@@ -61,6 +61,11 @@ cModeScreen* getModeScreen(int mode);
 iLoadingProgress* getLoadingProgressBar();
 // True once the renderer was set up on the first frame.
 bool isRendererReady();
+// Sets the renderer up for the screen (1024 x 768 without a graphics
+// device), as the first frame does; answers whether it is ready.
+bool initRenderer();
+// A new renderer for the screen as it is now; always true.
+bool resetRenderer();
 
 // The window's close box, the main menu's back key and exit button: opens the
 // exit question (once; a second call while it is open does nothing).

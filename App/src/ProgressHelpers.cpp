@@ -1,0 +1,136 @@
+#include "App/ProgressHelpers.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "AppState.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cXML.h"
+#include "Engine/iResourceManager.h"
+#include "Progress/GameStateKey.h"
+#include "Progress/TowersHierarchyMap.h"
+#include "Progress/WorldsTable.h"
+#include "Progress/cGameState.h"
+#include "Widgets/AppHelpers.h"
+
+namespace App {
+
+namespace {
+
+// Counters of the game state by their key index.
+constexpr unsigned kMissionScore = 22;
+constexpr unsigned kFinishedMissions = 24;
+constexpr unsigned kBoughtStars = 25;
+constexpr unsigned kBoughtCoins = 26;
+constexpr unsigned kAdsDisabled = 54;
+
+constexpr const char* kWorldCatalogue = "game/worlds.xml";
+
+int counter(const cGameState& state, unsigned key) {
+  return state.getIntValue(getGameStateKeyName(key), 0);
+}
+
+// The sum of the scores of every mission of every world the player can have
+// played (the catalogue's worlds, no more than the game state counts).
+std::int64_t sumMissionScores(const cGameState& state, Engine::iXML* catalogue) {
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  Engine::iXML* worlds = nullptr;
+  if (!resources || !catalogue->getChild("worlds", worlds) || !worlds) return 0;
+  const int count = std::min(worlds->getChildCount(), state.getWorldsCount());
+  std::int64_t total = 0;
+  for (int i = 0; i < count; ++i) {
+    Engine::iXML* node = findWorldNode(catalogue, i);
+    if (!node) continue;
+    Engine::iXML* world = resources->getXML(getWorldPath(node));
+    if (!world) continue;
+    const int missions = world->getChildCount();
+    for (int j = 0; j < missions; ++j)
+      total += state.getIntValue(formatGameStateKey2(kMissionScore, getWorldNumber(i), j), 0);
+    releaseXml(world);
+  }
+  return total;
+}
+
+}  // namespace
+
+std::string buildBackupSummary() {
+  const cGameState* state = cGameState::getInstance();
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  if (!state || !resources) return std::string();
+  Engine::iXML* catalogue = resources->getXML(kWorldCatalogue);
+  Engine::iXML* worlds = nullptr;
+  if (!catalogue || !catalogue->getChild("worlds", worlds) || !worlds) {
+    releaseXml(catalogue);
+    return std::string();
+  }
+  const std::int64_t total = sumMissionScores(*state, catalogue);
+  releaseXml(catalogue);
+  const std::string summary = "Missions: " + std::to_string(counter(*state, kFinishedMissions)) +
+                              ", Score: " + std::to_string(total);
+  Engine::debugPrint("Backup %s", summary.c_str());
+  return summary;
+}
+
+void runBackup(bool force) {
+  if (!areBackupsEnabled()) return;
+  const std::string summary = buildBackupSummary();
+  if (!force && summary == state().lastBackupSummary) return;
+  state().lastBackupSummary = summary;
+  // This platform keeps no backup of its own: the summary goes to the log.
+  Engine::debugPrint("runBackup %s", summary.c_str());
+}
+
+const std::string& getLastBackupSummary() { return state().lastBackupSummary; }
+
+Engine::iXML* findWorldNodeByNumber(Engine::iXML* catalogue, const int& worldNumber) {
+  Engine::iXML* worlds = nullptr;
+  if (!catalogue || !cGameState::getInstance() || !catalogue->getChild("worlds", worlds) || !worlds)
+    return nullptr;
+  const int count = worlds->getChildCount();
+  for (int i = 0; i < count; ++i) {
+    Engine::iXML* world = nullptr;
+    if (!worlds->getChildAt(i, world, nullptr) || !world) continue;
+    unsigned number = 0;
+    Engine::parseUInt(number, world->getAttributeUtf8("world_number"));
+    if (number == static_cast<unsigned>(worldNumber)) return world;
+  }
+  return nullptr;
+}
+
+Engine::iXML* findCurrentWorldNode(Engine::iXML* catalogue) {
+  const cGameState* state = cGameState::getInstance();
+  if (!state) return nullptr;
+  return findWorldNodeByNumber(catalogue, getWorldNumber(state->m_currentWorld));
+}
+
+cTowersHierarchy* getCurrentTowersHierarchy() {
+  const cGameState* state = cGameState::getInstance();
+  if (!state) return nullptr;
+  const unsigned number = static_cast<unsigned>(getWorldNumber(state->m_currentWorld));
+  return getTowersHierarchy(number);
+}
+
+bool hasBoughtCurrency() {
+  const cGameState* state = cGameState::getInstance();
+  return state && (counter(*state, kBoughtStars) > 0 || counter(*state, kBoughtCoins) > 0);
+}
+
+void updateAdsState() {
+  const cGameState* game = cGameState::getInstance();
+  // No notifications are part of the game yet, so nothing keeps ads waiting.
+  state().adsState = game && counter(*game, kAdsDisabled) == 1 ? kAdsNone : kAdsReady;
+}
+
+void resetAdsState() { state().adsState = kAdsNone; }
+
+void markAdsWaiting() { state().adsState = kAdsWaiting; }
+
+bool areAdsAllowed() {
+  const cGameState* state = cGameState::getInstance();
+  return !state || counter(*state, kAdsDisabled) != 1;
+}
+
+int getAdsState() { return state().adsState; }
+
+}  // namespace App
