@@ -1,9 +1,16 @@
 // Application helpers over the running game's services: the payments group
-// in the settings and localised texts read from layouts.
+// in the settings, localised texts read from layouts, and the helpers over
+// the player's progress.
 #include <gtest/gtest.h>
 
+#include "App/ProgressHelpers.h"
+#include "Engine/cXML.h"
+#include "Engine/iResourceManager.h"
 #include "Engine/iSettings.h"
 #include "GameDriver.h"
+#include "Progress/TowersHierarchyMap.h"
+#include "Progress/WorldsTable.h"
+#include "Progress/cGameState.h"
 #include "Widgets/AppHelpers.h"
 
 namespace {
@@ -42,6 +49,89 @@ TEST(LocalizedText, TheElementsStringIsTranslatedAndAMissingOneIsEmptyAndLogged)
   EXPECT_TRUE(game.logContains("can't find text message none / common/test_texts.xml"));
   EXPECT_EQ(loadLocalizedText("quit", "common/no_such_file.xml"), L"");
   EXPECT_TRUE(game.logContains("can't find text message quit / common/no_such_file.xml"));
+}
+
+// Helpers over the player's progress, in a game with a profile.
+class ProgressHelpers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_game = std::make_unique<GameDriver>();
+    m_game->step(3);
+    m_state = cGameState::getInstance();
+    ASSERT_NE(m_state, nullptr);
+    m_state->ensureProfile();
+  }
+  int backupLines() const {
+    int count = 0;
+    for (const std::string& line : m_game->log()) count += line.starts_with("runBackup ");
+    return count;
+  }
+
+  std::unique_ptr<GameDriver> m_game;
+  cGameState* m_state = nullptr;
+};
+
+TEST_F(ProgressHelpers, TheBackupSummarySumsEveryMissionScoreAndIsHandedOverWhenItChanges) {
+  EXPECT_EQ(App::buildBackupSummary(), "Missions: 0, Score: 0");
+  m_state->setIntValue("finish_missions_count", 12);
+  m_state->setIntValue("world_1_mission_0_score", 100);
+  m_state->setIntValue("world_3_mission_5_score", 34467);
+  m_state->setIntValue("world_3_mission_6_score", 5000);  // world 3 has no seventh mission
+  EXPECT_EQ(App::buildBackupSummary(), "Missions: 12, Score: 34567");
+
+  App::runBackup(false);
+  App::runBackup(false);
+  EXPECT_EQ(backupLines(), 1) << "unchanged progress is handed over once";
+  App::runBackup(true);
+  EXPECT_EQ(backupLines(), 2) << "forced, it always is";
+  m_state->setIntValue("finish_missions_count", 13);
+  App::runBackup(false);
+  EXPECT_EQ(App::getLastBackupSummary(), "Missions: 13, Score: 34567");
+  setBackupsEnabled(false);
+  m_state->setIntValue("finish_missions_count", 14);
+  App::runBackup(true);
+  EXPECT_EQ(backupLines(), 3) << "nothing while backups are off";
+  setBackupsEnabled(true);
+}
+
+TEST_F(ProgressHelpers, WorldLookupsFollowTheCurrentWorldByNumber) {
+  Engine::iXML* catalogue = Engine::iResourceManager::getInstance()->getXML("game/worlds.xml");
+  ASSERT_NE(catalogue, nullptr);
+  EXPECT_EQ(getWorldPath(App::findWorldNodeByNumber(catalogue, 2)), "game/world_2.xml");
+  EXPECT_EQ(App::findWorldNodeByNumber(catalogue, 7), nullptr);
+  EXPECT_EQ(App::findWorldNodeByNumber(nullptr, 2), nullptr);
+  m_state->m_currentWorld = getWorldIndex(3);
+  EXPECT_EQ(getWorldPath(App::findCurrentWorldNode(catalogue)), "game/world_3.xml");
+  ASSERT_NE(App::getCurrentTowersHierarchy(), nullptr);
+  EXPECT_EQ(App::getCurrentTowersHierarchy(), getTowersHierarchy(3));
+  releaseXml(catalogue);
+}
+
+TEST_F(ProgressHelpers, CountersDecideBoughtCurrencyAndAds) {
+  EXPECT_FALSE(App::hasBoughtCurrency());
+  m_state->setIntValue("buy_coins_count", 1);
+  EXPECT_TRUE(App::hasBoughtCurrency());
+
+  // A new profile starts with ads switched off.
+  App::updateAdsState();
+  EXPECT_EQ(App::getAdsState(), App::kAdsNone);
+  EXPECT_FALSE(App::areAdsAllowed());
+  m_state->setIntValue("ads_disabled", 0);
+  App::updateAdsState();
+  EXPECT_EQ(App::getAdsState(), App::kAdsReady);
+  EXPECT_TRUE(App::areAdsAllowed());
+  App::markAdsWaiting();
+  EXPECT_EQ(App::getAdsState(), App::kAdsWaiting);
+  App::resetAdsState();
+  EXPECT_EQ(App::getAdsState(), App::kAdsNone);
+}
+
+TEST(ProgressHelpersWithoutAGameState, AnswerNothing) {
+  EXPECT_EQ(App::buildBackupSummary(), "");
+  EXPECT_FALSE(App::hasBoughtCurrency());
+  EXPECT_TRUE(App::areAdsAllowed());
+  EXPECT_EQ(App::getCurrentTowersHierarchy(), nullptr);
+  EXPECT_EQ(App::findCurrentWorldNode(nullptr), nullptr);
 }
 
 }  // namespace
