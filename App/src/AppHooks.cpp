@@ -102,7 +102,11 @@ void onPause(bool paused) {
 
 void onReloadProfile() {
   Engine::debugPrint("onReloadProfile");
+  // No backup of a game state that is half replaced.
+  const bool backups = areBackupsEnabled();
+  setBackupsEnabled(false);
   reloadGameState();
+  setBackupsEnabled(backups);
 }
 
 bool onShutdown(void*) {
@@ -117,6 +121,7 @@ bool onShutdown(void*) {
   saveGameState();
   unloadMode(s.currentMode);
   deleteGameObjects();
+  setBackgroundMusic(nullptr);
   releaseScreenFade();
   resetAppHelpers();
   forgetPointerButtons();
