@@ -80,6 +80,8 @@ TEST_F(ExitQuestion, TheRightButtonOrTheBackKeyGoOnAndTheGameRunsAgain) {
     dismissals[i]();
     m_game->step(2);
     EXPECT_EQ(openQuestions(), 0);
+    EXPECT_FALSE(m_game->findWidget(kLayout, "btnleft"));
+    EXPECT_FALSE(m_game->clickWidget(kLayout, "btnleft")) << "no question, no click";
     EXPECT_FALSE(m_game->hasQuit());
     EXPECT_TRUE(m_game->openedAddresses().empty());
     EXPECT_EQ(m_game->mode(), App::kMainMenu);

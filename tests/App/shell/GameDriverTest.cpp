@@ -6,6 +6,7 @@
 #include "App/ModeMachine.h"
 #include "GameDriver.h"
 #include "StubScreens.h"
+#include "services/cReportSystem.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -74,6 +75,31 @@ TEST(GameDriver, ClosingTheWindowWithoutAnExitQuestionQuitsAtOnceWithoutAWebPage
   EXPECT_TRUE(game.hasQuit());
   EXPECT_TRUE(game.openedAddresses().empty());
   EXPECT_TRUE(game.logContains("confirmation_exit.xml could not be loaded"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameDriver, AnalyticsReportsAreReadBackInOrderWithTheirPairs) {
+  test::GameDriver game;
+  game.step();
+  Engine::cReportSystem* reports = Engine::cReportSystem::getInstance();
+  ASSERT_NE(reports, nullptr);
+  reports->reportSimpleEvent("app_started");
+  reports->reportEvent("mission_won", "world", "2", "mission", "5", nullptr);
+  reports->beginTimedEvent("battle");
+  reports->endTimedEvent("battle", "wave", "4", nullptr, "ignored", nullptr);
+  const std::vector<test::ReportedEvent>& seen = game.reportedEvents();
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].name, "app_started");
+  EXPECT_TRUE(seen[0].pairs.empty());
+  EXPECT_EQ(seen[1].kind, "event");
+  EXPECT_EQ(seen[1].pairs,
+            (std::vector<std::pair<std::string, std::string>>{{"world", "2"}, {"mission", "5"}}));
+  EXPECT_EQ(seen[2].kind, "begin");
+  EXPECT_EQ(seen[3].kind, "end");
+  EXPECT_EQ(seen[3].pairs.size(), 1u) << "the pairs end at the first null";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "decode/PngDecoder.h"
 #include "font_gen/PngWriter.h"
 #include "input/cInput.h"
+#include "services/cReportSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +114,48 @@ void setTextBounds(WidgetInfo& info, guiText& text) {
 }
 
 }  // namespace
+
+// Every analytics report the game sends, written down in order.
+class ReportRecorder : public Engine::iReportDelegate {
+ public:
+  static constexpr const char* kName = "game_driver_recorder";
+  explicit ReportRecorder(std::vector<ReportedEvent>& out) : m_out(out) {}
+
+  bool isActive() override { return true; }
+  void onNotifyA() override {}
+  void onNotifyB() override {}
+  void onSimpleEvent(const char* event) override { add("event", event, nullptr); }
+  void onEventWithParamsAlt(const char* event, va_list* pairs) override {
+    add("event", event, pairs);
+  }
+  void onEvent(const char* event, va_list* pairs) override { add("event", event, pairs); }
+  void onTimedEventBegin(const char* event) override { add("begin", event, nullptr); }
+  void onTimedEventBeginWithParams(const char* event, va_list* pairs) override {
+    add("begin", event, pairs);
+  }
+  void onTimedEventEnd(const char* event) override { add("end", event, nullptr); }
+  void onTimedEventEndWithParams(const char* event, va_list* pairs) override {
+    add("end", event, pairs);
+  }
+
+ private:
+  void add(const char* kind, const char* event, va_list* pairs) {
+    ReportedEvent report{kind, event ? event : "", {}};
+    if (pairs) {
+      va_list cursor;
+      va_copy(cursor, *pairs);
+      while (const char* name = va_arg(cursor, const char*)) {
+        const char* value = va_arg(cursor, const char*);
+        if (!value) break;
+        report.pairs.emplace_back(name, value);
+      }
+      va_end(cursor);
+    }
+    m_out.push_back(std::move(report));
+  }
+
+  std::vector<ReportedEvent>& m_out;
+};
 
 // Screenshot ------------------------------------------------------------------------
 
@@ -204,11 +247,17 @@ void GameDriver::start() {
                              m_instance.get(), App::onInit, App::onShutdown, nullptr, nullptr);
   record.singleInstance = false;
   m_engine.reset(Engine::createEngine(&record));
+  if (Engine::cReportSystem* reports = Engine::cReportSystem::getInstance()) {
+    m_recorder = std::make_unique<ReportRecorder>(m_reports);
+    reports->addDelegate(ReportRecorder::kName, m_recorder.get());
+  }
   m_engine->callInitHook();
 }
 
 GameDriver::~GameDriver() {
   runShutdown();
+  if (Engine::cReportSystem* reports = Engine::cReportSystem::getInstance())
+    reports->removeDelegate(ReportRecorder::kName);
   m_engine.reset();
   pf::clearMessageQueue();
   Engine::setDebugSink(nullptr);

@@ -24,6 +24,7 @@
 //   auto quit = game.findWidget("mainmenu/confirmation_exit.xml", "btnleft");
 //   ASSERT_TRUE(quit && quit->visible);
 //   game.clickWidget("mainmenu/confirmation_exit.xml", "btnleft");
+//   EXPECT_EQ(game.reportedEvents().back().name, "...");  // analytics
 //
 // Screens a test needs instead of the game's own come through
 // Options::factories (stand-ins that answer scripted screen codes). One
@@ -52,6 +53,8 @@ struct Instance;
 
 namespace test {
 
+class ReportRecorder;
+
 // An image read back or loaded: ARGB pixels, rows top down.
 struct Screenshot {
   std::uint32_t width = 0;
@@ -74,6 +77,15 @@ struct WidgetInfo {
   float x = 0, y = 0, width = 0, height = 0;
   // A text's text, a button's first caption (UTF-8); empty otherwise.
   std::string text;
+};
+
+// An analytics report as the game sent it: kind "event" (with or without
+// pairs), "begin" or "end" of a timed event, the event's name and its
+// name/value pairs in order.
+struct ReportedEvent {
+  std::string kind;
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> pairs;
 };
 
 class GameDriver {
@@ -132,6 +144,8 @@ class GameDriver {
   bool hasQuit() const { return m_quit; }
   // Addresses handed to the web opener, in order.
   const std::vector<std::string>& openedAddresses() const { return m_opened; }
+  // Analytics reports, in order.
+  const std::vector<ReportedEvent>& reportedEvents() const { return m_reports; }
   // Debug log lines, in order.
   const std::vector<std::string>& log() const { return m_log; }
   bool logContains(const std::string& part) const;
@@ -166,6 +180,9 @@ class GameDriver {
   bool m_quit = false;
   std::vector<std::string> m_opened;
   std::vector<std::string> m_log;
+  std::vector<ReportedEvent> m_reports;
+  // Registered with the report system while the engine lives.
+  std::unique_ptr<ReportRecorder> m_recorder;
 };
 
 }  // namespace test
