@@ -3,6 +3,7 @@
 // the player's progress.
 #include <gtest/gtest.h>
 
+#include "App/ModeMachine.h"
 #include "App/ProgressHelpers.h"
 #include "Engine/cXML.h"
 #include "Engine/iResourceManager.h"
@@ -132,6 +133,23 @@ TEST(ProgressHelpersWithoutAGameState, AnswerNothing) {
   EXPECT_TRUE(App::areAdsAllowed());
   EXPECT_EQ(App::getCurrentTowersHierarchy(), nullptr);
   EXPECT_EQ(App::findCurrentWorldNode(nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Renderer, ANewRendererForTheScreenKeepsTheGameDrawing) {
+  GameDriver game;
+  game.step(3);
+  ASSERT_TRUE(App::isRendererReady());
+  game.closeWindow();
+  game.step();
+  const test::Screenshot asked = game.screenshot();
+  EXPECT_TRUE(App::resetRenderer());
+  EXPECT_TRUE(App::isRendererReady());
+  game.step();
+  EXPECT_EQ(asked.differingShare(game.screenshot()), 0.0) << "the exit question is drawn again";
 }
 
 }  // namespace
