@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "App/ModeMachine.h"
+#include "Engine/iReportSystem.h"
 #include "GameDriver.h"
 #include "StubScreens.h"
-#include "services/cReportSystem.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -84,7 +84,8 @@ namespace {
 TEST(GameDriver, AnalyticsReportsAreReadBackInOrderWithTheirPairs) {
   test::GameDriver game;
   game.step();
-  Engine::cReportSystem* reports = Engine::cReportSystem::getInstance();
+  // As the game's code reports.
+  Engine::iReportSystem* reports = Engine::iReportSystem::getInstance();
   ASSERT_NE(reports, nullptr);
   reports->reportSimpleEvent("app_started");
   reports->reportEvent("mission_won", "world", "2", "mission", "5", nullptr);

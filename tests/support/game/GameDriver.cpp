@@ -247,7 +247,7 @@ void GameDriver::start() {
                              m_instance.get(), App::onInit, App::onShutdown, nullptr, nullptr);
   record.singleInstance = false;
   m_engine.reset(Engine::createEngine(&record));
-  if (Engine::cReportSystem* reports = Engine::cReportSystem::getInstance()) {
+  if (auto* reports = dynamic_cast<Engine::cReportSystem*>(Engine::iReportSystem::getInstance())) {
     m_recorder = std::make_unique<ReportRecorder>(m_reports);
     reports->addDelegate(ReportRecorder::kName, m_recorder.get());
   }
@@ -256,7 +256,7 @@ void GameDriver::start() {
 
 GameDriver::~GameDriver() {
   runShutdown();
-  if (Engine::cReportSystem* reports = Engine::cReportSystem::getInstance())
+  if (auto* reports = dynamic_cast<Engine::cReportSystem*>(Engine::iReportSystem::getInstance()))
     reports->removeDelegate(ReportRecorder::kName);
   m_engine.reset();
   pf::clearMessageQueue();
