@@ -2,8 +2,10 @@
 
 #include <sstream>
 
+#include "Engine/iReportSystem.h"
 #include "GameStateLink.h"
 #include "Progress/GameStateKey.h"
+#include "Progress/Supplies.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 
@@ -78,6 +80,16 @@ std::string getWorldMissionId() {
 std::string getWorldMissionWaveId() {
   const PlaceNumbers n = readPlaceNumbers();
   return getWorldMissionId() + "_" + std::to_string(n.wave);
+}
+
+void reportSupplyUse(const int* counterKey) {
+  Engine::iReportSystem* reports = Engine::iReportSystem::getInstance();
+  if (!reports) return;
+  const unsigned key = counterKey ? static_cast<unsigned>(*counterKey) : 0u;
+  const char* supply = getSupplyName(suppliesConst2Type(counterKey ? &key : nullptr));
+  const std::string event = std::string("use_supply_") + (supply ? supply : "");
+  const std::string waveId = getWorldMissionWaveId();
+  reports->reportEvent(event.c_str(), "world_mission_wave_id", waveId.c_str(), nullptr);
 }
 
 }  // namespace App

@@ -11,6 +11,7 @@
 #include "App/iLoadingProgress.h"
 #include "AppState.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/iAchievementsSystem.h"
 #include "Engine/iGraphics.h"
 #include "GameStateLink.h"
 #include "Gfx/particles/cExplodingManager.h"
@@ -52,8 +53,9 @@ void createParticleEffects() {
 }
 
 void registerAchievementNames() {
-  // The engine's achievements system is not reachable from the application
-  // yet; the names stay in the table until it is.
+  Engine::iAchievementsSystem* achievements = Engine::iAchievementsSystem::getInstance();
+  if (!achievements) return;
+  for (const auto& [id, name] : state().achievementNames) achievements->addAchievementName(name);
 }
 
 void runStage(int stage) {

@@ -8,6 +8,7 @@
 #include "Engine/iSettings.h"
 #include "Engine/iSoundManager.h"
 #include "Engine/iStringManager.h"
+#include "Widgets/cDialog.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ bool g_backRequested = false;
 std::string g_currentMusicPath;
 bool g_backupsEnabled = true;
 std::string g_paymentsGroup;
+// The compensation notice last shown; the main menu answers it.
+cDialog* g_sorryDialog = nullptr;
 
 }  // namespace
 
@@ -70,6 +73,17 @@ bool areBackupsEnabled() { return g_backupsEnabled; }
 
 bool isSorryDialogEnabled() { return false; }
 
+void showSorryDialog() {
+  cDialog* dialog = new cDialog("common/sorrydlg.xml");
+  if (dialog != g_sorryDialog) {
+    delete g_sorryDialog;
+    g_sorryDialog = dialog;
+  }
+  g_sorryDialog->show(true);
+}
+
+cDialog* getSorryDialog() { return g_sorryDialog; }
+
 bool shouldAwardHonorableDefender() { return false; }
 
 void showSupplyMessage(const std::string&) {}
@@ -109,4 +123,6 @@ void resetAppHelpers() {
   g_currentMusicPath.clear();
   g_backupsEnabled = true;
   g_paymentsGroup.clear();
+  delete g_sorryDialog;
+  g_sorryDialog = nullptr;
 }

@@ -277,3 +277,25 @@ TEST(ReleaseXmlTest, ClearsThePointerAndASecondCallDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The compensation notice: each call shows a new dialog from its layout in
+// place of the one before, and the application's reset frees the last.
+TEST_F(DialogTest, TheCompensationNoticeReplacesTheOneShownBefore) {
+  writeData("common/sorrydlg.xml", kTwoButtons);
+  m_files.reset();  // the file manager indexes files when it starts
+  m_files = std::make_unique<Engine::cFileManager>(m_root.path().wstring() + L"/", "pack");
+  showSorryDialog();
+  cDialog* first = getSorryDialog();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isLoaded());
+  EXPECT_TRUE(first->isShown());
+  showSorryDialog();
+  ASSERT_NE(getSorryDialog(), nullptr);
+  EXPECT_TRUE(getSorryDialog()->isShown());
+  resetAppHelpers();
+  EXPECT_EQ(getSorryDialog(), nullptr);
+}
+
+}  // namespace

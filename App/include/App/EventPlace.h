@@ -24,5 +24,9 @@ std::string getEventPlaceName();
 std::string getWorldMissionId();
 // "<world>_<mission>_<wave>".
 std::string getWorldMissionWaveId();
+// Reports "use_supply_<name>" with the current "world_mission_wave_id" for
+// one consumable spent in a battle; the counter keys of the consumables are
+// 28 to 33.
+void reportSupplyUse(const int* counterKey);
 
 }  // namespace App

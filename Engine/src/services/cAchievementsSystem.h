@@ -9,41 +9,41 @@
 #include <string>
 #include <vector>
 
-#include "Engine/cSingleton.h"
+#include "Engine/iAchievementsSystem.h"
 #include "services/iAchievementsDelegate.h"
 
 namespace Engine {
 
 class iXML;
 
-class cAchievementsSystem : public cSingleton<cAchievementsSystem> {
+class cAchievementsSystem : public iAchievementsSystem {
  public:
   // Registered name of the profile's delegate, which the system owns.
   static constexpr const char* kProfileDelegateName = "profile_achievents_delegate";
 
   cAchievementsSystem();
   // Deletes the profile's delegate; other delegates stay their registrar's.
-  virtual ~cAchievementsSystem();
+  ~cAchievementsSystem() override;
 
-  virtual void reportProgress(const std::string& name, int value);
+  void reportProgress(const std::string& name, int value) override;
   virtual void notifyDelegatesA();
   virtual void notifyDelegatesB();
   // Replaces the names by the "name" attributes of the children of the node's
   // "items" child (empty when there is none); nothing for a null node.
   virtual void loadAchievementNames(iXML* node);
-  virtual void addAchievementName(const std::string& name);
+  void addAchievementName(const std::string& name) override;
   // Every known achievement the profile lacks starts at 0 there; every other
   // delegate is then told the profile's progress of each name.
-  virtual void onProfileLoaded();
+  void onProfileLoaded() override;
   // The profile delegate's progress; -1 when it keeps none.
-  virtual int getProfileValue(const std::string& name);
+  int getProfileValue(const std::string& name) override;
 
   // Registers a delegate (not owned), replacing without deleting whatever was
   // under that name, then brings it up to date (onProfileLoaded).
   void addDelegate(const std::string& name, cAchievementsDelegate* delegate);
   // Takes the delegate out and hands it to the caller; null when absent.
   cAchievementsDelegate* removeDelegate(const std::string& name);
-  const std::vector<std::string>& getAchievementNames() const { return m_names; }
+  const std::vector<std::string>& getAchievementNames() const override { return m_names; }
 
  private:
   cAchievementsDelegate* profileDelegate() const;

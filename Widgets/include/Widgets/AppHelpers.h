@@ -14,6 +14,7 @@ namespace Engine {
 class iXML;
 }
 class cBankDialog;
+class cDialog;
 
 // The application's character hook sets the flag for the back keys and clears
 // it for any other character, so it tells about the last key of the frame.
@@ -46,6 +47,11 @@ bool areBackupsEnabled();
 // off in this game: both answer false.
 bool isSorryDialogEnabled();
 bool shouldAwardHonorableDefender();
+// Shows the compensation notice ("common/sorrydlg.xml") in a new dialog that
+// replaces the one shown before; the main menu answers it. Only called while
+// the notice is switched on, so never in this game.
+void showSorryDialog();
+cDialog* getSorryDialog();
 
 // A supply's message. No screen of this game makes the supply message
 // dialog, so nothing is shown.

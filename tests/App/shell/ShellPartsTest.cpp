@@ -5,7 +5,9 @@
 #include "App/EventPlace.h"
 #include "App/GameObjects.h"
 #include "App/PlayUrl.h"
+#include "Engine/iAchievementsSystem.h"
 #include "GameDriver.h"
+#include "Progress/Supplies.h"
 #include "TestSupport.h"
 
 namespace {
@@ -67,6 +69,40 @@ TEST(StagedCreation, AchievementNamesAreKeptByIdFromFirstToLast) {
   EXPECT_EQ(names.rbegin()->second, "VictoryRush");
   EXPECT_EQ(names.at(24), "StaunchDefender");
   EXPECT_EQ(names.at(12), "MoneyCant");
+}
+
+// Once the game objects exist, the engine's achievements system knows the 26
+// achievements in id order.
+TEST(StagedCreation, TheAchievementsSystemKnowsEveryAchievementInIdOrder) {
+  test::GameDriver game;
+  game.step(5);
+  const Engine::iAchievementsSystem* achievements = Engine::iAchievementsSystem::getInstance();
+  ASSERT_NE(achievements, nullptr);
+  const std::vector<std::string>& names = achievements->getAchievementNames();
+  ASSERT_EQ(names.size(), 26u);
+  EXPECT_EQ(names.front(), "HeroOfStalingrad");
+  EXPECT_EQ(names.back(), "VictoryRush");
+  EXPECT_EQ(names[24], "StaunchDefender");
+}
+
+// A consumable spent in a battle is reported by its name with the current
+// world, mission and wave; keys outside the consumables name the seventh type.
+TEST(EventPlace, SupplyUseIsReportedByNameWithTheWave) {
+  test::GameDriver game;
+  game.step();
+  const std::size_t before = game.reportedEvents().size();
+  for (int key : {28, 29, 33, 40}) App::reportSupplyUse(&key);
+  const std::vector<test::ReportedEvent>& seen = game.reportedEvents();
+  ASSERT_EQ(seen.size(), before + 4);
+  const std::string wave = App::getWorldMissionWaveId();
+  const std::vector<std::string> names = {"use_supply_auto_repair", "use_supply_resurrection",
+                                          "use_supply_level_up_to_max",
+                                          std::string("use_supply_") + getSupplyName(6)};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(seen[before + i].name, names[i]);
+    EXPECT_EQ(seen[before + i].pairs,
+              (std::vector<std::pair<std::string, std::string>>{{"world_mission_wave_id", wave}}));
+  }
 }
 
 // The exit's web page comes from the program's folder only: a file in the

@@ -27,7 +27,7 @@
 #include "Engine/iFileManager.h"
 #include "file/AppFolderName.h"
 #include "logic/profile/ProfileFiles.h"
-#include "services/cAchievementsSystem.h"
+#include "Engine/iAchievementsSystem.h"
 
 namespace Engine {
 
@@ -112,7 +112,7 @@ cProfile::cProfile(const std::string& name) : m_name(name) {
   } catch (...) {
     logFailure("load");
   }
-  if (cAchievementsSystem* achievements = cAchievementsSystem::getInstance())
+  if (iAchievementsSystem* achievements = iAchievementsSystem::getInstance())
     achievements->onProfileLoaded();
 }
 
