@@ -29,7 +29,11 @@ function(game_tests NAME)
   target_include_directories(${NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${NAME} PRIVATE
     GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Test sources are compiled eight to a unit: each unit loads the large
+  # precompiled header once. File-local helpers therefore need names of
+  # their own within the test folder.
+  set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_precompile_headers(${NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestPch.h)
   # Test code itself is not worth optimising: the test framework's macros
   # take the compiler two to three times longer at -O2 than at -O0, and the

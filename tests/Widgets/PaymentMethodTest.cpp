@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kPaymentDt = 1.0f / 60.0f;
 int g_leftCalls = 0;
 void onLeft(void*) { ++g_leftCalls; }
 
@@ -39,7 +39,7 @@ class PaymentMethodTest : public widgetstest::WidgetsFixture {
   }
   bool step() {
     beginFrame();
-    return m_dialog->update(kDt);
+    return m_dialog->update(kPaymentDt);
   }
   // A click at (x, y) inside the dialog; the id pressed, or 0.
   std::int32_t clickAt(float x, float y) {

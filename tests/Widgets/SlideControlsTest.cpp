@@ -15,7 +15,7 @@
 namespace {
 
 using slidertest::child;
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kSlideDt = 1.0f / 60.0f;
 
 class SlideControlsTest : public slidertest::GameWidgetFixture {
  protected:
@@ -38,7 +38,7 @@ class SlideControlsTest : public slidertest::GameWidgetFixture {
   }
   void step() {
     beginFrame();
-    m_list->update(kDt);
+    m_list->update(kSlideDt);
   }
   // Press at (x, y), then move to (x, y + dy) in one frame; still held.
   void dragBy(int x, int y, int dy) {
@@ -111,7 +111,7 @@ TEST_F(SlideControlsTest, ReleaseTargetsTheNearestRowAndEasesShortOfIt) {
     EXPECT_FLOAT_EQ(m_list->getTarget(), row.target);
     for (int i = 0; i < 120; ++i) step();
     // At rest within one easing step (10 rows/s over 1/60 s) of the target.
-    EXPECT_NEAR(m_list->getScroll(), row.target, 10.0f * kDt + 1e-4f);
+    EXPECT_NEAR(m_list->getScroll(), row.target, 10.0f * kSlideDt + 1e-4f);
     EXPECT_FLOAT_EQ(m_list->getSlider()->getSliderValue(), m_list->getScroll());
   }
 }

@@ -1,6 +1,7 @@
 // Shared helpers of the test executables.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <locale>
 #include <string>
@@ -77,5 +78,12 @@ class CommaDecimalLocale {
   std::locale m_previous;
   bool m_active = false;
 };
+
+// An enumerator or other integral value as the 32-bit number a device call
+// records.
+template <class E>
+constexpr std::uint32_t u32(E e) {
+  return static_cast<std::uint32_t>(e);
+}
 
 }  // namespace test

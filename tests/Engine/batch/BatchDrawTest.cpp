@@ -5,20 +5,14 @@
 #include "Platform/device/gfxRecordingDevice.h"
 #include "graphics/MeshBatch.h"
 #include "graphics/QuadBatch.h"
+#include "RectQuad.h"
 
 namespace {
 
 using namespace pf::gfx;
 using Engine::SpriteQuad;
 
-SpriteQuad rectQuad(float l, float t, float r, float b) {
-  SpriteQuad q;
-  q.corners[0] = {l, t, 0xFFFFFFFFu};
-  q.corners[1] = {r, t, 0xFFFFFFFFu};
-  q.corners[2] = {l, b, 0xFFFFFFFFu};
-  q.corners[3] = {r, b, 0xFFFFFFFFu};
-  return q;
-}
+using batchtest::rectQuad;
 
 class BatchDrawTest : public gfxtest::GraphicsFixture {
  protected:

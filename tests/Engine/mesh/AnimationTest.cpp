@@ -12,9 +12,6 @@
 namespace {
 
 using Engine::cAnimation;
-using meshfiles::Bone;
-using meshfiles::identity;
-using meshfiles::translation;
 
 cAnimation load(const std::vector<std::uint8_t>& bytes) {
   return cAnimation("test.anim", bytes.data(), bytes.size());
@@ -27,40 +24,40 @@ void expectMatrix(const Matrix4x4& got, const meshfiles::Matrix& want) {
 const std::vector<Matrix4x4> kOneRef(1), kNoRefs, kTwoRefs(2), kThreeRefs(3);
 
 TEST(Animation, InterpolatesTranslationKeepingUnitRows) {
-  Bone bone;
-  bone.keys = {{identity(), 0.0f}, {translation(2, 0, 0), 1.0f}};
+  meshfiles::Bone bone;
+  bone.keys = {{meshfiles::identity(), 0.0f}, {meshfiles::translation(2, 0, 0), 1.0f}};
   cAnimation anim = load(meshfiles::writeAnimation(2.0f, {bone}));
   anim.update(0.5f, &kOneRef);
-  expectMatrix(*anim.getFrameMatrix(0), translation(1, 0, 0));
+  expectMatrix(*anim.getFrameMatrix(0), meshfiles::translation(1, 0, 0));
   EXPECT_FLOAT_EQ(anim.getCurrentTime(), 0.5f);
 }
 
 TEST(Animation, TimeWrapsAtLengthAndKeysClampAtBothEnds) {
-  Bone bone;
-  bone.keys = {{translation(1, 0, 0), 0.5f}, {translation(3, 0, 0), 1.5f}};
+  meshfiles::Bone bone;
+  bone.keys = {{meshfiles::translation(1, 0, 0), 0.5f}, {meshfiles::translation(3, 0, 0), 1.5f}};
   cAnimation anim = load(meshfiles::writeAnimation(2.0f, {bone}));
   anim.update(2.25f, &kOneRef);  // before the first key once wrapped
   EXPECT_FLOAT_EQ(anim.getCurrentTime(), 0.25f);
-  expectMatrix(*anim.getFrameMatrix(0), translation(1, 0, 0));
+  expectMatrix(*anim.getFrameMatrix(0), meshfiles::translation(1, 0, 0));
   anim.update(1.0f, &kOneRef);
-  expectMatrix(*anim.getFrameMatrix(0), translation(2, 0, 0));
+  expectMatrix(*anim.getFrameMatrix(0), meshfiles::translation(2, 0, 0));
   anim.update(-0.25f, &kOneRef);  // negative times wrap up into the length
   EXPECT_FLOAT_EQ(anim.getCurrentTime(), 1.75f);
-  expectMatrix(*anim.getFrameMatrix(0), translation(3, 0, 0));
+  expectMatrix(*anim.getFrameMatrix(0), meshfiles::translation(3, 0, 0));
   // Without reference matrices nothing is evaluated.
   anim.update(1.0f, nullptr);
   EXPECT_FLOAT_EQ(anim.getCurrentTime(), 1.75f);
 }
 
 TEST(Animation, ChildListedBeforeParentIsComposedAfterIt) {
-  // Bone 0 is a child of bone 2, itself a child of bone 1. The parents rotate
+  // meshfiles::Bone 0 is a child of bone 2, itself a child of bone 1. The parents rotate
   // by 90 degrees, so child x parent and parent x child differ.
-  Bone child, root, middle;
+  meshfiles::Bone child, root, middle;
   child.parent = 2;
-  child.keys = {{translation(1, 0, 0), 0.0f}};
+  child.keys = {{meshfiles::translation(1, 0, 0), 0.0f}};
   root.keys = {{meshfiles::rotationZThenTranslation(1.5707964f, 0, 0, 0), 0.0f}};
   middle.parent = 1;
-  middle.keys = {{translation(0, 0, 5), 0.0f}};
+  middle.keys = {{meshfiles::translation(0, 0, 5), 0.0f}};
   cAnimation anim = load(meshfiles::writeAnimation(1.0f, {child, root, middle}));
   anim.update(0.0f, &kNoRefs);
   // child x middle x root: (1,0,0) rotated to (0,1,0), then (0,0,5) added.
@@ -73,15 +70,15 @@ TEST(Animation, ChildListedBeforeParentIsComposedAfterIt) {
 }
 
 TEST(Animation, ReferenceMatricesAreInvertedIntoBonesWithKeys) {
-  Bone keyed, bare;
-  keyed.keys = {{translation(3, 0, 0), 0.0f}};
+  meshfiles::Bone keyed, bare;
+  keyed.keys = {{meshfiles::translation(3, 0, 0), 0.0f}};
   cAnimation anim = load(meshfiles::writeAnimation(1.0f, {keyed, bare}));
   std::vector<Matrix4x4> refs(2);
   refs[0].setTranslation({1, 0, 0});
   refs[1].setTranslation({7, 0, 0});
   anim.update(0.0f, &refs);
-  expectMatrix(*anim.getFrameMatrix(0), translation(2, 0, 0));
-  expectMatrix(*anim.getFrameMatrix(1), identity());  // no keys: refs ignored
+  expectMatrix(*anim.getFrameMatrix(0), meshfiles::translation(2, 0, 0));
+  expectMatrix(*anim.getFrameMatrix(1), meshfiles::identity());  // no keys: refs ignored
 }
 
 TEST(Animation, EmptyAnimationOnlyTracksTime) {
@@ -92,8 +89,8 @@ TEST(Animation, EmptyAnimationOnlyTracksTime) {
 }
 
 TEST(Animation, BadFilesAreRefused) {
-  Bone a, b;
-  a.keys = {{identity(), 0.0f}};
+  meshfiles::Bone a, b;
+  a.keys = {{meshfiles::identity(), 0.0f}};
   const std::vector<std::uint8_t> good = meshfiles::writeAnimation(1.0f, {a, b});
   auto patched = [&](std::size_t offset, const void* value, std::size_t n) {
     std::vector<std::uint8_t> bytes = good;

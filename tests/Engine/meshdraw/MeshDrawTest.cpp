@@ -20,13 +20,14 @@
 #include "ui/ViewRegistry.h"
 #include "ui/cControl.h"
 #include "ui/cScavenger.h"
+#include "TestSupport.h"
 
 namespace {
 
 using namespace pf::gfx;
 using namespace meshtest;
 
-constexpr std::uint32_t u32(auto e) { return static_cast<std::uint32_t>(e); }
+using test::u32;
 
 Engine::SpriteQuad batchQuad() { return batchtest::rectQuad(0, 0, 10, 10); }
 

@@ -21,10 +21,7 @@ std::string bytesOf(std::initializer_list<int> bytes) {
   for (int b : bytes) s += char(b);
   return s;
 }
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::readFile;
 }  // namespace
 
 // Names compare by ASCII lower case only: letters beyond ASCII (which a

@@ -13,15 +13,14 @@
 #include "Engine/ValueParsing.h"
 #include "Engine/cXML.h"
 #include "TestSupport.h"
+#include "ParseXml.h"
 #include "file/cRealFile.h"
 
 using namespace Engine;
 
 namespace {
 
-std::unique_ptr<cXML> parse(const std::string& text) {
-  return std::make_unique<cXML>(text.data(), text.size());
-}
+using xmltest::parse;
 
 std::unique_ptr<cXML> load(const std::string& text) {
   auto doc = std::make_unique<cXML>(static_cast<XML_ParserStruct*>(nullptr));

@@ -11,19 +11,15 @@
 #include "Engine/TextUtils.h"
 #include "Engine/cXML.h"
 #include "TestSupport.h"
+#include "ParseXml.h"
 
 using namespace Engine;
 
 namespace {
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::readFile;
 
-std::unique_ptr<cXML> parse(const std::string& text) {
-  return std::make_unique<cXML>(text.data(), text.size());
-}
+using xmltest::parse;
 
 // Attributes, children (in iteration order) and, when asked, texts equal.
 void expectSameTree(cXML& a, cXML& b, bool texts, const std::string& where = "root") {

@@ -12,7 +12,7 @@ namespace {
 
 using widgettest::InputFixture;
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_managerLog;
 
 // A 10 x 10 box at (x, y) that records every call the manager makes.
 class Probe : public guiObject {
@@ -20,8 +20,8 @@ class Probe : public guiObject {
   Probe(std::int32_t id, float x, float y, float depth = 0.0f) : guiObject(id), m_pos(x, y) {
     m_depth = depth;
   }
-  ~Probe() override { g_log.push_back(tag("deleted")); }
-  void draw() override { g_log.push_back(tag("draw")); }
+  ~Probe() override { g_managerLog.push_back(tag("deleted")); }
+  void draw() override { g_managerLog.push_back(tag("draw")); }
   std::int32_t update(float) override {
     ++updates;
     if (onUpdate) onUpdate();
@@ -31,14 +31,14 @@ class Probe : public guiObject {
     return p.x >= m_pos.x && p.x < m_pos.x + 10 && p.y >= m_pos.y && p.y < m_pos.y + 10;
   }
   bool setPressed(bool down) override {
-    g_log.push_back(tag(down ? "pressed(1)" : "pressed(0)"));
+    g_managerLog.push_back(tag(down ? "pressed(1)" : "pressed(0)"));
     if (onPressed) onPressed();
     return !down;
   }
   void setHovered(bool hovered) override {
-    if (hovered) g_log.push_back(tag("hover"));
+    if (hovered) g_managerLog.push_back(tag("hover"));
   }
-  void onDrag(const Engine::cVector2&) override { g_log.push_back(tag("drag")); }
+  void onDrag(const Engine::cVector2&) override { g_managerLog.push_back(tag("drag")); }
   const Engine::cVector2& getPosition() override { return m_pos; }
   void setPosition(const Engine::cVector2& p) override { m_pos = p; }
   void refreshResources() override {}
@@ -55,11 +55,11 @@ class GuiManagerTest : public InputFixture {
  protected:
   void SetUp() override {
     InputFixture::SetUp();
-    g_log.clear();
+    g_managerLog.clear();
   }
   std::vector<std::string> take() {
     std::vector<std::string> out;
-    out.swap(g_log);
+    out.swap(g_managerLog);
     return out;
   }
   using Log = std::vector<std::string>;

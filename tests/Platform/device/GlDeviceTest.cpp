@@ -13,6 +13,7 @@
 #include "Platform/device/gfxOverlayFont.h"
 #include "Platform/pfWindow.h"
 #include "device/gfxSdlGl.h"
+#include "TestSupport.h"
 
 using namespace pf::gfx;
 
@@ -33,7 +34,7 @@ struct WorldVertex {
 constexpr std::uint32_t kScreenFormat = FVF_XYZRHW | FVF_DIFFUSE | FVF_TEX1;
 constexpr std::uint32_t kWorldFormat = FVF_XYZ | FVF_DIFFUSE | FVF_TEX1;
 
-std::uint32_t u32(auto e) { return static_cast<std::uint32_t>(e); }
+using test::u32;
 
 bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
   for (int shift = 0; shift < 32; shift += 8) {

@@ -8,14 +8,15 @@
 #include "Platform/device/gfxMath.h"
 #include "Platform/device/gfxRecordingDevice.h"
 #include "Platform/device/gfxTextureLoad.h"
+#include "TestSupport.h"
 
 using namespace pf::gfx;
 
 namespace {
 
-std::uint32_t u32(auto e) { return static_cast<std::uint32_t>(e); }
+using test::u32;
 
-struct Vertex {
+struct RecordedVertex {
   float x, y, z;
   std::uint32_t color;
   float u, v;
@@ -31,7 +32,7 @@ class RecordingDeviceTest : public ::testing::Test {
   void bindBuffers(unsigned n, const std::vector<std::uint16_t>& indices) {
     VertexBuffer* vb = nullptr;
     IndexBuffer* ib = nullptr;
-    ASSERT_EQ(m_device->createVertexBuffer(n * sizeof(Vertex), USAGE_WRITEONLY, kFormat,
+    ASSERT_EQ(m_device->createVertexBuffer(n * sizeof(RecordedVertex), USAGE_WRITEONLY, kFormat,
                                            Pool::Managed, &vb),
               Result::Ok);
     ASSERT_EQ(
@@ -42,7 +43,7 @@ class RecordingDeviceTest : public ::testing::Test {
     ASSERT_EQ(ib->lock(0, 0, &data, LOCK_DISCARD), Result::Ok);
     std::memcpy(data, indices.data(), indices.size() * 2);
     ASSERT_EQ(ib->unlock(), Result::Ok);
-    m_device->setStreamSource(0, vb, sizeof(Vertex));
+    m_device->setStreamSource(0, vb, sizeof(RecordedVertex));
     m_device->setIndices(ib, 0);
     // The device holds its own references.
     EXPECT_EQ(vb->release(), 1u);
@@ -64,9 +65,9 @@ TEST_F(RecordingDeviceTest, RecordsAScriptedFrameInOrder) {
   m_device->setTexture(0, t);
   m_device->setVertexShader(kFormat);
   m_device->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 4, 0, 2);
-  const Vertex fan[3] = {
+  const RecordedVertex fan[3] = {
       {0, 0, 0, 0xFF000000, 0, 0}, {1, 0, 0, 0xFF000000, 0, 0}, {1, 1, 0, 0xFF000000, 0, 0}};
-  m_device->drawPrimitiveUP(PrimitiveType::TriangleFan, 1, fan, sizeof(Vertex));
+  m_device->drawPrimitiveUP(PrimitiveType::TriangleFan, 1, fan, sizeof(RecordedVertex));
   m_device->endScene();
   m_device->present();
 
@@ -87,7 +88,7 @@ TEST_F(RecordingDeviceTest, RecordsAScriptedFrameInOrder) {
   EXPECT_EQ(calls[5].shader, kFormat);
   EXPECT_EQ(calls[5].b, 2u);
   EXPECT_EQ(calls[5].e, 4u);
-  EXPECT_EQ(calls[6].vertices.size(), 3 * sizeof(Vertex));
+  EXPECT_EQ(calls[6].vertices.size(), 3 * sizeof(RecordedVertex));
   EXPECT_EQ(m_device->stats().drawCalls, 2u);
   EXPECT_EQ(m_device->stats().primitives, 3u);
   m_device->setTexture(0, nullptr);
@@ -114,8 +115,8 @@ TEST_F(RecordingDeviceTest, DrawsOutsideTheBuffersAreRefused) {
   void* data = nullptr;
   m_device->setVertexShader(kFormat);
   VertexBuffer* vb = nullptr;
-  m_device->createVertexBuffer(3 * sizeof(Vertex), 0, kFormat, Pool::Managed, &vb);
-  m_device->setStreamSource(0, vb, sizeof(Vertex));
+  m_device->createVertexBuffer(3 * sizeof(RecordedVertex), 0, kFormat, Pool::Managed, &vb);
+  m_device->setStreamSource(0, vb, sizeof(RecordedVertex));
   ASSERT_EQ(vb->lock(0, 0, &data, 0), Result::Ok);
   EXPECT_EQ(vb->lock(0, 0, &data, 0), Result::InvalidCall);
   EXPECT_EQ(m_device->drawPrimitive(PrimitiveType::TriangleList, 0, 1), Result::InvalidCall);

@@ -10,19 +10,19 @@
 
 namespace {
 
-struct Seen {
+struct HeadlessSeen {
   pf::WindowHandle window;
   unsigned message;
   pf::WParam wParam;
   bool aliveWhenSeen;
 };
 
-std::vector<Seen> g_seen;
+std::vector<HeadlessSeen> g_headlessSeen;
 // What the procedure answers to MSG_USER + 1 (to see results come back).
 constexpr pf::LResult kAnswer = 4242;
 
-pf::LResult recordingProc(pf::WindowHandle w, unsigned msg, pf::WParam wp, pf::LParam lp) {
-  g_seen.push_back(Seen{w, msg, wp, pf::isWindow(w)});
+pf::LResult headlessRecordingProc(pf::WindowHandle w, unsigned msg, pf::WParam wp, pf::LParam lp) {
+  g_headlessSeen.push_back(HeadlessSeen{w, msg, wp, pf::isWindow(w)});
   if (msg == pf::MSG_USER + 1) return kAnswer;
   return pf::defWindowProc(w, msg, wp, lp);
 }
@@ -33,10 +33,10 @@ class HeadlessWindowTest : public ::testing::Test {
     pf::selectBackend(pf::Backend::Headless);
     ASSERT_EQ(pf::activeBackend(), pf::Backend::Headless);
     pf::clearMessageQueue();
-    g_seen.clear();
+    g_headlessSeen.clear();
     pf::WindowClass cls;
     cls.style = pf::CLASS_CLASSDC;
-    cls.proc = recordingProc;
+    cls.proc = headlessRecordingProc;
     cls.instance = &m_instance;
     cls.name = L"Test_Class";
     ASSERT_TRUE(pf::registerClass(cls));
@@ -86,7 +86,7 @@ TEST_F(HeadlessWindowTest, QueueIsFifoAndPeekWithoutRemoveKeepsTheMessage) {
   EXPECT_EQ(all[1].window, nullptr);
   EXPECT_EQ(all[2].wParam, 3u);
   EXPECT_FALSE(pf::peekMessage(m));
-  EXPECT_TRUE(g_seen.empty());  // peeking never calls the procedure
+  EXPECT_TRUE(g_headlessSeen.empty());  // peeking never calls the procedure
 }
 
 TEST_F(HeadlessWindowTest, QuitComesOnlyAfterTheQueueIsEmptyAndOnce) {
@@ -151,9 +151,9 @@ TEST_F(HeadlessWindowTest, TranslateAddsCharactersForControlKeysRightAfterTheKey
 TEST_F(HeadlessWindowTest, SendCallsTheProcedureAtOnceAndDispatchReturnsItsResult) {
   pf::postMessage(m_window, pf::MSG_USER, 1, 0);
   EXPECT_EQ(pf::sendMessage(m_window, pf::MSG_USER + 1, 5, 0), kAnswer);
-  ASSERT_EQ(g_seen.size(), 1u);
-  EXPECT_EQ(g_seen[0].message, pf::MSG_USER + 1u);
-  EXPECT_EQ(g_seen[0].wParam, 5u);
+  ASSERT_EQ(g_headlessSeen.size(), 1u);
+  EXPECT_EQ(g_headlessSeen[0].message, pf::MSG_USER + 1u);
+  EXPECT_EQ(g_headlessSeen[0].wParam, 5u);
 
   pf::Message m;
   ASSERT_TRUE(pf::peekMessage(m));  // the posted one is still queued, untouched
@@ -166,8 +166,8 @@ TEST_F(HeadlessWindowTest, DestroySendsDestroyFirstAndDropsTheWindowsMessages) {
   pf::postMessage(m_window, pf::MSG_USER, 1, 0);
   pf::postMessage(nullptr, pf::MSG_USER, 2, 0);
   ASSERT_TRUE(pf::destroyWindow(m_window));
-  ASSERT_EQ(g_seen.size(), 1u);
-  EXPECT_EQ(g_seen[0].message, pf::MSG_DESTROY);
+  ASSERT_EQ(g_headlessSeen.size(), 1u);
+  EXPECT_EQ(g_headlessSeen[0].message, pf::MSG_DESTROY);
   EXPECT_FALSE(pf::isWindow(m_window));
   EXPECT_EQ(pf::findWindow(L"Test_Class"), nullptr);
 
@@ -181,7 +181,7 @@ TEST_F(HeadlessWindowTest, DestroySendsDestroyFirstAndDropsTheWindowsMessages) {
   pf::postMessage(m_window, pf::MSG_USER, 3, 0);
   pf::Message m;
   EXPECT_FALSE(pf::peekMessage(m));
-  EXPECT_EQ(g_seen.size(), 1u);
+  EXPECT_EQ(g_headlessSeen.size(), 1u);
 }
 
 TEST_F(HeadlessWindowTest, CloseThroughTheDefaultProcedureDestroysTheWindow) {
@@ -189,9 +189,9 @@ TEST_F(HeadlessWindowTest, CloseThroughTheDefaultProcedureDestroysTheWindow) {
   pf::Message m;
   ASSERT_TRUE(pf::peekMessage(m));
   pf::dispatchMessage(m);
-  ASSERT_EQ(g_seen.size(), 2u);
-  EXPECT_EQ(g_seen[0].message, pf::MSG_CLOSE);
-  EXPECT_EQ(g_seen[1].message, pf::MSG_DESTROY);
+  ASSERT_EQ(g_headlessSeen.size(), 2u);
+  EXPECT_EQ(g_headlessSeen[0].message, pf::MSG_CLOSE);
+  EXPECT_EQ(g_headlessSeen[1].message, pf::MSG_DESTROY);
   EXPECT_FALSE(pf::isWindow(m_window));
 }
 
@@ -221,7 +221,7 @@ TEST_F(HeadlessWindowTest, SystemCommandsChangeTheShowState) {
 
 TEST_F(HeadlessWindowTest, ClassesAreFoundByNameWhateverTheCase) {
   pf::WindowClass again;
-  again.proc = recordingProc;
+  again.proc = headlessRecordingProc;
   again.name = L"TEST_class";
   EXPECT_FALSE(pf::registerClass(again));  // the name is taken
   again.name = L"";
@@ -240,7 +240,7 @@ TEST_F(HeadlessWindowTest, ClassesAreFoundByNameWhateverTheCase) {
   EXPECT_TRUE(pf::unregisterClass(L"test_class", &m_instance));
   EXPECT_EQ(pf::createWindow(L"Test_Class", L"t", 0), nullptr);
   ASSERT_TRUE(
-      pf::registerClass(pf::WindowClass{0, recordingProc, &m_instance, nullptr, L"Test_Class"}));
+      pf::registerClass(pf::WindowClass{0, headlessRecordingProc, &m_instance, nullptr, L"Test_Class"}));
 
   pf::WindowHandle shown = pf::createWindow(L"Test_Class", L"t", pf::STYLE_VISIBLE);
   ASSERT_NE(shown, nullptr);
