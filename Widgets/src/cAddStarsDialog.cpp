@@ -3,8 +3,6 @@
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 #include "Engine/cXML.h"
-#include "Engine/iFileManager.h"
-#include "Engine/iResourceManager.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
 #include "Widgets/AppHelpers.h"
@@ -14,10 +12,7 @@ cAddStarsDialog::cAddStarsDialog() = default;
 
 void cAddStarsDialog::build() {
   if (m_isBuilt) return;
-  Engine::iFileManager* files = Engine::iFileManager::getInstance();
-  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  if (!files || !resources || !files->fileExists(kLayoutPath)) return;
-  Engine::iXML* document = resources->getXML(kLayoutPath);
+  Engine::iXML* document = openLayout(kLayoutPath);
   if (!document) return;
   load(document);
   m_text = new guiText(kTextId, document, "text");

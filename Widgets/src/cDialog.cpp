@@ -19,11 +19,15 @@ cDialog::cDialog() = default;
 
 cDialog::cDialog(Engine::iXML* node) { load(node); }
 
-cDialog::cDialog(const char* path) {
+Engine::iXML* cDialog::openLayout(const char* path) {
   Engine::iFileManager* files = Engine::iFileManager::getInstance();
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  if (!path || !files || !resources || !files->fileExists(path)) return;
-  Engine::iXML* document = resources->getXML(path);
+  if (!path || !files || !resources || !files->fileExists(path)) return nullptr;
+  return resources->getXML(path);
+}
+
+cDialog::cDialog(const char* path) {
+  Engine::iXML* document = openLayout(path);
   if (!document) return;
   m_layoutFile = path;
   load(document);

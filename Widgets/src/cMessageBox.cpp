@@ -3,8 +3,6 @@
 #include <cstdint>
 
 #include "Engine/cXML.h"
-#include "Engine/iFileManager.h"
-#include "Engine/iResourceManager.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
 #include "Widgets/AppHelpers.h"
@@ -22,10 +20,7 @@ guiText* slotText(cDialog& box, std::int32_t slot) {
 }  // namespace
 
 cMessageBox::cMessageBox() {
-  Engine::iFileManager* files = Engine::iFileManager::getInstance();
-  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  if (!files || !resources || !files->fileExists(kLayoutPath)) return;
-  Engine::iXML* document = resources->getXML(kLayoutPath);
+  Engine::iXML* document = openLayout(kLayoutPath);
   if (!document) return;
   load(document);
   releaseXml(document);

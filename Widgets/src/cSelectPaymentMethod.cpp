@@ -1,16 +1,11 @@
 #include "Widgets/cSelectPaymentMethod.h"
 
 #include "Engine/cXML.h"
-#include "Engine/iFileManager.h"
-#include "Engine/iResourceManager.h"
 #include "Gui/widgets/guiButtonEx.h"
 #include "Widgets/AppHelpers.h"
 
 cSelectPaymentMethod::cSelectPaymentMethod() {
-  Engine::iFileManager* files = Engine::iFileManager::getInstance();
-  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  if (!files || !resources || !files->fileExists(kLayoutPath)) return;
-  Engine::iXML* document = resources->getXML(kLayoutPath);
+  Engine::iXML* document = openLayout(kLayoutPath);
   if (!document) return;
   load(document);
   // A missing child still gives a (blank) button, so both ids always exist.
