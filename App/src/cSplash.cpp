@@ -82,8 +82,11 @@ void cSplash::showNextPicture() {
   Engine::cTexture* texture = m_picture->getTexture();
   int width = 0;
   int height = 0;
-  if (texture->isAtlas()) {
-    // A picture packed in an atlas keeps the rectangle its element gave.
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  const bool packed = texture->isAtlas() || (resources && resources->isAtlasTexture(texture));
+  if (packed || !child->getAttribute("rect").empty()) {
+    // A picture packed in an atlas (or cut from a bigger picture) keeps the
+    // rectangle its element gave: the whole texture would be the sheet.
     cRect rect;
     m_picture->getTextureRect(&rect);
     width = int(rect.right);
