@@ -19,6 +19,7 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/particles/guiParticleAtlas.h"
+#include "cComics.h"
 #include "cSplash.h"
 
 namespace App {
@@ -124,6 +125,7 @@ GameObjectFactories defaultGameObjectFactories() {
   GameObjectFactories made;
   made.loadingProgressBar = [] { return new cProgressBar(); };
   made.splash = [] { return new cSplash(); };
+  made.comics = [] { return new cComics(); };
   return made;
 }
 
