@@ -9,7 +9,7 @@
 #include "GameDriver.h"
 #include "StubScreens.h"
 
-namespace {
+namespace comics_test {
 
 using test::GameDriver;
 
@@ -156,4 +156,4 @@ TEST(Comics, OddCountsAndTimesStillEnd) {
   EXPECT_TRUE(none.game->stepUntil([&] { return none.inBattle(); }, 5)) << "no frames at all";
 }
 
-}  // namespace
+}  // namespace comics_test

@@ -13,7 +13,7 @@
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
 
-namespace {
+namespace progress_bar_test {
 
 using test::GameDriver;
 
@@ -173,4 +173,4 @@ TEST(ProgressBar, TheBundledScreenDrawsTheBarOverAClearedFrame) {
   EXPECT_EQ(pixel(hidden, 300, barY), 0xFF000000u);
 }
 
-}  // namespace
+}  // namespace progress_bar_test

@@ -11,7 +11,7 @@
 #include "GameDriver.h"
 #include "StubScreens.h"
 
-namespace {
+namespace splash_test {
 
 using test::GameDriver;
 
@@ -147,4 +147,4 @@ TEST(Splash, APicturePackedInAnAtlasIsCentredOnItsOwnRectangle) {
   EXPECT_FALSE(s.game->logContains("isAtlas"));
 }
 
-}  // namespace
+}  // namespace splash_test
