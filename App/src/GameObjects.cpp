@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "App/cModeScreen.h"
+#include "App/cProgressBar.h"
 #include "App/iLoadingProgress.h"
 #include "AppState.h"
 #include "Engine/PlatformHelpers.h"
@@ -18,6 +19,8 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/particles/guiParticleAtlas.h"
+#include "cComics.h"
+#include "cSplash.h"
 
 namespace App {
 
@@ -119,7 +122,11 @@ void resetState() { g_state = ApplicationState(); }
 GameObjectFactories defaultGameObjectFactories() {
   // Each screen's subsystem installs its constructor here when it joins the
   // game.
-  return GameObjectFactories();
+  GameObjectFactories made;
+  made.loadingProgressBar = [] { return new cProgressBar(); };
+  made.splash = [] { return new cSplash(); };
+  made.comics = [] { return new cComics(); };
+  return made;
 }
 
 void setGameObjectFactories(const GameObjectFactories& made) { factories() = made; }

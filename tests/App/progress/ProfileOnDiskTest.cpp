@@ -44,6 +44,7 @@ std::map<std::string, std::string> runGame(const std::map<std::string, std::stri
   options.userFiles = userFiles;
   test::GameDriver game(std::move(options));
   game.step(3);
+  EXPECT_TRUE(game.skipSplash());
   play(game);
   game.closeWindow();
   game.step();

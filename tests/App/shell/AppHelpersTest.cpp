@@ -58,6 +58,7 @@ class ProgressHelpers : public ::testing::Test {
   void SetUp() override {
     m_game = std::make_unique<GameDriver>();
     m_game->step(3);
+    ASSERT_TRUE(m_game->skipSplash());
     m_state = cGameState::getInstance();
     ASSERT_NE(m_state, nullptr);
     m_state->ensureProfile();

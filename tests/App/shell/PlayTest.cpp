@@ -25,7 +25,7 @@ namespace {
 
 using test::GameDriver;
 
-constexpr int kFrameLimit = 300;
+constexpr int kPlayFrameLimit = 300;
 constexpr int kMenuPlay = 2;
 
 class Play : public ::testing::Test {
@@ -43,7 +43,8 @@ class Play : public ::testing::Test {
   }
   bool runUntilRunning(int mode) {
     return m_game->stepUntil(
-        [&] { return m_game->mode() == mode && m_game->appState() == App::kRunning; }, kFrameLimit);
+        [&] { return m_game->mode() == mode && m_game->appState() == App::kRunning; },
+        kPlayFrameLimit);
   }
   // A profile that has played before, with a live profile on disk.
   void playedBefore() {
@@ -81,7 +82,7 @@ TEST_F(Play, AFirstGameSetsItsProgressThenDarkensIntoTheComicsAndTheBattle) {
   // The menu darkens for a second (60 frames) before the comics load.
   m_script.updateTimes.clear();
   int frames = 0;
-  while (m_game->mode() == App::kMainMenu && frames < kFrameLimit) {
+  while (m_game->mode() == App::kMainMenu && frames < kPlayFrameLimit) {
     m_game->step();
     ++frames;
   }

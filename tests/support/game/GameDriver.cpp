@@ -397,6 +397,13 @@ std::map<std::string, std::string> GameDriver::userFiles() const {
   return files;
 }
 
+bool GameDriver::skipSplash() {
+  const bool shown =
+      stepUntil([&] { return mode() == App::kSplash && appState() == App::kRunning; }, 10);
+  if (shown) click(512, 384);
+  return shown;
+}
+
 Screenshot GameDriver::screenshot() const {
   Screenshot shot;
   Engine::iGraphics* graphics = Engine::iGraphics::getInstance();

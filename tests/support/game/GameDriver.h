@@ -116,6 +116,9 @@ class GameDriver {
   // Steps until the condition holds (checked before every frame) or `limit`
   // frames ran; true when it held.
   bool stepUntil(const std::function<bool()>& condition, int limit);
+  // The player clicks the splash away as soon as it shows: afterwards every
+  // long-lived object of the game exists. False when no splash came to run.
+  bool skipSplash();
   // Moves the injected clock on without a frame (a slow load, a long pause).
   void advanceClock(std::int64_t milliseconds);
   std::int64_t clockMs() const { return m_clockMs; }
