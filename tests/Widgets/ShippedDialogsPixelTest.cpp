@@ -9,6 +9,7 @@
 #include "Gui/widgets/guiText.h"
 #include "Widgets/cAddStarsDialog.h"
 #include "Widgets/cMessageBox.h"
+#include "Widgets/cStarsDialog.h"
 #include "WidgetsFixture.h"
 
 namespace {
@@ -16,6 +17,9 @@ namespace {
 class ShippedDialogsPixelTest : public widgetstest::WidgetsFixture {
  protected:
   void SetUp() override {
+    for (const char* layout : {"game/confirmation_nomoney.xml", "game/confirmation_nostars.xml",
+                               "game/confirmation_nocoins.xml"})
+      copyBundled(layout);
     if (!startGameWidgets(true)) GTEST_SKIP() << "no OpenGL context here";
   }
   // Draws the dialog over a sand-coloured screen.
@@ -76,6 +80,25 @@ TEST_F(ShippedDialogsPixelTest, TheMessageBoxShowsItsTextCentred) {
   EXPECT_TRUE(test::nearColor(frame.at(272 - 4, 384), frame.at(10, 10), 0));
   EXPECT_FALSE(test::nearColor(frame.at(272 + 4, 384), frame.at(10, 10), 8));
   EXPECT_GT(inkPixels(frame, 272 + 56, 240 + 48, 272 + 424, 240 + 176), 300);
+}
+
+// The shipped currency confirmations, centred, their text on the paper and
+// their one centred button when the player is short.
+TEST_F(ShippedDialogsPixelTest, TheCurrencyConfirmationsShowTheirAmounts) {
+  for (const char* name : {"nomoney", "nostars", "nocoins"}) {
+    SCOPED_TRACE(name);
+    const std::string layout = std::string("game/confirmation_") + name + ".xml";
+    cStarsDialog dialog(layout.c_str(), 150, 100);
+    dialog.show(true);
+    ASSERT_TRUE(dialog.isLoaded()) << m_log;
+    EXPECT_EQ(dialog.getPosition(), Engine::cVector2(272, 224));
+    const test::BackBuffer frame = shoot(dialog, name);
+    EXPECT_GT(inkPixels(frame, 272 + 56, 224 + 120, 272 + 424, 224 + 216), 300);
+    // The centred button covers the middle of the bottom row; the left
+    // button's place shows the panel.
+    EXPECT_FALSE(
+        test::nearColor(frame.at(272 + 240, 224 + 260), frame.at(272 + 100, 224 + 290), 8));
+  }
 }
 
 }  // namespace
