@@ -74,6 +74,18 @@ def rank_strip(size):
     return svg(3 * size, size, body, defs, meta={"frames": 3})
 
 
+def hero_frame():
+    """The ring over a hero icon in its slot: 56 x 56, drawn 4 px up and left
+    of the 48 x 48 icon so it closes round the icon's plate; steel with four
+    amber studs, open in the middle."""
+    defs = lin("ring", [(0, "steel_light"), (0.5, "steel"), (1, "steel_dark")], 0, 0, 1, 1)
+    body = (f'<circle cx="28" cy="27" r="22" fill="none" stroke="{c("ink")}" stroke-width="7"/>'
+            f'<circle cx="28" cy="27" r="22" fill="none" stroke="url(#ring)" stroke-width="4"/>')
+    for x, y in ((28, 5), (50, 27), (28, 49), (6, 27)):
+        body += f'<circle cx="{x}" cy="{y}" r="3" fill="{c("signal")}" {stroke(1)}/>'
+    return svg(56, 56, body, defs)
+
+
 def main(root):
     folder = os.path.join(root, "art", "icons")
     made = {
@@ -81,6 +93,7 @@ def main(root):
         "perk_cannon": plate(cannon()),
         "perk_rocket": plate(rocket()),
         "perk_engineer": plate(engineer()),
+        "hero_frame": hero_frame(),
     }
     for name, size in RANK_SIZES.items():
         made["rank_" + name] = rank_strip(size)

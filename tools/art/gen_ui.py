@@ -15,6 +15,8 @@ BUTTON_SCHEMES = {
     # light, base, lip (the darker lower edge that makes the button stand)
     "signal": ("signal_light", "signal", "signal_dark"),
     "olive": ("olive_light", "olive", "olive_dark"),
+    # Only the price back: a steel tag under a price.
+    "steel": ("steel_light", "steel", "steel_dark"),
 }
 STATES = ("normal", "hover", "pressed", "disabled")
 
@@ -132,9 +134,23 @@ def frames():
 def buttons():
     out = {}
     for size, (w, h) in BUTTON_SIZES.items():
-        for scheme in BUTTON_SCHEMES:
+        for scheme in ("signal", "olive"):
             for state in STATES:
                 out[f"button_{size}_{scheme}_{state}"] = button(w, h, scheme, state)
+    return out
+
+
+def price_parts():
+    """The steel tag behind a price on the tower panel (96 x 32, four states,
+    paper text on it) and the round counter badge of an owned supply (28 x 28,
+    ink text on amber)."""
+    out = {f"price_back_{state}": button(96, 32, "steel", state) for state in STATES}
+    defs = lin("badge", [(0, "signal_light"), (1, "signal")], 0, 0, 1, 1) + blur_filter("soft", 1.0)
+    body = (f'<circle cx="14" cy="16" r="11" fill="{c("ink")}" opacity="0.30" filter="url(#soft)"/>'
+            f'<circle cx="14" cy="13.5" r="11.5" fill="url(#badge)" {stroke()}/>'
+            f'<path d="M7,9 A8,8 0 0 1 17,5" fill="none" stroke="white" stroke-width="1.5" '
+            f'stroke-linecap="round" opacity="0.6"/>')
+    out["counter_back"] = svg(28, 28, body, defs)
     return out
 
 
@@ -284,7 +300,7 @@ def camo_tile():
 def main(root):
     folder = os.path.join(root, "art", "ui")
     made = {}
-    for part in (frames, buttons, check_boxes, slider_parts, progress_parts, pager_parts, tabs, edit_parts, camo_tile):
+    for part in (frames, buttons, price_parts, check_boxes, slider_parts, progress_parts, pager_parts, tabs, edit_parts, camo_tile):
         made.update(part())
     for name, text in made.items():
         write(os.path.join(folder, name + ".svg"), text)
