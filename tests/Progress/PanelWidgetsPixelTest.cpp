@@ -24,7 +24,7 @@ namespace {
 
 // An upgrade button (square amber, price tag under it) at (400, 300) and a
 // supply button with its counter badge at (520, 300).
-const char* kPanel = R"(<panel>
+const char* kPanelLayout = R"(<panel>
   <upgrade><button>
       <out texture="ui/button_square_signal_normal.png" rect="0,0,56,56" position="400,300"/>
       <disabled texture="ui/button_square_signal_disabled.png" rect="0,0,56,56" position="400,300"/>
@@ -72,7 +72,7 @@ class PanelWidgetsPixelTest : public widgetstest::WidgetsFixture {
 };
 
 TEST_F(PanelWidgetsPixelTest, ButtonsAndSlotWithShippedArt) {
-  auto doc = xml(kPanel);
+  auto doc = xml(kPanelLayout);
   cUpgradeButton upgrade(1, doc.get(), "upgrade");
   cSupplyButtonWithCounter supply(2, doc.get(), "supply");
   Engine::iXML* node = nullptr;

@@ -15,7 +15,7 @@
 namespace {
 
 // Out and disabled visuals 16 x 16 at (100, 100); a price text 10 px right.
-std::string buttonXml(const std::string& priceAttrs, bool withPrice = true) {
+std::string priceButtonXml(const std::string& priceAttrs, bool withPrice = true) {
   std::string price;
   if (withPrice) {
     price =
@@ -60,7 +60,7 @@ TEST_F(PriceButtonTest, TextIsBeforeNumberAfter) {
       {"", 0, 0, L"0"},
   };
   for (const Row& row : rows) {
-    auto button = make(buttonXml(row.attrs));
+    auto button = make(priceButtonXml(row.attrs));
     button->setPrice(row.price);
     EXPECT_EQ(button->getPrice(), row.stored) << row.attrs;
     ASSERT_NE(button->getPriceText(), nullptr);
@@ -71,7 +71,7 @@ TEST_F(PriceButtonTest, TextIsBeforeNumberAfter) {
 // Money equal to the price enables the button; one less shows the disabled
 // visual from the next draw on; switching tracking off keeps the last state.
 TEST_F(PriceButtonTest, TrackingFollowsBattleMoney) {
-  auto button = make(buttonXml(""));
+  auto button = make(priceButtonXml(""));
   button->setPrice(100);
   button->setTrackAffordability(true);
   auto* state = new cGameState();
@@ -95,7 +95,7 @@ TEST_F(PriceButtonTest, TrackingFollowsBattleMoney) {
 
 // Without a game state, tracking leaves the flag and visual alone.
 TEST_F(PriceButtonTest, TrackingWithoutGameStateChangesNothing) {
-  auto button = make(buttonXml(""));
+  auto button = make(priceButtonXml(""));
   button->setPrice(100);
   button->setTrackAffordability(true);
   button->draw();
@@ -106,14 +106,14 @@ TEST_F(PriceButtonTest, TrackingWithoutGameStateChangesNothing) {
 // A layout without "price" keeps the price but draws none; a missing child
 // gives neither text nor glow, and everything still answers.
 TEST_F(PriceButtonTest, MissingPriceOrChild) {
-  auto plain = make(buttonXml("", false));
+  auto plain = make(priceButtonXml("", false));
   plain->setPrice(40);
   EXPECT_EQ(plain->getPrice(), 40);
   EXPECT_EQ(plain->getPriceText(), nullptr);
   EXPECT_NE(plain->getPriceGlow(), nullptr);
   plain->draw();
 
-  auto bare = make(buttonXml(""), "nothing");
+  auto bare = make(priceButtonXml(""), "nothing");
   EXPECT_EQ(bare->getPriceText(), nullptr);
   EXPECT_EQ(bare->getPriceGlow(), nullptr);
   bare->setPrice(5);
@@ -129,7 +129,7 @@ TEST_F(PriceButtonTest, MissingPriceOrChild) {
 
 // The glow pulses only once switched on, restarting at phase 0.
 TEST_F(PriceButtonTest, GlowPulsesWhenOn) {
-  auto button = make(buttonXml(""));
+  auto button = make(priceButtonXml(""));
   button->update(0.5f);
   EXPECT_EQ(button->getPriceGlow()->getPhase(), 0.0f);
   button->setGlowEnabled(true);
@@ -143,7 +143,7 @@ TEST_F(PriceButtonTest, GlowPulsesWhenOn) {
 // The price point is the middle of the visual's top edge, moved with the
 // button's origin.
 TEST_F(PriceButtonTest, PricePointIsTopMiddleOfVisual) {
-  auto button = make(buttonXml(""));
+  auto button = make(priceButtonXml(""));
   button->setOrigin(Engine::cVector2(5.0f, 7.0f));
   button->updateVisual();
   Engine::cVector2 point;

@@ -16,18 +16,18 @@
 
 namespace {
 
-const char* kFont = "font=\"fonts/main.font\" texture=\"fonts/main.png\" localized=\"0\"";
+const char* kPanelFont = "font=\"fonts/main.font\" texture=\"fonts/main.png\" localized=\"0\"";
 
 // The button covers (100, 100) .. (132, 132); the price back, when present,
 // (140, 100) .. (156, 116) once placed at the button's position + (40, 0).
-std::string buttonXml(const std::string& extra) {
+std::string panelButtonXml(const std::string& extra) {
   return "<p><upgrade><button>"
          "<out texture=\"gui/button_out.png\" rect=\"0,0,32,32\" position=\"100,100\"/>"
          "<disabled texture=\"gui/lamp.png\" rect=\"0,0,32,32\" position=\"100,100\"/>"
          "</button><price " +
-         std::string(kFont) + " position=\"4,4\"/>" + extra + "</upgrade></p>";
+         std::string(kPanelFont) + " position=\"4,4\"/>" + extra + "</upgrade></p>";
 }
-const char* kPriceBack =
+const char* kPriceBackXml =
     "<price_back><button><out texture=\"gui/panel.png\" rect=\"0,0,16,16\" position=\"40,0\"/>"
     "</button></price_back>";
 
@@ -52,7 +52,7 @@ class UpgradeSupplyButtonsTest : public widgetstest::WidgetsFixture {
 // The icon shows frame 0 while the button is enabled and 1 while it is not,
 // whether the owner or the battle money disables it.
 TEST_F(UpgradeSupplyButtonsTest, IconFrameFollowsEnabled) {
-  auto button = make<cUpgradeButton>(buttonXml(kPriceBack));
+  auto button = make<cUpgradeButton>(panelButtonXml(kPriceBackXml));
   EXPECT_FALSE(button->isTrackingAffordability());
   auto iconDoc = xml("<icon texture=\"gui/lamp.png\" rect=\"0,0,16,16\" frames=\"2\"/>");
   gfxAnimation2 icon(iconDoc.get());
@@ -91,7 +91,7 @@ TEST_F(UpgradeSupplyButtonsTest, NoVisualDrawsNothing) {
 // The price back is hit-tested with the button: a point on it alone hits.
 // Hidden prices leave the price back where it was.
 TEST_F(UpgradeSupplyButtonsTest, PriceBackIsHitTested) {
-  auto button = make<cUpgradeButton>(buttonXml(kPriceBack));
+  auto button = make<cUpgradeButton>(panelButtonXml(kPriceBackXml));
   ASSERT_NE(button->getPriceBack(), nullptr);
   EXPECT_EQ(button->getPriceBackOffset(), Engine::cVector2(40.0f, 0.0f));
   const Engine::cVector2 onBack(148.0f, 108.0f), onButton(110.0f, 110.0f), outside(300, 300);
@@ -109,14 +109,14 @@ TEST_F(UpgradeSupplyButtonsTest, PriceBackIsHitTested) {
 // A layout without "price_back" still gets a price back, with no visuals, at
 // offset (0, 0); a missing child gets none, and only the button is tested.
 TEST_F(UpgradeSupplyButtonsTest, PriceBackMissing) {
-  auto button = make<cUpgradeButton>(buttonXml(""));
+  auto button = make<cUpgradeButton>(panelButtonXml(""));
   ASSERT_NE(button->getPriceBack(), nullptr);
   EXPECT_EQ(button->getPriceBackOffset(), Engine::cVector2(0.0f, 0.0f));
   EXPECT_EQ(button->getPriceBack()->getCurrentVisual(), nullptr);
   button->draw();
   EXPECT_TRUE(button->hitTest(Engine::cVector2(110.0f, 110.0f)));
 
-  auto bare = make<cUpgradeButton>(buttonXml(kPriceBack), "none");
+  auto bare = make<cUpgradeButton>(panelButtonXml(kPriceBackXml), "none");
   EXPECT_EQ(bare->getPriceBack(), nullptr);
   EXPECT_FALSE(bare->hitTest(Engine::cVector2(110.0f, 110.0f)));
   bare->update(0.016f);
@@ -127,7 +127,7 @@ TEST_F(UpgradeSupplyButtonsTest, PriceBackMissing) {
 // when none is stored) and ignores every other key.
 TEST_F(UpgradeSupplyButtonsTest, CounterShowsSupplyCount) {
   auto button = make<cSupplyButtonWithCounter>(
-      buttonXml("<counter " + std::string(kFont) + " position=\"20,20\"/>"));
+      panelButtonXml("<counter " + std::string(kPanelFont) + " position=\"20,20\"/>"));
   ASSERT_NE(button->getCounterText(), nullptr);
   button->updateCounter(29);
   EXPECT_EQ(button->getCounterText()->getText(), L"") << "no game state: unchanged";
@@ -152,7 +152,7 @@ TEST_F(UpgradeSupplyButtonsTest, CounterShowsSupplyCount) {
 
 // A supply button without "counter" has none and still draws as a price button.
 TEST_F(UpgradeSupplyButtonsTest, SupplyWithoutCounter) {
-  auto button = make<cSupplyButtonWithCounter>(buttonXml(""));
+  auto button = make<cSupplyButtonWithCounter>(panelButtonXml(""));
   EXPECT_EQ(button->getCounterText(), nullptr);
   new cGameState();
   button->updateCounter(30);

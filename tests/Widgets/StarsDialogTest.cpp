@@ -11,24 +11,24 @@
 
 namespace {
 
-void countCall(void* data) { ++*static_cast<int*>(data); }
+void countStarsDialogCall(void* data) { ++*static_cast<int*>(data); }
 
 // Texts with two, one or no placeholders; printf directives stay as written.
-const char* kTexts[] = {"have %d need %d", "have %d", "plain", "%s %n %d %x %d %d"};
-const wchar_t* kShown[] = {L"have 7 need 9", L"have 7", L"plain", L"%s %n 7 %x 9 %d"};
+const char* kStarsTexts[] = {"have %d need %d", "have %d", "plain", "%s %n %d %x %d %d"};
+const wchar_t* kStarsShown[] = {L"have 7 need 9", L"have 7", L"plain", L"%s %n 7 %x 9 %d"};
 
-const char* kLayouts[] = {"game/confirmation_nomoney.xml", "game/confirmation_nostars.xml",
-                          "game/confirmation_nocoins.xml"};
+const char* kStarsLayouts[] = {"game/confirmation_nomoney.xml", "game/confirmation_nostars.xml",
+                               "game/confirmation_nocoins.xml"};
 
 class StarsDialogTest : public widgetstest::WidgetsFixture {
  protected:
   void SetUp() override {
-    for (const char* layout : kLayouts) copyBundled(layout);
-    for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+    for (const char* layout : kStarsLayouts) copyBundled(layout);
+    for (std::size_t i = 0; i < std::size(kStarsTexts); ++i) {
       writeData("game/t" + std::to_string(i) + ".xml",
                 std::string("<d><text font=\"fonts/main.font\" texture=\"fonts/main.png\" "
                             "string=\"") +
-                    kTexts[i] + "\"/><btnleft/><btnright/></d>");
+                    kStarsTexts[i] + "\"/><btnleft/><btnright/></d>");
     }
     writeData("game/notext.xml", "<d><btnleft/></d>");
     startGameWidgets(false);
@@ -61,7 +61,7 @@ TEST_F(StarsDialogTest, ButtonsFollowWhatThePlayerCanPay) {
     bool affordable;
   };
   const Row rows[] = {{150, 100, false}, {100, 100, true}, {0, 0, true}, {10, -5, false}};
-  for (const char* layout : kLayouts) {
+  for (const char* layout : kStarsLayouts) {
     for (const Row& row : rows) {
       SCOPED_TRACE(std::string(layout) + " " + std::to_string(row.required) + "/" +
                    std::to_string(row.available));
@@ -90,8 +90,8 @@ TEST_F(StarsDialogTest, ButtonsFollowWhatThePlayerCanPay) {
 TEST_F(StarsDialogTest, CentredButtonCallsTheRightHandler) {
   cStarsDialog dialog("game/confirmation_nostars.xml", 150, 100);
   int left = 0, right = 0;
-  dialog.setLeftButtonHandler(countCall, &left);
-  dialog.setRightButtonHandler(countCall, &right);
+  dialog.setLeftButtonHandler(countStarsDialogCall, &left);
+  dialog.setRightButtonHandler(countStarsDialogCall, &right);
   dialog.show(true);
   EXPECT_TRUE(click(dialog, 240, 272));
   EXPECT_EQ(dialog.getPressedId(), cDialog::kRightButtonId);
@@ -107,7 +107,7 @@ TEST_F(StarsDialogTest, CentredButtonCallsTheRightHandler) {
 TEST_F(StarsDialogTest, BuyButtonAnswersAsLeft) {
   cStarsDialog dialog("game/confirmation_nocoins.xml", 10, 20);
   int left = 0;
-  dialog.setLeftButtonHandler(countCall, &left);
+  dialog.setLeftButtonHandler(countStarsDialogCall, &left);
   dialog.show(true);
   dialog.findGuiObject(cStarsDialog::kBuyStarsId)->m_visible = true;
   EXPECT_TRUE(click(dialog, 240, 272));
@@ -115,12 +115,12 @@ TEST_F(StarsDialogTest, BuyButtonAnswersAsLeft) {
   EXPECT_EQ(left, 1);
 }
 
-// The texts of kTexts come out as kShown, and a layout without a text keeps
+// The texts of kStarsTexts come out as kStarsShown, and a layout without a text keeps
 // an empty one. Without "btnbuystars" the buttons stay.
 TEST_F(StarsDialogTest, PlaceholdersAndPlainLayouts) {
-  for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+  for (std::size_t i = 0; i < std::size(kStarsTexts); ++i) {
     cStarsDialog dialog(("game/t" + std::to_string(i) + ".xml").c_str(), 9, 7);
-    EXPECT_EQ(textOf(dialog), kShown[i]);
+    EXPECT_EQ(textOf(dialog), kStarsShown[i]);
     ASSERT_NE(dialog.findGuiObject(cDialog::kLeftButtonId), nullptr);
     EXPECT_TRUE(dialog.findGuiObject(cDialog::kLeftButtonId)->m_visible);
     EXPECT_EQ(dialog.findGuiObject(cStarsDialog::kBuyStarsId), nullptr);
