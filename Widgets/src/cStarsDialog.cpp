@@ -2,9 +2,6 @@
 
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
-#include "Engine/cXML.h"
-#include "Engine/iFileManager.h"
-#include "Engine/iResourceManager.h"
 #include "Engine/iXML.h"
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiManager.h"
@@ -14,14 +11,11 @@
 
 cStarsDialog::cStarsDialog(const char* layoutPath, int required, int available)
     : m_required(required), m_available(available) {
-  Engine::iFileManager* files = Engine::iFileManager::getInstance();
-  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  if (!layoutPath || !files || !resources || !files->fileExists(layoutPath)) {
+  Engine::iXML* document = openLayout(layoutPath);
+  if (!document) {
     Engine::debugPrint("(WW) cStarsDialog: layout '%s' is missing", layoutPath ? layoutPath : "");
     return;
   }
-  Engine::iXML* document = resources->getXML(layoutPath);
-  if (!document) return;
   m_layoutFile = layoutPath;
   load(document);
 
