@@ -8,8 +8,6 @@
 
 #include "Engine/ValueParsing.h"
 #include "Engine/cXML.h"
-#include "Engine/iFileManager.h"
-#include "Engine/iResourceManager.h"
 #include "Gui/input/PointerButtons.h"
 #include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiImage.h"
@@ -25,10 +23,7 @@ constexpr int kAnchorCentre = 4;
 
 cComics::cComics() {
   setShowProgress(false);
-  Engine::iFileManager* files = Engine::iFileManager::getInstance();
-  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  Engine::iXML* document = nullptr;
-  if (files && resources && files->fileExists(kLayout)) document = resources->getXML(kLayout);
+  Engine::iXML* document = openLayout(kLayout);
   loadLayout(document);
   releaseXml(document);
 }

@@ -4,8 +4,6 @@
 
 #include "Engine/MathHelpers.h"
 #include "Engine/cXML.h"
-#include "Engine/iFileManager.h"
-#include "Engine/iResourceManager.h"
 #include "Engine/iXML.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxSprite.h"
@@ -25,11 +23,8 @@ cProgressBar::~cProgressBar() {
 }
 
 void cProgressBar::loadLayout() {
-  Engine::iFileManager* files = Engine::iFileManager::getInstance();
-  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   // Left unread (and asked again at the next show) while the file is missing.
-  if (!files || !resources || !files->fileExists(kLayout)) return;
-  Engine::iXML* document = resources->getXML(kLayout);
+  Engine::iXML* document = openLayout(kLayout);
   if (!document) return;
 
   Engine::iXML* node = nullptr;

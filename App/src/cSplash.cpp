@@ -15,7 +15,6 @@
 #include "Engine/cRect.h"
 #include "Engine/cTexture.h"
 #include "Engine/cXML.h"
-#include "Engine/iFileManager.h"
 #include "Engine/iResourceManager.h"
 #include "Engine/iXML.h"
 #include "Gfx/sprite/gfxSprite.h"
@@ -51,9 +50,7 @@ void cSplash::unloadResources() { cResourceLoader::unloadResources(); }
 bool cSplash::loadStep() {
   const bool done = cResourceLoader::loadStep();
   if (!done || m_xml) return done;
-  Engine::iFileManager* files = Engine::iFileManager::getInstance();
-  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  if (files && resources && files->fileExists(kLayout)) m_xml = resources->getXML(kLayout);
+  m_xml = openLayout(kLayout);
   if (m_xml) {
     readFloat(m_xml, "speed_normal", m_speedNormal);
     readFloat(m_xml, "speed_hi", m_speedHigh);

@@ -4,6 +4,7 @@
 #include "Engine/TextUtils.h"
 #include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
+#include "Engine/iFileManager.h"
 #include "Engine/iResourceManager.h"
 #include "Engine/iSettings.h"
 #include "Engine/iSoundManager.h"
@@ -46,6 +47,13 @@ void releaseXml(Engine::iXML*& document) {
     delete document;
   }
   document = nullptr;
+}
+
+Engine::iXML* openLayout(const char* path) {
+  Engine::iFileManager* files = Engine::iFileManager::getInstance();
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  if (!path || !files || !resources || !files->fileExists(path)) return nullptr;
+  return resources->getXML(path);
 }
 
 void setBackgroundMusic(const char* path) {

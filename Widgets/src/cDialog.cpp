@@ -4,8 +4,6 @@
 
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cXML.h"
-#include "Engine/iFileManager.h"
-#include "Engine/iResourceManager.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/input/PointerButtons.h"
 #include "Gui/panels/guiTiledImage.h"
@@ -18,13 +16,6 @@
 cDialog::cDialog() = default;
 
 cDialog::cDialog(Engine::iXML* node) { load(node); }
-
-Engine::iXML* cDialog::openLayout(const char* path) {
-  Engine::iFileManager* files = Engine::iFileManager::getInstance();
-  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  if (!path || !files || !resources || !files->fileExists(path)) return nullptr;
-  return resources->getXML(path);
-}
 
 cDialog::cDialog(const char* path) {
   Engine::iXML* document = openLayout(path);

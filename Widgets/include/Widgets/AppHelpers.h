@@ -28,6 +28,10 @@ bool takeBackRequest();
 // manager) when nobody else holds it. Call it instead of the document's own
 // release, not after it. Null does nothing, so a second call is harmless.
 void releaseXml(Engine::iXML*& document);
+// The layout document of a file that exists, or null (also without a file or
+// resource manager); a missing file is not even asked of the resource
+// manager. The caller gives the document back with releaseXml.
+Engine::iXML* openLayout(const char* path);
 
 // The background music. Null stops the music and forgets the path; the path
 // playing already changes nothing; "" only forgets the path (what plays goes

@@ -73,9 +73,6 @@ class cDialog {
   static constexpr std::int32_t kFirstStaticId = 3;
 
  protected:
-  // The layout document of a file that exists, or null (also without a file
-  // or resource manager). The caller gives it back with releaseXml.
-  static Engine::iXML* openLayout(const char* path);
   // Deletes the guiManager with every widget; the dialog counts as unloaded.
   void unload();
 
