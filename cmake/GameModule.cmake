@@ -58,3 +58,19 @@ include([==[${CMAKE_SOURCE_DIR}/cmake/TestSuites.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
+
+# battle_module(NAME)
+# The battle folders (Battle, Towers, Enemies, BattleUi) call each other both
+# ways: the battle owns the managers, towers aim at enemies, enemies fire at
+# towers, the HUD reads them all. Each is still one library of its own; static
+# libraries may link in a cycle, so each links the others that exist.
+function(battle_module NAME)
+  set(_peers "")
+  foreach(_peer Battle Towers Enemies BattleUi)
+    if(NOT _peer STREQUAL NAME)
+      list(APPEND _peers "$<TARGET_NAME_IF_EXISTS:${_peer}>")
+    endif()
+  endforeach()
+  game_module(${NAME} DEPS ${_peers} $<TARGET_NAME_IF_EXISTS:Events> Progress Widgets Gui Gfx
+              Engine Platform)
+endfunction()

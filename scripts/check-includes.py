@@ -12,8 +12,8 @@ import os
 import re
 import sys
 
-ORDER = ["Platform", "Engine", "Gfx", "Gui", "Widgets", "Progress", "Battle", "Towers",
-         "Enemies", "BattleUi", "Menus", "Shop", "Events", "Social", "Editor", "App"]
+ORDER = ["Platform", "Engine", "Gfx", "Gui", "Widgets", "Progress", "Events", "Battle",
+         "Towers", "Enemies", "BattleUi", "Menus", "Shop", "Social", "Editor", "App"]
 # The battle folders call each other both ways and form one layer.
 LAYER = {m: i for i, m in enumerate(ORDER)}
 for m in ("Towers", "Enemies", "BattleUi"):
