@@ -7,6 +7,13 @@ function(game_module NAME)
   cmake_parse_arguments(GM "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   list(FILTER _srcs EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT _srcs)
+    # Interfaces only, so far: a library of headers.
+    add_library(${NAME} INTERFACE)
+    target_include_directories(${NAME} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_link_libraries(${NAME} INTERFACE ${GM_DEPS})
+    return()
+  endif()
   add_library(${NAME} STATIC ${_srcs})
   target_include_directories(${NAME}
     PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include

@@ -13,6 +13,7 @@
 #include "Gui/input/PointerButtons.h"
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cFadeEffect.h"
+#include "Widgets/cGameSoundManager.h"
 
 namespace App {
 
@@ -26,6 +27,7 @@ void onKeyMessage(std::uint32_t, void*) {}
 // The running state's part of the frame: the overlays that may hold the input
 // first, the current mode only when none does.
 void updateRunning(float dt) {
+  if (cGameSoundManager* sounds = cGameSoundManager::getInstance()) sounds->update(dt);
   bool consumed = false;
   if (cDialogsManager* dialogs = cDialogsManager::getInstance())
     consumed = dialogs->updateTopDialog(dt);

@@ -19,6 +19,7 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/particles/guiParticleAtlas.h"
+#include "Widgets/cGameSoundManager.h"
 #include "cComics.h"
 #include "cSplash.h"
 
@@ -96,11 +97,12 @@ void runStage(int stage) {
       makeScreen(kOptions, make.options);
       break;
     case 14:
+      if (!cGameSoundManager::getInstance()) new cGameSoundManager();  // registers itself
       createPerks();
       break;
     default:
-      // 3 reminder, 4 add-stars dialog, 5 purchase catalogue, 14 game
-      // sounds, 15 tool tips: not part of the game yet.
+      // 3 reminder, 4 add-stars dialog, 5 purchase catalogue, 15 tool tips:
+      // not part of the game yet.
       break;
   }
 }
@@ -227,6 +229,7 @@ void deleteGameObjects() {
   for (int mode : {kSplash, kBattle, kOptions, kShop, kMissionSelection, kMainMenu, kComics})
     s.screens[std::size_t(mode)].reset();
   deleteGameState();
+  delete cGameSoundManager::getInstance();
   s.loadingProgressBar.reset();
   delete cDialogsManager::getInstance();
   if (s.particlesCreated) delete getExplodingManager();

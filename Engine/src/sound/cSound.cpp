@@ -1,4 +1,4 @@
-#include "sound/cSound.h"
+#include "Engine/cSound.h"
 
 #include "Engine/iSoundManager.h"
 

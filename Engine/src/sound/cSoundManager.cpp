@@ -9,7 +9,7 @@
 #include "Engine/iResourceManager.h"
 #include "Engine/iSettings.h"
 #include "sound/MusicDefault/MusicDefault.h"
-#include "sound/cSound.h"
+#include "Engine/cSound.h"
 
 namespace Engine {
 

@@ -9,7 +9,7 @@
 #include "logic/cEngine.h"
 #include "resource/cResourceManager.h"
 #include "sound/MusicDefault/MusicDefault.h"
-#include "sound/cSound.h"
+#include "Engine/cSound.h"
 #include "sound/cSoundManager.h"
 
 using namespace soundtest;

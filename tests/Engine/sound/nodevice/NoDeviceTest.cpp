@@ -11,7 +11,7 @@
 #include "Engine/cSoundResource.h"
 #include "Engine/iAudioDevice.h"
 #include "sound/MusicDefault/MusicDefault.h"
-#include "sound/cSound.h"
+#include "Engine/cSound.h"
 #include "sound/cSoundManager.h"
 
 using namespace soundtest;

@@ -5,7 +5,7 @@ namespace Engine {
 
 class cSoundResource;
 
-// Made by cSoundManager::createSound and owned by whoever asked for it; the
+// Made by cSoundManager::createSound or directly, and owned by whoever made it; the
 // resource must outlive the handle. While a handle plays it holds one of the
 // manager's sources; deleting or stopping it gives the source back. The
 // operations reach the manager through its global pointer and do nothing when
