@@ -85,7 +85,7 @@ void cProgressBar::setProgress(float fraction) {
 
 void cProgressBar::showRandomTip() {
   if (m_tips.empty()) return;
-  const int index = Engine::randomInt(0, int(m_tips.size()), 0);
+  const int index = Engine::visualRandomInt(0, int(m_tips.size()));
   setTipText(m_tips[std::size_t(index)]);
 }
 

@@ -32,8 +32,9 @@ Engine::cSound* cGameSound::play(bool loop) {
   // the turn on.
   std::size_t index;
   if (m_random) {
-    index =
-        static_cast<std::size_t>(std::max(0, Engine::randomInt(0, static_cast<int>(count) - 1, 0)));
+    // Any of the variants, from the visual generator: a sound never moves
+    // the battle's random sequence.
+    index = static_cast<std::size_t>(Engine::visualRandomInt(0, static_cast<int>(count)));
   } else {
     index = m_nextVariant;
     m_nextVariant = (m_nextVariant + 1) % count;

@@ -2,8 +2,10 @@
 // output and a real resource manager: time-outs, instance limits, variants in
 // turn, duplicate names and stray kills.
 #include <memory>
+#include <set>
 
 #include "../Engine/sound/SoundTestSupport.h"
+#include "Engine/MathHelpers.h"
 #include "Engine/cSound.h"
 #include "Widgets/cGameSoundManager.h"
 #include "resource/cResourceManager.h"
@@ -89,6 +91,18 @@ TEST_F(GameSoundManagerTest, VariantsTakeTurnsAndARefusedPlayStillMovesTheTurn) 
   EXPECT_EQ(variantOf(m_game->play("hit", false)), "sfx/c.wav");
   m_game->update(2.0f);
   EXPECT_EQ(variantOf(m_game->play("hit", false)), "sfx/a.wav");
+}
+
+TEST_F(GameSoundManagerTest, RandomVariantsReachEveryOneAndLeaveTheBattleSequenceAlone) {
+  start(R"(<s name="boom" filename="sfx/a.wav" random="1" max_count="99">
+             <v filename="sfx/b.wav"/><v filename="sfx/c.wav"/></s>)");
+  Engine::seedRandom(42);
+  const int next = Engine::randomRaw(0);
+  Engine::seedRandom(42);
+  std::set<std::string> heard;
+  for (int i = 0; i < 60; ++i) heard.insert(variantOf(m_game->play("boom", false)));
+  EXPECT_EQ(heard, (std::set<std::string>{"sfx/a.wav", "sfx/b.wav", "sfx/c.wav"}));
+  EXPECT_EQ(Engine::randomRaw(0), next) << "sound variants drew from the battle's generator";
 }
 
 TEST_F(GameSoundManagerTest, TableRulesAndFailures) {

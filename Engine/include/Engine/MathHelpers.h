@@ -17,6 +17,15 @@ void seedRandom(unsigned seed);
 // Next value, 0..kRandomMax.
 int nextRandom();
 
+// The visual generator ----------------------------------------------------
+// Draws that only change how things look or sound (particles, sound
+// variants, loading tips) come from a second generator, so that they never
+// move the battle's sequence: a mission with a fixed seed and the same input
+// ends the same way however much is drawn.
+void seedVisualRandom(unsigned seed);
+// min + next mod (max - min): min..max-1. Equal bounds give min.
+int visualRandomInt(int min, int max);
+
 // Library wrappers: the argument widened to double, the result rounded back.
 float mathSin(float x);
 float mathCos(float x);

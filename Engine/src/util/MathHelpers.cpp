@@ -50,6 +50,19 @@ int nextRandom() {
   return int((g_randomState >> 33) & 0x7FFF);
 }
 
+namespace {
+std::uint64_t g_visualRandomState = 0x853c49e6748fea9bull;
+}
+
+void seedVisualRandom(unsigned seed) { g_visualRandomState = seed; }
+
+int visualRandomInt(int min, int max) {
+  g_visualRandomState = g_visualRandomState * 6364136223846793005ull + 1442695040888963407ull;
+  const long long range = (long long)max - (long long)min;
+  if (range == 0) return min;
+  return int((long long)min + (long long)((g_visualRandomState >> 33) & 0x7FFF) % range);
+}
+
 float mathSin(float x) { return float(std::sin(double(x))); }
 float mathCos(float x) { return float(std::cos(double(x))); }
 float mathTan(float x) { return float(std::tan(double(x))); }

@@ -45,7 +45,7 @@ bool cEmitter::update(float step) {
       if (m_loops > 0) --m_loops;
       if (m_loops == -1 || m_loops > 0) {
         m_state = kPausing;
-        m_timer = m_random ? static_cast<float>(Engine::randomInt(0, m_period, 0))
+        m_timer = m_random ? static_cast<float>(Engine::visualRandomInt(0, m_period))
                            : static_cast<float>(m_period);
       }
     }

@@ -123,7 +123,7 @@ cEffectDescription* cExplodingManager::findEffect(const char* name) {
   const int count = static_cast<int>(std::distance(range.first, range.second));
   if (count == 0) return nullptr;
   auto it = range.first;
-  std::advance(it, Engine::randomInt(0, count, 0));
+  std::advance(it, Engine::visualRandomInt(0, count));
   return it->second;
 }
 
@@ -152,7 +152,7 @@ cEmitter* cExplodingManager::makeEmitter(cEffectDescription* d, const Engine::cV
   e->m_random = d->m_random;
   if (e->m_random) {
     e->m_state = cEmitter::kPausing;
-    e->m_timer = static_cast<float>(Engine::randomInt(0, e->m_period, 0));
+    e->m_timer = static_cast<float>(Engine::visualRandomInt(0, e->m_period));
   }
   (managerOwned ? m_emitters : s_externalEmitters).push_back(e);
   return e;

@@ -113,12 +113,12 @@ TEST_F(ParticleEffectsTest, HolidayKeyComesFirstAndDuplicatesAreDrawnBySeed) {
   setHolidayWorldLookup([](int world) { return world == 4 ? 2 : 0; });
   EXPECT_EQ(m_manager->findEffect("fire")->m_fileName, "fx/other.xml");
   EXPECT_EQ(m_manager->findEffect("smoke")->m_name, "smoke") << "no feast2_smoke: the plain name";
-  // Duplicates: the pick follows the seeded engine generator.
+  // Duplicates: the pick follows the seeded visual generator.
   std::set<std::string> seen;
   std::vector<std::string> first, second;
-  Engine::seedRandom(99);
+  Engine::seedVisualRandom(99);
   for (int i = 0; i < 20; ++i) first.push_back(m_manager->findEffect("smoke")->m_fileName);
-  Engine::seedRandom(99);
+  Engine::seedVisualRandom(99);
   for (int i = 0; i < 20; ++i) second.push_back(m_manager->findEffect("smoke")->m_fileName);
   EXPECT_EQ(first, second);
   seen.insert(first.begin(), first.end());
@@ -144,10 +144,10 @@ TEST_F(ParticleEffectsTest, LoopsPeriodsAndRandomDelay) {
   EXPECT_NEAR(runOut(0.05f, 30.0f), 30.0f, 0.1f) << "never finishes";
   EXPECT_EQ(endless->m_loops, -1);
   m_manager->removeAllEffects();
-  Engine::seedRandom(5);
-  Engine::randomInt(0, 1, 0);  // the pick among the descriptions of that name
-  const int expected = Engine::randomInt(0, 5, 0);
-  Engine::seedRandom(5);
+  Engine::seedVisualRandom(5);
+  Engine::visualRandomInt(0, 1);  // the pick among the descriptions of that name
+  const int expected = Engine::visualRandomInt(0, 5);
+  Engine::seedVisualRandom(5);
   cEmitter* late = spawn("late", &at);
   ASSERT_NE(late, nullptr);
   EXPECT_EQ(late->m_state, cEmitter::kPausing);
