@@ -1,0 +1,96 @@
+// cEventManager: the one owner of every event of the player's profile (offers,
+// achievement rewards, gifts, messages). Code anywhere posts an event or a
+// change of one; once per frame the registry gives new events their place,
+// announces each change once to the handlers (the highest code posted since
+// the last frame), writes the profile's events file when anything changed,
+// then lets every event run its update.
+//
+// Promises: ids are unique and kept for the event's whole life, also across
+// sessions; a refused name is never registered nor written; a fixed unique
+// name exists at most once; the events file holds exactly the registered
+// events after each frame that changed any, with every value escaped so it
+// reads back as written.
+//
+// The application creates the registry in its first creation stage and
+// deletes it at shut-down; getEventManager() is null outside that span.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Engine/cResourceHandle.h"
+#include "Engine/cSingleton.h"
+#include "Engine/cXML.h"
+
+class cEventInfo;
+class iEventHandler;
+
+class cEventManager : public Engine::cSingleton<cEventManager> {
+ public:
+  cEventManager();
+  // Removes every event without saving.
+  virtual ~cEventManager();
+
+  // Appends the handler (twice when added twice) and tells it code 0 for
+  // every registered event in ascending id; pending events are not replayed.
+  void addHandler(iEventHandler* handler);
+  // Removes every occurrence; an unknown handler is ignored.
+  void removeHandler(iEventHandler* handler);
+
+  // Records a change for the next dispatch. A refused event is not taken (its
+  // creator still owns it: check isEventAllowed first, or delete it when it
+  // was refused). An event without id gets one; code 2 on an event not done
+  // completes it first. The registry owns every event it took.
+  void postEvent(cEventInfo* event, int change);
+  cEventInfo* getEvent(std::uint32_t id) const;
+  // By unique name: registered events in ascending id first, then pending ones.
+  cEventInfo* findEvent(const std::string& uniqueName) const;
+
+  // One frame: dispatchChanges(true), then every registered event's update.
+  void update(float elapsedSeconds);
+  // Registers, announces (and, with save, writes the file) every pending
+  // change; nothing at all when none is pending.
+  void dispatchChanges(bool save);
+  // Every event is announced as removed and deleted.
+  void removeAll(bool save);
+  // Replaces the events by those of the current profile's file, then adds
+  // the defaults that are missing. Announced at the next update.
+  void load();
+  // Writes the current profile's events file: the registered events and the
+  // pending ones about to be registered, in ascending id. Nothing without a
+  // profile or a profile list.
+  void save();
+  // Posts the default events of "game/default_events.xml" that do not exist.
+  void createDefaultEvents();
+
+  bool isEventAllowed(const cEventInfo* event) const;
+  std::uint32_t newEventId() const;
+  // The events file of the current profile ("<profiles>/<id>_event_storage.xml");
+  // empty when no profile is listed.
+  std::string getEventsFilePath() const;
+
+  // A data document the events read their settings from ("bank/free_page.xml",
+  // "common/notifications.xml", ...), held until the registry goes; never null
+  // while the resource manager exists (a missing file is an empty document).
+  Engine::iXML* getConfigDocument(const std::string& path);
+
+  const std::map<std::uint32_t, cEventInfo*>& getEvents() const { return m_events; }
+  bool hasPendingChanges() const { return !m_pending.empty(); }
+
+ private:
+  bool isIdTaken(std::uint32_t id, const cEventInfo* except) const;
+  // A stored event that repeats a fixed unique name already loaded.
+  bool isDuplicateName(const cEventInfo* event) const;
+  cEventInfo* loadEvent(Engine::iXML* node) const;
+
+  std::map<std::string, Engine::cResourceHandle<Engine::cXML>> m_documents;
+  std::vector<iEventHandler*> m_handlers;
+  std::map<std::uint32_t, cEventInfo*> m_events;
+  // Pending changes in posting order (one entry per event, highest code).
+  std::vector<std::pair<cEventInfo*, int>> m_pending;
+};
+
+// The registry, or null before the application made it.
+inline cEventManager* getEventManager() { return cEventManager::getInstance(); }
