@@ -121,7 +121,7 @@ TEST_F(EventRegistry, LoadAndSaveGiveTheSameFileAndNamesComeBackWhole) {
   start();
   frame();
   // A name with blanks and the characters XML reserves.
-  auto* odd = new cEventInfo(kEventFreeMoney, "a b \"<&>\"");
+  auto* odd = new cFreeMoneyEventInfo("a b \"<&>\"");
   events().postEvent(odd, kEventAdded);
   find("coin_drop")->complete();
   frame();
