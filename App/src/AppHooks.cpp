@@ -11,6 +11,9 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/input/PointerButtons.h"
+#include "App/ProgressHelpers.h"
+#include "Events/Notifications/cNotification.h"
+#include "Events/cEventManager.h"
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cFadeEffect.h"
 #include "Widgets/cGameSoundManager.h"
@@ -23,6 +26,26 @@ constexpr std::uint32_t kBackCharacter = 14;
 constexpr std::uint32_t kEscapeCharacter = 27;
 
 void onKeyMessage(std::uint32_t, void*) {}
+
+// The balloon shows over every mode but the splash.
+bool showsNotifications() {
+  const int mode = state().currentMode;
+  return mode != kSplash && mode != kNoMode;
+}
+
+// The events, the reminder and the notification balloon, every frame. Ads
+// wait while a balloon is on its way and are ready again once none is.
+void updateEventsAndNotifications(float dt) {
+  if (cEventManager* events = getEventManager()) events->update(dt);
+  if (state().reminder) state().reminder->update(dt);
+  cNotification* notifications = getNotifications();
+  if (!notifications || !showsNotifications()) return;
+  notifications->update(dt);
+  if (getAdsState() == kAdsWaiting && notifications->isIdle())
+    updateAdsState();
+  else if (getAdsState() == kAdsReady && !notifications->isIdle())
+    markAdsWaiting();
+}
 
 // The running state's part of the frame: the overlays that may hold the input
 // first, the current mode only when none does.
@@ -61,6 +84,7 @@ void onUpdate(float dt) {
   }
   beginPointerButtonsFrame();
   if (s.appState == kRunning) updateRunning(dt);
+  updateEventsAndNotifications(dt);
   updateScreenFade(dt);
   setBackRequested(false);
   advanceAppState();
@@ -77,6 +101,8 @@ void onDraw() {
     cDialogsManager* dialogs = cDialogsManager::getInstance();
     if (!dialogs || !dialogs->isAnyFullscreen()) drawCurrentMode();
     if (dialogs) dialogs->draw();
+    if (cNotification* notifications = getNotifications())
+      if (showsNotifications()) notifications->draw();
     drawScreenFade();
   }
   drawExitQuestion();
@@ -121,6 +147,8 @@ bool onShutdown(void*) {
   ApplicationState& s = state();
   if (s.battleLoaded && s.screens[kBattle]) s.screens[kBattle]->storeProgress();
   saveGameState();
+  // The save may have made the player's first profile: the events join it.
+  if (cEventManager* events = getEventManager()) events->save();
   unloadMode(s.currentMode);
   deleteGameObjects();
   setBackgroundMusic(nullptr);

@@ -11,6 +11,7 @@
 #include "App/ModeMachine.h"
 #include "App/cModeScreen.h"
 #include "App/iLoadingProgress.h"
+#include "Events/cReminder.h"
 #include "cExitQuestion.h"
 
 namespace App {
@@ -38,6 +39,7 @@ struct ApplicationState {
   std::unique_ptr<cExitQuestion> exitQuestion;
   bool particlesCreated = false;
   std::map<int, std::string> achievementNames;
+  std::unique_ptr<cReminder> reminder;
 };
 
 ApplicationState& state();

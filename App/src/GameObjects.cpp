@@ -19,6 +19,12 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/particles/guiParticleAtlas.h"
+#include "App/EventPlace.h"
+#include "Events/AchievementNames.h"
+#include "Events/EventRewards.h"
+#include "Events/cEventManager.h"
+#include "Events/cReminder.h"
+#include "Widgets/AppHelpers.h"
 #include "Widgets/cGameSoundManager.h"
 #include "cComics.h"
 #include "cSplash.h"
@@ -62,11 +68,25 @@ void registerAchievementNames() {
   for (const auto& [id, name] : state().achievementNames) achievements->addAchievementName(name);
 }
 
+// The one event registry; its analytics reports name where the player is.
+void createEventManager() {
+  if (!cEventManager::getInstance()) new cEventManager();  // registers itself
+  setEventPlaceSource(getEventPlaceName);
+}
+
+void createReminder() {
+  if (state().reminder) return;
+  Engine::iXML* config = openLayout("common/reminder.xml");
+  state().reminder = std::make_unique<cReminder>(config);
+  releaseXml(config);
+}
+
 void runStage(int stage) {
   const GameObjectFactories& make = factories();
   switch (stage) {
     case 0:
       fillAchievementNames();
+      createEventManager();
       break;
     case 1:
       registerAchievementNames();
@@ -74,6 +94,9 @@ void runStage(int stage) {
     case 2:
       if (!cDialogsManager::getInstance()) new cDialogsManager();  // registers itself
       createGameState();
+      break;
+    case 3:
+      createReminder();
       break;
     case 4:
       createSuppliesControl();
@@ -101,8 +124,8 @@ void runStage(int stage) {
       createPerks();
       break;
     default:
-      // 3 reminder, 4 add-stars dialog, 5 purchase catalogue, 15 tool tips:
-      // not part of the game yet.
+      // 4 add-stars dialog, 5 purchase catalogue, 15 tool tips: not part of
+      // the game yet.
       break;
   }
 }
@@ -135,39 +158,7 @@ void setGameObjectFactories(const GameObjectFactories& made) { factories() = mad
 
 const GameObjectFactories& getGameObjectFactories() { return factories(); }
 
-void fillAchievementNames() {
-  static constexpr std::pair<int, const char*> kNames[] = {
-      {0, "HeroOfStalingrad"},
-      {1, "HeroOfOperationCrusader"},
-      {2, "HeroOfOperationOverlord"},
-      {3, "GreatHeroOfStalingrad"},
-      {4, "GreatHeroOfOperationCrusader"},
-      {5, "GreatHeroOfOperationOverlord"},
-      {25, "VictoryRush"},
-      {6, "BurnBabyBurn"},
-      {7, "LineEmUp"},
-      {8, "SkyShield"},
-      {9, "InfantryRush"},
-      {10, "UnbeatableTeam"},
-      {11, "HoldTheLine"},
-      {24, "StaunchDefender"},
-      {12, "MoneyCant"},
-      {13, "ThatsUs"},
-      {14, "HonorableDefender"},
-      {15, "GreatBattleOfStalingrad"},
-      {16, "GreatOperationCrusader"},
-      {17, "GreatOperationOverlord"},
-      {18, "TotalSupremacy"},
-      {19, "AmongFriends"},
-      {20, "TweetyBird"},
-      {21, "FrontLineBulletin"},
-      {22, "SparrowMail"},
-      {23, "Messenger"},
-  };
-  std::map<int, std::string>& names = state().achievementNames;
-  names.clear();
-  for (const auto& [id, name] : kNames) names.emplace(id, name);
-}
+void fillAchievementNames() { state().achievementNames = getAchievementNameTable(); }
 
 const std::map<int, std::string>& getAchievementNames() { return state().achievementNames; }
 
@@ -228,8 +219,11 @@ void deleteGameObjects() {
   // selection, main menu (the splash and comics go with their mode).
   for (int mode : {kSplash, kBattle, kOptions, kShop, kMissionSelection, kMainMenu, kComics})
     s.screens[std::size_t(mode)].reset();
+  s.reminder.reset();
   deleteGameState();
   delete cGameSoundManager::getInstance();
+  delete cEventManager::getInstance();
+  setEventPlaceSource(nullptr);
   s.loadingProgressBar.reset();
   delete cDialogsManager::getInstance();
   if (s.particlesCreated) delete getExplodingManager();

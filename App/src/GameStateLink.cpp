@@ -12,6 +12,8 @@
 #include "BattleSave.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cProfile.h"
+#include "Events/Notifications/cNotification.h"
+#include "Events/cEventManager.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/Supplies.h"
 #include "Progress/TowersHierarchyMap.h"
@@ -31,6 +33,13 @@ constexpr unsigned kMissionReplay = 3;
 constexpr int kFirstSupplies = 6;
 // The mission selection's page of worlds.
 constexpr int kWorldsPage = 1;
+
+// The notification queue lives with the game state; the registry then reads
+// the events of the profile just loaded.
+void createNotificationsAndLoadEvents() {
+  if (!cNotification::getInstance()) new cNotification();  // registers itself
+  if (cEventManager* events = getEventManager()) events->load();
+}
 
 void deleteProfile(bool discardChanges) {
   Engine::cProfile* profile = Engine::cProfile::getInstance();
@@ -52,6 +61,7 @@ void createGameState() {
   } catch (const std::exception& e) {
     Engine::debugPrint("(EE) The game state could not be made: %s", e.what());
   }
+  if (cGameState::getInstance()) createNotificationsAndLoadEvents();
 }
 
 void createSuppliesControl() {
@@ -65,6 +75,7 @@ void createPerks() {
 void deleteGameState() {
   delete cPerks::getInstance();
   delete cSuppliesControl::getInstance();
+  delete cNotification::getInstance();
   delete cGameState::getInstance();
   // The profile object saves itself as it goes.
   deleteProfile(false);
@@ -85,6 +96,7 @@ void saveGameState() {
 }
 
 void reloadGameState() {
+  delete cNotification::getInstance();
   delete cGameState::getInstance();
   // What the old profile held in memory is not written over the new one.
   deleteProfile(true);
@@ -94,6 +106,7 @@ void reloadGameState() {
   } catch (const std::exception& e) {
     Engine::debugPrint("(EE) The game state could not be made: %s", e.what());
   }
+  if (cGameState::getInstance()) createNotificationsAndLoadEvents();
 }
 
 namespace {

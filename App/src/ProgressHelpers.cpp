@@ -8,6 +8,7 @@
 #include "Engine/ValueParsing.h"
 #include "Engine/cXML.h"
 #include "Engine/iResourceManager.h"
+#include "Events/Notifications/cNotification.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/WorldsTable.h"
@@ -118,8 +119,11 @@ bool hasBoughtCurrency() {
 
 void updateAdsState() {
   const cGameState* game = cGameState::getInstance();
-  // No notifications are part of the game yet, so nothing keeps ads waiting.
-  state().adsState = game && counter(*game, kAdsDisabled) == 1 ? kAdsNone : kAdsReady;
+  const cNotification* notifications = getNotifications();
+  if (game && counter(*game, kAdsDisabled) == 1)
+    state().adsState = kAdsNone;
+  else
+    state().adsState = notifications && !notifications->isIdle() ? kAdsWaiting : kAdsReady;
 }
 
 void resetAdsState() { state().adsState = kAdsNone; }

@@ -108,6 +108,7 @@ cEventInfo* cEventManager::findEvent(const std::string& uniqueName) const {
 
 void cEventManager::update(float elapsedSeconds) {
   dispatchChanges(true);
+  if (m_saveWaiting && Engine::getProfileInstance() && Engine::isProfileListPresent()) save();
   // An update may post (an offer coming back); that only fills the pending
   // list for the next frame, so the registered events do not change here.
   std::vector<cEventInfo*> events;
@@ -149,10 +150,12 @@ void cEventManager::removeAll(bool save) {
 }
 
 std::string cEventManager::getEventsFilePath() const {
-  if (!Engine::getProfileInstance()) return std::string();
+  // A deleted profile object names another player: nothing of this one may
+  // be written over that player's files.
+  const Engine::cProfile* profile = Engine::getProfileInstance();
+  if (!profile || profile->isDeleted()) return std::string();
   try {
-    return Engine::getProfilesFolder() + Engine::getProfileInstance()->getProfileId() +
-           kEventsFileSuffix;
+    return Engine::getProfilesFolder() + profile->getProfileId() + kEventsFileSuffix;
   } catch (const std::exception& error) {
     Engine::debugPrint("(WW) cEventManager: no events file: %s", error.what());
     return std::string();
@@ -223,8 +226,10 @@ void cEventManager::load() {
 }
 
 void cEventManager::save() {
-  if (!Engine::getProfileInstance() || !Engine::isProfileListPresent()) return;
-  const std::string path = getEventsFilePath();
+  const Engine::cProfile* profile = Engine::getProfileInstance();
+  if (profile && profile->isDeleted()) return;
+  const std::string path = Engine::isProfileListPresent() ? getEventsFilePath() : std::string();
+  m_saveWaiting = path.empty();
   if (path.empty()) return;
   // The registered events and those about to be registered (a reward taken
   // this frame is stored as done at once).

@@ -297,10 +297,44 @@ def camo_tile():
     return {"camo_tile": svg(128, 128, body)}
 
 
+def balloon():
+    """The notification balloon, a three-slice strip 88 px high: a steel
+    frame round an olive field with an amber band along its bottom edge. The
+    left and right pieces (32 wide) hold the rounded ends; the middle piece
+    (32 wide) is uniform along its length so it repeats without seams."""
+    h = 88
+    frame, field, band = c("steel"), c("olive_dark"), c("signal")
+    ink = c("ink")
+    out = {}
+    # Middle: the frame's top and bottom runs with the field between.
+    body = (f'<rect x="0" y="1" width="32" height="{h - 6}" fill="{frame}"/>'
+            f'<rect x="0" y="7" width="32" height="{h - 20}" fill="{field}"/>'
+            f'<rect x="0" y="{h - 13}" width="32" height="5" fill="{band}"/>'
+            f'<path d="M0,2 H32" stroke="{ink}" stroke-width="2"/>'
+            f'<path d="M0,{h - 5} H32" stroke="{ink}" stroke-width="2"/>'
+            f'<path d="M0,4.5 H32" stroke="{c("steel_light")}" stroke-width="1.5" opacity="0.8"/>'
+            f'<path d="M0,7.5 H32" stroke="{ink}" stroke-width="1.5" opacity="0.4"/>'
+            f'<rect x="0" y="{h - 4}" width="32" height="3" fill="{ink}" opacity="0.3"/>')
+    out["balloon_middle"] = svg(32, h, body)
+    for side in ("left", "right"):
+        # Drawn as the left end; the right end is its mirror image.
+        body = (rounded(1, 1, 62, h - 6, 12, frame, stroke())
+                + rounded(7, 7, 56, h - 20, 6, field, "")
+                + f'<rect x="7" y="{h - 13}" width="56" height="5" fill="{band}"/>'
+                + f'<path d="M8,4.5 H40" stroke="{c("steel_light")}" stroke-width="1.5" opacity="0.8"/>'
+                + f'<path d="M8.5,{h - 16} V8.5 H40" fill="none" stroke="{ink}" stroke-width="1.5" opacity="0.4"/>'
+                + rivet(4.5, h / 2 - 3, 2.0)
+                + f'<rect x="3" y="{h - 4}" width="60" height="3" rx="1.5" fill="{ink}" opacity="0.3"/>')
+        if side == "right":
+            body = f'<g transform="translate(32,0) scale(-1,1)">{body}</g>'
+        out["balloon_" + side] = svg(32, h, f'<svg width="32" height="{h}" overflow="hidden">{body}</svg>')
+    return out
+
+
 def main(root):
     folder = os.path.join(root, "art", "ui")
     made = {}
-    for part in (frames, buttons, price_parts, check_boxes, slider_parts, progress_parts, pager_parts, tabs, edit_parts, camo_tile):
+    for part in (frames, buttons, price_parts, check_boxes, slider_parts, progress_parts, pager_parts, tabs, edit_parts, camo_tile, balloon):
         made.update(part())
     for name, text in made.items():
         write(os.path.join(folder, name + ".svg"), text)

@@ -48,7 +48,8 @@ class cEventManager : public Engine::cSingleton<cEventManager> {
   // By unique name: registered events in ascending id first, then pending ones.
   cEventInfo* findEvent(const std::string& uniqueName) const;
 
-  // One frame: dispatchChanges(true), then every registered event's update.
+  // One frame: dispatchChanges(true) (and a save that waited for the
+  // player's first profile), then every registered event's update.
   void update(float elapsedSeconds);
   // Registers, announces (and, with save, writes the file) every pending
   // change; nothing at all when none is pending.
@@ -90,6 +91,8 @@ class cEventManager : public Engine::cSingleton<cEventManager> {
   std::map<std::uint32_t, cEventInfo*> m_events;
   // Pending changes in posting order (one entry per event, highest code).
   std::vector<std::pair<cEventInfo*, int>> m_pending;
+  // A save found no profile to write to; it is written once one exists.
+  bool m_saveWaiting = false;
 };
 
 // The registry, or null before the application made it.
