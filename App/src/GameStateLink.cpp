@@ -41,6 +41,15 @@ void createNotificationsAndLoadEvents() {
   if (cEventManager* events = getEventManager()) events->load();
 }
 
+// A recreated profile: its events file is written empty, then the defaults
+// join it.
+void restartEvents() {
+  cEventManager* events = getEventManager();
+  if (!events) return;
+  events->removeAll(true);
+  events->createDefaultEvents();
+}
+
 void deleteProfile(bool discardChanges) {
   Engine::cProfile* profile = Engine::cProfile::getInstance();
   if (!profile) return;
@@ -52,6 +61,7 @@ void deleteProfile(bool discardChanges) {
 
 void createGameState() {
   if (cGameState::getInstance()) return;
+  setProfileRecreatedHandler(restartEvents);
   try {
     auto* state = new cGameState();  // registers itself
     if (!state->isProfileMissingOrDamaged())
@@ -73,6 +83,7 @@ void createPerks() {
 }
 
 void deleteGameState() {
+  setProfileRecreatedHandler(nullptr);
   delete cPerks::getInstance();
   delete cSuppliesControl::getInstance();
   delete cNotification::getInstance();

@@ -50,6 +50,7 @@ constexpr unsigned kPageBaseUpgradesLocked = 46;
 constexpr unsigned kAdsDisabled = 54;
 
 void (*g_damagedProfileHandler)() = nullptr;
+void (*g_profileRecreatedHandler)() = nullptr;
 
 float readVolume(const cGameState& state, const char* name) {
   float volume = state.getFloatValue(name, cGameState::kDefaultVolume);
@@ -89,6 +90,8 @@ std::string profileName() {
 }  // namespace
 
 void setDamagedProfileHandler(void (*handler)()) { g_damagedProfileHandler = handler; }
+
+void setProfileRecreatedHandler(void (*handler)()) { g_profileRecreatedHandler = handler; }
 
 void onProfileDamaged() {
   Engine::debugPrint("(WW) cGameState: the profile list and its backup are damaged");
@@ -303,4 +306,5 @@ void cGameState::recreateProfile() {
   } catch (const std::exception& error) {
     Engine::debugPrint("(EE) cGameState: the new profile could not be saved: %s", error.what());
   }
+  if (g_profileRecreatedHandler) g_profileRecreatedHandler();
 }

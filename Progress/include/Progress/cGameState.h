@@ -180,3 +180,6 @@ void onProfileDamaged();
 // The menus install what a damaged profile list shows (the damaged-profile
 // dialog); null logs the damage only.
 void setDamagedProfileHandler(void (*handler)());
+// The application installs what follows a profile's recreation (its events
+// start again from the defaults); null does nothing more.
+void setProfileRecreatedHandler(void (*handler)());
