@@ -7,6 +7,7 @@
 #include <array>
 #include <utility>
 
+#include "App/EventPlace.h"
 #include "App/cModeScreen.h"
 #include "App/cProgressBar.h"
 #include "App/iLoadingProgress.h"
@@ -14,16 +15,15 @@
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iAchievementsSystem.h"
 #include "Engine/iGraphics.h"
+#include "Events/AchievementNames.h"
+#include "Events/EventRewards.h"
+#include "Events/cEventManager.h"
+#include "Events/cReminder.h"
 #include "GameStateLink.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/particles/guiParticleAtlas.h"
-#include "App/EventPlace.h"
-#include "Events/AchievementNames.h"
-#include "Events/EventRewards.h"
-#include "Events/cEventManager.h"
-#include "Events/cReminder.h"
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cGameSoundManager.h"
 #include "cComics.h"

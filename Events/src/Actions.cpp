@@ -33,8 +33,8 @@ struct OfferAction {
   cFreeMoneyAction* (*make)();
 };
 constexpr OfferAction kOfferActions[] = {
-    {commands::kWatchPromo, [] () -> cFreeMoneyAction* { return new cWatchPromoAction(); }},
-    {commands::kMoreOurGames, [] () -> cFreeMoneyAction* { return new cMoreOurGamesAction(); }},
+    {commands::kWatchPromo, []() -> cFreeMoneyAction* { return new cWatchPromoAction(); }},
+    {commands::kMoreOurGames, []() -> cFreeMoneyAction* { return new cMoreOurGamesAction(); }},
 };
 
 }  // namespace

@@ -64,7 +64,8 @@ void fillAmountPlaceholder(guiText* text, std::intptr_t value) {
 void fillNumberPlaceholder(guiText* text, std::intptr_t value) {
   if (!text) return;
   std::wstring shown = text->getText();
-  if (!replaceFirstPlaceholder(shown, value)) shown = std::to_wstring(static_cast<long long>(value));
+  if (!replaceFirstPlaceholder(shown, value))
+    shown = std::to_wstring(static_cast<long long>(value));
   text->setText(shown);
 }
 

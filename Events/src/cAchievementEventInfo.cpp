@@ -56,7 +56,7 @@ void cAchievementEventInfo::complete() {
   if (Engine::iReportSystem* reports = Engine::iReportSystem::getInstance()) {
     const std::string place = currentEventPlace();
     reports->reportEvent("unlock_award", "award_id", m_uniqueName.c_str(), nullptr);
-    reports->reportEvent("use_get_free", "item_id", m_uniqueName.c_str(), "whereis",
-                         place.c_str(), nullptr);
+    reports->reportEvent("use_get_free", "item_id", m_uniqueName.c_str(), "whereis", place.c_str(),
+                         nullptr);
   }
 }

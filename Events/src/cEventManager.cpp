@@ -32,9 +32,9 @@ constexpr char kEmptyEventsText[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\
 
 // Offers and achievements this game does not hand out: no such event is ever
 // registered or stored.
-constexpr const char* kRefusedOffers[] = {"facebook",  "facebookpost", "twitter",
-                                          "subscribe", "tellafriend",  "tapjoy",
-                                          "moreourgames", "watchpromo", "rateme"};
+constexpr const char* kRefusedOffers[] = {"facebook",     "facebookpost", "twitter",
+                                          "subscribe",    "tellafriend",  "tapjoy",
+                                          "moreourgames", "watchpromo",   "rateme"};
 constexpr int kRefusedAchievements[] = {11, 14, 19, 20, 21, 22, 23};
 
 }  // namespace

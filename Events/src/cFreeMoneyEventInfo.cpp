@@ -72,8 +72,8 @@ void cFreeMoneyEventInfo::complete() {
   m_countdownStarted = true;
   if (Engine::iReportSystem* reports = Engine::iReportSystem::getInstance()) {
     const std::string place = currentEventPlace();
-    reports->reportEvent("use_get_free", "item_id", m_uniqueName.c_str(), "whereis",
-                         place.c_str(), nullptr);
+    reports->reportEvent("use_get_free", "item_id", m_uniqueName.c_str(), "whereis", place.c_str(),
+                         nullptr);
   }
   cGameState* state = cGameState::getInstance();
   if (m_uniqueName == "facebookpost") {

@@ -45,8 +45,8 @@ TEST_F(EventRegistry, EachEventIsAnnouncedOnceWithItsHighestCode) {
     int announced;
     bool survives;
   };
-  const std::vector<Row> rows = {{{1, 0}, 1, true}, {{0, 3}, 3, false}, {{2, 1}, 2, true},
-                                 {{0, 0, 0}, 0, true}};
+  const std::vector<Row> rows = {
+      {{1, 0}, 1, true}, {{0, 3}, 3, false}, {{2, 1}, 2, true}, {{0, 0, 0}, 0, true}};
   for (const Row& row : rows) {
     auto* event = new cEventInfo(kEventSimpleMessage, "note");
     for (int code : row.posted) events().postEvent(event, code);
@@ -103,10 +103,10 @@ TEST_F(EventRegistry, ANewProfileGetsTheDefaultsWithDistinctIdsAndNothingRefused
     EXPECT_EQ(event->getId(), id);
     EXPECT_TRUE(names.insert(event->getUniqueName()).second) << event->getUniqueName();
   }
-  EXPECT_EQ(names, (std::set<std::string>{"daily_stars", "coin_drop", "slow_offer", "ThatsUs",
-                                          "MoneyCant", "GreatBattleOfStalingrad",
-                                          "GreatOperationCrusader", "GreatOperationOverlord",
-                                          "TotalSupremacy", "StaunchDefender"}));
+  EXPECT_EQ(names,
+            (std::set<std::string>{"daily_stars", "coin_drop", "slow_offer", "ThatsUs", "MoneyCant",
+                                   "GreatBattleOfStalingrad", "GreatOperationCrusader",
+                                   "GreatOperationOverlord", "TotalSupremacy", "StaunchDefender"}));
   EXPECT_TRUE(logged("'NoSuchAward' is no achievement"));
   const std::string file = eventsFileText();
   for (const char* refused : {"twitter", "HoldTheLine", "NoSuchAward", "HeroOfStalingrad"})

@@ -128,9 +128,8 @@ TEST_F(FreeMoneyOffer, TheAmountShowsTheCurrencyMarkOrStaysAsLoaded) {
     const char* offer;
     std::wstring shown;
   };
-  for (const Row& row : std::vector<Row>{{"coin_drop", L"\u00AE 25"},
-                                         {"daily_stars", L"\u00A9 15"},
-                                         {"slow_offer", L""}}) {
+  for (const Row& row : std::vector<Row>{
+           {"coin_drop", L"\u00AE 25"}, {"daily_stars", L"\u00A9 15"}, {"slow_offer", L""}}) {
     auto item = card(row.offer);
     EXPECT_EQ(dynamic_cast<guiText*>(item->getChild("amount"))->getText(), row.shown) << row.offer;
   }

@@ -35,10 +35,14 @@ struct NamedPopUp {
   const char* name;
 };
 constexpr NamedPopUp kNamedPopUps[] = {
-    {26, "START_EFECTIVE_DEFENSE_ACTION"},     {27, "NOTIFICATION_START_BONUS_ACTION"},
-    {28, "NOTIFICATION_BUY_STARS"},            {29, "NOTIFICATION_BUY_COINS"},
-    {30, "NOTIFICATION_START_BEGINNERS_PACK"}, {31, "NOTIFICATION_BUY_BEGINNERS_PACK"},
-    {32, "NOTIFICATION_RECIEVE_X_STARS"},      {33, "NOTIFICATION_RECIEVE_X_COINS"},
+    {26, "START_EFECTIVE_DEFENSE_ACTION"},
+    {27, "NOTIFICATION_START_BONUS_ACTION"},
+    {28, "NOTIFICATION_BUY_STARS"},
+    {29, "NOTIFICATION_BUY_COINS"},
+    {30, "NOTIFICATION_START_BEGINNERS_PACK"},
+    {31, "NOTIFICATION_BUY_BEGINNERS_PACK"},
+    {32, "NOTIFICATION_RECIEVE_X_STARS"},
+    {33, "NOTIFICATION_RECIEVE_X_COINS"},
 };
 
 // Collective achievements and the achievements they count.
@@ -109,11 +113,12 @@ void cNotification::addNotification(cNotificationRequest request) {
   updateAchievementEvent(request.id, kComplete);
   m_queue.push_back(request);
   if (request.id != kTotalSupremacy)
-    setAchievementProgress(kTotalSupremacy,
-                           completedCount(kSupremacyParts, std::size(kSupremacyParts)) * 100.0f / 3.0f);
+    setAchievementProgress(
+        kTotalSupremacy,
+        completedCount(kSupremacyParts, std::size(kSupremacyParts)) * 100.0f / 3.0f);
   if (request.id != kMessenger)
-    setAchievementProgress(kMessenger,
-                           completedCount(kMessengerParts, std::size(kMessengerParts)) * 100.0f * 0.25f);
+    setAchievementProgress(
+        kMessenger, completedCount(kMessengerParts, std::size(kMessengerParts)) * 100.0f * 0.25f);
 }
 
 void cNotification::setAchievementProgress(int achievementId, float percent) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "../shell/StubScreens.h"
 #include "App/ModeMachine.h"
 #include "Engine/FileSeam.h"
 #include "Engine/cProfile.h"
@@ -22,7 +23,6 @@
 #include "Gui/union/cConfigurableGuiUnion.h"
 #include "Gui/widgets/guiObject.h"
 #include "Progress/cGameState.h"
-#include "../shell/StubScreens.h"
 
 namespace eventsingame {
 
@@ -186,7 +186,8 @@ TEST(EventsInGame, AnOfferIsTakenOnceAndAKillRightAfterwardsKeepsBalanceAndOffer
       if (report.name == "use_get_free") {
         ++reports;
         ASSERT_FALSE(report.pairs.empty());
-        EXPECT_EQ(report.pairs[0], (std::pair<std::string, std::string>{"item_id", "daily_ration"}));
+        EXPECT_EQ(report.pairs[0],
+                  (std::pair<std::string, std::string>{"item_id", "daily_ration"}));
       }
     EXPECT_EQ(reports, 1);
     // The balloon says how many stars came.

@@ -20,8 +20,8 @@
 
 #include "Engine/cResourceHandle.h"
 #include "Engine/cSingleton.h"
-#include "Engine/cXML.h"
 #include "Engine/cVector2.h"
+#include "Engine/cXML.h"
 #include "Events/Notifications/cNotificationRequest.h"
 
 class cNotificationBack;
