@@ -7,6 +7,7 @@
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iInput.h"
 #include "Engine/iLogic.h"
+#include "Engine/iResourceManager.h"
 #include "Events/Notifications/cNotification.h"
 #include "Events/cEventManager.h"
 #include "GameStateLink.h"
@@ -57,6 +58,20 @@ void updateRunning(float dt) {
   if (!consumed) runModeStep(dt);
 }
 
+// The resource updater's frame: true while it runs (nothing else is updated
+// then). In the frame it finishes it is deleted, and the mission selection
+// refreshes the pictures its list rows hold of their own.
+bool updateResourceUpdater() {
+  ApplicationState& s = state();
+  if (!s.resourceUpdater) return false;
+  if (s.resourceUpdater->update()) {
+    s.resourceUpdater.reset();
+    if (s.currentMode == kMissionSelection && s.screens[kMissionSelection])
+      s.screens[kMissionSelection]->refreshAfterReload();
+  }
+  return true;
+}
+
 }  // namespace
 
 bool onInit(void*) {
@@ -71,12 +86,18 @@ bool onInit(void*) {
       input->addCharHandler(onChar, nullptr);
     }
   }
+  if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
+    resources->setReloadCallback(onResourcesReload);
   Engine::setCloseHandler(showExitConfirmation);
   return true;
 }
 
 void onUpdate(float dt) {
   ApplicationState& s = state();
+  if (updateResourceUpdater()) {
+    setBackRequested(false);
+    return;
+  }
   if (cExplodingManager* particles = getExplodingManager()) particles->update(dt);
   if (updateExitQuestion(dt) || s.globalPause) {
     setBackRequested(false);
@@ -96,6 +117,11 @@ void onDraw() {
   gfxRenderer* renderer = gfxRenderer::getInstance();
   if (!renderer) return;
   renderer->beginFrame();
+  if (s.resourceUpdater) {
+    s.resourceUpdater->draw();
+    renderer->endFrame();
+    return;
+  }
   // While a mode loads (and on the first frame) only the exit question shows.
   if (s.appState == kRunning || s.appState == kFirstLaunch) {
     cDialogsManager* dialogs = cDialogsManager::getInstance();
@@ -137,6 +163,11 @@ void onReloadProfile() {
   setBackupsEnabled(backups);
 }
 
+void onResourcesReload() {
+  // A new request starts again from the full list of names.
+  state().resourceUpdater = std::make_unique<cResourceUpdater>();
+}
+
 bool onShutdown(void*) {
   if (Engine::iLogic* logic = Engine::iLogic::getInstance()) logic->setFlag(true);
   if (Engine::iInput* input = Engine::iInput::getInstance()) {
@@ -144,7 +175,10 @@ bool onShutdown(void*) {
     input->removeCharHandler(onChar, nullptr);
   }
   Engine::setCloseHandler(nullptr);
+  if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
+    resources->setReloadCallback(nullptr);
   ApplicationState& s = state();
+  s.resourceUpdater.reset();
   if (s.battleLoaded && s.screens[kBattle]) s.screens[kBattle]->storeProgress();
   saveGameState();
   // The save may have made the player's first profile: the events join it.

@@ -13,6 +13,7 @@
 #include "App/iLoadingProgress.h"
 #include "Events/cReminder.h"
 #include "cExitQuestion.h"
+#include "cResourceUpdater.h"
 
 namespace App {
 
@@ -37,6 +38,8 @@ struct ApplicationState {
   // Indexed by mode; every screen is the application's.
   std::array<std::unique_ptr<cModeScreen>, kModeCount> screens;
   std::unique_ptr<cExitQuestion> exitQuestion;
+  // While it exists, the frame runs and draws nothing else.
+  std::unique_ptr<cResourceUpdater> resourceUpdater;
   bool particlesCreated = false;
   std::map<int, std::string> achievementNames;
   std::unique_ptr<cReminder> reminder;

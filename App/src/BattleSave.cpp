@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Engine/TextUtils.h"
 #include "Engine/cProfile.h"
 #include "Engine/iFileManager.h"
 
@@ -13,7 +14,7 @@ std::string getBattleSavePath() {
   Engine::cProfile* profile = Engine::cProfile::getInstance();
   if (!profile || profile->isDeleted()) return std::string();
   try {
-    return Engine::getProfilesFolder() + profile->getProfileId() + ".save";
+    return Engine::asciiLower(Engine::getProfilesFolder() + profile->getProfileId() + ".save");
   } catch (const std::exception&) {
     return std::string();  // the live profile is not listed
   }
@@ -39,6 +40,12 @@ bool readBattleSaveHeader(int& worldNumber, int& missionIndex) {
   worldNumber = header[0];
   missionIndex = header[1];
   return true;
+}
+
+bool deleteBattleSave() {
+  Engine::iFileManager* files = Engine::iFileManager::getInstance();
+  const std::string path = getBattleSavePath();
+  return files && !path.empty() && files->deleteFile(path);
 }
 
 }  // namespace App

@@ -27,6 +27,7 @@
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cGameSoundManager.h"
 #include "cComics.h"
+#include "cOptions.h"
 #include "cSplash.h"
 
 namespace App {
@@ -150,6 +151,7 @@ GameObjectFactories defaultGameObjectFactories() {
   GameObjectFactories made;
   made.loadingProgressBar = [] { return new cProgressBar(); };
   made.splash = [] { return new cSplash(); };
+  made.options = [] { return new cOptions(); };
   made.comics = [] { return new cComics(); };
   return made;
 }

@@ -2,7 +2,8 @@
 // shut-down hooks, and the callbacks that init registers with the engine's
 // services (frame update and draw, pause, profile reload, characters).
 //
-// Every frame: onUpdate runs the particles, an open exit question (which then
+// Every frame: onUpdate runs the resource updater (which then holds the
+// whole frame, and is all onDraw draws), the particles, an open exit question (which then
 // holds the whole frame), the pointer buttons, the dialogs and the current
 // mode; onDraw draws the current mode (over the mode behind the shop or the
 // options), the dialogs and the exit question.
@@ -25,6 +26,9 @@ void onDraw();
 void onPause(bool paused);
 // The current profile was replaced: a new game state from it.
 void onReloadProfile();
+// The resource manager's reload-all: every resource is reloaded again, one
+// per frame behind the loading progress bar, while the game stands still.
+void onResourcesReload();
 // Escape (27) or the back character (14) asks to go back; any other
 // character typed later in the same frame cancels that.
 void onChar(std::uint32_t character, void* userValue);

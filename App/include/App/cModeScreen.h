@@ -8,6 +8,8 @@
 
 #include "App/cResourceLoader.h"
 
+class cTemplateDialog;
+
 class cModeScreen : public cResourceLoader {
  public:
   // Screen codes, answered by update. 0 always means "nothing".
@@ -54,4 +56,7 @@ class cModeScreen : public cResourceLoader {
   // Mission selection: which page to show next (1 worlds, 2 missions,
   // 3 tournament).
   virtual void setScreenState(int state) {}
+  // Main menu: its credits dialog, which the options screen opens too; null
+  // while there is none.
+  virtual cTemplateDialog* getCreditsDialog() { return nullptr; }
 };

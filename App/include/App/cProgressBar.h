@@ -41,8 +41,8 @@ class cProgressBar : public iLoadingProgress {
   void setProgress(float fraction) override;
   void setTipText(const std::wstring& text);
   // The textures again, after the graphics device lost them.
-  void reloadResources();
-  virtual void draw();
+  void reloadResources() override;
+  void draw() override;
 
   bool isVisible() const { return m_visible; }
   bool isLoaded() const { return m_loaded; }

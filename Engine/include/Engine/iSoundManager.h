@@ -37,6 +37,9 @@ class iSoundManager : public cSingleton<iSoundManager> {
   // Music and sound-effect gains, 0..1; a manager without sources ignores them.
   virtual void setMusicVolume(float volume) {}
   virtual void setSoundVolume(float volume) {}
+  // The gains as set (the music's is 0 while there is no music source).
+  virtual float getMusicVolume() { return 0.0f; }
+  virtual float getSoundVolume() const { return 0.0f; }
 };
 
 }  // namespace Engine

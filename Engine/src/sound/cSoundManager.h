@@ -62,7 +62,7 @@ class cSoundManager : public iSoundManager {
   void pauseAllSounds(bool paused);
   bool isPaused() const { return m_paused; }
 
-  float getSoundVolume() const { return m_soundVolume; }
+  float getSoundVolume() const override { return m_soundVolume; }
   // 0..1; playing sounds take it at the next update.
   void setSoundVolume(float volume) override {
     ENGINE_ASSERT((0.0f <= volume) && (volume <= 1.0f));
@@ -77,7 +77,7 @@ class cSoundManager : public iSoundManager {
   void stopMusic() override;
   void setMusicVolume(float volume) override;
   // 0 when there is no music source.
-  float getMusicVolume();
+  float getMusicVolume() override;
 
   // Outside 0..1 (or not a number) is brought back into range.
   static float clampVolume(float volume) {
