@@ -42,6 +42,15 @@ void report(const char* event) {
     reports->reportSimpleEvent(event);
 }
 
+// Into the player's profile. A first run has none until the first save makes
+// it: it is made now, so the volume is kept.
+void storeVolume(const char* key, float volume) {
+  cGameState* game = cGameState::getInstance();
+  if (!game) return;
+  game->ensureProfile();
+  game->setFloatValue(key, volume);
+}
+
 bool readFullscreenSetting() {
   bool fullscreen = false;
   if (Engine::iSettings* settings = Engine::iSettings::getInstance())
@@ -220,7 +229,7 @@ void cOptions::applyMusic() {
   if (std::fabs(value - m_musicPercent) <= kSliderStep) return;
   m_musicPercent = value;
   const float volume = value / kPercent;
-  if (cGameState* game = cGameState::getInstance()) game->setFloatValue("Music", volume);
+  storeVolume("Music", volume);
   if (Engine::iSoundManager* sound = Engine::iSoundManager::getInstance())
     sound->setMusicVolume(volume);
 }
@@ -231,7 +240,7 @@ void cOptions::applySound() {
   if (std::fabs(value - m_soundPercent) <= kSliderStep) return;
   m_soundPercent = value;
   const float volume = value / kPercent;
-  if (cGameState* game = cGameState::getInstance()) game->setFloatValue("Sound", volume);
+  storeVolume("Sound", volume);
   if (Engine::iSoundManager* sound = Engine::iSoundManager::getInstance())
     sound->setSoundVolume(volume);
 }

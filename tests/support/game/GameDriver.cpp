@@ -218,6 +218,8 @@ void GameDriver::start() {
   writeOver(m_programFolder / "data/sys/settings.xml", settingsAt1024x768());
   for (const auto& [name, bytes] : m_options.dataFiles)
     writeOver(m_programFolder / "data" / name, bytes);
+  for (const std::string& name : m_options.removedDataFiles)
+    fs::remove(m_programFolder / "data" / name);
   for (const auto& [name, bytes] : m_options.programFiles) writeFile(m_programFolder / name, bytes);
   for (const auto& [name, bytes] : m_options.userFiles) writeFile(m_userFolder / name, bytes);
   setenv("XDG_DATA_HOME", m_userFolder.c_str(), 1);
@@ -254,7 +256,11 @@ void GameDriver::start() {
   m_engine->callInitHook();
 }
 
-GameDriver::~GameDriver() {
+GameDriver::~GameDriver() { stop(); }
+
+void GameDriver::stop() {
+  if (m_stopped) return;
+  m_stopped = true;
   runShutdown();
   if (auto* reports = dynamic_cast<Engine::cReportSystem*>(Engine::iReportSystem::getInstance()))
     reports->removeDelegate(ReportRecorder::kName);

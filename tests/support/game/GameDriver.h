@@ -93,6 +93,8 @@ class GameDriver {
   struct Options {
     // Files written over the bundled data, by path below data/.
     std::map<std::string, std::string> dataFiles;
+    // Bundled files taken away, by path below data/ (a game without them).
+    std::vector<std::string> removedDataFiles;
     // Files put beside the program (next to data/), by name.
     std::map<std::string, std::string> programFiles;
     // The screens; empty: the game's own.
@@ -140,6 +142,12 @@ class GameDriver {
   // The window loses (false) or regains (true) the focus.
   void setActive(bool active);
 
+  // Ends the game as quitting would and deletes the engine, whose services
+  // write what they keep (the settings) on the way out. The user folder stays
+  // readable (userFiles) until the driver is destroyed, and another driver
+  // may start meanwhile.
+  void stop();
+
   // What happened ----------------------------------------------------------------
   int mode() const;
   int appState() const;
@@ -172,6 +180,7 @@ class GameDriver {
  private:
   void start();
   void runShutdown();
+  bool m_stopped = false;
 
   Options m_options;
   TempDir m_dir;
