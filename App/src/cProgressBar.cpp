@@ -46,6 +46,7 @@ void cProgressBar::loadLayout() {
   delete m_progress;
   m_progress = new gfxSprite(document, "progress");
   m_progress->getTextureRect(&m_progressRect);
+  m_fillApplied = false;
   delete m_frame;
   m_frame = new gfxSprite(document, "frame");
 
@@ -75,9 +76,10 @@ void cProgressBar::setProgress(float fraction) {
   if (!m_visible) return;
   const int percent = int(std::ceil(fraction * 100.0f));
   // At 100 the fill is set on every call: the last step always shows full.
-  if (percent == m_lastPercent && percent < 100) return;
+  if (percent == m_lastPercent && percent < 100 && (m_fillApplied || !m_progress)) return;
   m_lastPercent = percent;
   if (!m_progress) return;
+  m_fillApplied = true;
   cRect rect(m_progressRect);
   rect.right = m_progressRect.right * fraction;
   m_progress->setTextureRect(rect);

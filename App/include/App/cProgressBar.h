@@ -37,7 +37,8 @@ class cProgressBar : public iLoadingProgress {
   // it when the bar is visible.
   void showRandomTip() override;
   // Share 0..1 of the work done; the fill shows that share of its picture.
-  // Ignored while hidden.
+  // Ignored while hidden. The first call after the layout was read always
+  // sets the fill (so a bar started at 0 shows empty, not full).
   void setProgress(float fraction) override;
   void setTipText(const std::wstring& text);
   // The textures again, after the graphics device lost them.
@@ -59,6 +60,8 @@ class cProgressBar : public iLoadingProgress {
   bool m_loaded = false;
   bool m_clearPending = false;
   int m_lastPercent = 0;
+  // The fill was cut to a progress since the layout was read.
+  bool m_fillApplied = false;
   guiManager* m_gui = nullptr;
   gfxSprite* m_progress = nullptr;
   gfxSprite* m_frame = nullptr;
