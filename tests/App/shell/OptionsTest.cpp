@@ -278,6 +278,7 @@ TEST(Options, RestartWipesTheProgressOnlyWhenConfirmed) {
 
   ASSERT_TRUE(s.clickWidget(kLayout, "btnrestart"));
   ASSERT_TRUE(s.clickWidget(kConfirmation, "btnleft"));
+  EXPECT_EQ(s.game->reportedEvents().back().name, "tap_restart_game");
   EXPECT_FALSE(App::hasBattleSave());
   EXPECT_EQ(cGameState::getInstance()->getStars(), 0);
   EXPECT_NEAR(Engine::iSoundManager::getInstance()->getMusicVolume(), 0.7f, 0.01f)
@@ -357,6 +358,10 @@ TEST(Options, OddOrMissingQuestionLayoutsNeitherTrapThePlayerNorWipeProgress) {
   }
 }
 
+std::size_t savesIn(const std::vector<std::string>& log) {
+  return std::size_t(std::count(log.begin(), log.end(), std::string("--- SaveGame ---")));
+}
+
 TEST(Options, TheScreenShowsOverWhereItWasOpenedAndReturnsThereWithoutLoading) {
   OptionsGame s;
   struct Row {
@@ -381,6 +386,7 @@ TEST(Options, TheScreenShowsOverWhereItWasOpenedAndReturnsThereWithoutLoading) {
     EXPECT_LT(blue, (1 - shade) * 255 * 0.8) << row.name << " is set back";
 
     const std::size_t begins = test::callsOf(s.script, std::string(row.name) + ".begin").size();
+    const std::size_t saves = savesIn(s.game->log());
     s.game->character(27);
     ASSERT_TRUE(s.game->stepUntil([&] { return s.running(row.behind); }, 5)) << row.name;
     s.game->step(2);
@@ -388,6 +394,7 @@ TEST(Options, TheScreenShowsOverWhereItWasOpenedAndReturnsThereWithoutLoading) {
         << row.name << " runs on without loading";
     EXPECT_FALSE(s.options()->isShown());
     EXPECT_FALSE(s.options()->getMusicSlider()) << "the widgets go with the screen";
+    EXPECT_EQ(savesIn(s.game->log()), saves + 1) << row.name << ": saved, though nothing changed";
   }
   EXPECT_EQ(s.game->reportedEvents().front().name, "show_options");
 }

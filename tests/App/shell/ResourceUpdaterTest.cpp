@@ -143,6 +143,10 @@ TEST(ResourceUpdater, TheGameStandsStillBehindTheBarWhileOneResourcePerFrameCome
 
 TEST(ResourceUpdater, ASecondRequestStartsAgainAtZeroFromTheFullList) {
   ReloadGame s;
+  // In the mission selection, whose list rows are refreshed after a reload.
+  App::switchMode(App::kMissionSelection, true);
+  ASSERT_TRUE(s.game->stepUntil(
+      [&] { return s.game->mode() == App::kMissionSelection && !s.loading(); }, 10));
   const std::size_t total = resourceCount();
   loseDevice();
   s.game->step(int(total / 2));
@@ -156,6 +160,8 @@ TEST(ResourceUpdater, ASecondRequestStartsAgainAtZeroFromTheFullList) {
   EXPECT_TRUE(s.reloading());
   s.game->step();
   EXPECT_FALSE(s.reloading());
+  EXPECT_EQ(test::callsOf(s.script, "selection.refresh").size(), 1u)
+      << "once, after the reload that finished";
 }
 
 TEST(ResourceUpdater, WithoutABarOrItsLayoutTheReloadStillGetsThrough) {

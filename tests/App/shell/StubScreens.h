@@ -71,6 +71,7 @@ class StubScreen : public cModeScreen {
   void onPause(bool paused) override { log(paused ? "pause" : "resume"); }
   void storeProgress() override { log("store"); }
   void setScreenState(int state) override { log("page " + std::to_string(state)); }
+  void refreshAfterReload() override { log("refresh"); }
 
  private:
   void log(const std::string& what) { m_script.calls.push_back(m_name + "." + what); }
