@@ -13,6 +13,7 @@
 
 #include "App/ModeMachine.h"
 #include "BattleSave.h"
+#include "Engine/cSound.h"
 #include "Engine/cVector2.h"
 #include "Engine/iAudioDevice.h"
 #include "Engine/iEngine.h"
@@ -27,7 +28,6 @@
 #include "Progress/cGameState.h"
 #include "StubScreens.h"
 #include "cOptions.h"
-#include "sound/cSound.h"
 #include "sound/cSoundManager.h"
 
 namespace options_test {
