@@ -15,6 +15,7 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/input/PointerButtons.h"
+#include "Progress/cToolTip.h"
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cFadeEffect.h"
 #include "Widgets/cGameSoundManager.h"
@@ -49,12 +50,14 @@ void updateEventsAndNotifications(float dt) {
 }
 
 // The running state's part of the frame: the overlays that may hold the input
-// first, the current mode only when none does.
+// first (a modal hint, then the top dialog), the current mode only when none
+// does.
 void updateRunning(float dt) {
   if (cGameSoundManager* sounds = cGameSoundManager::getInstance()) sounds->update(dt);
   bool consumed = false;
-  if (cDialogsManager* dialogs = cDialogsManager::getInstance())
-    consumed = dialogs->updateTopDialog(dt);
+  if (cToolTip* tips = cToolTip::getInstance()) consumed = tips->update(dt);
+  cDialogsManager* dialogs = cDialogsManager::getInstance();
+  if (!consumed && dialogs) consumed = dialogs->updateTopDialog(dt);
   if (!consumed) runModeStep(dt);
 }
 
@@ -129,6 +132,7 @@ void onDraw() {
     if (dialogs) dialogs->draw();
     if (cNotification* notifications = getNotifications())
       if (showsNotifications()) notifications->draw();
+    if (cToolTip* tips = cToolTip::getInstance()) tips->draw();
     drawScreenFade();
   }
   drawExitQuestion();

@@ -24,6 +24,7 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/particles/guiParticleAtlas.h"
+#include "Progress/cToolTip.h"
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cGameSoundManager.h"
 #include "cComics.h"
@@ -124,8 +125,11 @@ void runStage(int stage) {
       if (!cGameSoundManager::getInstance()) new cGameSoundManager();  // registers itself
       createPerks();
       break;
+    case 15:
+      if (!cToolTip::getInstance()) new cToolTip();  // registers itself
+      break;
     default:
-      // 4 add-stars dialog, 5 purchase catalogue, 15 tool tips: not part of
+      // 4 add-stars dialog, 5 purchase catalogue: not part of
       // the game yet.
       break;
   }
@@ -222,6 +226,7 @@ void deleteGameObjects() {
   for (int mode : {kSplash, kBattle, kOptions, kShop, kMissionSelection, kMainMenu, kComics})
     s.screens[std::size_t(mode)].reset();
   s.reminder.reset();
+  delete cToolTip::getInstance();
   deleteGameState();
   delete cGameSoundManager::getInstance();
   delete cEventManager::getInstance();

@@ -23,6 +23,7 @@
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
+#include "Progress/cToolTip.h"
 #include "Progress/cTutorialManager.h"
 
 using Engine::cProfile;
@@ -148,6 +149,7 @@ void cGameState::loadGame() {
   loadDeck();
   loadCollection();
   if (m_tutorials) m_tutorials->loadTutorialState();
+  if (cToolTip* tips = cToolTip::getInstance()) tips->reloadShownFlags();
   storeWorldMissionCounts();
   Engine::debugPrint(" --- Profile has been loaded.");
 }
@@ -273,6 +275,7 @@ void cGameState::initNewProfile() {
   setIntValue(getGameStateKeyName(kAdsDisabled), 1);
   storeWorldMissionCounts();
   if (m_tutorials) m_tutorials->loadTutorialState();
+  if (cToolTip* tips = cToolTip::getInstance()) tips->reloadShownFlags();
   Engine::debugPrint(" --- New profile has been created.");
 }
 

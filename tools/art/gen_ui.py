@@ -106,9 +106,21 @@ def frames():
     body = rounded(1, 1, 46, 46, 7, c("paper"), stroke())
     body += f'<path d="M8,4 H40" stroke="{c("white")}" stroke-width="1.5" opacity="0.8"/>'
     out["tooltip"] = svg(48, 48, body, defs)
+    # The hint balloon in three slices of 16 x 48 (left cap, middle tile,
+    # right cap), so that its body can be tiled to any text width.
+    out["tooltip_left"] = svg(16, 48, f'<path d="M16,1 H8 A7,7 0 0 0 1,8 V40 A7,7 0 0 0 8,47 H16" fill="{c("paper")}" {stroke()}/>'
+                              f'<path d="M8,4 H16" stroke="{c("white")}" stroke-width="1.5" opacity="0.8"/>')
+    out["tooltip_middle"] = svg(16, 48, f'<rect x="0" y="1" width="16" height="46" fill="{c("paper")}"/>'
+                                f'<path d="M0,1 H16 M0,47 H16" {stroke()}/>'
+                                f'<path d="M0,4 H16" stroke="{c("white")}" stroke-width="1.5" opacity="0.8"/>')
+    out["tooltip_right"] = svg(16, 48, f'<path d="M0,1 H8 A7,7 0 0 1 15,8 V40 A7,7 0 0 1 8,47 H0" fill="{c("paper")}" {stroke()}/>'
+                               f'<path d="M0,4 H8" stroke="{c("white")}" stroke-width="1.5" opacity="0.8"/>')
     # The tooltip's pointer, set under its lower edge: 20 x 12.
-    out["tooltip_arrow"] = svg(20, 12, f'<path d="M1,0 L10,10 L19,0" fill="{c("khaki_light")}" {stroke()}/>'
-                               f'<rect x="0" y="-2" width="20" height="3" fill="{c("khaki_light")}"/>')
+    out["tooltip_arrow"] = svg(20, 12, f'<path d="M1,0 L10,10 L19,0" fill="{c("paper")}" {stroke()}/>'
+                               f'<rect x="0" y="-2" width="20" height="3" fill="{c("paper")}"/>')
+    # The same pointer turned up, for a balloon below its point: 20 x 12.
+    out["tooltip_arrow_up"] = svg(20, 12, f'<path d="M1,12 L10,2 L19,12" fill="{c("paper")}" {stroke()}/>'
+                                  f'<rect x="0" y="11" width="20" height="3" fill="{c("paper")}"/>')
     # Title ribbon for dialog headings: 96 x 48, three-slice (corners 32, tile 32 x 48).
     defs = lin("rib", [(0, "signal_light"), (0.5, "signal"), (1, "signal_dark")])
     body = (f'<path d="M2,8 L14,8 L14,40 L2,40 L9,24 Z" fill="{c("signal_dark")}" {stroke()}/>'

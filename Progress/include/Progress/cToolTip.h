@@ -1,0 +1,108 @@
+// cToolTip: the game's hints. Holds the tips of "common/tooltip.xml" (tip n
+// is the n-th child of "tips"), queues show requests first in, first out,
+// shows one tip at a time in its balloon (a cToolTipBack), and closes it when
+// the player clicks or presses a key once "required_timeout" seconds have
+// passed. A closed tip counts as seen in the profile (game-state counter
+// "is_tip_%d_shown"); an unforced request for a seen tip is refused. A tip
+// hidden by a window resize or hideCurrentTip is not seen.
+//
+// The application makes the one instance in the last stage of its staged
+// creation, runs update before the current screen and draw after it every
+// frame, and deletes it at shut-down; cToolTip::getInstance() is null
+// before. The game state reloads the seen flags when it loads or creates a
+// profile.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/cSingleton.h"
+#include "Engine/cVector2.h"
+
+class cCountDown;
+class cToolTipBack;
+class guiManager;
+
+struct ToolTipInfo {
+  bool shown = false;
+  std::wstring text;  // as written; the balloon's text object may translate it
+  float width = 0.0f;
+  Engine::cVector2 position{0.0f, 0.0f};  // the point of showAtTipPosition
+  Engine::cVector2 delta{0.0f, 0.0f};
+};
+
+struct ToolTipRequest {
+  // Placement kinds.
+  static constexpr std::uint8_t kAboveOrBelow = 0;
+  static constexpr std::uint8_t kBeside = 1;
+  int tip = 0;
+  Engine::cVector2 point{0.0f, 0.0f};
+  std::uint8_t kind = kAboveOrBelow;
+  bool modal = false;
+};
+
+class cToolTip : public Engine::cSingleton<cToolTip> {
+ public:
+  // Id of the balloon in the tooltip's widget manager.
+  static constexpr std::int32_t kBalloonId = 1;
+
+  // Reads "common/tooltip.xml" through the resource manager (none: no
+  // balloon and no tips) and the seen flags from the game state.
+  cToolTip();
+  virtual ~cToolTip();
+
+  // Queues the tip for the point when it exists, is not seen or force is
+  // set, and is not waiting already.
+  void show(const unsigned& tip, const Engine::cVector2& point, bool modal, bool force);
+  // show at the tip's own "position".
+  void showAtTipPosition(const unsigned& tip, bool modal, bool force);
+  // Queues the tip beside the point when it exists and is not waiting; seen
+  // or not.
+  void showBeside(const unsigned& tip, const Engine::cVector2& point, bool modal);
+  bool isQueued(const unsigned& tip) const;
+  // Drops the first waiting request for the tip; when that tip is also on
+  // screen now, it closes (seen) at the next update.
+  void cancelTip(const unsigned& tip);
+  // Drops every waiting request; the tip on screen stays.
+  void clearQueue();
+  // Removes the tip on screen at once, not seen.
+  void hideCurrentTip();
+  // The tip's seen flag; false for a number past the tips.
+  bool isTipShown(unsigned tip) const;
+  void reloadShownFlags();
+
+  // Once per frame. True while a modal tip is on screen: the frame then
+  // belongs to the tip and the screen below takes no input.
+  bool update(float dt);
+  // Once per frame, after the screen. A window resize removes the tip and
+  // every waiting request (nothing is marked seen).
+  void draw();
+  virtual void refreshResources() {}
+
+  bool isShowing() const { return m_showing; }
+  std::size_t getTipCount() const { return m_tips.size(); }
+  const std::vector<ToolTipInfo>& getTips() const { return m_tips; }
+  // The balloon, or null when "common/tooltip.xml" could not be had.
+  cToolTipBack* getBalloon() const;
+  float getTimeRemaining() const;
+
+ private:
+  bool inRange(unsigned tip) const { return tip < m_tips.size(); }
+  void showNextRequest();
+  // True when the player reacted in this frame (click, key, pointer edge).
+  bool noteEvent(float dt);
+  void closeCurrentTip();
+
+  bool m_showing = false;
+  bool m_modal = false;
+  bool m_pointerWasDown = false;
+  bool m_closeRequested = false;
+  bool m_lastKeyFlag = false;
+  std::unique_ptr<guiManager> m_gui;
+  std::vector<ToolTipInfo> m_tips;
+  std::deque<ToolTipRequest> m_queue;
+  std::unique_ptr<cCountDown> m_timeout;
+};

@@ -1,0 +1,181 @@
+// The tooltip's frame: a waiting request goes on screen when nothing is shown;
+// a shown tip then waits for the player. Any of a click, a change of the
+// input's key-down flag or an edge of the main pointer button after a press
+// counts as a reaction; the tip closes on a reaction in a frame in which its
+// minimum display time has run out, so a reaction before that is lost, but a
+// press held across it closes the tip on release.
+#include "Progress/cToolTip.h"
+
+#include <algorithm>
+
+#include "Engine/PlatformHelpers.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cXML.h"
+#include "Engine/iInput.h"
+#include "Engine/iResourceManager.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Gui/input/PointerButtons.h"
+#include "Gui/panels/cCountDown.h"
+#include "Gui/widgets/guiManager.h"
+#include "Progress/GameStateKey.h"
+#include "Progress/cGameState.h"
+#include "Widgets/AppHelpers.h"
+#include "Widgets/cToolTipBack.h"
+
+namespace {
+
+// "is_tip_%d_shown"
+constexpr unsigned kTipShownKey = 12;
+constexpr const char* kTooltipFile = "common/tooltip.xml";
+
+bool readSeenFlag(unsigned tip) {
+  const cGameState* state = cGameState::getInstance();
+  return state && state->getIntValue(formatGameStateKey1(kTipShownKey, int(tip)), 0) != 0;
+}
+
+}  // namespace
+
+cToolTip::cToolTip()
+    : m_gui(std::make_unique<guiManager>()), m_timeout(std::make_unique<cCountDown>(0.0f)) {
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  Engine::iXML* doc = resources ? resources->getXML(kTooltipFile) : nullptr;
+  if (!doc) {
+    Engine::debugPrint("(WW) cToolTip: no '%s', no tips", kTooltipFile);
+    return;
+  }
+  float timeout = 0.0f;
+  m_timeout->setPeriod(Engine::parseFloatW(timeout, doc->getAttribute("required_timeout")));
+  auto* balloon = new cToolTipBack(kBalloonId, doc, "background");
+  m_gui->addObject(balloon);
+  Engine::iXML* tips = nullptr;
+  if (doc->getChild("tips", tips)) {
+    Engine::iXML* node = nullptr;
+    for (int i = 0; tips->getChildAt(i, node, nullptr); ++i) {
+      ToolTipInfo info;
+      info.shown = readSeenFlag(unsigned(i));
+      info.text = node->getAttribute("text");
+      Engine::parseFloatW(info.width, node->getAttribute("width"));
+      Engine::parseVector2W(info.position, node->getAttribute("position"));
+      Engine::parseVector2W(info.delta, node->getAttribute("delta"));
+      m_tips.push_back(std::move(info));
+    }
+  }
+  releaseXml(doc);
+}
+
+cToolTip::~cToolTip() = default;
+
+cToolTipBack* cToolTip::getBalloon() const {
+  return dynamic_cast<cToolTipBack*>(m_gui->getObject(kBalloonId));
+}
+
+float cToolTip::getTimeRemaining() const { return m_timeout->getRemaining(); }
+
+void cToolTip::show(const unsigned& tip, const Engine::cVector2& point, bool modal, bool force) {
+  if (!inRange(tip) || (m_tips[tip].shown && !force) || isQueued(tip)) return;
+  m_queue.push_back({int(tip), point, ToolTipRequest::kAboveOrBelow, modal});
+}
+
+void cToolTip::showAtTipPosition(const unsigned& tip, bool modal, bool force) {
+  if (inRange(tip)) show(tip, m_tips[tip].position, modal, force);
+}
+
+void cToolTip::showBeside(const unsigned& tip, const Engine::cVector2& point, bool modal) {
+  if (!inRange(tip) || isQueued(tip)) return;
+  m_queue.push_back({int(tip), point, ToolTipRequest::kBeside, modal});
+}
+
+bool cToolTip::isQueued(const unsigned& tip) const {
+  return std::any_of(m_queue.begin(), m_queue.end(),
+                     [&](const ToolTipRequest& r) { return r.tip == int(tip); });
+}
+
+void cToolTip::cancelTip(const unsigned& tip) {
+  auto it = std::find_if(m_queue.begin(), m_queue.end(),
+                         [&](const ToolTipRequest& r) { return r.tip == int(tip); });
+  if (it == m_queue.end()) return;
+  m_queue.erase(it);
+  // Only the tip on screen now can be closed: a request kept for a tip that
+  // has gone would close the next tip shown before the player saw it.
+  cToolTipBack* balloon = getBalloon();
+  if (m_showing && balloon && balloon->getTipIndex() == int(tip)) m_closeRequested = true;
+}
+
+void cToolTip::clearQueue() { m_queue.clear(); }
+
+void cToolTip::hideCurrentTip() {
+  m_showing = false;
+  m_closeRequested = false;
+}
+
+bool cToolTip::isTipShown(unsigned tip) const { return inRange(tip) && m_tips[tip].shown; }
+
+void cToolTip::reloadShownFlags() {
+  for (unsigned i = 0; i < m_tips.size(); ++i) m_tips[i].shown = readSeenFlag(i);
+}
+
+void cToolTip::showNextRequest() {
+  const ToolTipRequest request = m_queue.front();
+  m_queue.pop_front();
+  m_modal = request.modal;
+  const ToolTipInfo& tip = m_tips[std::size_t(request.tip)];
+  if (cToolTipBack* balloon = getBalloon()) {
+    if (request.kind == ToolTipRequest::kBeside)
+      balloon->placeBeside(request.point, tip.width);
+    else
+      balloon->placeAt(request.point, tip.width);
+    balloon->setText(tip.text);
+    balloon->setTipIndex(request.tip);
+  }
+  m_showing = true;
+  m_timeout->restart();
+}
+
+bool cToolTip::noteEvent(float dt) {
+  // Every check runs: each one also updates what it compares against.
+  bool event = m_gui->update(dt, nullptr) != 0;
+  m_timeout->update(dt);
+  Engine::iInput* input = Engine::iInput::getInstance();
+  const bool keyFlag = input && input->hadKeyMessage();
+  if (keyFlag != m_lastKeyFlag) {
+    m_lastKeyFlag = keyFlag;
+    event = true;
+  }
+  if (m_pointerWasDown && hasPointerButtonToggled(0)) {
+    m_pointerWasDown = false;
+    event = true;
+  }
+  if (isPointerButtonDown(0)) m_pointerWasDown = true;
+  return event;
+}
+
+void cToolTip::closeCurrentTip() {
+  cToolTipBack* balloon = getBalloon();
+  const int tip = balloon ? balloon->getTipIndex() : -1;
+  if (tip >= 0 && inRange(unsigned(tip))) {
+    m_tips[std::size_t(tip)].shown = true;
+    if (cGameState* state = cGameState::getInstance())
+      state->setIntValue(formatGameStateKey1(kTipShownKey, tip), 1);
+  }
+  m_showing = false;
+  m_closeRequested = false;
+}
+
+bool cToolTip::update(float dt) {
+  if (!m_showing && !m_queue.empty()) showNextRequest();
+  if (!m_showing) {
+    m_closeRequested = false;
+    return false;
+  }
+  const bool event = noteEvent(dt);
+  if ((m_timeout->isExpired() && event) || m_closeRequested) closeCurrentTip();
+  return m_showing && m_modal;
+}
+
+void cToolTip::draw() {
+  if (gfxRenderer::screenSizeChanged()) {
+    m_queue.clear();
+    hideCurrentTip();
+  }
+  if (m_showing) m_gui->draw();
+}
