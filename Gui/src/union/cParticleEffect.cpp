@@ -9,12 +9,7 @@
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxSprite.h"
-#include "Platform/device/gfxDevice.h"
-
-namespace {
-constexpr std::uint32_t kAllColorChannels = pf::gfx::COLORWRITE_RED | pf::gfx::COLORWRITE_GREEN |
-                                            pf::gfx::COLORWRITE_BLUE | pf::gfx::COLORWRITE_ALPHA;
-}  // namespace
+#include "Gui/union/cStencilMask.h"
 
 cParticleEffect::cParticleEffect(std::int32_t id, Engine::iXML* node,
                                  const Engine::cVector2* offset, bool force)
@@ -32,16 +27,28 @@ cParticleEffect::cParticleEffect(std::int32_t id, Engine::iXML* node,
   Engine::parseIntW(m_anchor, node->getAttribute("anchor"));
   Engine::parseBoolW(m_visible, node->getAttribute("visible"));
   Engine::parseBoolW(m_enabled, node->getAttribute("enable"));
-  Engine::iXML* mask = nullptr;
-  if (node->getChild("mask", mask)) m_mask = new gfxSprite(mask, nullptr);
 
   if (cExplodingManager* manager = getExplodingManager()) {
-    const Engine::cVector2 point = getEmitPoint();
-    m_emitter = manager->createExternalEmitter(name.c_str(), &point, force);
+    // Made at (0, 0) and moved by the placement's translation.
+    const Engine::cVector2 zero(0.0f, 0.0f);
+    m_emitter = manager->createExternalEmitter(name.c_str(), &zero, force);
   }
+  Engine::iXML* mask = nullptr;
+  if (node->getChild("mask", mask)) {
+    m_mask = new gfxSprite(mask, nullptr);
+    // The placement gives the mask its screen position as it stands.
+    m_mask->setAnchor(0);
+    m_mask->setAnchorRelativeParent(false);
+    m_maskOffset = *m_mask->getPosition();
+  }
+  updatePlacement();
 }
 
 cParticleEffect::~cParticleEffect() {
+  if (m_emitter) {
+    if (cExplodingManager* manager = getExplodingManager())
+      manager->removeExternalEmitter(m_emitter);
+  }
   delete m_mask;
   delete m_emitter;
 }
@@ -56,74 +63,49 @@ Engine::cVector2 cParticleEffect::getEmitPoint() {
   return Engine::cVector2(x + m_origin.x, y + m_origin.y);
 }
 
-void cParticleEffect::moveEmitter() {
+void cParticleEffect::updatePlacement() {
   if (!m_emitter) return;
-  const Engine::cVector2 point = getEmitPoint();
-  m_emitter->setPosition(&point);
+  m_placedAt = getEmitPoint();
+  m_emitter->setTranslation(m_placedAt);
+  if (m_mask)
+    m_mask->setPosition(
+        Engine::cVector2(m_placedAt.x + m_maskOffset.x, m_placedAt.y + m_maskOffset.y));
 }
 
 void cParticleEffect::setOrigin(const Engine::cVector2& origin) {
   m_origin = origin;
-  moveEmitter();
+  updatePlacement();
 }
 
 void cParticleEffect::setPosition(const Engine::cVector2& position) {
   m_position = position;
-  moveEmitter();
+  updatePlacement();
 }
 
-void cParticleEffect::setAnchor(std::int32_t anchor) {
-  m_anchor = anchor;
-  moveEmitter();
-}
+void cParticleEffect::setAnchor(std::int32_t anchor) { m_anchor = anchor; }
 
-void cParticleEffect::setAnchorRelativeParent(bool relative) {
-  m_anchorRelativeParent = relative;
-  moveEmitter();
-}
+void cParticleEffect::setAnchorRelativeParent(bool relative) { m_anchorRelativeParent = relative; }
 
-void cParticleEffect::refreshResources() {
-  if (m_mask) m_mask->reload();
-}
+void cParticleEffect::refreshResources() {}
 
 void cParticleEffect::draw() {
   if (!m_visible || !m_emitter) return;
-  gfxRenderer* renderer = gfxRenderer::getInstance();
-  pf::gfx::Device* device = renderer ? renderer->getDevice() : nullptr;
-  if (!m_mask || !device) {
+  // Screen anchors follow a new window size in the frame that brings it.
+  if (gfxRenderer::screenSizeChanged()) updatePlacement();
+  if (!m_mask) {
     m_emitter->draw(-1);
     return;
   }
-  using pf::gfx::RenderState;
-  // What was queued before must not be masked.
-  renderer->flush();
-  if (gfxRenderer::s_stencilRef == 255) {
-    device->clear(0, nullptr, pf::gfx::CLEAR_STENCIL, 0, 1.0f, 0);
-    gfxRenderer::s_stencilRef = 1;
-  }
-  const std::uint32_t ref = gfxRenderer::s_stencilRef++;
-  // The mask's opaque pixels write the reference into the stencil only.
-  device->setRenderState(RenderState::StencilEnable, 1);
-  device->setRenderState(RenderState::StencilRef, ref);
-  device->setRenderState(RenderState::StencilFunc, std::uint32_t(pf::gfx::Cmp::Always));
-  device->setRenderState(RenderState::StencilPass, std::uint32_t(pf::gfx::StencilOp::Replace));
-  device->setRenderState(RenderState::ColorWriteEnable, 0);
-  device->setRenderState(RenderState::AlphaTestEnable, 1);
-  device->setRenderState(RenderState::AlphaRef, 1);
-  device->setRenderState(RenderState::AlphaFunc, std::uint32_t(pf::gfx::Cmp::GreaterEqual));
-  Engine::cVector2 maskPoint = *m_mask->getPosition();
-  maskPoint.x += m_origin.x;
-  maskPoint.y += m_origin.y;
-  m_mask->drawAt(maskPoint);
-  renderer->flush();
-  device->setRenderState(RenderState::AlphaTestEnable, 0);
-  device->setRenderState(RenderState::ColorWriteEnable, kAllColorChannels);
-  // The particles only where the mask was drawn; they must reach the device
-  // before the stencil test goes.
-  device->setRenderState(RenderState::StencilFunc, std::uint32_t(pf::gfx::Cmp::Equal));
-  device->setRenderState(RenderState::StencilPass, std::uint32_t(pf::gfx::StencilOp::Keep));
+  cExplodingManager* manager = getExplodingManager();
+  // Particles of earlier effects are drawn under the states before the mask.
+  if (manager) manager->flushParticles();
+  cStencilMask stencil;
+  stencil.clear();
+  stencil.beginMaskWrite();
+  m_mask->draw();  // rasterised by the flush that opens the next step
+  stencil.endMaskWrite();
+  stencil.beginMaskedDraw();
   m_emitter->draw(-1);
-  if (cExplodingManager* manager = getExplodingManager()) manager->flushParticles();
-  renderer->flush();
-  device->setRenderState(RenderState::StencilEnable, 0);
+  if (manager) manager->flushParticles();
+  stencil.endMaskedDraw();
 }

@@ -75,14 +75,14 @@ TEST_F(RealWidgetsTest, ClicksOnRealButtonsComeBackAsChildIds) {
 }
 
 std::vector<std::string> g_released;
-void onRelease(guiObject* sender) { g_released.push_back(std::to_string(sender->m_id)); }
+void onUnionChildRelease(guiObject* sender) { g_released.push_back(std::to_string(sender->m_id)); }
 
 TEST_F(RealWidgetsTest, ListenersAreAddedByChildName) {
   guiUnion u(1);
   u.load(m_doc.get());
   g_released.clear();
-  u.addChildActionListener("ok", kActionRelease, onRelease, 0);
-  u.addChildActionListener("nobody", kActionRelease, onRelease, 0);
+  u.addChildActionListener("ok", kActionRelease, onUnionChildRelease, 0);
+  u.addChildActionListener("nobody", kActionRelease, onUnionChildRelease, 0);
   click(u, 115, 115);
   click(u, 155, 115);
   EXPECT_EQ(g_released, std::vector<std::string>{std::to_string(u.getChildId("ok"))});
