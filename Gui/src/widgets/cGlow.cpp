@@ -54,8 +54,12 @@ void cGlow::update(float elapsed) {
 
 unsigned cGlow::getFactorColor() const {
   const float k = static_cast<float>(0.5 + 0.5 * std::sin(static_cast<double>(m_phase)));
+  // Owners may write a channel above 1 (or below 0); the packed colour
+  // holds 0..255, so each channel saturates rather than wrapping.
   const auto channel = [k](float c) {
-    return static_cast<unsigned>(static_cast<int>(c * k * 255.0f)) & 0xFFu;
+    const float v = c * k * 255.0f;
+    if (!(v > 0.0f)) return 0u;
+    return v >= 255.0f ? 255u : static_cast<unsigned>(static_cast<int>(v));
   };
   return 0xFF000000u | (channel(m_r) << 16) | (channel(m_g) << 8) | channel(m_b);
 }
