@@ -1,5 +1,6 @@
-#include "Widgets/cPackButton.h"
+#include "Progress/cPackButton.h"
 
+#include <climits>
 #include <string>
 
 #include "Engine/DXColor.h"
@@ -9,9 +10,14 @@
 #include "Engine/iXML.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/particles/cExplodingManager.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiText.h"
+#include "Progress/GameStateKey.h"
+#include "Progress/cGameState.h"
+#include "Progress/cToolTip.h"
+#include "Progress/cTutorialManager.h"
 #include "Widgets/cRadialProgressBar.h"
 
 namespace {
@@ -33,6 +39,20 @@ cEmitter* createEmitter(Engine::iXML* node) {
   Engine::parseStringW(name, node->getAttribute("name"));
   cExplodingManager* manager = getExplodingManager();
   return manager ? manager->createExternalEmitter(name.c_str(), nullptr, false) : nullptr;
+}
+
+// A leading decimal number (optional sign), saturated at the int range; 0
+// when the text does not start with one.
+int leadingNumber(const std::wstring& text) {
+  std::size_t i = 0;
+  const bool negative = i < text.size() && text[i] == L'-';
+  if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) ++i;
+  long long value = 0;
+  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+    value = value * 10 + (text[i] - L'0');
+    if (value > INT_MAX) return negative ? INT_MIN : INT_MAX;
+  }
+  return static_cast<int>(negative ? -value : value);
 }
 
 std::uint32_t readColor(Engine::iXML* node, const char* name, std::uint32_t fallback) {
@@ -258,4 +278,31 @@ void cPackButton::draw() {
     for (guiText* caption : m_captions) caption->drawAt(p + caption->getPosition());
   }
   if (m_glow) m_glow->endDraw();
+}
+
+std::int32_t cPackButton::update(float /*dt*/) {
+  const int count = m_captions.empty() ? 0 : leadingNumber(m_captions.front()->getText());
+  cGameState* state = cGameState::getInstance();
+  cTutorialManager* tutorials = state ? state->getTutorialManager() : nullptr;
+  // The hint points at the visual: without one there is nothing to point at.
+  if (count <= 0 || !tutorials || !m_current) return m_id;
+  tutorials->startTutorial(kTutorialType);
+  cTutorial* step = tutorials->findTutorial(kTutorialType);
+  if (!step || step->getStage() >= 1) return m_id;
+  step->setStage(1);
+  Engine::cVector2 own = *m_current->getPosition();
+  m_current->applyAnchorXY(&own.x, &own.y);
+  const Engine::cVector2 point(m_origin.x - float(m_current->getHotspot()->x) + own.x,
+                               float(gfxRenderer::screenHeight()) * 0.5f);
+  if (cToolTip* tips = cToolTip::getInstance()) tips->showBeside(kHintTip, point, true);
+  return m_id;
+}
+
+void cPackButton::showSupplyCount(const int& key) {
+  const int first = int(GameStateKeys::kFirstSupply);
+  if (key < first || key > first + 5) return;
+  cGameState* state = cGameState::getInstance();
+  if (!state || m_captions.size() != 1) return;
+  const int count = state->getIntValue(getGameStateKeyName(unsigned(key)), 0);
+  m_captions.front()->setText(std::to_wstring(count));
 }

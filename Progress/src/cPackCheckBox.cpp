@@ -1,4 +1,4 @@
-#include "Widgets/cPackCheckBox.h"
+#include "Progress/cPackCheckBox.h"
 
 #include <utility>
 

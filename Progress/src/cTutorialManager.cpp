@@ -44,3 +44,25 @@ bool cTutorialManager::isTutorialAvailable(int type) const {
 bool cTutorialManager::isTutorialShown(int type) const {
   return validType(type) && (m_shown >> type) & 1u;
 }
+
+cTutorial* cTutorialManager::startTutorial(int type) {
+  if (!isTutorialAvailable(type) || isTutorialShown(type) || findTutorial(type)) return nullptr;
+  m_active.push_back(std::make_unique<cTutorial>(*this, type));
+  return m_active.back().get();
+}
+
+cTutorial* cTutorialManager::findTutorial(int type) const {
+  for (const auto& step : m_active)
+    if (step->getType() == type) return step.get();
+  return nullptr;
+}
+
+void cTutorialManager::update(float dt) {
+  for (const auto& step : m_active) step->update(dt);
+}
+
+void cTutorial::setStage(int stage) {
+  m_stage = stage;
+  m_timeInStage = 0.0f;
+  if (stage == m_shownAtStage) m_manager.markTutorialShown(m_type);
+}

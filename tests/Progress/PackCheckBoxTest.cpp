@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "GameWidgetFixture.h"
+#include "../Widgets/GameWidgetFixture.h"
 #include "Gfx/sprite/gfxSprite.h"
-#include "Widgets/cPackButton.h"
-#include "Widgets/cPackCheckBox.h"
+#include "Progress/cPackButton.h"
+#include "Progress/cPackCheckBox.h"
 #include "Widgets/cRadialProgressBar.h"
 
 namespace {

@@ -5,7 +5,10 @@
 // a radial progress bar over a back picture.
 //
 // A click reaches the owner only as setPressed returning true, which the
-// owner's gui manager reports as the button's id. The button owns every
+// owner's gui manager reports as the button's id. It can show one of the
+// player's supply counts in its caption; while its first caption shows a
+// positive number, its update starts tutorial step 8 and, once, points the
+// modal hint 8 at it (the game state's tutorial manager and the tooltip). The button owns every
 // picture, caption, emitter, the glow and the progress bar; the resource
 // manager and the particle manager (when emitters were made) must outlive it.
 #pragma once
@@ -38,7 +41,9 @@ class cPackButton : public guiObject {
   ~cPackButton() override;
 
   void draw() override;
-  std::int32_t update(float dt) override { return m_id; }
+  // The tutorial hint (see above); returns the id. Does nothing else
+  // without a game state or without a current visual.
+  std::int32_t update(float dt) override;
   // Restarts the particle; not hovered, not pressed.
   void clear() override;
   bool hitTest(const Engine::cVector2& pointer) override;
@@ -53,6 +58,10 @@ class cPackButton : public guiObject {
 
   // Every item present in node replaces what the button held.
   void load(Engine::iXML* node);
+  // For the supply counters (game-state keys 28 to 33) only: the single
+  // caption shows the player's count; any other key, no game state, or not
+  // exactly one caption changes nothing.
+  virtual void showSupplyCount(const int& key);
   virtual void setProgressShown(bool shown) { m_progressShown = shown; }
   virtual void setProgress(float value);
   virtual void setPlusShown(bool shown) { m_plusShown = shown; }
@@ -61,6 +70,10 @@ class cPackButton : public guiObject {
   // Disabled visual when disabled (and present); while hovered the pressed
   // visual when pressed (else out), unchanged when not; out when not hovered.
   virtual void updateVisual();
+
+  // The tutorial step and the hint that the update asks for.
+  static constexpr int kTutorialType = 8;
+  static constexpr unsigned kHintTip = 8;
 
   bool isLockShown() const { return m_lockShown; }
   bool isPressed() const { return m_pressed; }

@@ -1,11 +1,15 @@
 // cTutorialManager: which tutorials the player has already seen and which
 // are available, one bit per tutorial type, kept with the profile under
 // "tutorial_already_shown" and "tutorial_available". The game state owns the
-// one instance. This holds only the two masks; the tutorial steps of the
-// battle build on it.
+// one instance. It starts steps by type (cTutorial) and keeps the active
+// ones; the battle's own steps build on it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Progress/cTutorial.h"
 
 class cTutorialManager {
  public:
@@ -26,7 +30,15 @@ class cTutorialManager {
   bool isTutorialAvailable(int type) const;
   bool isTutorialShown(int type) const;
 
+  // Starts the step of that type: null when the type is not available,
+  // already shown or already active. The manager owns the step.
+  cTutorial* startTutorial(int type);
+  // The active step of that type, or null.
+  cTutorial* findTutorial(int type) const;
+  void update(float dt);
+
  private:
   std::uint32_t m_shown = 0;
   std::uint32_t m_available = 0;
+  std::vector<std::unique_ptr<cTutorial>> m_active;
 };

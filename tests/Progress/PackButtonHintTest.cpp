@@ -1,0 +1,121 @@
+// What the pack button reads from the player's progress: the supply count its
+// caption shows, and the tutorial step and hint its update starts while its
+// first caption shows a positive number; over the real game state, tutorial
+// manager and tooltip.
+#include <memory>
+#include <string>
+
+#include "../Widgets/GameWidgetFixture.h"
+#include "Gui/widgets/guiText.h"
+#include "Progress/GameStateKey.h"
+#include "Progress/cGameState.h"
+#include "Progress/cPackButton.h"
+#include "Progress/cToolTip.h"
+#include "Widgets/cToolTipBack.h"
+#include "Progress/cTutorialManager.h"
+
+namespace {
+
+// A pack button at (100, 100) with one caption; one with two.
+const char* kPackHintLayout =
+    "<root><one><button><out texture=\"widgets/white.png\" rect=\"0,0,40,40\""
+    " position=\"100,100\" hotspot=\"4,0\"/></button><caption string=\"\"/></one>"
+    "<two><button><out texture=\"widgets/white.png\" rect=\"0,0,40,40\"/></button>"
+    "<caption><second/></caption></two>"
+    "<bare><caption/></bare></root>";
+
+std::string tenTips() {
+  std::string tips;
+  for (int i = 0; i < 10; ++i) tips += "<tip text=\"t" + std::to_string(i) + "\" width=\"64\"/>";
+  return "<tooltip><background/><tips>" + tips + "</tips></tooltip>";
+}
+
+class PackButtonHintTest : public slidertest::GameWidgetFixture {
+ protected:
+  void SetUp() override {
+    writeData("common/tooltip.xml", tenTips());
+    startGame(pf::Backend::Headless, 1024, 768);
+    m_state = std::make_unique<cGameState>();
+    m_tips = std::make_unique<cToolTip>();
+    m_doc = xml(kPackHintLayout);
+  }
+  void TearDown() override {
+    m_tips.reset();
+    m_state.reset();
+    GameWidgetFixture::TearDown();
+  }
+  std::unique_ptr<cPackButton> make(const char* element) {
+    return std::make_unique<cPackButton>(7, slidertest::child(*m_doc, element));
+  }
+  cTutorialManager& tutorials() { return *m_state->getTutorialManager(); }
+
+  std::unique_ptr<cGameState> m_state;
+  std::unique_ptr<cToolTip> m_tips;
+  std::unique_ptr<Engine::cXML> m_doc;
+};
+
+TEST_F(PackButtonHintTest, SupplyCountsOnlyForTheSupplyKeysAndASingleCaption) {
+  for (unsigned key : {27u, 28u, 33u, 34u}) m_state->setIntValue(getGameStateKeyName(key), 3);
+  auto one = make("one");
+  struct Row {
+    int key;
+    std::wstring shown;
+  };
+  const Row rows[] = {{27, L"-"}, {28, L"3"}, {33, L"3"}, {34, L"-"}, {29, L"0"}};
+  for (const Row& row : rows) {
+    one->getCaptions().front()->setText(L"-");
+    one->showSupplyCount(row.key);
+    EXPECT_EQ(one->getCaptions().front()->getText(), row.shown) << "key " << row.key;
+  }
+  auto two = make("two");
+  two->getCaptions().front()->setText(L"-");
+  two->showSupplyCount(28);
+  EXPECT_EQ(two->getCaptions().front()->getText(), L"-") << "two captions: unchanged";
+}
+
+TEST_F(PackButtonHintTest, APositiveFirstCaptionStartsStepEightAndAsksForTheHintOnce) {
+  tutorials().setTutorialAvailable(cPackButton::kTutorialType, true);
+  auto button = make("one");
+  button->setOrigin(Engine::cVector2(10, 0));
+  for (const wchar_t* text : {L"0", L"none", L"-5"}) {
+    button->getCaptions().front()->setText(text);
+    EXPECT_EQ(button->update(0.016f), 7);
+    EXPECT_EQ(tutorials().findTutorial(cPackButton::kTutorialType), nullptr) << text;
+    EXPECT_FALSE(m_tips->isQueued(8)) << text;
+  }
+  button->getCaptions().front()->setText(L"99999999999999999999");  // read without overflow
+  button->update(0.016f);
+  cTutorial* step = tutorials().findTutorial(cPackButton::kTutorialType);
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->getStage(), 1);
+  EXPECT_TRUE(tutorials().isTutorialShown(cPackButton::kTutorialType));
+  ASSERT_TRUE(m_tips->isQueued(8));
+  m_tips->update(0.016f);
+  ASSERT_TRUE(m_tips->isShowing());
+  // Beside the point: x is origin - hotspot + own x, y half the screen.
+  EXPECT_EQ(m_tips->getBalloon()->getPosition().x, 10.0f - 4.0f + 100.0f);
+  EXPECT_EQ(m_tips->getBalloon()->getPosition().y, 384.0f);
+  EXPECT_TRUE(m_tips->update(0.016f)) << "the hint is modal";
+
+  m_tips->hideCurrentTip();
+  button->update(0.016f);
+  EXPECT_FALSE(m_tips->isQueued(8)) << "asked again after the step moved on";
+}
+
+TEST_F(PackButtonHintTest, WithoutAVisualOrAGameStateTheUpdateOnlyAnswersItsId) {
+  tutorials().setTutorialAvailable(cPackButton::kTutorialType, true);
+  auto bare = make("bare");
+  bare->getCaptions().front()->setText(L"3");
+  EXPECT_EQ(bare->update(0.016f), 7);
+  EXPECT_FALSE(m_tips->isQueued(8));
+
+  auto one = make("one");
+  one->getCaptions().front()->setText(L"3");
+  m_tips.reset();
+  m_state.reset();
+  EXPECT_EQ(one->update(0.016f), 7);
+  one->showSupplyCount(28);
+  EXPECT_EQ(one->getCaptions().front()->getText(), L"3");
+}
+
+}  // namespace
