@@ -5,14 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "../Engine/sound/SoundTestSupport.h"
 #include "../Widgets/GameWidgetFixture.h"
+#include "Engine/iSoundManager.h"
+#include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/cGameState.h"
 #include "Progress/cPackButton.h"
 #include "Progress/cToolTip.h"
-#include "Widgets/cToolTipBack.h"
 #include "Progress/cTutorialManager.h"
+#include "Widgets/cToolTipBack.h"
 
 namespace {
 
@@ -116,6 +119,40 @@ TEST_F(PackButtonHintTest, WithoutAVisualOrAGameStateTheUpdateOnlyAnswersItsId) 
   EXPECT_EQ(one->update(0.016f), 7);
   one->showSupplyCount(28);
   EXPECT_EQ(one->getCaptions().front()->getText(), L"3");
+}
+
+// Counts the sounds the button hands to the engine's sound manager.
+class ClickCounter : public Engine::iSoundManager {
+ public:
+  void setPaused(bool) override {}
+  void update() override {}
+  void playSoundResource(Engine::cSoundResource*) override { ++plays; }
+  int plays = 0;
+};
+
+TEST_F(PackButtonHintTest, OneReleaseOverTheButtonIsOneClickAndOneClickSound) {
+  writeData("sfx/click.wav", soundtest::makeWave(22050, 16, 1, 0.05));
+  ClickCounter sounds;
+  auto doc =
+      xml("<p><button><out texture=\"widgets/white.png\" rect=\"0,0,40,40\" position=\"100,100\"/>"
+          "<pressed texture=\"widgets/white.png\" rect=\"0,0,40,40\" position=\"100,100\"/>"
+          "</button><sounds click=\"sfx/click.wav\"/></p>");
+  guiManager manager;
+  auto* pack = new cPackButton(9, doc.get());
+  ASSERT_NE(pack->getClickSound(), nullptr);
+  manager.addObject(pack);
+  m_pointer->press(110, 110);
+  std::int32_t id = frame(manager);
+  EXPECT_EQ(sounds.plays, 0) << "a press alone plays nothing";
+  m_pointer->release();
+  id = id ? id : frame(manager);
+  EXPECT_EQ(id, 9);
+  EXPECT_EQ(sounds.plays, 1);
+  EXPECT_EQ(frame(manager), 0) << "one release, one click";
+  EXPECT_EQ(sounds.plays, 1);
+  m_pointer->moveTo(600, 600);
+  frame(manager);
+  EXPECT_EQ(pack->getCurrentVisual(), pack->getOutVisual());
 }
 
 }  // namespace

@@ -94,6 +94,48 @@ TEST_F(GlowTest, SwitchingRestartsOnlyFromOffAndOffUndoesTheBracket) {
   EXPECT_EQ(stage1Ops(), std::vector<std::uint32_t>{kOff});
 }
 
+// What a nested bracket leaves: "add"/"off" for stage 1, "draw" for a batch.
+TEST_F(GlowTest, NestedBracketsTheInnerEndSwitchesTheAdditionOff) {
+  auto quad = [this](float x) {
+    gfxQuad q;
+    for (int i = 0; i < 4; ++i) {
+      q.vertex[i].x = x + float(i % 2) * 8;
+      q.vertex[i].y = float(i / 2) * 8;
+      q.vertex[i].color = 0xFF101010u;
+    }
+    m_renderer->addQuad(q);
+  };
+  auto order = [this] {
+    std::vector<std::string> out;
+    for (const auto& c : recorder()->calls()) {
+      if (c.kind == CallKind::DrawIndexedPrimitiveUP) out.push_back("draw");
+      if (c.kind == CallKind::SetTextureStageState && c.a == 1 &&
+          c.b == std::uint32_t(pf::gfx::StageState::ColorOp))
+        out.push_back(c.c == kAdd ? "add" : "off");
+    }
+    return out;
+  };
+  cGlow outer(0.5f, 0.9f, 0.5f), inner(0.5f, 0.9f, 0.5f);
+  outer.setEnabled(true);
+  for (bool innerOn : {true, false}) {
+    inner.setEnabled(innerOn);
+    recorder()->clearCalls();
+    outer.beginDraw();
+    quad(0);
+    inner.beginDraw();
+    quad(10);
+    inner.endDraw();
+    quad(20);  // after the inner bracket: without glow when the inner was on
+    outer.endDraw();
+    if (innerOn)
+      EXPECT_EQ(order(),
+                (std::vector<std::string>{"add", "draw", "add", "draw", "off", "draw", "off"}));
+    else
+      EXPECT_EQ(order(), (std::vector<std::string>{"add", "draw", "off"}))
+          << "an inner glow that is off leaves the outer one in force";
+  }
+}
+
 TEST_F(GlowTest, ButtonDrawsItsVisualInsideItsGlowBracket) {
   auto doc =
       xml("<b><button><out texture=\"gui/button_out.png\" rect=\"0,0,16,16\"/></button></b>");
