@@ -1,0 +1,52 @@
+// The mid-mission save: one file per profile in the user folder, written at
+// every wave start and read when the player resumes the mission.
+//
+// Layout: int32 world number, int32 mission index, then the streams of the
+// sections in order (the battle's with the world and towers inside, the
+// statistics panel's when there is one, the towers bar's), then a uint32
+// check sum (CRC-32) of everything before it.
+//
+// Promises: a save is applied only when its header names the mission being
+// loaded, its check sum matches and every section's check accepts its stream
+// and the sections end exactly at the check sum; otherwise nothing is applied,
+// the file is deleted and the battle starts at wave 0. A save is written
+// under a temporary name and renamed over the old one, so a failed write
+// keeps the previous save.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class cSaveReader;
+class iSerializable;
+
+// One stream of the save: the object that writes and restores it, and the
+// check that reads the same bytes without applying them (false refuses the
+// save; the reader may be left anywhere).
+struct sBattleSaveSection {
+  iSerializable* object = nullptr;
+  std::function<bool(cSaveReader&)> check;
+};
+
+// The file name: the constants value "profiles" of group "game" with a "/",
+// the profile's identifier and ".save", lower-cased.
+std::string& getBattleSavePath(std::string& out);
+// Writes header, sections and check sum for the game state's current world
+// and mission. Nothing while the save is suppressed or without a game state;
+// false when nothing was written (the previous save, if any, stays).
+bool writeBattleSave(const std::vector<sBattleSaveSection>& sections);
+// Restores the sections from the save of that mission. False when there is
+// no save, or it was refused (then it is deleted and nothing was applied).
+bool readBattleSave(int worldNumber, int missionIndex,
+                    const std::vector<sBattleSaveSection>& sections);
+// The checks alone over a whole file image: header, check sum, sections.
+bool checkBattleSave(const std::uint8_t* data, std::size_t size, int worldNumber, int missionIndex,
+                     const std::vector<sBattleSaveSection>& sections);
+bool readBattleSaveHeader(int* worldNumber, int* missionIndex);
+bool isBattleSaveFor(const int& worldNumber, const int& missionIndex);
+bool hasBattleSave();
+bool deleteBattleSave();
+// CRC-32 (the zip polynomial) of a byte range.
+std::uint32_t battleSaveChecksum(const std::uint8_t* data, std::size_t size);

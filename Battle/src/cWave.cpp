@@ -1,0 +1,172 @@
+#include "Battle/cWave.h"
+
+#include <algorithm>
+
+#include "Battle/cConstructionsManager.h"
+#include "Battle/cWaveTrails.h"
+#include "Battle/iCollisionObject.h"
+#include "Battle/iWaveSpawner.h"
+#include "Engine/DXColor.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/iXML.h"
+#include "Gfx/path/cPath.h"
+#include "Progress/cGameState.h"
+#include "Widgets/cGameSoundManager.h"
+
+namespace {
+
+void readFactor(Engine::iXML* node, const char* name, float& out) {
+  out = 1.0f;
+  Engine::parseFloat(out, node->getAttributeUtf8(name));
+}
+
+}  // namespace
+
+void cWave::load(Engine::iXML* waveElement) {
+  Engine::iXML* enemies = nullptr;
+  if (!waveElement || !waveElement->getChild("enemies", enemies) || !enemies) return;
+  iWaveSpawner* spawner = iWaveSpawner::getInstance();
+  const cGameState* state = cGameState::getInstance();
+  const int count = enemies->getChildCount();
+  for (int i = 0; i < count; ++i) {
+    Engine::iXML* node = nullptr;
+    if (!enemies->getChildAt(i, node, nullptr) || !node) continue;
+    sEnemyGroup group;
+    Engine::parseString(group.enemyName, node->getAttributeUtf8("enemy_id"));
+    if (!spawner || !spawner->findUnitType(group.enemyName, group.unitType, group.kind)) {
+      Engine::debugPrint("(WW) cWave: unknown enemy_id '%s', group dropped",
+                         group.enemyName.c_str());
+      continue;
+    }
+    Engine::parseUInt(group.order, node->getAttributeUtf8("order"));
+    DXColor color(1.0f, 1.0f, 1.0f, 1.0f);
+    Engine::parseColor(color, node->getAttributeUtf8("color"));
+    group.color = color.toD3DColor();
+    Engine::parseUInt(group.pathId, node->getAttributeUtf8("path_id"));
+    Engine::parseUInt(group.fileBoss, node->getAttributeUtf8("boss"));
+    group.boss = group.fileBoss;
+    Engine::parseFloat(group.startTime, node->getAttributeUtf8("start_time"));
+    Engine::parseUInt(group.count, node->getAttributeUtf8("count"));
+    Engine::parseFloat(group.deltaTime, node->getAttributeUtf8("delta_time"));
+    sWaveModifiers& file = group.fileModifiers;
+    readFactor(node, "factor_money", file.money);
+    readFactor(node, "factor_speed_move", file.speedMove);
+    readFactor(node, "factor_speed_attack", file.speedAttack);
+    readFactor(node, "factor_hit_power", file.hitPower);
+    readFactor(node, "factor_health", file.health);
+    readFactor(node, "factor_perk", file.perk);
+    file.isBoss = group.fileBoss != 0 ? 1u : 0u;
+    group.modifiers = file;
+    if (state) {
+      group.modifiers.health *= state->getFactor(cGameState::kFactorHealth);
+      group.modifiers.hitPower *= state->getFactor(cGameState::kFactorHitPower);
+      group.modifiers.speedAttack *= state->getFactor(cGameState::kFactorSpeedAttack);
+      group.modifiers.speedMove *= state->getFactor(cGameState::kFactorSpeedMove);
+    }
+    group.nextRelease = group.startTime;
+    group.remaining = group.count;
+    m_groups.push_back(group);
+  }
+}
+
+void cWave::reset() {
+  std::fill(std::begin(m_kindFlags), std::end(m_kindFlags), 0);
+  for (sEnemyGroup& group : m_groups) {
+    group.nextRelease = group.startTime;
+    group.remaining = group.count;
+    group.boss = group.fileBoss;
+    if (group.kind >= 0 && group.kind < 4) m_kindFlags[group.kind] = 1;
+  }
+}
+
+void cWave::start(cWaveTrails* trails) {
+  if (!trails) return;
+  iWaveSpawner* spawner = iWaveSpawner::getInstance();
+  if (!spawner) return;
+  std::vector<std::uint32_t> ids;
+  for (const sEnemyGroup& group : m_groups)
+    if (std::find(ids.begin(), ids.end(), group.pathId) == ids.end()) ids.push_back(group.pathId);
+  std::vector<cPath*> paths;
+  for (cPath* path : spawner->getPaths())
+    if (path && std::find(ids.begin(), ids.end(), std::uint32_t(path->getId())) != ids.end())
+      paths.push_back(path);
+  trails->setPaths(paths);
+}
+
+bool cWave::update(float waveTime) {
+  if (!iWaveSpawner::getInstance()) return false;
+  bool done = true;
+  for (sEnemyGroup& group : m_groups) {
+    if (group.remaining == 0) continue;
+    done = false;
+    if (waveTime < group.nextRelease) continue;
+    release(group);
+  }
+  return done;
+}
+
+void cWave::release(sEnemyGroup& group) {
+  iWaveSpawner* spawner = iWaveSpawner::getInstance();
+  Engine::cVector2 entry(0.0f, 0.0f);
+  for (cPath* path : spawner->getPaths()) {
+    if (path && path->getId() == static_cast<int>(group.pathId)) {
+      path->getSample(0, &entry);
+      break;
+    }
+  }
+  cConstructionsManager* constructions = getConstructionsManager();
+  cEngineeringConstruction* construction = nullptr;
+  std::vector<iCollisionObject*> blockers;
+  if (constructions) {
+    construction = constructions->findConstructionAt(entry, kEntryRadius);
+    constructions->collectCollisionObjectsInRange(entry, kEntryRadius, blockers, true);
+  }
+  if (!blockers.empty() && !construction) {
+    // A vehicle still stands on the entry point: try again one interval later.
+    group.nextRelease += group.deltaTime;
+    return;
+  }
+  if (group.boss != 0) {
+    if (group.boss == 1)
+      if (cGameSoundManager* sounds = cGameSoundManager::getInstance())
+        sounds->play("wave_boss_notification", false);
+    group.boss = 0;
+  }
+  iWaveSpawner::sRequest request;
+  request.unitType = group.unitType;
+  request.color = group.color;
+  request.pathId = group.pathId;
+  request.modifiers = group.modifiers;
+  spawner->spawn(request);
+  // A released tank or motorcycle (kind 1 or 3) crushes every construction on
+  // its entry point here; `construction` stays null until constructions exist.
+  --group.remaining;
+  group.nextRelease += group.deltaTime;
+  // The wave marker learns that this group is complete.
+  if (group.remaining == 0 && s_announce) s_announce(group.pathId, group, group.startTime);
+}
+
+void cWave::collectGroupsByPath(std::map<std::uint32_t, std::vector<sGroupInfo>>& out,
+                                const float& time) const {
+  std::vector<const sEnemyGroup*> coming;
+  std::vector<std::uint32_t> ids;
+  for (const sEnemyGroup& group : m_groups) {
+    if (!(group.nextRelease > time)) continue;
+    coming.push_back(&group);
+    if (std::find(ids.begin(), ids.end(), group.pathId) == ids.end()) ids.push_back(group.pathId);
+  }
+  for (std::uint32_t id : ids) {
+    std::vector<const sEnemyGroup*> ofPath;
+    for (const sEnemyGroup* group : coming)
+      if (group->pathId == id) ofPath.push_back(group);
+    std::stable_sort(ofPath.begin(), ofPath.end(), [](const sEnemyGroup* a, const sEnemyGroup* b) {
+      if (a->nextRelease != b->nextRelease) return a->nextRelease < b->nextRelease;
+      return a->modifiers.health > b->modifiers.health;
+    });
+    std::vector<sGroupInfo>& list = out[id];
+    list.clear();
+    for (const sEnemyGroup* group : ofPath)
+      list.push_back({group->nextRelease, group->startTime, group->modifiers.health, group->kind});
+  }
+}
