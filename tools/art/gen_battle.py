@@ -185,6 +185,65 @@ def decorations():
     return out
 
 
+def level_parts():
+    """What a mission draws over its background: the tower-cell marker strip,
+    the path dot, the wave-trail chevrons, the base and its ruins, a bridge."""
+    out = {}
+    # Cell marker: five 40 x 40 frames. 0 blocked (red), 1 small tower fits,
+    # 2 large tower fits (while a tower is dragged); 3 and 4 the quiet marks
+    # of small and large cells in play.
+    frames = ""
+    looks = [("alert", 0.35, "alert", "none"), ("signal", 0.30, "signal", "none"),
+             ("go", 0.30, "go", "none"), ("khaki_light", 0.10, "signal", "9 5"),
+             ("khaki_light", 0.14, "go", "9 5")]
+    for k, (fill, opacity, edge, dash) in enumerate(looks):
+        x = k * 40
+        frames += (f'<rect x="{x + 3}" y="3" width="34" height="34" rx="6" fill="{c(fill)}" opacity="{opacity}"/>'
+                   f'<rect x="{x + 3}" y="3" width="34" height="34" rx="6" fill="none" stroke="{c(edge)}" '
+                   f'stroke-width="2" stroke-dasharray="{dash}" opacity="{0.55 if k >= 3 else 0.95}"/>')
+        if k == 2 or k == 4:  # a large-platform cell shows a second, inner frame
+            frames += (f'<rect x="{x + 10}" y="10" width="20" height="20" rx="3" fill="none" stroke="{c(edge)}" '
+                       f'stroke-width="1.5" opacity="{0.5 if k == 4 else 0.9}"/>')
+    out["cell_marker"] = svg(200, 40, frames, meta={"frames": 5})
+    # Drawn on every curve sample (half a unit apart): a faint, thin trace.
+    out["path_point"] = svg(4, 4, f'<circle cx="2" cy="2" r="1" fill="{c("ink")}"/>')
+    chevron = "M4,5 L14,12 L4,19 L8,12 Z M11,5 L21,12 L11,19 L15,12 Z"
+    for name, colour in (("trail_air", "sky"), ("trail_ground", "signal")):
+        out[name] = svg(24, 24, f'<path d="{chevron}" fill="{c(colour + "_light") if colour == "signal" else mix(colour, "white", 0.4)}" '
+                                f'{stroke(1.2)}/>')
+        out[name + "_dim"] = svg(24, 24, f'<path d="{chevron}" fill="{c(colour)}" opacity="0.35"/>')
+    sh = shadow_filter("sh", blur=2)
+    conc = lin("conc", [(0, c("khaki_light")), (0.6, c("khaki")), (1, c("khaki_dark"))], 0, 0, 1, 1)
+    roof = lin("roof", [(0, c("olive_light")), (0.6, c("olive")), (1, c("olive_dark"))], 0, 0, 1, 1)
+    bags = "".join(f'<rect x="{14 + k * 14}" y="8" width="15" height="10" rx="4" fill="url(#conc)" {stroke(1.2)}/>'
+                   f'<rect x="{14 + k * 14}" y="94" width="15" height="10" rx="4" fill="url(#conc)" {stroke(1.2)}/>'
+                   for k in range(6))
+    bags += "".join(f'<rect x="6" y="{20 + k * 14}" width="10" height="15" rx="4" fill="url(#conc)" {stroke(1.2)}/>'
+                    for k in range(6))
+    bunker = (f'<rect x="24" y="26" width="64" height="60" rx="8" fill="url(#conc)" {stroke()}/>'
+              f'<rect x="32" y="34" width="48" height="44" rx="5" fill="url(#roof)" {stroke(1.5)}/>'
+              f'<rect x="40" y="50" width="32" height="12" rx="2" fill="{c("ink")}" opacity="0.8"/>'
+              f'<path d="M56,20 V34 M50,20 H62" stroke="{c("steel_dark")}" stroke-width="3"/>'
+              f'<rect x="44" y="12" width="24" height="10" rx="2" fill="{c("alert")}" {stroke(1.2)}/>'
+              f'<circle cx="92" cy="56" r="6" fill="{c("signal")}" {stroke(1.2)}/>')
+    out["base"] = svg(112, 112, f'<use href="#b" filter="url(#sh)"/><g id="b">{bags}{bunker}</g>', sh + conc + roof)
+    rubble = "".join(f'<path d="M{x},{y} l{a},{-b} l{b},{a // 2} l{-a // 2},{b} Z" fill="url(#conc)" {stroke(1.2)}/>'
+                     for x, y, a, b in ((26, 40, 14, 10), (50, 30, 18, 12), (70, 60, 12, 16), (36, 70, 16, 10),
+                                        (60, 80, 14, 12), (80, 40, 10, 8)))
+    ruins = (f'<ellipse cx="56" cy="58" rx="42" ry="36" fill="{c("ink")}" opacity="0.55"/>'
+             f'<ellipse cx="56" cy="58" rx="28" ry="22" fill="{mix("earth", "ink", 0.4)}"/>{rubble}'
+             f'<path d="M40,50 L52,44 L60,52 L72,46" stroke="{c("steel_dark")}" stroke-width="3" fill="none"/>')
+    out["base_ruins"] = svg(112, 112, f'<use href="#b" filter="url(#sh)"/><g id="b">{ruins}</g>', sh + conc)
+    wood = lin("wood", [(0, mix("earth", "khaki", 0.45)), (1, c("earth"))], 0, 0, 0, 1)
+    planks = "".join(f'<rect x="{8 + k * 12}" y="14" width="11" height="44" fill="url(#wood)" stroke="{c("ink")}" stroke-width="1"/>'
+                     for k in range(10))
+    rails = (f'<rect x="4" y="8" width="128" height="7" rx="2" fill="url(#steelb)" {stroke(1.5)}/>'
+             f'<rect x="4" y="57" width="128" height="7" rx="2" fill="url(#steelb)" {stroke(1.5)}/>')
+    steelb = lin("steelb", [(0, c("steel_light")), (1, c("steel_dark"))], 0, 0, 0, 1)
+    out["bridge"] = svg(136, 72, f'<use href="#b" filter="url(#sh)"/><g id="b">{planks}{rails}</g>', sh + wood + steelb)
+    return out
+
+
 # ---------------------------------------------------------------- towers
 
 def tower_base(level):
@@ -511,7 +570,7 @@ def effects():
 
 
 def main(root):
-    sets = {"maps": {**terrain(), **decorations()}, "towers": towers(), "units": units(), "effects": effects()}
+    sets = {"maps": {**terrain(), **decorations(), **level_parts()}, "towers": towers(), "units": units(), "effects": effects()}
     for kind, made in sets.items():
         for name, text in made.items():
             write(os.path.join(root, "art", kind, name + ".svg"), text)
