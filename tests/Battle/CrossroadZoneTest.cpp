@@ -36,7 +36,7 @@ TEST(CrossroadZoneTest, OneGroupAtATimeAndReleaseOnLeaving) {
   EXPECT_EQ(a.getCrossroadId(), 5);
   EXPECT_FALSE(zone.checkEnter(&b));  // another group is inside
   EXPECT_EQ(b.getCrossroadId(), 0);
-  EXPECT_TRUE(zone.checkEnter(&c));   // the same group may follow
+  EXPECT_TRUE(zone.checkEnter(&c));  // the same group may follow
   EXPECT_EQ(zone.getHolders(), 2);
   EXPECT_TRUE(zone.checkEnter(&far));  // a path the zone does not know
   // Leaving the circle (zone radius plus own radius) releases the zone.

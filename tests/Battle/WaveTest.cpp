@@ -50,9 +50,10 @@ class WaveTest : public BattleFixture {
 };
 
 TEST_F(WaveTest, GroupReleasesOnScheduleAndEmptyGroupsDoNotHoldTheWave) {
-  start("<wave><enemies><g enemy_id=\"light_tank\" path_id=\"2\" start_time=\"2\" count=\"3\""
-        " delta_time=\"1.5\" color=\"FF00FF00\"/><g enemy_id=\"soldier\" count=\"0\"/>"
-        "</enemies></wave>");
+  start(
+      "<wave><enemies><g enemy_id=\"light_tank\" path_id=\"2\" start_time=\"2\" count=\"3\""
+      " delta_time=\"1.5\" color=\"FF00FF00\"/><g enemy_id=\"soldier\" count=\"0\"/>"
+      "</enemies></wave>");
   m_world->startWave(0);
   const std::vector<bool> done = run(400);
   ASSERT_EQ(m_spawner->releases.size(), 3u);
@@ -72,8 +73,9 @@ TEST_F(WaveTest, GroupReleasesOnScheduleAndEmptyGroupsDoNotHoldTheWave) {
 }
 
 TEST_F(WaveTest, ABossAnnouncesItselfOnceAndMarksEveryUnit) {
-  start("<wave><enemies><g enemy_id=\"heavy_tank\" boss=\"1\" count=\"2\" delta_time=\"0.1\"/>"
-        "<g enemy_id=\"fighter\" boss=\"2\" path_id=\"2\" count=\"1\"/></enemies></wave>");
+  start(
+      "<wave><enemies><g enemy_id=\"heavy_tank\" boss=\"1\" count=\"2\" delta_time=\"0.1\"/>"
+      "<g enemy_id=\"fighter\" boss=\"2\" path_id=\"2\" count=\"1\"/></enemies></wave>");
   m_world->startWave(0);
   cWave* wave = m_world->getMissionManager()->getWave(0);
   EXPECT_EQ(wave->getGroups()[0].boss, 1u);
@@ -89,8 +91,9 @@ TEST_F(WaveTest, ABossAnnouncesItselfOnceAndMarksEveryUnit) {
 }
 
 TEST_F(WaveTest, AVehicleOnTheEntryPointHoldsItsPathBack) {
-  start("<wave><enemies><g enemy_id=\"soldier\" path_id=\"1\" count=\"2\" delta_time=\"0.05\"/>"
-        "<g enemy_id=\"soldier\" path_id=\"2\" count=\"1\"/></enemies></wave>");
+  start(
+      "<wave><enemies><g enemy_id=\"soldier\" path_id=\"1\" count=\"2\" delta_time=\"0.05\"/>"
+      "<g enemy_id=\"soldier\" path_id=\"2\" count=\"1\"/></enemies></wave>");
   cPath* path = m_world->getPathById(1);
   battletest::StandingVehicle tank(path, Engine::cVector2(30, 300), 20.0f);
   m_constructions->registerCollisionObject(&tank);
@@ -108,18 +111,19 @@ TEST_F(WaveTest, AVehicleOnTheEntryPointHoldsItsPathBack) {
 }
 
 TEST_F(WaveTest, MarkersLearnOnlyOfGroupsStillToCome) {
-  start("<wave><enemies>"
-        "<g enemy_id=\"soldier\" path_id=\"1\" start_time=\"4\" count=\"1\"/>"
-        "<g enemy_id=\"light_tank\" path_id=\"1\" start_time=\"4\" count=\"1\" factor_health=\"3\"/>"
-        "<g enemy_id=\"fighter\" path_id=\"2\" start_time=\"6\" count=\"1\"/>"
-        "<g enemy_id=\"motorcycle\" path_id=\"1\" start_time=\"2\" count=\"1\"/>"
-        "</enemies></wave>");
+  start(
+      "<wave><enemies>"
+      "<g enemy_id=\"soldier\" path_id=\"1\" start_time=\"4\" count=\"1\"/>"
+      "<g enemy_id=\"light_tank\" path_id=\"1\" start_time=\"4\" count=\"1\" factor_health=\"3\"/>"
+      "<g enemy_id=\"fighter\" path_id=\"2\" start_time=\"6\" count=\"1\"/>"
+      "<g enemy_id=\"motorcycle\" path_id=\"1\" start_time=\"2\" count=\"1\"/>"
+      "</enemies></wave>");
   m_world->startWave(0);
   std::map<std::uint32_t, std::vector<cWave::sGroupInfo>> groups;
   groups[9].push_back({});  // other paths' entries stay
   m_world->collectCurrentWaveGroups(groups, 2.0f);
   ASSERT_EQ(groups.size(), 3u);
-  ASSERT_EQ(groups[1].size(), 2u);  // the motorcycle at 2.0 is not still to come
+  ASSERT_EQ(groups[1].size(), 2u);      // the motorcycle at 2.0 is not still to come
   EXPECT_EQ(groups[1][0].unitKind, 1);  // equal times: the stronger first
   EXPECT_FLOAT_EQ(groups[1][0].healthFactor, 3.0f);
   EXPECT_EQ(groups[1][1].unitKind, 0);
@@ -130,8 +134,9 @@ TEST_F(WaveTest, MarkersLearnOnlyOfGroupsStillToCome) {
 }
 
 TEST_F(WaveTest, WaveIndexWrapsUnlessATournamentRuns) {
-  start("<wave><enemies><g enemy_id=\"soldier\" count=\"1\"/></enemies></wave>"
-        "<wave><enemies><g enemy_id=\"fighter\" count=\"1\"/></enemies></wave>");
+  start(
+      "<wave><enemies><g enemy_id=\"soldier\" count=\"1\"/></enemies></wave>"
+      "<wave><enemies><g enemy_id=\"fighter\" count=\"1\"/></enemies></wave>");
   m_world->startWave(3);
   EXPECT_EQ(m_world->getCurrentWaveIndex(), 1u);
   m_state->m_tournamentBattle = true;

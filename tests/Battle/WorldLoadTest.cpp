@@ -25,8 +25,9 @@ std::string missionWith(const std::string& background, const std::string& rest =
                         int width = 1024, int height = 768) {
   return "<mission money_start=\"300\" lives=\"12\" money_finish=\"10,20,30,40,50\"" + rest +
          "><background mask=\"game/m.mask\" box_exploding_pos=\"900,380\">"
-         "<background rect=\"0,0," + std::to_string(width) + "," + std::to_string(height) +
-         "\"/>" + background + "</background></mission>";
+         "<background rect=\"0,0," +
+         std::to_string(width) + "," + std::to_string(height) + "\"/>" + background +
+         "</background></mission>";
 }
 
 class WorldLoadTest : public BattleFixture {
@@ -47,9 +48,9 @@ class WorldOffsetTest : public WorldLoadTest, public ::testing::WithParamInterfa
 
 TEST_P(WorldOffsetTest, FieldOffsetMovesEveryPositionOfTheFile) {
   const OffsetRow row = GetParam();
-  const std::string bg =
-      "<pathes>" + straightPath(1, 0, 300, 5) + "</pathes>"
-      "<extra_tower_places><p position=\"500,100\"/></extra_tower_places>";
+  const std::string bg = "<pathes>" + straightPath(1, 0, 300, 5) +
+                         "</pathes>"
+                         "<extra_tower_places><p position=\"500,100\"/></extra_tower_places>";
   start("<w>" + missionWith(bg, "", row.width, row.height) + "</w>");
   auto world = loadLevel();
   Engine::cVector2 offset;
@@ -108,9 +109,9 @@ TEST_F(WorldLoadTest, TowerPlacesSnapAndCollect) {
   struct Row {
     Engine::cVector2 in, out;
   };
-  for (const Row& row : {Row{{100, 100}, {92, 84}},
-                         Row{{281, 281}, {300, 300}},    // 19 units away on both axes
-                         Row{{280, 300}, {292, 284}}}) {  // exactly half a cell: not inside
+  for (const Row& row :
+       {Row{{100, 100}, {92, 84}}, Row{{281, 281}, {300, 300}},  // 19 units away on both axes
+        Row{{280, 300}, {292, 284}}}) {                          // exactly half a cell: not inside
     Engine::cVector2 p = row.in;
     world->snapToTowerCell(p);
     EXPECT_FLOAT_EQ(p.x, row.out.x) << row.in.x;
@@ -131,8 +132,7 @@ TEST_F(WorldLoadTest, PathsNeedFourPointsAndSatellitesAnOwner) {
   const std::string bg = "<pathes>" + straightPath(1, 0, 100, 3) + straightPath(2, 0, 300, 4) +
                          "</pathes><satellite_pathes>" +
                          straightPath(21, 0, 320, 4, " satellite_of=\"2\"") +
-                         straightPath(11, 0, 120, 4, " satellite_of=\"1\"") +
-                         "</satellite_pathes>";
+                         straightPath(11, 0, 120, 4, " satellite_of=\"1\"") + "</satellite_pathes>";
   start("<w>" + missionWith(bg) + "</w>");
   auto world = loadLevel();
   ASSERT_EQ(world->getPaths().size(), 1u);
@@ -168,8 +168,9 @@ TEST_F(WorldLoadTest, StopPointLiesBeforeThePathNearestToATowerPlace) {
 }
 
 TEST_F(WorldLoadTest, StopPointNearThePathStartFallsBackToTheOrigin) {
-  const std::string bg = "<pathes>" + straightPath(1, 0, 100, 8) +
-                         "</pathes><extra_tower_places><p position=\"5,110\"/></extra_tower_places>";
+  const std::string bg =
+      "<pathes>" + straightPath(1, 0, 100, 8) +
+      "</pathes><extra_tower_places><p position=\"5,110\"/></extra_tower_places>";
   start("<w>" + missionWith(bg) + "</w>");
   m_constructions->setStopPoint(Engine::cVector2(1, 1));
   auto world = loadLevel();
@@ -181,7 +182,8 @@ class WorldBasePlaceTest : public WorldLoadTest, public ::testing::WithParamInte
 
 TEST_P(WorldBasePlaceTest, WithoutTowerPlacesTheBaseGivesOne) {
   std::string mission = missionWith("", "", 1366, 768);
-  if (GetParam()) mission.insert(mission.find("box_exploding_pos"), "tower_place_on_box=\"800,300\" ");
+  if (GetParam())
+    mission.insert(mission.find("box_exploding_pos"), "tower_place_on_box=\"800,300\" ");
   start("<w>" + mission + "</w>");
   auto world = loadLevel();
   ASSERT_EQ(world->getExtraTowerPlaces().size(), 1u);
