@@ -50,13 +50,26 @@ bool readWholeSave(std::vector<std::uint8_t>& out) {
 
 }  // namespace
 
-std::uint32_t battleSaveChecksum(const std::uint8_t* data, std::size_t size) {
+std::uint32_t battleSaveChecksum(const std::string& profileId, const std::uint8_t* data,
+                                 std::size_t size) {
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
+  auto add = [&crc](std::uint8_t byte) {
+    crc ^= byte;
     for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
+  };
+  for (char ch : profileId) add(static_cast<std::uint8_t>(ch));
+  for (std::size_t i = 0; i < size; ++i) add(data[i]);
   return ~crc;
+}
+
+std::string getBattleSaveProfileId() {
+  if (const Engine::cProfile* profile = Engine::cProfile::getInstance()) {
+    try {
+      return profile->getProfileId();
+    } catch (const std::exception&) {
+    }
+  }
+  return std::string();
 }
 
 std::string& getBattleSavePath(std::string& out) {
@@ -91,7 +104,8 @@ bool writeBattleSave(const std::vector<sBattleSaveSection>& sections) {
   savestream::put(&buffer, static_cast<std::int32_t>(state->m_currentMission));
   for (const sBattleSaveSection& section : sections)
     if (section.object) section.object->save(&buffer);
-  const std::uint32_t sum = battleSaveChecksum(buffer.bytes().data(), buffer.bytes().size());
+  const std::uint32_t sum =
+      battleSaveChecksum(getBattleSaveProfileId(), buffer.bytes().data(), buffer.bytes().size());
   savestream::put(&buffer, sum);
 
   std::string path;
@@ -118,7 +132,8 @@ bool checkBattleSave(const std::uint8_t* data, std::size_t size, int worldNumber
                      const std::vector<sBattleSaveSection>& sections) {
   if (!data || size < kHeaderBytes + kChecksumBytes) return false;
   const std::size_t body = size - kChecksumBytes;
-  if (battleSaveChecksum(data, body) != static_cast<std::uint32_t>(readLe32(data + body)))
+  if (battleSaveChecksum(getBattleSaveProfileId(), data, body) !=
+      static_cast<std::uint32_t>(readLe32(data + body)))
     return false;
   if (readLe32(data) != worldNumber || readLe32(data + 4) != missionIndex) return false;
   cSaveReader reader(data + kHeaderBytes, body - kHeaderBytes);

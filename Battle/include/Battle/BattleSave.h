@@ -4,7 +4,7 @@
 // Layout: int32 world number, int32 mission index, then the streams of the
 // sections in order (the battle's with the world and towers inside, the
 // statistics panel's when there is one, the towers bar's), then a uint32
-// check sum (CRC-32) of everything before it.
+// check sum (CRC-32 over the profile's identifier and everything before it).
 //
 // Promises: a save is applied only when its header names the mission being
 // loaded, its check sum matches and every section's check accepts its stream
@@ -48,5 +48,9 @@ bool readBattleSaveHeader(int* worldNumber, int* missionIndex);
 bool isBattleSaveFor(const int& worldNumber, const int& missionIndex);
 bool hasBattleSave();
 bool deleteBattleSave();
-// CRC-32 (the zip polynomial) of a byte range.
-std::uint32_t battleSaveChecksum(const std::uint8_t* data, std::size_t size);
+// The check sum: CRC-32 (the zip polynomial) of the profile's identifier
+// followed by the bytes, so a file copied from another profile is refused.
+std::uint32_t battleSaveChecksum(const std::string& profileId, const std::uint8_t* data,
+                                 std::size_t size);
+// The current profile's identifier ("" without a profile).
+std::string getBattleSaveProfileId();
