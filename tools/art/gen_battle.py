@@ -193,18 +193,22 @@ def level_parts():
     # 2 large tower fits (while a tower is dragged); 3 and 4 the quiet marks
     # of small and large cells in play.
     frames = ""
-    looks = [("alert", 0.35, "alert", "none"), ("signal", 0.30, "signal", "none"),
+    looks = [("alert", 0.28, "alert", "none"), ("signal", 0.22, "signal", "none"),
              ("go", 0.30, "go", "none"), ("khaki_light", 0.10, "signal", "9 5"),
              ("khaki_light", 0.14, "go", "9 5")]
     for k, (fill, opacity, edge, dash) in enumerate(looks):
         x = k * 40
         frames += (f'<rect x="{x + 3}" y="3" width="34" height="34" rx="6" fill="{c(fill)}" opacity="{opacity}"/>'
                    f'<rect x="{x + 3}" y="3" width="34" height="34" rx="6" fill="none" stroke="{c(edge)}" '
-                   f'stroke-width="2" stroke-dasharray="{dash}" opacity="{0.55 if k >= 3 else 0.95}"/>')
+                   f'stroke-width="{1.5 if k == 0 else 2}" stroke-dasharray="{dash}" '
+                   f'opacity="{0.55 if k >= 3 else 0.6 if k == 0 else 0.95}"/>')
         if k == 2 or k == 4:  # a large-platform cell shows a second, inner frame
             frames += (f'<rect x="{x + 10}" y="10" width="20" height="20" rx="3" fill="none" stroke="{c(edge)}" '
                        f'stroke-width="1.5" opacity="{0.5 if k == 4 else 0.9}"/>')
-    out["cell_marker"] = svg(200, 40, frames, meta={"frames": 5})
+    # The world shows each frame 2 units narrower and lower than the atlas
+    # cell (W / 5 = 42), and steps through the strip by that narrower width:
+    # the frames lie 40 apart and the strip ends in 10 spare pixels.
+    out["cell_marker"] = svg(210, 42, frames, meta={"frames": 5})
     # Drawn on every curve sample (half a unit apart): a faint, thin trace.
     out["path_point"] = svg(4, 4, f'<circle cx="2" cy="2" r="1" fill="{c("ink")}"/>')
     chevron = "M4,5 L14,12 L4,19 L8,12 Z M11,5 L21,12 L11,19 L15,12 Z"
