@@ -33,7 +33,7 @@ bool readWholeSave(std::vector<std::uint8_t>& out) {
   Engine::iFileManager* files = Engine::iFileManager::getInstance();
   std::string path;
   getBattleSavePath(path);
-  if (!files || !files->fileExists(path)) return false;
+  if (!files || path.empty() || !files->fileExists(path)) return false;
   std::unique_ptr<Engine::iFile> file;
   try {
     file.reset(files->openRead(path));
@@ -67,6 +67,7 @@ std::string getBattleSaveProfileId() {
     try {
       return profile->getProfileId();
     } catch (const std::exception&) {
+      // The live profile is not listed: it has no save.
     }
   }
   return std::string();
@@ -74,18 +75,11 @@ std::string getBattleSaveProfileId() {
 
 std::string& getBattleSavePath(std::string& out) {
   out.clear();
-  if (Engine::iConstants* constants = Engine::iConstants::getInstance())
-    constants->getString("game", "profiles", &out);
-  if (!out.empty() && out.back() != '/') out += '/';
-  if (const Engine::cProfile* profile = Engine::cProfile::getInstance()) {
-    try {
-      out += profile->getProfileId();
-    } catch (const std::exception& e) {
-      Engine::debugPrint("(WW) battle save: %s", e.what());
-    }
-  }
-  out += ".save";
-  out = Engine::asciiLower(out);
+  const Engine::cProfile* profile = Engine::cProfile::getInstance();
+  if (!profile || profile->isDeleted()) return out;
+  const std::string id = getBattleSaveProfileId();
+  if (id.empty()) return out;
+  out = Engine::asciiLower(Engine::getProfilesFolder() + id + ".save");
   return out;
 }
 
@@ -110,6 +104,10 @@ bool writeBattleSave(const std::vector<sBattleSaveSection>& sections) {
 
   std::string path;
   getBattleSavePath(path);
+  if (path.empty()) {
+    Engine::debugPrint("(WW) battle save: no live profile; nothing written");
+    return false;
+  }
   const std::string temporary = path + ".tmp";
   try {
     std::unique_ptr<Engine::iFile> file(files->openWrite(temporary, true));
@@ -180,11 +178,11 @@ bool isBattleSaveFor(const int& worldNumber, const int& missionIndex) {
 bool hasBattleSave() {
   Engine::iFileManager* files = Engine::iFileManager::getInstance();
   std::string path;
-  return files && files->fileExists(getBattleSavePath(path));
+  return files && !getBattleSavePath(path).empty() && files->fileExists(path);
 }
 
 bool deleteBattleSave() {
   Engine::iFileManager* files = Engine::iFileManager::getInstance();
   std::string path;
-  return files && files->deleteFile(getBattleSavePath(path));
+  return files && !getBattleSavePath(path).empty() && files->deleteFile(path);
 }

@@ -198,7 +198,7 @@ bool cWorld::loadMission(int missionIndex) {
   m_level = std::move(level);
 
   m_missionManager = std::make_unique<cMissionManager>();
-  m_extraTowerPlaces.clear();
+  clearGeometry();
   Engine::iXML* background = nullptr;
   if (mission->getChild("background", background) && background) {
     m_level.hasBackground = true;
@@ -207,6 +207,22 @@ bool cWorld::loadMission(int missionIndex) {
   loadWaves(mission);
   if (m_waveCountdown > 0) m_waveCountdown = -1;
   return true;
+}
+
+void cWorld::clearGeometry() {
+  m_extraTowerPlaces.clear();
+  m_background.reset();
+  m_backgroundWidth = m_backgroundHeight = 0;
+  m_fieldWidth = m_fieldHeight = 0;
+  m_fieldOffset = Engine::cVector2(0.0f, 0.0f);
+  m_columns = m_rows = 0;
+  m_mask.clear();
+  for (cPath* path : m_paths) delete path;
+  m_paths.clear();
+  m_satellitePaths.clear();
+  m_bridges.clear();
+  if (cConstructionsManager* constructions = getConstructionsManager())
+    constructions->clearCrossroads();
 }
 
 void cWorld::loadGeometry(Engine::iXML* background) {
@@ -498,8 +514,7 @@ unsigned cWorld::getCurrentWaveIndex() const {
 }
 
 const float& cWorld::getWaveElapsedTime() const {
-  static const float kNone = 0.0f;
-  return m_missionManager ? m_missionManager->getWaveClock() : kNone;
+  return m_missionManager ? m_missionManager->getWaveClock() : m_noClock;
 }
 
 void cWorld::collectCurrentWaveGroups(std::map<std::uint32_t, std::vector<cWave::sGroupInfo>>& out,

@@ -236,6 +236,10 @@ TEST_F(BattleSaveTest, FileIsNamedAfterTheProfileInTheProfilesFolder) {
   const std::string id = Engine::cProfile::getInstance()->getProfileId();
   ASSERT_FALSE(id.empty());
   EXPECT_EQ(savePath(), "profiles/" + id + ".save");
+  delete Engine::cProfile::getInstance();
+  EXPECT_EQ(savePath(), "");
+  EXPECT_FALSE(hasBattleSave());
+  EXPECT_FALSE(deleteBattleSave());
 }
 
 TEST_F(BattleSaveTest, ResumingGivesTheSameWaveTowersBaseAndHeroDeck) {

@@ -217,6 +217,10 @@ TEST_F(WorldLoadTest, MoneyAndLivesGoToTheGameState) {
   ASSERT_TRUE(world->loadMission(1));
   EXPECT_EQ(world->getMoneyStart(), 300);
   EXPECT_EQ(m_state->m_lives, 5);
+  // Without a background nothing of the first mission's level stays.
+  EXPECT_EQ(world->getColumns(), 0);
+  EXPECT_TRUE(world->getExtraTowerPlaces().empty());
+  EXPECT_EQ(world->isBuildable(Engine::cVector2(100, 100)), 0);
   EXPECT_EQ(world->getMoneyFinishTotal(), 6);
   EXPECT_EQ(world->getMoneyFinishValue3(), 0);
   EXPECT_FALSE(world->loadMission(2));

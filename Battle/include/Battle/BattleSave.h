@@ -30,8 +30,9 @@ struct sBattleSaveSection {
   std::function<bool(cSaveReader&)> check;
 };
 
-// The file name: the constants value "profiles" of group "game" with a "/",
-// the profile's identifier and ".save", lower-cased.
+// The file name: the profiles folder (Engine::getProfilesFolder), the live
+// profile's identifier and ".save", lower-cased; empty without a live,
+// listed profile (then there is no save to read, write or delete).
 std::string& getBattleSavePath(std::string& out);
 // Writes header, sections and check sum for the game state's current world
 // and mission. Nothing while the save is suppressed or without a game state;

@@ -132,6 +132,8 @@ class cWorld : public iSerializable {
  private:
   int moneyFinish(int i) const { return m_moneyFinish[((i % 5) + 5) % 5]; }
   void loadCatalogue();
+  // A mission without a background keeps nothing of the previous level.
+  void clearGeometry();
   void loadGeometry(Engine::iXML* background);
   void loadMask(const std::string& name);
   void loadPaths(Engine::iXML* background);
@@ -178,5 +180,6 @@ class cWorld : public iSerializable {
   Engine::cVector2 m_fieldOffset;
   cWaveTrails* m_trails = nullptr;
   PlaceFreeQuery m_isPlaceFree;
+  float m_noClock = 0.0f;  // the wave clock while no mission is loaded
   sMissionLevel m_level;
 };
