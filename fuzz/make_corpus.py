@@ -222,6 +222,12 @@ def seeds(source):
         "profile": game + SEPARATOR + struct.pack("<I", len(record)) + record,
         "short_record": game + SEPARATOR + struct.pack("<I", 4000) + record,
     }
+    # The save reader: flag byte 1 (check sum added by the fuzzer), header
+    # world 3 mission 0, battle state 0 and wave 2, countdown 1 and base
+    # health 0.5, one hero-slot record.
+    body = (struct.pack("<iiii", 3, 0, 0, 2) + struct.pack("<if", 1, 0.5) +
+            struct.pack("<i", 1) + struct.pack("<I", len(record)) + record)
+    out["battle_save"] = {"resealed": b"\x01" + body, "raw": b"\x00" + body + b"\0\0\0\0"}
     return out
 
 

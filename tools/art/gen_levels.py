@@ -66,7 +66,7 @@ BORDER_FIELDS_1 = {
     "name": "world_1_mission_1",
     "world": 1,
     "attrs": 'money_start="250" lives="20" money_finish="20 15 10 8 4" '
-             'supplies_start="0 0 0 0 0 0" enemies_count_by_type="30 6 0 4"',
+             'supplies_start="0 0 0 0 0 0" enemies_count_by_type="46 8 2 4"',
     # The river runs down the middle; the roads cross it on two bridges.
     "river": [(600, -20), (585, 160), (560, 330), (572, 520), (590, 790)],
     "paths": {
