@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <list>
 
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cMissionManager.h"
@@ -24,6 +25,7 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxAnimation2.h"
 #include "Gfx/sprite/gfxSprite.h"
+#include "Gui/widgets/cGlow.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "SaveStream.h"
@@ -80,13 +82,42 @@ void forEachChild(Engine::iXML* parent, const char* listName, F&& f) {
   }
 }
 
+// The mission icons handed out by loadMissionIcon; a list, so that the
+// pointers given out stay where they are while more are appended.
+std::list<std::shared_ptr<cWorld::sMissionIconConfig>> g_missionIcons;
+
 }  // namespace
 
-cWorld::cWorld() { loadCatalogue(); }
+std::shared_ptr<cWorld::sMissionIconConfig>* loadMissionIcon(const int& worldIndex,
+                                                             const int& missionIndex) {
+  auto record = std::make_shared<cWorld::sMissionIconConfig>();
+  auto catalogue = loadDocument(kCatalogue);
+  Engine::iXML* entry = findWorldNode(catalogue.get(), worldIndex);
+  std::string path;
+  if (entry) Engine::parseString(path, entry->getAttributeUtf8("path"));
+  auto file = path.empty() ? Engine::cResourceHandle<Engine::cXML>() : loadDocument(path);
+  Engine::iXML* mission = nullptr;
+  Engine::iXML* icon = nullptr;
+  if (file && file->getChildAt(missionIndex, mission, nullptr) && mission &&
+      mission->getChild("mission_icon", icon) && icon) {
+    record->animation = std::make_shared<gfxAnimation2>(icon);
+    Engine::parseBool(record->needShowIndex, icon->getAttributeUtf8("need_show_index"));
+    Engine::parseUInt(record->buttonAnchor, icon->getAttributeUtf8("button_anchor"));
+  }
+  g_missionIcons.push_back(record);
+  return &g_missionIcons.back();
+}
+
+void clearMissionIcons() { g_missionIcons.clear(); }
+
+cWorld::cWorld() : m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f)) { loadCatalogue(); }
 
 cWorld::~cWorld() {
   for (cPath* path : m_paths) delete path;
+  clearMissionIcons();
 }
+
+void cWorld::updateGlow(float dt) { m_glow->update(dt); }
 
 void cWorld::loadCatalogue() {
   m_catalogue = loadDocument(kCatalogue);
@@ -580,6 +611,8 @@ void cWorld::drawCells(bool withObjects) {
   if (!m_cellAnimation || m_cellSize <= 0) return;
   const int placing = m_floatingPlatformSize;
   for (int value = 0; value < 3; ++value) {
+    // Large-platform cells glow while the anti-tank tutorial points at them.
+    if (value == 2) m_glow->beginDraw();
     for (int r = 0; r < m_rows; ++r) {
       for (int c = 0; c < m_columns; ++c) {
         const int m = m_mask[static_cast<std::size_t>(r) * m_columns + c];
@@ -597,6 +630,7 @@ void cWorld::drawCells(bool withObjects) {
         m_cellAnimation->drawTransformed(t, 0.0f, m_cellScale, m_cellScale);
       }
     }
+    if (value == 2) m_glow->endDraw();
   }
   if (!withObjects && placing != 0) {
     m_cellAnimation->setFrame(1);

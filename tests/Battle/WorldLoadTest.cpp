@@ -8,6 +8,7 @@
 #include "Battle/cMissionManager.h"
 #include "Battle/cWave.h"
 #include "BattleFixture.h"
+#include "Gfx/sprite/gfxAnimation2.h"
 
 namespace {
 
@@ -303,6 +304,31 @@ TEST_F(WorldLoadTest, BadCataloguesAndPalettesAreReportedNotFatal) {
   world->setFloatingPlatformSize(1);
   world->drawCells(false);
   EXPECT_FALSE(cWorld().loadWorld(1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldLoadTest, MissionIconsComeFromTheWorldFile) {
+  start(
+      "<w><m/><m><mission_icon rect=\"0,0,32,32\" frames=\"2\" need_show_index=\"1\""
+      " button_anchor=\"5\"/></m></w>");
+  std::shared_ptr<cWorld::sMissionIconConfig>* first = loadMissionIcon(0, 0);
+  std::shared_ptr<cWorld::sMissionIconConfig>* second = loadMissionIcon(0, 1);
+  std::shared_ptr<cWorld::sMissionIconConfig>* missing = loadMissionIcon(3, 0);
+  ASSERT_TRUE(first && second && missing);
+  // Every record stays where it was handed out while more are added.
+  EXPECT_FALSE((*first)->animation);
+  EXPECT_FALSE((*first)->needShowIndex);
+  ASSERT_TRUE((*second)->animation);
+  EXPECT_EQ((*second)->animation->getFrameCount(), 2);
+  EXPECT_TRUE((*second)->needShowIndex);
+  EXPECT_EQ((*second)->buttonAnchor, 5u);
+  EXPECT_FALSE((*missing)->animation);
+  const std::weak_ptr<cWorld::sMissionIconConfig> kept = *second;
+  { cWorld world; }  // a world going away empties the list
+  EXPECT_TRUE(kept.expired());
 }
 
 }  // namespace

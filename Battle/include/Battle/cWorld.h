@@ -31,6 +31,7 @@ class cSoundResource;
 class cXML;
 class iXML;
 }  // namespace Engine
+class cGlow;
 class cMissionManager;
 class cPath;
 class cSaveReader;
@@ -45,6 +46,13 @@ class cWorld : public iSerializable {
   static const int kStopPointSamples;
   // World units to curve samples.
   static constexpr float kSamplesPerUnit = 1.9230769f;
+
+  // A mission's icon on the mission selector (loadMissionIcon).
+  struct sMissionIconConfig {
+    std::shared_ptr<gfxAnimation2> animation;  // empty without "mission_icon"
+    bool needShowIndex = false;
+    std::uint32_t buttonAnchor = 0;
+  };
 
   // Whether a tower may stand on a cell's top-left corner (the towers manager
   // answers in a battle); unset, every place is free.
@@ -108,6 +116,9 @@ class cWorld : public iSerializable {
 
   void onBoxHit();
   void setGameOverTint(bool on);
+  // The glow over large-platform cells (the anti-tank tutorial lights it).
+  void updateGlow(float dt);
+  cGlow& getGlow() { return *m_glow; }
 
   // Platform size of the tower being placed, 0 when none (the towers manager).
   void setFloatingPlatformSize(int size) { m_floatingPlatformSize = size; }
@@ -173,6 +184,7 @@ class cWorld : public iSerializable {
   std::unique_ptr<Engine::cSound> m_sound;
   std::vector<std::shared_ptr<gfxSprite>> m_bridges;
   int m_waveCountdown = 0;
+  std::unique_ptr<cGlow> m_glow;
   int m_fieldWidth = 0;
   int m_fieldHeight = 0;
   int m_backgroundWidth = 0;
@@ -183,3 +195,11 @@ class cWorld : public iSerializable {
   float m_noClock = 0.0f;  // the wave clock while no mission is loaded
   sMissionLevel m_level;
 };
+
+// The icon of a mission of a world (by index), read from its world file and
+// appended to the process-wide icon list; the pointer stays valid until the
+// list is cleared. A record without animation when anything is missing.
+std::shared_ptr<cWorld::sMissionIconConfig>* loadMissionIcon(const int& worldIndex,
+                                                             const int& missionIndex);
+// Empties the icon list (the mission selector's teardown, and every cWorld's).
+void clearMissionIcons();
