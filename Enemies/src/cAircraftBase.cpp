@@ -165,6 +165,10 @@ void cAircraftBase::setAimedBy(int towerId, bool released) {
 }
 
 void cAircraftBase::enterState(int state) {
+  // Engaged before its first step along the path, the aircraft has no speed
+  // yet: it starts from rest toward the battle speed, as path flight would.
+  if ((state == kDogfight || state == kReturn) && !m_speedTween)
+    m_speedTween = accelerate(0.0f, m_battleSpeed, m_battleSpeed / m_battleAcceleration);
   switch (state) {
     case kDogfight: {
       deleteEmitter(m_aimEffect);
@@ -256,6 +260,7 @@ void cAircraftBase::returnLoopStep(float dt) {
     const float omega = updateSpeed(dt);
     m_arcOffset = circleStep(dt, m_firstArcCentre, omega, m_arcOffset);
     m_firstArcLeft -= omega * dt;
+
   } else if (m_approachPoint.x != 0.0f || m_approachPoint.y != 0.0f) {
     flyStraightTo(dt, m_approachPoint, m_battleOffset);
     if ((m_approachPoint - m_position).getLength() < 5.0f) {

@@ -84,7 +84,7 @@ void cCannon::fire(const Engine::cVector2& aimPoint) {
   // The muzzle: the end of a barrel drawn along +x from the sprite's hotspot.
   cRect rect;
   m_sprite->getTextureRect(&rect);
-  const float length = float(int(float(int(rect.right - rect.left)) * m_sprite->getScale().x)) -
+  const float length = float(int(float(int(rect.right)) * m_sprite->getScale().x)) -
                        float(m_sprite->getHotspot()->x);
   Engine::cVector2 muzzle(length * std::cos(m_angle), length * std::sin(m_angle));
   muzzle += m_position;

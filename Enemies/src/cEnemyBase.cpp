@@ -129,8 +129,8 @@ void cEnemyBase::loadParams(std::uint32_t color) {
 
   cRect rect;
   m_animation->getTextureRect(&rect);
-  const int w = int(rect.right - rect.left);
-  const int h = int(rect.bottom - rect.top);
+  const int w = int(rect.right);  // sprite rectangles keep their size in right, bottom
+  const int h = int(rect.bottom);
   const Engine::cVector2& scale = m_animation->getScale();
   m_radius = float(int(float(w) * scale.x) + int(float(h) * scale.y)) * 0.5f * 0.5f;
   Engine::parseFloatW(m_radius, n->getAttribute("self_radius"));

@@ -7,6 +7,7 @@
 #include "Enemies/cEnemyManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Enemies/EnemyBattleLink.h"
 #include "Enemies/EnemyConstructionsLink.h"
@@ -88,6 +89,7 @@ cEnemyBase* cEnemyManager::spawnEnemy(int unitId, std::uint32_t color, int pathI
     enemyBattleLink().onTankSpawned();
   // Listed before its first step: the step may already look the unit up.
   m_units.push_back(unit);
+  m_gridValid = false;
   unit->setPath(path, progress);
   return unit;
 }
@@ -96,6 +98,7 @@ std::list<cEnemyBase*>::iterator cEnemyManager::removeUnit(std::list<cEnemyBase*
   cEnemyBase* unit = *it;
   unregisterVehicle(unit);
   it = m_units.erase(it);
+  m_gridValid = false;
   delete unit;
   return it;
 }
@@ -106,6 +109,8 @@ void cEnemyManager::setGodHandClick(const Engine::cVector2& worldPoint) {
 }
 
 void cEnemyManager::update(float dt) {
+  m_gridValid = false;
+  m_inUpdate = true;
   const bool godHand = m_hasClick && m_godHandArmed;
   m_hasClick = false;
   float best = float(m_godHandRadiusSq);
@@ -141,6 +146,8 @@ void cEnemyManager::update(float dt) {
     playSound("ras_god_loose");
   }
   updateEngineSounds(present);
+  m_gridValid = false;
+  m_inUpdate = false;
 }
 
 void cEnemyManager::updateEngineSounds(const bool present[kEngineSoundSlots]) {
@@ -193,22 +200,25 @@ bool cEnemyManager::contains(const cEnemyBase* unit) const {
 cEnemyBase* cEnemyManager::findTarget(const Engine::cVector2& position, const float& range,
                                       const float& minRange, cNode* towerNode, const int& kind,
                                       const int& level, const std::list<cEnemyBase*>& excluded) {
+  // The least remaining path wins; among equals the unit created first
+  // (target ids grow in creation order, which is the list's order).
   std::uint32_t best = kNoBest;
   cEnemyBase* result = nullptr;
-  for (cEnemyBase* unit : m_units) {
-    if (kind != cEnemyBase::kAnyKind && unit->getKind() != kind) continue;
-    if (!unit->isTargetable()) continue;
-    if (towerNode && towerNode->getHitCoefficient(level, unit->getUnitId()) <= 0.0f) continue;
-    if (std::find(excluded.begin(), excluded.end(), unit) != excluded.end()) continue;
+  forUnitsNear(position, range, [&](cEnemyBase* unit) {
+    if (kind != cEnemyBase::kAnyKind && unit->getKind() != kind) return;
+    if (!unit->isTargetable()) return;
+    if (towerNode && towerNode->getHitCoefficient(level, unit->getUnitId()) <= 0.0f) return;
+    if (std::find(excluded.begin(), excluded.end(), unit) != excluded.end()) return;
     const float d = (unit->getPosition() - position).getLength();
-    if (!(d < unit->getRadius() + range)) continue;
-    if (!(unit->getRadius() + d >= minRange)) continue;
+    if (!(d < unit->getRadius() + range)) return;
+    if (!(unit->getRadius() + d >= minRange)) return;
     const std::uint32_t remaining = unit->getRemainingPath();
-    if (remaining < best) {
+    if (remaining < best ||
+        (remaining == best && result && unit->getTargetId() < result->getTargetId())) {
       best = remaining;
       result = unit;
     }
-  }
+  });
   return result;
 }
 
@@ -224,20 +234,81 @@ cEnemyBase* cEnemyManager::findUnitNearestToExit(const Engine::cVector2& positio
                                                  const bool& otherKinds) {
   std::uint32_t best = kNoBest;
   cEnemyBase* result = nullptr;
-  for (cEnemyBase* unit : m_units) {
+  forUnitsNear(position, range, [&](cEnemyBase* unit) {
     const int unitKind = unit->getKind();
     const bool kindFits = kind == cEnemyBase::kAnyKind || (!otherKinds && unitKind == kind) ||
                           (otherKinds && unitKind != kind);
-    if (!kindFits || !unit->isTargetable()) continue;
+    if (!kindFits || !unit->isTargetable()) return;
     const float d = (unit->getPosition() - position).getLength();
-    if (!(d < unit->getRadius() + range)) continue;
+    if (!(d < unit->getRadius() + range)) return;
     const std::uint32_t remaining = unit->getRemainingPath();
-    if (remaining < best) {
+    if (remaining < best ||
+        (remaining == best && result && unit->getTargetId() < result->getTargetId())) {
       best = remaining;
       result = unit;
     }
-  }
+  });
   return result;
+}
+
+void cEnemyManager::rebuildGrid() {
+  m_gridValid = true;
+  m_offGrid.clear();
+  m_maxRadius = 0.0f;
+  float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+  bool any = false;
+  for (cEnemyBase* unit : m_units) {
+    const Engine::cVector2& p = unit->getPosition();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    if (!any) {
+      minX = maxX = p.x;
+      minY = maxY = p.y;
+      any = true;
+    }
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  m_gridX = minX;
+  m_gridY = minY;
+  m_gridW = std::clamp(int((maxX - minX) / kGridCell) + 1, 1, kMaxGridSide);
+  m_gridH = std::clamp(int((maxY - minY) / kGridCell) + 1, 1, kMaxGridSide);
+  m_grid.assign(std::size_t(m_gridW) * std::size_t(m_gridH), {});
+  for (cEnemyBase* unit : m_units) {
+    const Engine::cVector2& p = unit->getPosition();
+    m_maxRadius = std::max(m_maxRadius, unit->getRadius());
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+      m_offGrid.push_back(unit);
+      continue;
+    }
+    const int cx = std::clamp(int((p.x - m_gridX) / kGridCell), 0, m_gridW - 1);
+    const int cy = std::clamp(int((p.y - m_gridY) / kGridCell), 0, m_gridH - 1);
+    m_grid[std::size_t(cy) * std::size_t(m_gridW) + std::size_t(cx)].push_back(unit);
+  }
+}
+
+template <class Visit>
+void cEnemyManager::forUnitsNear(const Engine::cVector2& p, float reach, Visit visit) {
+  // Units move while they are stepped: searches made then walk the list.
+  if (m_referenceScan || m_inUpdate || !std::isfinite(reach) || !std::isfinite(p.x) ||
+      !std::isfinite(p.y)) {
+    for (cEnemyBase* unit : m_units) visit(unit);
+    return;
+  }
+  if (!m_gridValid) rebuildGrid();
+  for (cEnemyBase* unit : m_offGrid) visit(unit);
+  // Cells are clamped at the grid's edges, so a unit beyond the bounds
+  // (none, right after a rebuild) still lies in an edge cell.
+  const float r = std::max(reach, 0.0f) + m_maxRadius + 1.0f;
+  const int x0 = std::clamp(int(std::floor((p.x - r - m_gridX) / kGridCell)), 0, m_gridW - 1);
+  const int x1 = std::clamp(int(std::floor((p.x + r - m_gridX) / kGridCell)), 0, m_gridW - 1);
+  const int y0 = std::clamp(int(std::floor((p.y - r - m_gridY) / kGridCell)), 0, m_gridH - 1);
+  const int y1 = std::clamp(int(std::floor((p.y + r - m_gridY) / kGridCell)), 0, m_gridH - 1);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      for (cEnemyBase* unit : m_grid[std::size_t(y) * std::size_t(m_gridW) + std::size_t(x)])
+        visit(unit);
 }
 
 void cEnemyManager::collectEnemiesInCone(std::list<cEnemyBase*>& out, float x, float y, float dirX,

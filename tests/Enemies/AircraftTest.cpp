@@ -2,9 +2,9 @@
 // tweens at their edges, the bound on the fall, and what their cannons aim at.
 #include <cmath>
 
-#include "EnemyFixture.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cCannon.h"
+#include "EnemyFixture.h"
 
 using namespace enemytest;
 
@@ -49,10 +49,10 @@ TEST_F(AircraftTest, CannonsByTypeAndWhatEachAimsAt) {
   };
   cAircraftBase* flyer = plane(6);
   ASSERT_EQ(flyer->getCannons().size(), 2u) << "only types 0 and 1 make cannons";
-  cCannon* main = flyer->getCannons()[0]->getRole() == 0 ? flyer->getCannons()[0]
-                                                         : flyer->getCannons()[1];
-  cCannon* second = main == flyer->getCannons()[0] ? flyer->getCannons()[1]
-                                                   : flyer->getCannons()[0];
+  cCannon* main =
+      flyer->getCannons()[0]->getRole() == 0 ? flyer->getCannons()[0] : flyer->getCannons()[1];
+  cCannon* second =
+      main == flyer->getCannons()[0] ? flyer->getCannons()[1] : flyer->getCannons()[0];
   EXPECT_EQ(flyer->findCannonTarget(Engine::cVector2(), 100.0f, main), nullptr);
   EXPECT_EQ(flyer->findCannonTarget(Engine::cVector2(), 100.0f, second), &tower);
   m_manager->setAircraftAimedBy(flyer, 3, false);
@@ -135,6 +135,7 @@ TEST_F(AircraftTest, DogfightThenTheLoopBringsItBackOntoItsPath) {
   enemyTowersLink().findInterceptorOnTarget = [&](int, iTarget*) -> iTarget* {
     return &interceptor;
   };
+  // Engaged before its first step along the path: it still gets going.
   cAircraftBase* flyer = plane(6, 1, 200.0f);
   m_manager->setAircraftAimedBy(flyer, 2, false);
   m_manager->requestAircraftState(flyer, cAircraftBase::kDogfight);
@@ -149,6 +150,7 @@ TEST_F(AircraftTest, DogfightThenTheLoopBringsItBackOntoItsPath) {
   for (int i = 0; i < 60 * 30 && !back; ++i) {
     run(1.0f / 60.0f);
     back = flyer->getFlightState() == cAircraftBase::kPathFlight;
+
     ASSERT_TRUE(std::isfinite(flyer->getPosition().x));
   }
   EXPECT_TRUE(back);

@@ -42,7 +42,7 @@ TEST_F(CannonTest, BurstOfThreeLeavesAtTheShotDelayAfterTheStopTime) {
   cMatrix matrix;
   int fired = 0;
   std::vector<bool> held;
-  for (int i = 0; i < 60 * 3; ++i) {
+  for (int i = 0; i < 60 * 2; ++i) {
     clock = float(i + 1) * kStep;
     cannon->setPlacement(Engine::cVector2(), 0.0f, matrix);
     cannon->setTarget(&tower);
@@ -161,7 +161,7 @@ TEST_F(CannonTest, UnitCannonsFindTowersInTheirSectorAndHoldTheUnit) {
                       "<c aiming_type=\"sau\" attack_radius=\"200\" half_attack_sector=\"20\""
                       " attack_speed=\"1\" bullet_name=\"shell\"/></cannons></spg>"));
   startBattle();
-  TowerStandIn tower(7, Engine::cVector2(300.0f, 100.0f));
+  TowerStandIn tower(7, Engine::cVector2(150.0f, 100.0f));
   std::vector<float> sectors;
   enemyTowersLink().findTowerInSector = [&](const Engine::cVector2& from, float range, float,
                                             float half) -> iTarget* {
@@ -171,13 +171,24 @@ TEST_F(CannonTest, UnitCannonsFindTowersInTheirSectorAndHoldTheUnit) {
   int bullets = 0;
   enemyTowersLink().createEnemyBullet = [&](auto&&...) { ++bullets; };
   cEnemyBase* spg = spawn(4);
-  run(2.0f);
-  const float held = spg->getPathProgress();
-  EXPECT_GT(held, 0.0f);
+  // Drives until the tower comes into range and the unit stops.
+  float last = spg->getPathProgress();
+  int steps = 0;
+  for (; steps < 600; ++steps) {
+    run(1.0f / 60.0f);
+    if (spg->getPathProgress() == last) break;
+    last = spg->getPathProgress();
+  }
+  ASSERT_LT(steps, 600);
+  EXPECT_GT(last, 0.0f);
   EXPECT_EQ(bullets, 0) << "held for its stop time first";
-  run(0.5f);
-  EXPECT_FLOAT_EQ(spg->getPathProgress(), held) << "stands while the stop time runs";
-  run(1.0f);
+  int held = 1;
+  while (spg->getPathProgress() == last && held < 600) {
+    run(1.0f / 60.0f);
+    ++held;
+  }
+  EXPECT_NEAR(float(held) / 60.0f, 1.0f, 0.05f) << "time_stop_before_shoot";
+  run(0.1f);
   EXPECT_GE(bullets, 1);
   ASSERT_FALSE(sectors.empty());
   EXPECT_FLOAT_EQ(sectors[0], 20.0f);

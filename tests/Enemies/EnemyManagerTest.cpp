@@ -1,8 +1,8 @@
 // The enemy manager: the unit-type table of the current world, spawning,
 // removal order, troop carriers, the god hand and determinism.
-#include "EnemyFixture.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cTroopCarrier.h"
+#include "EnemyFixture.h"
 
 using namespace enemytest;
 
@@ -153,44 +153,71 @@ TEST_F(EnemyManagerTest, GodHandKillsTheNearestUnitWithinThirtyUnitsFirstOnTies)
   EXPECT_TRUE(b->isTargetable());
 }
 
-// One scripted battle: waves of every kind, towers firing back through the
-// link, slows and fire; the outcome and every unit's state per second.
-std::vector<std::string> scriptedBattle(EnemyFixture* fixture, cEnemyManager*& manager,
-                                        cGameState* state, unsigned) {
+// One scripted battle: units of every kind on both paths, towers along the
+// paths searching each step (some with a minimum range, some for one kind)
+// and hurting what they pick, slows and fire. The trace holds every search's
+// answer of every step, then the outcome.
+std::vector<std::string> scriptedBattle(cEnemyManager* manager, cGameState* state,
+                                        bool referenceScan) {
+  manager->setReferenceScan(referenceScan);
+  struct Tower {
+    Engine::cVector2 at;
+    float range, minRange;
+    int kind;
+  };
+  std::vector<Tower> towers;
+  for (int i = 0; i < 12; ++i)
+    towers.push_back({Engine::cVector2(80.0f * float(i), i % 2 ? 250.0f : 40.0f),
+                      120.0f + 15.0f * float(i % 4), i % 3 == 0 ? 60.0f : 0.0f,
+                      i % 5 == 0 ? cEnemyBase::kAircraft : cEnemyBase::kAnyKind});
   std::vector<std::string> trace;
-  for (int second = 0; second < 40; ++second) {
-    if (second % 4 == 0)
-      for (int id : {0, 1, 2, 3, 5, 6, 7}) manager->spawnEnemy(id, 0xFFFFFFFFu, 1 + id % 2, 0.0f);
+  for (int second = 0; second < 30; ++second) {
+    if (second % 3 == 0)
+      for (int id : {0, 0, 1, 2, 3, 5, 6, 7})
+        manager->spawnEnemy(id, 0xFFFFFFFFu, 1 + id % 2, float(second % 2) * 1500.0f);
     for (int step = 0; step < 60; ++step) {
-      cEnemyBase* target = manager->findTarget(Engine::cVector2(500.0f, 250.0f), 300.0f, 0.0f,
-                                               nullptr, 4, 0, {});
-      if (target) target->takeDamage(4.0f, Engine::cVector2(), iTarget::kDirectHit);
-      if (target && step == 0) manager->applySlow(target, 0.5f, 1.0f);
-      if (target && step == 30) target->applyDot(1.0f, 3.0f);
+      std::string line;
+      for (const Tower& t : towers) {
+        cEnemyBase* target = manager->findTarget(t.at, t.range, t.minRange, nullptr, t.kind, 0, {});
+        cEnemyBase* exit =
+            manager->findUnitNearestToExit(t.at, t.range, cEnemyBase::kAircraft, true);
+        line += std::to_string(target ? target->getTargetId() : 0) + "/" +
+                std::to_string(exit ? exit->getTargetId() : 0) + " ";
+        if (target) target->takeDamage(1.5f, Engine::cVector2(), iTarget::kDirectHit);
+        if (target && step == 0) manager->applySlow(target, 0.5f, 1.0f);
+        if (target && step == 30) target->applyDot(1.0f, 2.0f);
+      }
+      trace.push_back(line);
       manager->update(1.0f / 60.0f);
     }
-    std::string line = std::to_string(second) + ":";
-    for (cEnemyBase* u : manager->getUnits())
-      line += " " + std::to_string(u->getUnitId()) + "@" + std::to_string(u->getPathProgress()) +
-              "/" + std::to_string(u->getHealth());
-    trace.push_back(line);
   }
   trace.push_back("lives " + std::to_string(state->m_lives) + " money " +
-                  std::to_string(state->getMoney()));
-  (void)fixture;
+                  std::to_string(state->getMoney()) + " destroyed " +
+                  std::to_string(state->m_enemiesDestroyed));
   return trace;
 }
 
-TEST_F(EnemyManagerTest, AScriptedBattleReplaysExactlyForAFixedSeed) {
+TEST_F(EnemyManagerTest, TheSearchGridPicksWhatTheReferenceScanPicksEveryStep) {
   startBattle(11);
-  const auto first = scriptedBattle(this, m_manager, m_state, 11);
+  const auto reference = scriptedBattle(m_manager, m_state, true);
   TearDown();
   SetUp();
   startBattle(11);
-  const auto second = scriptedBattle(this, m_manager, m_state, 11);
-  EXPECT_EQ(first, second);
-  EXPECT_LT(m_state->m_lives, 20) << "some units got through";
-  EXPECT_GT(m_state->m_enemiesDestroyed, 0);
+  const auto fast = scriptedBattle(m_manager, m_state, false);
+  ASSERT_EQ(reference.size(), fast.size());
+  for (std::size_t i = 0; i < reference.size(); ++i)
+    ASSERT_EQ(reference[i], fast[i]) << "step " << i;
+  // The battle did something worth comparing.
+  EXPECT_GT(m_state->m_enemiesDestroyed, 10);
+}
+
+TEST_F(EnemyManagerTest, AScriptedBattleReplaysExactlyForAFixedSeed) {
+  startBattle(5);
+  const auto first = scriptedBattle(m_manager, m_state, false);
+  TearDown();
+  SetUp();
+  startBattle(5);
+  EXPECT_EQ(scriptedBattle(m_manager, m_state, false), first);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(EnemyUnitTest, ReachingTheBaseCostsOneLifeUnlessWithoutDamage) {
             unitsFile("<ghost internal_id=\"4\" kind=\"1\" speed=\"6000\" health=\"5\""
                       " without_damage=\"1\"><base/></ghost>"));
   startBattle();
-  cEnemyBase* tank = spawn(2, 1, 2100.0f);
+  cEnemyBase* tank = spawn(2, 1, float(m_paths[1]->getSampleCount()) - 20.0f);
   ASSERT_NE(tank, nullptr);
   spawn(4);
   run(1.0f);

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "Battle/iCollisionObject.h"
-#include "EnemyFixture.h"
 #include "Enemies/cTankBase.h"
 #include "Enemies/cTrooperBase.h"
+#include "EnemyFixture.h"
 
 using namespace enemytest;
 
@@ -49,15 +49,24 @@ TEST_F(GroundUnitTest, WireSlowsAtTheFirstCheckHurtsFromTheSecondAndTheSlowOutla
   };
   enemyConstructionsLink().addWireDamage = [&](void*, float d) { dealt += d; };
   auto* trooper = static_cast<cTrooperBase*>(spawn(0));
+  sWaveModifiers tough;
+  tough.health = 100.0f;  // lives through the whole wire
+  trooper->applyWaveModifiers(tough);
   // Walk onto the wire.
   while (trooper->getPosition().x < wireStart) run(1.0f / 60.0f);
   const float healthOnArrival = trooper->getHealth();
-  run(0.1f + 1.0f / 60.0f);
+  // The first check on the wire only reads it; damage and the lasting slow
+  // start with the second check, one check period later.
+  int steps = 0;
+  while (dealt == 0.0f && steps < 60) {
+    run(1.0f / 60.0f);
+    ++steps;
+  }
+  EXPECT_GT(steps, 6) << "not at the first check";
+  EXPECT_LE(steps, 15);
+  EXPECT_NEAR(dealt, 6.0f * 7.0f / 60.0f, 0.05f) << "damage per second times the check period";
+  EXPECT_NEAR(healthOnArrival - trooper->getHealth(), dealt, 1e-3f);
   EXPECT_FLOAT_EQ(trooper->getWireSlowFactor(), 0.5f);
-  run(0.15f);
-  EXPECT_LT(trooper->getHealth(), healthOnArrival);
-  EXPECT_NEAR(healthOnArrival - trooper->getHealth(), dealt, 1e-4f);
-  EXPECT_GT(dealt, 0.5f) << "damage per second times the check period";
   // Past the wire the slow lasts its slow time.
   while (trooper->getPosition().x <= wireEnd && trooper->getHealth() > 0.0f) run(1.0f / 60.0f);
   run(1.0f);
@@ -71,7 +80,7 @@ TEST_F(GroundUnitTest, ABlockedTrooperDetoursOverASatelliteAndComesBack) {
   cPath* home = m_paths[1].get();
   cPath* satellite = addPath(3, 160.0f);
   home->addSatellitePath(satellite);
-  HedgehogStandIn hedgehog(Engine::cVector2(300.0f, 100.0f));
+  HedgehogStandIn hedgehog(Engine::cVector2(0.0f, 100.0f));
   bool blocking = true;
   enemyConstructionsLink().firstCollisionObjectAt = [&](const Engine::cVector2& p,
                                                         float r) -> iCollisionObject* {
@@ -79,10 +88,10 @@ TEST_F(GroundUnitTest, ABlockedTrooperDetoursOverASatelliteAndComesBack) {
   };
   auto* trooper = static_cast<cTrooperBase*>(spawn(0));
   std::set<cPath*> seen;
-  for (int i = 0; i < 60 * 6; ++i) {
+  for (int i = 0; i < 60 * 8; ++i) {
     run(1.0f / 60.0f);
     seen.insert(trooper->getCurrentPath());
-    if (trooper->getPosition().x > 500.0f) blocking = false;
+    if (i == 60 * 4) blocking = false;  // the hedgehog is gone
   }
   EXPECT_TRUE(seen.count(satellite)) << "took the detour";
   EXPECT_EQ(trooper->getCurrentPath(), home) << "back on its own path";
@@ -90,7 +99,7 @@ TEST_F(GroundUnitTest, ABlockedTrooperDetoursOverASatelliteAndComesBack) {
   // Without a satellite the trooper stays on its way.
   home->removeSatellitePath(satellite);
   blocking = true;
-  hedgehog.m_p = Engine::cVector2(900.0f, 100.0f);
+  hedgehog.m_p = Engine::cVector2(345.0f, 100.0f);
   auto* second = static_cast<cTrooperBase*>(spawn(0, 1, 800.0f));
   run(2.0f);
   EXPECT_EQ(second->getCurrentPath(), home);

@@ -44,7 +44,7 @@ TEST_F(TargetSearchTest, RangeEdgesAndMinimumRange) {
     bool found;
   };
   const Row rows[] = {
-      {100.0f, 86.0f, 0.0f, false},   // the disc only touches the range
+      {100.0f, 86.0f, 0.0f, false},  // the disc only touches the range
       {100.0f, 86.5f, 0.0f, true},
       {100.0f, 200.0f, 114.0f, true},  // far edge exactly on the minimum range
       {100.0f, 200.0f, 114.5f, false},

@@ -84,6 +84,11 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   const std::list<cEnemyBase*>& getUnits() const { return m_units; }
   bool contains(const cEnemyBase* unit) const;
 
+  // The searches for towers and flyers answer from a grid of the units'
+  // positions, rebuilt on the first search after the units moved. With the
+  // reference scan they walk the whole list instead; both give the same unit.
+  void setReferenceScan(bool reference) { m_referenceScan = reference; }
+
   void setFrozen(bool frozen) { m_frozen = frozen; }
   bool isFrozen() const { return m_frozen; }
   void setGodHandArmed(bool armed) { m_godHandArmed = armed; }
@@ -107,6 +112,11 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
 
  private:
   std::list<cEnemyBase*>::iterator removeUnit(std::list<cEnemyBase*>::iterator it);
+  void rebuildGrid();
+  // Calls visit(unit) for every listed unit whose disc may lie within
+  // `reach` of p (all units with the reference scan), in no set order.
+  template <class Visit>
+  void forUnitsNear(const Engine::cVector2& p, float reach, Visit visit);
   void updateEngineSounds(const bool present[kEngineSoundSlots]);
 
   int m_fireDeaths = 0;
@@ -119,6 +129,18 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   std::list<cEnemyBase*> m_units;
   Engine::cSound* m_engineSounds[kEngineSoundSlots] = {};
   int m_nextTargetId = 1;
+
+  // The search grid: square cells of kGridCell units over the units' bounds.
+  static constexpr float kGridCell = 64.0f;
+  static constexpr int kMaxGridSide = 256;
+  bool m_referenceScan = false;
+  bool m_gridValid = false;
+  bool m_inUpdate = false;
+  float m_gridX = 0.0f, m_gridY = 0.0f;
+  int m_gridW = 0, m_gridH = 0;
+  float m_maxRadius = 0.0f;
+  std::vector<std::vector<cEnemyBase*>> m_grid;
+  std::vector<cEnemyBase*> m_offGrid;  // positions that are not numbers
 };
 
 // The battle's enemy manager; null outside a battle.
