@@ -18,6 +18,7 @@
 #include "Enemies/cTankBase.h"
 #include "Enemies/cTroopCarrier.h"
 #include "Enemies/cTrooperBase.h"
+#include "Events/Notifications/cNotification.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
@@ -395,8 +396,12 @@ void cEnemyBase::takeDamage(const float& damage, const Engine::cVector2&, const 
 
   if (state) {
     const long money = long(state->getMoney()) + long(m_money);
-    if (money >= kRichMoney && enemyBattleLink().completeAchievement)
-      enemyBattleLink().completeAchievement(kRichAchievement);
+    if (money >= kRichMoney)
+      if (cNotification* notifications = getNotifications()) {
+        cNotificationRequest request;
+        request.id = kRichAchievement;
+        notifications->addNotification(request);
+      }
     state->setMoney(int(std::min<long>(money, 2147483647L)));
   }
   if (enemyBattleLink().showReward) enemyBattleLink().showReward(int(m_money), m_position);

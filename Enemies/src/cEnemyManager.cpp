@@ -21,6 +21,7 @@
 #include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
 #include "Engine/iResourceManager.h"
+#include "Events/Notifications/cNotification.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/path/cPath.h"
 #include "Progress/cGameState.h"
@@ -393,8 +394,8 @@ void cEnemyManager::requestAircraftState(cEnemyBase* unit, const int& state) {
 
 void cEnemyManager::countFireDeath() {
   m_fireDeaths += 1;
-  if (enemyBattleLink().setAchievementProgress)
-    enemyBattleLink().setAchievementProgress(kFireAchievement, m_fireDeaths * 100 / 100);
+  if (cNotification* notifications = getNotifications())
+    notifications->setAchievementProgress(kFireAchievement, float(m_fireDeaths * 100 / 100));
 }
 
 const std::vector<cPath*>* cEnemyManager::getPaths() {

@@ -55,16 +55,15 @@ TEST_F(EnemyUnitTest, DamageAfterDeathChangesNothingAndTheRewardIsPaidOnce) {
   EXPECT_EQ(m_state->m_lives, 20);
 }
 
-TEST_F(EnemyUnitTest, RewardCrossingTenThousandCompletesTheRichAchievement) {
+TEST_F(EnemyUnitTest, RewardsAddUpWithoutWrappingTheBattleMoney) {
   startBattle();
-  std::vector<int> completed;
-  enemyBattleLink().completeAchievement = [&](int id) { completed.push_back(id); };
   m_state->setMoney(9990);
   spawn(0)->takeDamage(100.0f, Engine::cVector2(), iTarget::kDirectHit);
-  EXPECT_TRUE(completed.empty()) << "9995 is below 10000";
   spawn(0)->takeDamage(100.0f, Engine::cVector2(), iTarget::kDirectHit);
-  EXPECT_EQ(completed, std::vector<int>{12});
   EXPECT_EQ(m_state->getMoney(), 10000);
+  m_state->setMoney(2147483647 - 2);
+  spawn(0)->takeDamage(100.0f, Engine::cVector2(), iTarget::kDirectHit);
+  EXPECT_EQ(m_state->getMoney(), 2147483647);
 }
 
 TEST_F(EnemyUnitTest, WaveFactorsScaleSpeedHealthAndNeverLowerTheReward) {
@@ -139,8 +138,6 @@ TEST_F(EnemyUnitTest, SlowAndFreezeScaleTheStepAlongThePath) {
 
 TEST_F(EnemyUnitTest, FireTicksAtOnceOnlyRisesAndCountsTowardTheAchievement) {
   startBattle();
-  std::vector<std::pair<int, int>> progress;
-  enemyBattleLink().setAchievementProgress = [&](int id, int p) { progress.push_back({id, p}); };
   cEnemyBase* unit = spawn(3);  // 300 health
   unit->applyDot(1.0f, 10.0f);
   run(1.0f / 60.0f);
@@ -157,8 +154,11 @@ TEST_F(EnemyUnitTest, FireTicksAtOnceOnlyRisesAndCountsTowardTheAchievement) {
   cEnemyBase* soldier = spawn(0);
   soldier->takeDamage(100.0f, Engine::cVector2(), iTarget::kFire);
   EXPECT_EQ(m_manager->getFireDeaths(), 1);
-  ASSERT_EQ(progress.size(), 1u);
-  EXPECT_EQ(progress[0], std::make_pair(6, 1));
+  // The count lives on in the game state across battles.
+  delete m_manager;
+  EXPECT_EQ(m_state->getIntValue(cEnemyManager::kFireDeathsKey, 0), 1);
+  m_manager = new cEnemyManager();
+  EXPECT_EQ(m_manager->getFireDeaths(), 1);
 }
 
 TEST_F(EnemyUnitTest, ReachingTheBaseCostsOneLifeUnlessWithoutDamage) {

@@ -1,6 +1,6 @@
 // EnemyBattleLink: what the enemies need of the battle object: the freeze
 // factor, fading sprites (wrecks, track marks), the floating reward text,
-// achievements, the anti-tank tutorial and the pause. An empty hook does
+// the anti-tank tutorial and the pause. An empty hook does
 // nothing; the freeze factor defaults to 0.3.
 #pragma once
 
@@ -14,10 +14,6 @@ struct EnemyBattleLink {
   std::function<void(const Engine::cVector2& position, float angle, const std::string& sprite)>
       addDissolving;
   std::function<void(int money, const Engine::cVector2& position)> showReward;
-  // An achievement completed once (id 12: the battle money reached 10000).
-  std::function<void(int id)> completeAchievement;
-  // Raises the stored progress of an achievement (percent).
-  std::function<void(int id, int percent)> setAchievementProgress;
   // The first tank of a battle starts the anti-tank tutorial.
   std::function<void()> onTankSpawned;
   std::function<bool()> isPaused;
