@@ -30,10 +30,35 @@
 
 namespace {
 struct UnitTypeTable {
-  Engine::cResourceHandle<Engine::cXML> document;
+  // One reference to the units document, taken from `owner`. The resource
+  // manager deletes what is still registered when it goes, so a table that
+  // outlives its manager forgets the document instead of giving it back.
+  Engine::cXML* document = nullptr;
+  Engine::iResourceManager* owner = nullptr;
   Engine::iXML* units = nullptr;
   std::map<std::string, int> ids;
   int kinds[cEnemyBase::kUnitIdCount] = {};
+
+  void drop() {
+    if (document && Engine::iResourceManager::getInstance() == owner) {
+      Engine::cResourceHandle<Engine::cXML> giveBack;
+      giveBack.adopt(document);
+    }
+    document = nullptr;
+    owner = nullptr;
+    units = nullptr;
+    ids.clear();
+  }
+  // The table of a resource manager that is gone is no table.
+  void checkOwner() {
+    if (owner && Engine::iResourceManager::getInstance() != owner) {
+      document = nullptr;
+      owner = nullptr;
+      units = nullptr;
+      ids.clear();
+    }
+  }
+  ~UnitTypeTable() { drop(); }
 };
 UnitTypeTable s_table;
 std::vector<std::string> s_worldUnitsPaths;
@@ -441,21 +466,21 @@ void cEnemyManager::openEnemyUnitsDocument() {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   // The previous world's types go whatever the new file holds: a file
   // without units leaves the table empty rather than stale.
-  s_table.units = nullptr;
-  s_table.ids.clear();
-  s_table.document.adopt(nullptr);
+  s_table.drop();
   if (path.empty() || !resources) return;
-  s_table.document.adopt(resources->getXML(path));
+  s_table.document = resources->getXML(path);
+  s_table.owner = resources;
   Engine::iXML* units = nullptr;
-  if (!s_table.document.get() || !s_table.document.get()->getChild("units", units) || !units) {
+  if (!s_table.document || !s_table.document->getChild("units", units) || !units) {
     Engine::debugPrint("(EE) Units section not defined!");
-    s_table.document.adopt(nullptr);
+    s_table.drop();
     return;
   }
   s_table.units = units;
 }
 
 void cEnemyManager::loadEnemyUnitTypes() {
+  s_table.checkOwner();
   if (!s_table.units) openEnemyUnitsDocument();
   s_table.ids.clear();
   if (!s_table.units) return;
@@ -475,24 +500,23 @@ void cEnemyManager::loadEnemyUnitTypes() {
   }
 }
 
-void cEnemyManager::releaseEnemyUnitTypes() {
-  s_table.units = nullptr;
-  s_table.ids.clear();
-  s_table.document.adopt(nullptr);
-}
+void cEnemyManager::releaseEnemyUnitTypes() { s_table.drop(); }
 
 const std::map<std::string, int>& cEnemyManager::getEnemyUnitIds() {
+  s_table.checkOwner();
   if (s_table.ids.empty()) loadEnemyUnitTypes();
   return s_table.ids;
 }
 
 std::string cEnemyManager::getEnemyUnitName(int id) {
+  s_table.checkOwner();
   for (const auto& [name, unitId] : s_table.ids)
     if (unitId == id) return name;
   return std::string();
 }
 
 int cEnemyManager::getEnemyUnitKind(int id) {
+  s_table.checkOwner();
   if (s_table.ids.empty()) loadEnemyUnitTypes();
   return s_table.kinds[id & 7];
 }

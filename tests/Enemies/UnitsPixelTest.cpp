@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "../Widgets/WidgetsFixture.h"
-#include "Engine/cXML.h"
 #include "Enemies/cEnemyBase.h"
+#include "Enemies/cEnemyManager.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cXML.h"
 #include "Gfx/path/cPath.h"
 
 namespace {
@@ -22,6 +24,11 @@ class UnitsPixelTest : public widgetstest::WidgetsFixture {
   void SetUp() override {
     for (const char* name : {"atlases/units.png", "game/units_world_1.xml"}) copyBundled(name);
     if (!startGameWidgets(true)) GTEST_SKIP() << "no OpenGL context here";
+  }
+  void TearDown() override {
+    cEnemyManager::releaseEnemyUnitTypes();
+    cEnemyManager::resetWorldUnitsPaths();
+    WidgetsFixture::TearDown();
   }
 };
 
@@ -44,9 +51,11 @@ TEST_F(UnitsPixelTest, EveryArmourClassShowsOnTheField) {
     unit->loadParams(0xFFFFFFFFu);
     auto path = std::make_unique<cPath>();
     const float x = 140.0f + 180.0f * float(i % 4), y = 240.0f + 260.0f * float(i / 4);
-    for (int k = 0; k < 4; ++k) path->addBasePoint(Engine::cVector2(x - 60.0f + 40.0f * float(k), y));
+    for (int k = 0; k < 4; ++k)
+      path->addBasePoint(Engine::cVector2(x - 60.0f + 40.0f * float(k), y));
     path->build();
     unit->setPath(path.get(), 60.0f);
+    unit->update(0.0f);  // cannons are placed before the unit moves in a step
     paths.push_back(std::move(path));
     drawn.push_back(std::move(unit));
   }
