@@ -451,6 +451,77 @@ def aircraft(scheme):
     return body
 
 
+def heavy_tank_hull(scheme):
+    """A wider, longer hull with skirts over the tracks: the heavy armour class."""
+    mark = col(SCHEMES[scheme][3])
+    body = ""
+    for y in (8, 58):
+        body += f'<rect x="4" y="{y}" width="70" height="14" rx="3" fill="{mix("steel_dark", "ink", 0.5)}" {stroke(1.5)}/>'
+        body += f'<rect x="6" y="{y + 2}" width="66" height="10" rx="2" fill="url(#hull)" {stroke(1)}/>'
+        body += "".join(f'<circle cx="{x}" cy="{y + 7}" r="1.6" fill="{c("ink")}" opacity="0.55"/>' for x in range(12, 70, 9))
+    body += f'<path d="M8,20 H62 L74,28 V52 L62,60 H8 Z" fill="url(#hull)" {stroke()}/>'
+    body += f'<path d="M12,26 H20 V54 H12 Z" fill="{c("ink")}" opacity="0.35"/>'
+    body += f'<path d="M62,22 L72,29 V51 L62,58" fill="none" stroke="{c("ink")}" stroke-width="1.2" opacity="0.5"/>'
+    body += f'<path d="M10,23 H60" stroke="{c("white")}" stroke-width="1.5" opacity="0.35"/>'
+    # A big square turret with a long, thick gun.
+    body += barrel(48, 40, 32, 7, "url(#metal)")
+    body += f'<rect x="26" y="27" width="26" height="26" rx="4" fill="url(#hull)" {stroke()}/>'
+    body += f'<circle cx="33" cy="34" r="4" fill="{mix("steel_dark", "ink", 0.3)}" {stroke(1)}/>'
+    body += f'<rect x="28" y="48" width="18" height="3" fill="{mark}"/>'
+    return body
+
+
+def spg(scheme):
+    """A self-propelled gun: a low open casemate with a very long fixed gun."""
+    mark = col(SCHEMES[scheme][3])
+    body = ""
+    for y in (12, 44):
+        body += f'<rect x="4" y="{y}" width="50" height="8" rx="3" fill="{mix("steel_dark", "ink", 0.5)}" {stroke(1.5)}/>'
+        body += "".join(f'<path d="M{x},{y + 1} V{y + 7}" stroke="{c("ink")}" stroke-width="1" opacity="0.6"/>' for x in range(8, 54, 5))
+    body += f'<path d="M6,18 H44 L52,24 V40 L44,46 H6 Z" fill="url(#hull)" {stroke()}/>'
+    body += barrel(40, 32, 34, 5, "url(#metal)")
+    body += f'<path d="M20,20 H42 L48,26 V38 L42,44 H20 Z" fill="{mix(col(SCHEMES[scheme][2]), "ink", 0.15)}" {stroke(1.5)}/>'
+    body += f'<path d="M24,24 H38 V40 H24 Z" fill="{c("ink")}" opacity="0.35"/>'
+    body += f'<rect x="36" y="30" width="10" height="4" fill="{c("steel_light")}" {stroke(1)}/>'
+    body += f'<path d="M8,22 H18 M8,42 H18" stroke="{mark}" stroke-width="3"/>'
+    return body
+
+
+def truck(scheme):
+    """A troop truck: cab at the front, canvas-covered bed behind."""
+    light, base, dark, mark = SCHEMES[scheme]
+    body = ""
+    for x in (10, 24, 48):
+        for y in (9, 39):
+            body += f'<rect x="{x}" y="{y}" width="9" height="6" rx="2" fill="{c("ink")}"/>'
+    body += f'<rect x="6" y="13" width="38" height="28" rx="3" fill="{mix(col(base), "earth", 0.35)}" {stroke()}/>'
+    body += "".join(f'<path d="M{x},14 V40" stroke="{c("ink")}" stroke-width="1.2" opacity="0.45"/>' for x in range(12, 44, 7))
+    body += f'<path d="M8,16 H42" stroke="{c("white")}" stroke-width="1.4" opacity="0.3"/>'
+    body += f'<path d="M46,15 H58 Q62,15 62,20 V34 Q62,39 58,39 H46 Z" fill="url(#hull)" {stroke()}/>'
+    body += f'<path d="M55,18 H59 V36 H55 Z" fill="{c("sky_dark")}" {stroke(1)}/>'
+    body += f'<rect x="16" y="24" width="14" height="6" fill="{col(mark)}" opacity="0.85"/>'
+    return body
+
+
+def bomber(scheme):
+    """A heavy bomber: long wings with four engines, twin tail."""
+    light, base, dark, mark = SCHEMES[scheme]
+    fuselage = "M118,64 Q114,56 98,55 L30,54 L14,58 L10,64 L14,70 L30,74 L98,73 Q114,72 118,64 Z"
+    wings = "M78,55 L64,6 L52,6 L52,55 Z M78,73 L64,122 L52,122 L52,73 Z"
+    tail = "M26,56 L14,36 L7,36 L11,58 Z M26,72 L14,92 L7,92 L11,70 Z"
+    body = (f'<path d="{wings}" fill="url(#hull)" {stroke()}/>')
+    for y in (22, 40, 88, 106):
+        body += f'<rect x="60" y="{y - 5}" width="20" height="10" rx="4" fill="{mix(col(dark), "ink", 0.2)}" {stroke(1.2)}/>'
+        body += f'<path d="M81,{y - 7} V{y + 7}" stroke="{c("ink")}" stroke-width="2" opacity="0.7"/>'
+    body += (f'<path d="{tail}" fill="url(#hull)" {stroke(1.5)}/>'
+             f'<path d="{fuselage}" fill="url(#hull)" {stroke()}/>'
+             f'<path d="M110,60 Q104,59 98,60 V68 Q104,69 110,68 Q113,64 110,60 Z" fill="{c("sky_dark")}" {stroke(1.2)}/>'
+             f'<path d="M30,60 H94" stroke="{c("white")}" stroke-width="1.2" opacity="0.35"/>'
+             f'<circle cx="58" cy="14" r="4" fill="{col(mark)}" {stroke(1)}/>'
+             f'<circle cx="58" cy="114" r="4" fill="{col(mark)}" {stroke(1)}/>')
+    return body
+
+
 def unit_picture(size, body, defs, shadow=True):
     sh = shadow_filter("sh", 2, 3, SHADOW_OPACITY, 1.0)
     if shadow:
@@ -479,11 +550,19 @@ def units():
         out[f"trooper_{scheme}"] = svg(128, 32, frames, defs, meta={"frames": 4})
         out[f"motorcycle_{scheme}"] = unit_picture((48, 48), motorcycle(scheme), defs, shadow=False)
         out[f"aircraft_{scheme}"] = unit_picture((96, 96), aircraft(scheme), defs, shadow=False)
+        out[f"tank_heavy_{scheme}"] = unit_picture((80, 80), heavy_tank_hull(scheme), defs, shadow=False)
+        out[f"spg_{scheme}"] = unit_picture((80, 64), spg(scheme), defs, shadow=False)
+        out[f"truck_{scheme}"] = unit_picture((64, 56), truck(scheme), defs, shadow=False)
+        out[f"bomber_{scheme}"] = unit_picture((128, 128), bomber(scheme), defs, shadow=False)
     defs = unit_defs("grey")
     out["tank_shadow"] = shadow_picture((64, 64), tank_hull("grey"), defs)
     out["trooper_shadow"] = shadow_picture((32, 32), trooper("grey", 1), defs)
     out["motorcycle_shadow"] = shadow_picture((48, 48), motorcycle("grey"), defs)
     out["aircraft_shadow"] = shadow_picture((96, 96), aircraft("grey"), defs, offset=False)
+    out["tank_heavy_shadow"] = shadow_picture((80, 80), heavy_tank_hull("grey"), defs)
+    out["spg_shadow"] = shadow_picture((80, 64), spg("grey"), defs)
+    out["truck_shadow"] = shadow_picture((64, 56), truck("grey"), defs)
+    out["bomber_shadow"] = shadow_picture((128, 128), bomber("grey"), defs, offset=False)
     return out
 
 

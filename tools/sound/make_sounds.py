@@ -147,6 +147,40 @@ RECIPES = {
     ], "reverb 20", 6),
 }
 
+# The enemies' engines and the god hand. Numbered after the first table, so
+# adding here leaves the files above unchanged.
+UNIT_RECIPES = {
+    "soldier_steps": ([
+        "synth 0.06 brownnoise lowpass 900 fade q 0 0.06 0.05",
+        "synth 0.06 brownnoise lowpass 900 delay 0.25 fade q 0 0.31 0.05",
+        "synth 0.5 brownnoise lowpass 200 gain -24",
+    ], "", 10),
+    "moto_engine": ([
+        "synth 1.0 sawtooth 95 lowpass 1200",
+        "synth 1.0 square 190 lowpass 800 gain -14",
+    ], "tremolo 30 35", 9),
+    "heavy_engine": ([
+        "synth 1.0 brownnoise lowpass 160",
+        "synth 1.0 sawtooth 31 lowpass 300 gain -8",
+    ], "tremolo 7 50", 5),
+    "spg_engine": ([
+        "synth 1.0 brownnoise lowpass 220",
+        "synth 1.0 square 37 lowpass 350 gain -12",
+    ], "tremolo 9 45", 6),
+    "truck_engine": ([
+        "synth 1.0 brownnoise lowpass 400",
+        "synth 1.0 sawtooth 58 lowpass 600 gain -10",
+    ], "tremolo 15 30", 7),
+    "god_strike": ([
+        "synth 0.6 sine 1200-200 fade q 0 0.6 0.3",
+        "synth 0.8 brownnoise lowpass 600 delay 0.2 fade q 0 1.0 0.7",
+    ], "overdrive 8 reverb 40", 2),
+    "god_miss": ([
+        "synth 0.4 sine 300-150 fade q 0 0.4 0.3",
+        "synth 0.3 pinknoise lowpass 1200 fade q 0 0.3 0.25 gain -6",
+    ], "reverb 30", 6),
+}
+
 
 def run(args):
     subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
@@ -182,7 +216,9 @@ def main(root):
     os.makedirs(out_dir, exist_ok=True)
     for serial, (name, recipe) in enumerate(sorted(RECIPES.items()), start=1000):
         make(name, recipe, out_dir, serial)
-    print(f"sounds: {len(RECIPES)} effects")
+    for serial, (name, recipe) in enumerate(sorted(UNIT_RECIPES.items()), start=2000):
+        make(name, recipe, out_dir, serial)
+    print(f"sounds: {len(RECIPES) + len(UNIT_RECIPES)} effects")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,141 @@
+#include "Enemies/cAirManeuvers.h"
+
+#include <cmath>
+
+#include "Enemies/cCrashStrike.h"
+#include "Enemies/cEnemyBase.h"
+#include "Enemies/cEnemyManager.h"
+#include "Gfx/path/cPath.h"
+
+namespace {
+constexpr float kPi = 3.14159265f;
+Engine::cVector2 dir(float h) { return {std::cos(h), std::sin(h)}; }
+}  // namespace
+
+float cAirManeuvers::wrap(float b, float h) {
+  const float u = b + kPi;
+  const float v = h + kPi;
+  const float d = u - v;
+  if (u >= v && d > kPi) return d - 2.0f * kPi;
+  if (u < v && d <= -kPi) return d + 2.0f * kPi;
+  return d;
+}
+
+void cAirManeuvers::startTurnTowards(const Engine::cVector2& point) {
+  Engine::cVector2 to = point - getFlightPosition();
+  // Already on the point: no turn.
+  if (to.x == 0.0f && to.y == 0.0f) {
+    m_turnLeft = 0.0f;
+    return;
+  }
+  m_turnLeft = wrap(to.getAngle(nullptr), getFlightAngle());
+}
+
+void cAirManeuvers::turnAlongArc(const float& dt, const float& radius) {
+  const float omega = updateSpeed(dt);
+  float s = 0.0f;
+  if (m_turnLeft > 0.0f) {
+    s = -(dt * omega);
+    m_turnLeft += s;
+    if (m_turnLeft < 0.0f) m_turnLeft = 0.0f;
+  } else if (m_turnLeft < 0.0f) {
+    s = dt * omega;
+    m_turnLeft += s;
+    if (m_turnLeft > 0.0f) m_turnLeft = 0.0f;
+  } else {
+    return;
+  }
+  if (s == 0.0f) return;
+  const float h = getFlightAngle();
+  setFlightPosition(getFlightPosition() + dir(h) * (radius * omega * dt));
+  setFlightAngle(h - s);
+}
+
+void cAirManeuvers::flyStraightTo(const float& dt, const Engine::cVector2& point,
+                                  const Engine::cVector2& speedVector) {
+  const Engine::cVector2 to = point - getFlightPosition();
+  if (to.x != 0.0f || to.y != 0.0f) setFlightAngle(to.getAngle(nullptr));
+  const float omega = updateSpeed(dt);
+  setFlightPosition(getFlightPosition() +
+                    dir(getFlightAngle()) * (speedVector.getLength() * omega * dt));
+}
+
+Engine::cVector2 cAirManeuvers::circleStep(const float& dt, const Engine::cVector2& centre,
+                                           const float& omega, const Engine::cVector2& offset) {
+  const float h = getFlightAngle();
+  const float hn = std::atan2(std::sin(h), std::cos(h));
+  const float d = wrap(hn, offset.getAngle(nullptr));
+  const float t = d > 0.0f ? -(dt * omega) : d < 0.0f ? dt * omega : 0.0f;
+  const float c = std::cos(t), s = std::sin(t);
+  const Engine::cVector2 turned(offset.x * c + offset.y * s, -offset.x * s + offset.y * c);
+  const Engine::cVector2 old = getFlightPosition();
+  const Engine::cVector2 now = centre + turned;
+  setFlightPosition(now);
+  if (now.differs(old)) setFlightAngle((now - old).getAngle(nullptr));
+  return turned;
+}
+
+void cAirManeuvers::circleMovingCentre(const float& dt) {
+  const float cx = m_centreTweenX ? m_centreTweenX->step(dt) : 0.0f;
+  const float cy = m_centreTweenY ? m_centreTweenY->step(dt) : 0.0f;
+  const float omega = updateSpeed(dt);
+  m_battleOffset = circleStep(dt, Engine::cVector2(cx, cy), omega, m_battleOffset);
+}
+
+cCrashStrike findManeuverTarget(const Engine::cVector2& position, float range, bool hedgehog,
+                                bool explode, const cArray<float, 8>& coefficients) {
+  cCrashStrike strike;
+  cEnemyManager* manager = getEnemyManager();
+  if ((explode || hedgehog) && manager) {
+    cEnemyBase* unit = nullptr;
+    if (explode) {
+      unit = manager->findUnitNearestToExit(position, range, cEnemyBase::kAircraft, true);
+    } else {
+      cEnemyBase* tank = manager->findUnitNearestToExit(position, range, cEnemyBase::kTank, false);
+      cEnemyBase* moto =
+          manager->findUnitNearestToExit(position, range, cEnemyBase::kMotorcycle, false);
+      if (tank && moto)
+        unit = tank->getRemainingPath() < moto->getRemainingPath() ? tank : moto;
+      else
+        unit = tank ? tank : moto;
+    }
+    if (unit) {
+      strike.m_point = unit->getPosition();
+      strike.m_path = unit->getPath();
+      strike.m_power = unit->getMaxHealth();
+    } else if (const std::vector<cPath*>* paths = manager->getPaths()) {
+      float best = 1e9f;
+      for (cPath* path : *paths) {
+        if (!path || path->getSatellites().empty()) continue;
+        Engine::cVector2 sample;
+        path->getSample(path->findNearestSample(position.x, position.y), &sample);
+        const float d = (sample - position).getLength();
+        if (d < best) {
+          best = d;
+          strike.m_point = sample;
+          strike.m_path = path;
+        }
+      }
+    }
+    if (strike.m_path) {
+      const float k = 1.9230769f;
+      long i = long(strike.m_path->findNearestSample(strike.m_point.x, strike.m_point.y));
+      if (hedgehog && !explode) i += 96;
+      const unsigned n = strike.m_path->getSampleCount();
+      if (100.0f * k > float(unsigned(n - unsigned(i))))
+        i = long(float(n) - 100.0f * k);
+      else if (150.0f * k > float(i))
+        i = 150;
+      if (i >= 0 && i < long(n)) strike.m_path->getSample(unsigned(i), &strike.m_point);
+    }
+  }
+  if (strike.m_point.x == 0.0f && strike.m_point.y == 0.0f) {
+    strike = cCrashStrike();
+    strike.m_point = position;
+    return strike;
+  }
+  strike.m_explode = explode;
+  strike.m_hedgehog = hedgehog;
+  strike.m_coefficients = coefficients;
+  return strike;
+}

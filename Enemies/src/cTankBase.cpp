@@ -1,0 +1,48 @@
+#include "Enemies/cTankBase.h"
+
+#include <cmath>
+
+#include "Enemies/EnemyConstructionsLink.h"
+#include "Enemies/cEnemyManager.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/iXML.h"
+#include "Gfx/path/cPath.h"
+
+cTankBase::cTankBase(Engine::iXML* node, int unitId) : cEnemyBase(node, unitId) {
+  if (node) Engine::parseFloatW(m_pressure, node->getAttribute("pressure"));
+  m_deviation = Engine::cVector2();
+}
+
+int cTankBase::update(float dt) {
+  const EnemyConstructionsLink& link = enemyConstructionsLink();
+  cEnemyManager* manager = getEnemyManager();
+  const bool frozen = manager && manager->isFrozen();
+  if (m_frozen != frozen && link.updatePushChain) link.updatePushChain(this);
+
+  const int result = cEnemyBase::update(dt);
+  // Every crossroad zone is asked each step, whatever follows.
+  const bool allowed = (link.checkCrossroads ? link.checkCrossroads(this) : true) && !m_stopped;
+  if (result == kAlive && m_health > 0.0f) {
+    if (allowed != m_movable) {
+      m_movable = allowed;
+      if (link.updatePushChain) link.updatePushChain(this);
+    }
+    if (link.processContacts)
+      link.processContacts(this, Engine::cVector2(std::cos(m_angle), std::sin(m_angle)));
+  }
+  return result;
+}
+
+void cTankBase::draw() { cEnemyBase::draw(); }
+
+bool cTankBase::moveAlongPath(const float& dt) {
+  const bool passed = cEnemyBase::moveAlongPath(dt);
+  if (passed && enemyConstructionsLink().removeCollisionObject)
+    enemyConstructionsLink().removeCollisionObject(this);
+  return passed;
+}
+
+void cTankBase::moveToPath(cPath* path) {
+  const unsigned index = path ? path->findNearestSample(m_position.x, m_position.y) : 0;
+  setPath(path, float(index));
+}

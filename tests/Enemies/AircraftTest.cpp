@@ -1,0 +1,161 @@
+// Enemy aircraft: flight states from path flight to the crash, the speed
+// tweens at their edges, the bound on the fall, and what their cannons aim at.
+#include <cmath>
+
+#include "Enemies/cAircraftBase.h"
+#include "Enemies/cCannon.h"
+#include "EnemyFixture.h"
+
+using namespace enemytest;
+
+namespace {
+
+class AircraftTest : public EnemyFixture {
+ protected:
+  cAircraftBase* plane(int id = 6, int path = 1, float progress = 0.0f) {
+    return static_cast<cAircraftBase*>(spawn(id, path, progress));
+  }
+};
+
+const std::string kFlyer =
+    "<flyer internal_id=\"6\" kind=\"2\" speed=\"60\" health=\"50\" self_radius=\"12\""
+    " path_deviation=\"0\" battle_speed_deg=\"90\" aim_slow_coefficient=\"0.5\""
+    " acceleration_to_battle_speed_deg=\"0\" falling_speed=\"0\" acceleration_falling_speed=\"0\""
+    " scale_max=\"1\" scale_min=\"0.5\"><base/>"
+    "<cannons><main type=\"0\" aiming_type=\"sau\" attack_radius=\"100\"/>"
+    "<second type=\"1\" aiming_type=\"sau\" attack_radius=\"100\"/>"
+    "<none aiming_type=\"sau\"/><odd type=\"5\"/></cannons></flyer>";
+
+TEST_F(AircraftTest, BattleSpeedInDegreesAndItsDefault) {
+  writeData("game/units_a.xml", "<doc><units>" + kFlyer + "</units></doc>");
+  startBattle();
+  cAircraftBase* flyer = plane(6);
+  EXPECT_FLOAT_EQ(flyer->getBattleSpeed(), 3.14159265f / 2.0f);
+  delete m_manager;
+  writeData("game/units_a.xml", unitsFile());
+  cEnemyManager::releaseEnemyUnitTypes();
+  m_manager = new cEnemyManager();
+  EXPECT_FLOAT_EQ(plane(6)->getBattleSpeed(), 24.0f * 0.017453292f);
+}
+
+TEST_F(AircraftTest, CannonsByTypeAndWhatEachAimsAt) {
+  writeData("game/units_a.xml", "<doc><units>" + kFlyer + "</units></doc>");
+  startBattle();
+  TowerStandIn tower(4, Engine::cVector2(0.0f, 0.0f));
+  TowerStandIn interceptor(9, Engine::cVector2(0.0f, 0.0f));
+  enemyTowersLink().findTowerInSector = [&](auto&&...) -> iTarget* { return &tower; };
+  enemyTowersLink().findInterceptorOnTarget = [&](int towerId, iTarget*) -> iTarget* {
+    return towerId == 3 ? &interceptor : nullptr;
+  };
+  cAircraftBase* flyer = plane(6);
+  ASSERT_EQ(flyer->getCannons().size(), 2u) << "only types 0 and 1 make cannons";
+  cCannon* main =
+      flyer->getCannons()[0]->getRole() == 0 ? flyer->getCannons()[0] : flyer->getCannons()[1];
+  cCannon* second =
+      main == flyer->getCannons()[0] ? flyer->getCannons()[1] : flyer->getCannons()[0];
+  EXPECT_EQ(flyer->findCannonTarget(Engine::cVector2(), 100.0f, main), nullptr);
+  EXPECT_EQ(flyer->findCannonTarget(Engine::cVector2(), 100.0f, second), &tower);
+  m_manager->setAircraftAimedBy(flyer, 3, false);
+  EXPECT_EQ(flyer->findCannonTarget(Engine::cVector2(), 100.0f, main), &interceptor);
+}
+
+TEST_F(AircraftTest, AssignedInterceptorsSlowThePathFlightAndFreezeAddsToIt) {
+  writeData("game/units_a.xml", "<doc><units>" + kFlyer + "</units></doc>");
+  startBattle();
+  cAircraftBase* free = plane(6);
+  cAircraftBase* aimed = plane(6);
+  m_manager->setAircraftAimedBy(aimed, 1, false);
+  run(1.0f);
+  EXPECT_NEAR(free->getPathProgress(), 60.0f, 1.5f);
+  EXPECT_NEAR(aimed->getPathProgress(), 30.0f, 1.5f);
+  m_manager->setFrozen(true);
+  const float before = aimed->getPathProgress();
+  run(1.0f);
+  EXPECT_NEAR(aimed->getPathProgress() - before, 60.0f * (0.5f + 0.3f), 1.5f);
+}
+
+TEST_F(AircraftTest, KilledWithoutACrashStrikeItFallsWhereItIsAndGoesNextStep) {
+  startBattle();
+  cAircraftBase* flyer = plane(6, 1, 100.0f);
+  EXPECT_EQ(flyer->getFlightState(), cAircraftBase::kPathFlight);
+  const Engine::cVector2 where = flyer->getPosition();
+  flyer->takeDamage(1000.0f, Engine::cVector2(), iTarget::kDirectHit);
+  m_manager->update(1.0f / 60.0f);
+  ASSERT_EQ(m_manager->getUnits().size(), 1u);
+  EXPECT_EQ(flyer->getFlightState(), cAircraftBase::kFalling);
+  EXPECT_FLOAT_EQ(flyer->getCrashStrike().m_point.x, where.x);
+  EXPECT_FLOAT_EQ(flyer->getScale(), 1.0f) << "the falling scale never ran";
+  m_manager->update(1.0f / 60.0f);
+  EXPECT_TRUE(m_manager->getUnits().empty());
+}
+
+TEST_F(AircraftTest, AFallThatNeverArrivesIsBoundedAndTheAircraftComesDown) {
+  writeData("game/units_a.xml", "<doc><units>" + kFlyer + "</units></doc>");
+  startBattle();
+  cAircraftBase* flyer = plane(6, 1, 100.0f);
+  cCrashStrike strike;
+  strike.m_point = Engine::cVector2(900.0f, 600.0f);
+  flyer->setCrashStrike(strike);
+  // Falling speed 0: the simulated flyer never moves.
+  flyer->takeDamage(1000.0f, Engine::cVector2(), iTarget::kDirectHit);
+  m_manager->update(1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(flyer->computeFallTime(), cAircraftBase::kMaxFallTime);
+  flyer->startFalling();
+  run(cAircraftBase::kMaxFallTime - 1.0f);
+  EXPECT_EQ(m_manager->getUnits().size(), 1u);
+  run(2.0f);
+  EXPECT_TRUE(m_manager->getUnits().empty()) << "the mission can end";
+}
+
+TEST_F(AircraftTest, PathFlightSpeedTweenSurvivesZeroStepsRadiiAndAccelerations) {
+  writeData("game/units_a.xml", "<doc><units>" + kFlyer + "</units></doc>");
+  startBattle();
+  cAircraftBase* flyer = plane(6);
+  run(0.5f);
+  auto tween = flyer->getSpeedTween();
+  ASSERT_TRUE(tween);
+  m_manager->update(0.0f);
+  EXPECT_EQ(flyer->getSpeedTween(), tween) << "a zero step keeps the previous tween";
+  // Acceleration 0: the battle speed at once.
+  EXPECT_FLOAT_EQ(flyer->updateSpeed(1.0f / 60.0f), 3.14159265f / 2.0f);
+  // No circling radius: no division by zero.
+  flyer->m_battleOffset = Engine::cVector2();
+  run(0.1f);
+  EXPECT_TRUE(std::isfinite(flyer->updateSpeed(0.0f)));
+  // A step far longer than the circle allows: the ratio is clamped.
+  flyer->m_battleOffset = Engine::cVector2(0.0f, 0.01f);
+  run(0.1f);
+  EXPECT_TRUE(std::isfinite(flyer->updateSpeed(0.0f)));
+}
+
+TEST_F(AircraftTest, DogfightThenTheLoopBringsItBackOntoItsPath) {
+  writeData("game/units_a.xml", "<doc><units>" + kFlyer + "</units></doc>");
+  startBattle();
+  TowerStandIn interceptor(9, Engine::cVector2(400.0f, 300.0f));
+  enemyTowersLink().findInterceptorOnTarget = [&](int, iTarget*) -> iTarget* {
+    return &interceptor;
+  };
+  // Engaged before its first step along the path: it still gets going.
+  cAircraftBase* flyer = plane(6, 1, 200.0f);
+  m_manager->setAircraftAimedBy(flyer, 2, false);
+  m_manager->requestAircraftState(flyer, cAircraftBase::kDogfight);
+  run(0.5f);
+  EXPECT_EQ(flyer->getFlightState(), cAircraftBase::kDogfight);
+  const float progress = flyer->getPathProgress();
+  run(3.0f);
+  EXPECT_FLOAT_EQ(flyer->getPathProgress(), progress) << "the path stands still in a dogfight";
+  m_manager->setAircraftAimedBy(flyer, -1, true);
+  m_manager->requestAircraftState(flyer, cAircraftBase::kReturn);
+  bool back = false;
+  for (int i = 0; i < 60 * 30 && !back; ++i) {
+    run(1.0f / 60.0f);
+    back = flyer->getFlightState() == cAircraftBase::kPathFlight;
+
+    ASSERT_TRUE(std::isfinite(flyer->getPosition().x));
+  }
+  EXPECT_TRUE(back);
+  run(0.5f);
+  EXPECT_GT(flyer->getPathProgress(), progress);
+}
+
+}  // namespace
