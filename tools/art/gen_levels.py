@@ -99,10 +99,10 @@ BORDER_FIELDS_1 = {
     "waves": [
         [("soldier", 1, 0, 8, 1.2, ""), ("soldier", 2, 4, 6, 1.2, "")],
         [("soldier", 1, 0, 10, 1.0, ""), ("motorcycle", 2, 3, 4, 2.0, "")],
-        [("light_tank", 1, 0, 3, 3.0, ""), ("soldier", 2, 2, 10, 1.0, ""),
+        [("tank_light", 1, 0, 3, 3.0, ""), ("soldier", 2, 2, 10, 1.0, ""),
          ("fighter", 3, 8, 2, 3.0, "")],
-        [("soldier", 1, 0, 12, 0.8, ""), ("light_tank", 2, 4, 4, 2.5, ""),
-         ("heavy_tank", 1, 12, 1, 0, 'boss="1" factor_health="2" factor_money="3"')],
+        [("soldier", 1, 0, 12, 0.8, ""), ("tank_light", 2, 4, 4, 2.5, ""),
+         ("tank_heavy", 1, 12, 1, 0, 'boss="1" factor_health="2" factor_money="3"')],
     ],
 }
 

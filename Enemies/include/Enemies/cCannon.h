@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "Enemies/sWaveModifiers.h"
+#include "Battle/sWaveModifiers.h"
 #include "Engine/cVector2.h"
 #include "Gui/panels/cCountDown.h"
 #include "Progress/cArray.h"

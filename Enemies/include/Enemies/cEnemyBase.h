@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Enemies/iTarget.h"
-#include "Enemies/sWaveModifiers.h"
+#include "Battle/sWaveModifiers.h"
 #include "Engine/cVector2.h"
 #include "Gfx/math/cMatrix.h"
 #include "Gui/panels/cCountDown.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Enemies/sWaveModifiers.h"
+#include "Battle/sWaveModifiers.h"
 #include "Engine/cVector2.h"
 
 class gfxAnimation2;

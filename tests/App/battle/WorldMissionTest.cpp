@@ -3,6 +3,7 @@
 // camera over it and the mid-mission save under the player's profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,46 +13,49 @@
 #include "Battle/cPanZoom.h"
 #include "Battle/cSaveReader.h"
 #include "Battle/cWorld.h"
-#include "Battle/iWaveSpawner.h"
+#include "Enemies/cEnemyManager.h"
+#include "Enemies/cEnemyWaveSpawner.h"
+#include "Engine/MathHelpers.h"
 #include "GameDriver.h"
 #include "Gfx/path/cPath.h"
 #include "Progress/cGameState.h"
 
 namespace {
 
-// The unit names the campaign's waves use, with their kinds.
-class CampaignSpawner : public iWaveSpawner {
- public:
-  bool findUnitType(const std::string& name, int& type, int& kind) override {
-    const char* names[] = {"soldier", "motorcycle", "light_tank", "heavy_tank", "fighter"};
-    const int kinds[] = {0, 3, 1, 1, 2};
-    for (int i = 0; i < 5; ++i)
-      if (name == names[i]) {
-        type = i;
-        kind = kinds[i];
-        return true;
-      }
-    return false;
-  }
-  int getUnitKind(int type) override { return type >= 0 && type < 5 ? type : -1; }
-  const std::vector<cPath*>& getPaths() override { return world->getPaths(); }
-  sResult spawn(const sRequest& request) override {
-    spawned.push_back(request);
-    return {true, 0};
-  }
-  const cWorld* world = nullptr;
-  std::vector<sRequest> spawned;
+// What a wave left behind after each fixed step: units alive, lives, money.
+struct StepRecord {
+  std::size_t units;
+  int lives;
+  int money;
+  bool operator==(const StepRecord&) const = default;
 };
+
+// Plays wave 0 of the loaded mission with a fresh enemy manager for a minute
+// of fixed steps from a seeded generator, recording every step.
+std::vector<StepRecord> playFirstWave(cWorld& world, unsigned seed) {
+  Engine::seedRandom(seed);
+  cEnemyManager enemies;
+  cGameState* state = cGameState::getInstance();
+  state->m_lives = 20;
+  world.startWave(0);
+  std::vector<StepRecord> record;
+  for (int step = 0; step < 3600; ++step) {
+    world.update(1.0f / 60.0f);
+    enemies.update(1.0f / 60.0f);
+    record.push_back({enemies.getUnits().size(), state->m_lives, state->getMoney()});
+  }
+  return record;
+}
 
 TEST(WorldMission, BorderFieldsFirstMissionLoadsAndPlaysItsWaves) {
   test::GameDriver game;
   ASSERT_TRUE(game.skipSplash());
   ASSERT_NE(cGameState::getInstance(), nullptr);
   cConstructionsManager constructions;
-  CampaignSpawner spawner;
   {
     cWorld world;
-    spawner.world = &world;
+    // The waves find their unit types in the world's units table as they load.
+    cEnemyWaveSpawner spawner(&world);
     ASSERT_TRUE(world.loadWorld(0));
     EXPECT_EQ(world.getWorldNumber(), 1);
     EXPECT_GE(world.getMissionCount(), 5);
@@ -89,14 +93,23 @@ TEST(WorldMission, BorderFieldsFirstMissionLoadsAndPlaysItsWaves) {
     camera.resetView();
     EXPECT_FLOAT_EQ(camera.getZoom(), 1.0f);
 
-    // Wave 0 releases all its units within a minute of fixed steps.
-    cGameState::getInstance()->m_skipNextBattleSave = false;
-    world.startWave(0);
-    int steps = 0;
-    while (!world.update(1.0f / 60.0f) && steps < 3600) ++steps;
-    EXPECT_EQ(spawner.spawned.size(), 14u);
+    // Wave 0 sends its fourteen soldiers along the roads with the real enemy
+    // manager; those that get through cost lives. The same seed plays the
+    // same battle, step for step.
+    cGameState::getInstance()->m_skipNextBattleSave = true;
+    const int money = cGameState::getInstance()->getMoney();
+    const std::vector<StepRecord> first = playFirstWave(world, 11);
+    std::size_t most = 0;
+    for (const StepRecord& r : first) most = std::max(most, r.units);
+    EXPECT_GT(most, 0u) << "no unit was released";
+    EXPECT_EQ(first.back().units, 0u) << "a minute is enough for every soldier to get through";
+    EXPECT_EQ(first.back().lives, 20 - 14) << "each soldier reaching the base costs a life";
+    EXPECT_EQ(first.back().money, money) << "no tower shot, nothing earned";
+    cGameState::getInstance()->setMoney(money);
+    EXPECT_EQ(playFirstWave(world, 11), first);
 
     // The save at the next wave start, under the player's profile.
+    cGameState::getInstance()->m_skipNextBattleSave = false;
     cGameState::getInstance()->ensureProfile();
     world.startWave(1);
     struct WorldOnly : iSerializable {

@@ -1,0 +1,41 @@
+#include "Enemies/cEnemyWaveSpawner.h"
+
+#include "Battle/cWorld.h"
+#include "Enemies/EnemyWorldLink.h"
+#include "Enemies/cEnemyBase.h"
+#include "Enemies/cEnemyManager.h"
+
+cEnemyWaveSpawner::cEnemyWaveSpawner(cWorld* world) : m_world(world) {
+  EnemyWorldLink& link = enemyWorldLink();
+  link.getPathById = [world](int id) { return world->getPathById(id); };
+  link.getPaths = [world]() { return &world->getPaths(); };
+  link.onBoxHit = [world]() { world->onBoxHit(); };
+}
+
+cEnemyWaveSpawner::~cEnemyWaveSpawner() { enemyWorldLink() = EnemyWorldLink(); }
+
+bool cEnemyWaveSpawner::findUnitType(const std::string& name, int& unitType, int& kind) {
+  const auto& ids = cEnemyManager::getEnemyUnitIds();
+  auto it = ids.find(name);
+  if (it == ids.end()) return false;
+  unitType = it->second;
+  kind = cEnemyManager::getEnemyUnitKind(unitType);
+  return true;
+}
+
+int cEnemyWaveSpawner::getUnitKind(int unitType) {
+  if (cEnemyManager::getEnemyUnitName(unitType).empty()) return -1;
+  return cEnemyManager::getEnemyUnitKind(unitType);
+}
+
+const std::vector<cPath*>& cEnemyWaveSpawner::getPaths() { return m_world->getPaths(); }
+
+iWaveSpawner::sResult cEnemyWaveSpawner::spawn(const sRequest& request) {
+  cEnemyManager* enemies = getEnemyManager();
+  if (!enemies) return {};
+  cEnemyBase* unit = enemies->spawnEnemy(request.unitType, request.color, int(request.pathId),
+                                         request.startProgress);
+  if (!unit) return {};
+  unit->applyWaveModifiers(request.modifiers);
+  return {true, unit->getKind()};
+}
