@@ -155,6 +155,8 @@ void onPause(bool paused) {
   }
   saveGameState();
   if (s.currentMode == kComics && s.screens[kComics]) s.screens[kComics]->onPause(paused);
+  // The credits stand still while the game is paused, over whatever mode.
+  if (s.screens[kMainMenu]) s.screens[kMainMenu]->onPause(paused);
   Engine::debugPrint(" --- Game %spaused.", paused ? "" : "un");
 }
 

@@ -12,6 +12,7 @@
 #include "App/cProgressBar.h"
 #include "App/iLoadingProgress.h"
 #include "AppState.h"
+#include "BattleSave.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iAchievementsSystem.h"
 #include "Engine/iGraphics.h"
@@ -26,9 +27,12 @@
 #include "Gui/particles/guiParticleAtlas.h"
 #include "Progress/cToolTip.h"
 #include "Widgets/AppHelpers.h"
+#include "Menus/cDefectiveProfileDlg.h"
+#include "Progress/cGameState.h"
 #include "Widgets/cGameSoundManager.h"
 #include "cComics.h"
 #include "cOptions.h"
+#include "cMainMenuScreen.h"
 #include "cSplash.h"
 
 namespace App {
@@ -64,6 +68,13 @@ void createParticleEffects() {
   }
 }
 
+// Damaged profile data: the player is told, and the battle save of the
+// profile (which may no longer match its progress) goes.
+void showDamagedProfile() {
+  showDefectiveProfileDialog();
+  deleteBattleSave();
+}
+
 void registerAchievementNames() {
   Engine::iAchievementsSystem* achievements = Engine::iAchievementsSystem::getInstance();
   if (!achievements) return;
@@ -95,6 +106,7 @@ void runStage(int stage) {
       break;
     case 2:
       if (!cDialogsManager::getInstance()) new cDialogsManager();  // registers itself
+      setDamagedProfileHandler(showDamagedProfile);
       createGameState();
       break;
     case 3:
@@ -157,6 +169,7 @@ GameObjectFactories defaultGameObjectFactories() {
   made.splash = [] { return new cSplash(); };
   made.options = [] { return new cOptions(); };
   made.comics = [] { return new cComics(); };
+  made.mainMenu = [] { return new cMainMenuScreen(); };
   return made;
 }
 
@@ -228,6 +241,7 @@ void deleteGameObjects() {
   s.reminder.reset();
   delete cToolTip::getInstance();
   deleteGameState();
+  deleteDefectiveProfileDialog();
   delete cGameSoundManager::getInstance();
   delete cEventManager::getInstance();
   setEventPlaceSource(nullptr);
