@@ -29,6 +29,10 @@ cCreateProfile::cCreateProfile(bool withCloseButton) {
   Engine::iXML* message = nullptr;
   if (root->getChild("exists_message", message)) {
     m_existsMessage = std::make_unique<cDialog>(message);
+    if (guiObject* button = m_existsMessage->findGuiObject(kLeftButtonId)) {
+      button->m_layoutFile = kLayout;
+      button->m_layoutElement = "exists_message/btnleft";
+    }
   }
   m_nameEdit = new guiEditBox(kNameEdit, root, "editbox");
   addGuiObject(tag(m_nameEdit, "editbox"));

@@ -106,6 +106,13 @@ void cProfiles::openConfirmation() {
   Engine::iXML* node = nullptr;
   if (!m_layout->getChild("delete_confirmation", node)) node = nullptr;
   m_confirmDialog = std::make_unique<cDialog>(node);
+  for (const auto& [id, name] : {std::pair{kLeftButtonId, "delete_confirmation/btnleft"},
+                                 std::pair{kRightButtonId, "delete_confirmation/btnright"}}) {
+    if (guiObject* button = m_confirmDialog->findGuiObject(id)) {
+      button->m_layoutFile = kLayout;
+      button->m_layoutElement = name;
+    }
+  }
   Engine::iXML* confirm = nullptr;
   if (node && node->getChild("confirm", confirm)) {
     auto* text = new guiText(0, confirm);
