@@ -194,7 +194,9 @@ void cMainMenu::onGiftMessagesReply(Engine::HttpRequest*, std::vector<char>* rep
 
 void cMainMenu::showGiftMessage(std::vector<char>& reply) {
   cGameState* state = cGameState::getInstance();
-  if (!state) return;
+  // Without a profile there is nobody to credit (saving would make a profile
+  // the player never named): the next entry into the menu asks again.
+  if (!state || !Engine::cProfile::getInstance()) return;
   gift::Message message;
   if (!gift::readReply(reply, message)) return;
   // A message still open is replaced without its notifications.
