@@ -3,13 +3,13 @@
 #include "Gui/union/guiUnion.h"
 #include "Gui/widgets/guiManager.h"
 
-void tagUnionChildren(guiUnion& owner, const char* layoutFile) {
+void tagUnionChildren(guiUnion& owner, const char* layoutFile, const std::string& prefix) {
   guiManager* children = owner.getChildManager();
   if (!children) return;
   for (const auto& [id, name] : owner.getChildNames()) {
     if (guiObject* child = children->getObject(id)) {
       child->m_layoutFile = layoutFile;
-      child->m_layoutElement = name;
+      child->m_layoutElement = prefix.empty() ? name : prefix + "/" + name;
     }
   }
 }

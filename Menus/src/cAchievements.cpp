@@ -11,6 +11,7 @@
 #include "Gui/scroll/guiList.h"
 #include "Gui/union/cConfigurableGuiUnion.h"
 #include "Gui/widgets/guiText.h"
+#include "Menus/LayoutTags.h"
 #include "Menus/cGuiFactoryForAchievements.h"
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cRadialProgressBar.h"
@@ -89,6 +90,7 @@ void cAchievements::handleEvent(cEventInfo* event, int change) {
     auto* item = new cConfigurableGuiUnion(int(m_items.size()) + 1, nullptr,
                                            new cGuiFactoryForAchievements());
     item->load(layout);
+    tagUnionChildren(*item, kLayout, achievement->getUniqueName());
     item->setCommandHandler(new cAchievementCommandHandler(item, achievement));
     m_items.push_back(item);
     m_list->addItem(item);

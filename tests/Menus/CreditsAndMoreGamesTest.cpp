@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Events/Notifications/cNotification.h"
 #include "Gui/union/guiUnion.h"
 #include "MenuFixture.h"
 #include "Menus/cCredits.h"
@@ -41,6 +42,7 @@ TEST(MenuCredits, ClosingAfterAQuarterOfTheListHandsOverAQuarterAndStartsAgainAt
   game->step(1);
   EXPECT_FALSE(credits->isVisible());
   EXPECT_EQ(credits->getLastPercent(), 25);
+  EXPECT_EQ(cNotification::getAchievementProgress(cCredits::kAchievement), 25);
   EXPECT_EQ(credits->getScrolled(), 0.0f);
   EXPECT_EQ(credits->getAuthors()->getPosition().y, top);
 
@@ -74,6 +76,7 @@ TEST(MenuCredits, AListWithoutHeightOrCloseButtonStillEnds) {
   credits->update(0.1f);
   EXPECT_FALSE(credits->isVisible());
   EXPECT_EQ(credits->getLastPercent(), 100);
+  EXPECT_TRUE(cNotification::isAchievementComplete(cCredits::kAchievement));
   // One long frame past the end closes it in that frame, above 100.
   game->step(1);
 }

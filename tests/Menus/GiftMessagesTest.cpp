@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "Engine/net/iHttpTransport.h"
+#include "Events/Notifications/cNotification.h"
 #include "Gui/widgets/guiText.h"
 #include "LocalServer.h"
 #include "MenuFixture.h"
@@ -156,13 +157,21 @@ TEST_F(GiftServer, AMessageWithGiftsIsShownCreditedSavedAndNotifiedWhenClosed) {
   m_game->step(1);
   EXPECT_EQ(menu.getGiftDialog(), nullptr);
   EXPECT_EQ(menu.getPendingGifts(), "");
-  const auto& log = m_game->log();
-  std::vector<std::string> notes;
-  for (const std::string& line : log)
-    if (line.find("Notification 3") != std::string::npos) notes.push_back(line);
-  ASSERT_EQ(notes.size(), 2u);
-  EXPECT_NE(notes[0].find("33 (100)"), std::string::npos);
-  EXPECT_NE(notes[1].find("32 (5)"), std::string::npos);
+  // The balloons follow one another: coins first, then stars, each with its amount.
+  cNotification* notifications = getNotifications();
+  ASSERT_NE(notifications, nullptr);
+  std::vector<std::wstring> shown;
+  for (int frame = 0; frame < 2000 && shown.size() < 2; ++frame) {
+    m_game->step(1);
+    auto* message = dynamic_cast<guiText*>(notifications->getWidget(cNotification::kMessage));
+    if (notifications->getState() == cNotification::kShown && message &&
+        (shown.empty() || shown.back() != message->getText()))
+      shown.push_back(message->getText());
+  }
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0].find(L"100"), std::wstring::npos) << Engine::wideToUtf8(shown[0]);
+  EXPECT_NE(shown[1].find(L"5"), std::wstring::npos) << Engine::wideToUtf8(shown[1]);
+  EXPECT_EQ(shown[1].find(L"100"), std::wstring::npos) << Engine::wideToUtf8(shown[1]);
   EXPECT_EQ(cGameState::getInstance()->getCoins(), 100);
 }
 

@@ -35,7 +35,8 @@
 namespace {
 
 // ASCII without the space (drawn as a gap, never a glyph), Latin-1 without
-// the no-break space, dashes, quotes, bullet, ellipsis and the euro sign.
+// the no-break space (its U+00A9 and U+00AE drawn as the star and the coin), dashes, quotes,
+// bullet, ellipsis and the euro sign.
 const std::vector<Engine::FontRange> kCharacterSet = {
     {33, 126, 0},        {161, 255, 0},       {0x2013, 0x2014, 0}, {0x2018, 0x2019, 0},
     {0x201C, 0x201D, 0}, {0x2022, 0x2022, 0}, {0x2026, 0x2026, 0}, {0x20AC, 0x20AC, 0},
@@ -89,6 +90,56 @@ void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+// The game writes the coin as U+00AE and the star as U+00A9 (rewards, prices):
+// the fonts draw those two codes as a coin and a star, as high as a capital.
+constexpr unsigned kCoinCode = 0xAE;
+constexpr unsigned kStarCode = 0xA9;
+
+// How much of the pixel (x, y) the symbol covers, 0..1; u and v run 0..1
+// over its square.
+float symbolCover(unsigned code, float u, float v) {
+  const float dx = u - 0.5f, dy = v - 0.5f;
+  const float r = std::sqrt(dx * dx + dy * dy);
+  if (code == kCoinCode) {
+    if (r > 0.5f) return 0.0f;
+    // A rim: the face inside it shows a little lighter through the colour.
+    return (r > 0.34f && r < 0.40f) ? 0.45f : 1.0f;
+  }
+  // A five-pointed star: inside when the radius is within the outline at
+  // that angle (points at 0.5, the notches between them at 0.2).
+  const float pi = 3.14159265f;
+  float a = std::atan2(dx, -dy);  // 0 at the top point
+  if (a < 0) a += 2 * pi;
+  const float sector = 2 * pi / 5;
+  const float t =
+      std::fabs(std::fmod(a, sector) / sector - 0.5f) * 2.0f;  // 1 at a point, 0 between
+  const float outline = 0.2f + 0.3f * t * t * t;
+  return r <= outline + 0.02f ? 1.0f : 0.0f;
+}
+
+// Replaces the glyph of the coin or star code by the drawn symbol.
+void drawSymbol(unsigned code, int ascent, Cell& cell) {
+  const int size = std::max(4, int(std::lround(ascent * 0.78)));
+  constexpr int kSamples = 4;
+  cell.left = 1;
+  cell.advance = size + 2;
+  cell.bitmapWidth = size;
+  cell.bitmapRows = size;
+  cell.bitmapTop = size;
+  cell.width = cell.advance;
+  cell.coverage.assign(std::size_t(size) * size, 0);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float sum = 0.0f;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx)
+          sum += symbolCover(code, (x + (sx + 0.5f) / kSamples) / size,
+                             (y + (sy + 0.5f) / kSamples) / size);
+      cell.coverage[std::size_t(y) * size + x] =
+          static_cast<unsigned char>(std::lround(255.0f * sum / (kSamples * kSamples)));
+    }
+}
+
 void generate(const std::string& ttf, int pixels, const std::string& fontPath,
               const std::string& pngPath) {
   FreeType freetype;
@@ -121,6 +172,7 @@ void generate(const std::string& ttf, int pixels, const std::string& fontPath,
         for (int col = 0; col < cell.bitmapWidth; ++col)
           cell.coverage[std::size_t(row) * cell.bitmapWidth + col] =
               slot->bitmap.buffer[row * slot->bitmap.pitch + col];
+      if (code == kCoinCode || code == kStarCode) drawSymbol(code, ascent, cell);
       cells.push_back(std::move(cell));
     }
   }

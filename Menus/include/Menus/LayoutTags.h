@@ -3,6 +3,10 @@
 // dialog's (guiObject::m_layoutFile, m_layoutElement).
 #pragma once
 
+#include <string>
+
 class guiUnion;
 
-void tagUnionChildren(guiUnion& owner, const char* layoutFile);
+// With a prefix, each element name is written "<prefix>/<name>" (the items of
+// a list that share one layout).
+void tagUnionChildren(guiUnion& owner, const char* layoutFile, const std::string& prefix = "");
