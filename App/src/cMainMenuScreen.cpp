@@ -5,6 +5,7 @@
 #include "BattleSave.h"
 #include "Engine/PlatformHelpers.h"
 #include "Menus/PerformanceLevel.h"
+#include "Menus/cCredits.h"
 #include "Menus/cMainMenu.h"
 
 namespace {
@@ -50,3 +51,5 @@ void cMainMenuScreen::draw() { m_menu->draw(); }
 void cMainMenuScreen::afterLoadStep() { m_menu->updateProfileButton(); }
 
 void cMainMenuScreen::onPause(bool paused) { m_menu->setPaused(paused); }
+
+cTemplateDialog* cMainMenuScreen::getCreditsDialog() { return m_menu->getCredits(); }

@@ -22,6 +22,8 @@ class cMainMenuScreen : public cModeScreen {
   void draw() override;
   void afterLoadStep() override;
   void onPause(bool paused) override;
+  // The options screen opens the menu's credits.
+  cTemplateDialog* getCreditsDialog() override;
 
   cMainMenu* getMenu() const { return m_menu.get(); }
 
