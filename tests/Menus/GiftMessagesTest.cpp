@@ -126,9 +126,10 @@ class GiftServer : public ::testing::Test {
     waitAWhile();
   }
 
-  // Frames for a while in real time: long enough for any loopback answer.
+  // Frames for a while in real time (about half a second): long enough for a
+  // loopback answer.
   void waitAWhile() {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 80; ++i) {
       m_game->step(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
