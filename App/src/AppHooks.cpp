@@ -16,6 +16,8 @@
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/input/PointerButtons.h"
 #include "Progress/cToolTip.h"
+#include "Social/cFacebookComponent.h"
+#include "Social/cOperationRegistry.h"
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cFadeEffect.h"
 #include "Widgets/cGameSoundManager.h"
@@ -63,7 +65,8 @@ void updateRunning(float dt) {
 
 // The resource updater's frame: true while it runs (nothing else is updated
 // then). In the frame it finishes it is deleted, and the mission selection
-// refreshes the pictures its list rows hold of their own.
+// refreshes the pictures its list rows hold of their own; the social network
+// hears of the reload.
 bool updateResourceUpdater() {
   ApplicationState& s = state();
   if (!s.resourceUpdater) return false;
@@ -71,6 +74,7 @@ bool updateResourceUpdater() {
     s.resourceUpdater.reset();
     if (s.currentMode == kMissionSelection && s.screens[kMissionSelection])
       s.screens[kMissionSelection]->refreshAfterReload();
+    cFacebookComponent::refreshInfo();
   }
   return true;
 }
@@ -196,6 +200,8 @@ bool onShutdown(void*) {
   resetAppHelpers();
   forgetPointerButtons();
   gfxRenderer::destroyInstance();
+  // Operations are gone with their owners by now.
+  delete cOperationRegistry::getInstance();
   resetState();
   return true;
 }

@@ -34,7 +34,9 @@ std::wstring getSpecialFolderPath();
 std::wstring getAppDataFolder();
 int hideSystemCursor();
 int showSystemCursor();
-void openUrl(const char* url);
+// Opens an http or https address in the browser (never through a shell);
+// false when it was refused or the browser could not be started.
+bool openUrl(const char* url);
 void sleepMs(std::uint32_t milliseconds);
 void yieldThread();
 std::string formatLastError();

@@ -92,9 +92,7 @@ int hideSystemCursor() { return pf::showCursor(false); }
 
 int showSystemCursor() { return pf::showCursor(true); }
 
-void openUrl(const char* url) {
-  if (url) pf::openWebAddress(url);
-}
+bool openUrl(const char* url) { return url && pf::openWebAddress(url); }
 
 void sleepMs(std::uint32_t milliseconds) { pf::sleepMs(milliseconds); }
 
