@@ -279,8 +279,8 @@ std::int32_t cMessageCenterButton::update(float elapsed) {
 
 void cMessageCenterButton::shakeStep(float elapsed) {
   if (isInert() || m_speed == 0.0f) return;
-  const float step = m_speed * elapsed;
-  m_angle += step;
+  const float before = m_angle;
+  m_angle += m_speed * elapsed;
   if (m_angle > m_maxAngle) {
     m_angle = m_maxAngle;
     m_speed = -std::fabs(m_speed);
@@ -290,7 +290,9 @@ void cMessageCenterButton::shakeStep(float elapsed) {
   }
   auto* counter = static_cast<guiText*>(getChild("all_messages_count"));
   Engine::cVector2 position = counter->getPosition();
-  position.rotate(-step);
+  // Turned by the angle really swung (also when it was cut at a limit), so
+  // that settling by the current angle brings the counter back exactly.
+  position.rotate(-(m_angle - before));
   counter->setPosition(position);
   if (gfxFont* font = counter->getFont()) font->setAngle(m_angle * kRadiansPerDegree);
   static_cast<guiButton*>(getChild("button"))->setValue(m_angle * kRadiansPerDegree);

@@ -173,9 +173,12 @@ void cBonusAction::restore() {
 
 void fillBonusActionText(guiText* text, const cBonusAction* offer) {
   if (!text || !offer) return;
-  auto* mutableOffer = const_cast<cBonusAction*>(offer);
-  if (mutableOffer->m_textTemplate.empty()) mutableOffer->m_textTemplate = text->getText();
-  std::wstring copy = offer->m_textTemplate;
+  // Each widget keeps its own template: the balloon's and the message's texts
+  // differ, and one shared template would show one widget's text in the other.
+  auto& templates = const_cast<cBonusAction*>(offer)->m_textTemplates;
+  cBonusAction::TextTemplate& entry = templates[text];
+  if (entry.templ.empty() || text->getText() != entry.written) entry.templ = text->getText();
+  std::wstring copy = entry.templ;
   const std::size_t time = copy.find(L"%s");
   if (time != std::wstring::npos) {
     copy.replace(time, 2, offer->m_countdown.getRemainingText());
@@ -183,6 +186,7 @@ void fillBonusActionText(guiText* text, const cBonusAction* offer) {
     if (percent != std::wstring::npos) copy.replace(percent, 2, offer->m_percentText);
   }
   text->setText(copy);
+  entry.written = text->getText();
 }
 
 // The effective-defence offer ------------------------------------------------------

@@ -11,6 +11,7 @@
 // and "is_active_bonus_action"; "finish_missions_count" is read.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "Events/Bonus/cBonusActionBase.h"
@@ -52,12 +53,19 @@ class cBonusAction : public cBonusActionBase {
   float m_percent = 0.0f;
   int m_firstStartLevel = 5;
   bool m_waitingForFirstStart = true;
-  std::wstring m_textTemplate;
+  // Per widget: the text it held before the offer first wrote into it, and
+  // what the offer wrote last. A widget whose text is no longer the offer's
+  // (a new balloon at the same address) gives a new template.
+  struct TextTemplate {
+    std::wstring templ;
+    std::wstring written;
+  };
+  std::map<const guiText*, TextTemplate> m_textTemplates;
   std::wstring m_percentText;
 };
 
 // Puts the offer's remaining time in place of the first "%s" and then its
-// percent in place of the first "%d" of the text the widget held at the
-// first call (kept as the offer's template, so the time counts down live). A
-// template without "%s" is shown unchanged.
+// percent in place of the first "%d" of the text the widget held before the
+// offer first wrote into it (kept as that widget's template, so the time
+// counts down live). A template without "%s" is shown unchanged.
 void fillBonusActionText(guiText* text, const cBonusAction* offer);
