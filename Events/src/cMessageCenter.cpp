@@ -27,9 +27,21 @@
 namespace {
 
 constexpr const char* kCenterFile = "message_center/message_center.xml";
+constexpr const char* kButtonFile = "message_center/message_center_button.xml";
 // Slack above the list's top within which an item still counts as seen.
 constexpr float kSeenSlack = 10.0f;
 constexpr float kRadiansPerDegree = 0.0174533f;
+
+// Marks each child with the layout file and element it came from, so that
+// tools and tests find the widgets by those names.
+void tagChildren(guiUnion* owner, const char* file) {
+  for (const auto& [id, name] : owner->getChildNames()) {
+    if (guiObject* child = owner->getChild(name)) {
+      child->m_layoutFile = file;
+      child->m_layoutElement = name;
+    }
+  }
+}
 
 std::uint32_t boundEventId(cMessage* item) {
   auto* action = dynamic_cast<cActionForEvent*>(item->getCommandHandler());
@@ -47,7 +59,9 @@ bool isRewardKind(const cEventInfo* event) {
 
 cMessage::cMessage(std::int32_t id, cCommandHandler* handler, Engine::iXML* layout)
     : cConfigurableGuiUnion(id, handler, nullptr) {
-  if (layout) guiUnion::load(layout);
+  if (!layout) return;
+  guiUnion::load(layout);
+  tagChildren(this, kCenterFile);
 }
 
 void cMessage::setContent(const std::wstring& title, const std::wstring& description,
@@ -83,6 +97,7 @@ cMessageCenter::cMessageCenter() {
   Engine::iXML* center = nullptr;
   if (document && document->getChild("center", center) && center) load(center);
   releaseXml(document);
+  tagChildren(this, kCenterFile);
   if (cEventManager* events = getEventManager()) events->addHandler(this);
 }
 
@@ -232,6 +247,7 @@ cMessageCenterButton::cMessageCenterButton(std::int32_t id, Engine::iXML* elemen
     m_speed = m_maxAngle * 4.0f * float(m_shakesCount) / m_shakeTime;
   else
     m_maxAngle = 0.0f;
+  tagChildren(this, kButtonFile);
   m_hasChildren = dynamic_cast<guiButton*>(getChild("button")) &&
                   dynamic_cast<guiText*>(getChild("number")) && getChild("number_back") &&
                   dynamic_cast<guiText*>(getChild("all_messages_count")) &&

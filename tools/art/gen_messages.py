@@ -96,20 +96,20 @@ messages.append(card("shareWithFriends", "medal_bronze", "Call in your friends",
                      "Take the listed offers within %s for a bonus.",
                      controls=image("check_box", "icons/check.png", 500, 24, deep=4)))
 
-W, H = 640, 576
-LIST_X, LIST_Y, LIST_H = 32, 88, 416
+W, H = 672, 576
+LIST_X, LIST_Y, LIST_H = 32, 60, 416
 center = (f'  <center size="{W},{H}" anchor="4" all_children_relative="1" fullscreen="0">\n'
           f'      <tiled_image tag="panel" deep="1" texture="ui/panel.png" rect="0,0,96,96" tile_size="32,32"\n'
-          f'                   extents="{W},{H}" tiles_count="18,16"/>\n'
+          f'                   extents="{W},{H}" tiles_count="19,16"/>\n'
           f'      <tiled_image tag="title_ribbon" deep="2" texture="ui/title_ribbon.png" rect="0,0,96,48"\n'
-          f'                   tile_size="32,48" extents="384,48" tiles_count="10,1" position="128,-20"/>\n'
+          f'                   tile_size="32,48" extents="384,48" tiles_count="10,1" position="{(W - 384) // 2},-20"/>\n'
           + text("title", "message_center.title", "Messages", W // 2, 19, font="large", colour="FF1E2318", align=0)
           + text("no_messages", "message_center.empty", "No messages. The front is quiet.", W // 2, 300,
                  font="main", colour="FFF1EAD2", align=0)
           + f'      <messages_list tag="messages_list" deep="3" vertical="1" position="{LIST_X},{LIST_Y}"\n'
           f'                     extents="{CARD_W},{LIST_H}" item_offset="{CARD_STEP}">\n'
           f'        <slider>\n'
-          f'          <button vertical="1" position="{CARD_W + 16},0" length="{LIST_H - 32}" min="0" max="1">\n'
+          f'          <button vertical="1" position="{CARD_W + 8},0" length="{LIST_H - 32}" min="0" max="1">\n'
           f'            <out texture="ui/slider_thumb_normal.png" rect="0,0,32,32" position="{CARD_W - 12},0"/>\n'
           f'            <pressed texture="ui/slider_thumb_pressed.png" rect="0,0,32,32" position="{CARD_W - 12},0"/>\n'
           f'            <disabled texture="ui/slider_thumb_disabled.png" rect="0,0,32,32" position="{CARD_W - 12},0"/>\n'
@@ -132,18 +132,18 @@ with open(f"{root}/message_center/message_center.xml", "w") as f:
 # right, the count of all messages under it and a star while a gift waits.
 with open(f"{root}/message_center/message_center_button.xml", "w") as f:
     f.write('<?xml version="1.0" encoding="utf-8"?>\n'
-            '<!-- The message-center button, 72 x 80 from its top-left corner: the\n'
+            '<!-- The message-center button, 128 x 96 from its top-left corner: the\n'
             '     button (it swings while new messages wait: "shake_cooldown" quiet\n'
             '     seconds, then "shake_time" seconds of "shakes_count" swings of\n'
             '     "max_shake_angle" degrees), the badge of new messages, the count of\n'
             '     all messages and the star shown while a gift waits. -->\n'
-            '<message_center_button size="72,80" hotspot="0,0" all_children_relative="1" position="24,24"\n'
+            '<message_center_button size="128,96" hotspot="0,0" all_children_relative="1" position="24,24"\n'
             '                       shake_time="1.5" shake_cooldown="10" max_shake_angle="15" shakes_count="3">\n'
             + button("button", "square_olive", 8, 8, icon="wave")
-            + image("number_back", "ui/counter_back.png", 50, 0, size=28, deep=5)
-            + text("number", None, "0", 64, 19, colour="FF1E2318", align=0, deep=6)
-            + text("all_messages_count", None, "0", 36, 80, colour="FFF1EAD2", align=0)
-            + image("action_image", "icons/star.png", -4, 40, size=48, deep=5, extra=' scale="0.5"')
+            + image("number_back", "ui/counter_back.png", 46, 0, size=28, deep=5)
+            + text("number", None, "0", 60, 19, colour="FF1E2318", align=0, deep=6)
+            + text("all_messages_count", None, "0", 36, 92, font="main", colour="FFF1EAD2", align=0)
+            + image("action_image", "icons/star.png", 72, 12, size=48, deep=5)
             + '</message_center_button>\n')
 
 # The share-with-friends dialog: the time left, the reward and one card per
