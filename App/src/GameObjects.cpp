@@ -17,8 +17,10 @@
 #include "Engine/iAchievementsSystem.h"
 #include "Engine/iGraphics.h"
 #include "Events/AchievementNames.h"
+#include "Events/Bonus/cBonusActionManager.h"
 #include "Events/EventRewards.h"
 #include "Events/cEventManager.h"
+#include "Events/cMessageCenter.h"
 #include "Events/cReminder.h"
 #include "GameStateLink.h"
 #include "Gfx/particles/cExplodingManager.h"
@@ -240,6 +242,10 @@ void deleteGameObjects() {
     s.screens[std::size_t(mode)].reset();
   s.reminder.reset();
   delete cToolTip::getInstance();
+  // Made only by code that wants them (tests, tools); they lean on the
+  // registry, the queue and the game state, which go next.
+  delete cMessageCenter::getInstance();
+  delete cBonusActionManager::getInstance();
   deleteGameState();
   deleteDefectiveProfileDialog();
   delete cGameSoundManager::getInstance();

@@ -21,6 +21,7 @@
 #include "Engine/iReportSystem.h"
 #include "Engine/iStringManager.h"
 #include "Engine/iXML.h"
+#include "Events/Bonus/cBonusActionManager.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/sprite/gfxSprite.h"
@@ -509,6 +510,9 @@ void cMissionOver::close() {
     state->setIntValue("continuos_defeat_count", count);
     state->setIntValue("prev_world", world);
   }
+  // The timed offers, when some code made them, look at the new defeat count.
+  if (cBonusActionManager* offers = getBonusActionManager())
+    offers->onMissionOver(kBonusActionEffectiveDefence);
   m_state = kFinished;
   if (cGameSoundManager* sounds = cGameSoundManager::getInstance())
     sounds->play("next_mission_final_effect", false);

@@ -62,3 +62,14 @@ Engine::iXML* cEventInfo::findConfigNode(const std::string& place) const {
   if (m_uniqueName.empty() || !items->getChild(m_uniqueName, item)) return nullptr;
   return item;
 }
+
+Engine::iXML* cEventInfo::findMessageLayout(const std::string& name) {
+  cEventManager* events = getEventManager();
+  Engine::iXML* document =
+      events ? events->getConfigDocument("message_center/message_center.xml") : nullptr;
+  Engine::iXML* items = nullptr;
+  Engine::iXML* item = nullptr;
+  if (!document || !document->getChild("messages", items) || !items) return nullptr;
+  if (name.empty() || !items->getChild(name, item)) return nullptr;
+  return item;
+}

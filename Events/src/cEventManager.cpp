@@ -21,6 +21,9 @@
 #include "Events/EventChange.h"
 #include "Events/cAchievementEventInfo.h"
 #include "Events/cFreeMoneyEventInfo.h"
+#include "Events/cRecieveStarsEventInfo.h"
+#include "Events/cShareWithFriendsEvent.h"
+#include "Events/cSimpleMessageEventInfo.h"
 #include "Events/iEventHandler.h"
 
 namespace {
@@ -177,13 +180,11 @@ cEventInfo* cEventManager::loadEvent(Engine::iXML* node) const {
     case kEventAchievement:
       return new cAchievementEventInfo(node);
     case kEventReceiveStars:
+      return new cRecieveStarsEventInfo(node);
     case kEventSimpleMessage:
+      return new cSimpleMessageEventInfo(node);
     case kEventShareWithFriends:
-      // Gifts, messages and the share-with-friends offer are read here once
-      // their kinds exist (they come with the message center); until then a
-      // stored one is left out.
-      Engine::debugPrint("(II) cEventManager: stored event of kind %d skipped", type);
-      return nullptr;
+      return new cShareWithFriendsEvent(node);
     default:
       return nullptr;
   }

@@ -7,6 +7,7 @@
 #include "Events/EventChange.h"
 #include "Events/EventRewards.h"
 #include "Events/Notifications/cNotification.h"
+#include "Events/cShareWithFriendsEvent.h"
 #include "Progress/cGameState.h"
 
 namespace {
@@ -92,8 +93,7 @@ void cFreeMoneyEventInfo::complete() {
 }
 
 int cFreeMoneyEventInfo::getAmount() const {
-  // A pending share-with-friends offer may name another amount for this
-  // offer; that offer joins the registry with the message center, and until
-  // then every offer grants its own amount.
-  return m_amount;
+  // A running share-with-friends offer may name another amount for this one.
+  int shared = 0;
+  return findShareReward(m_uniqueName, shared) ? shared : m_amount;
 }

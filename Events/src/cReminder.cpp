@@ -4,6 +4,9 @@
 #include "Engine/ValueParsing.h"
 #include "Engine/iStringManager.h"
 #include "Engine/iXML.h"
+#include "Events/EventChange.h"
+#include "Events/cEventManager.h"
+#include "Events/cRecieveStarsEventInfo.h"
 #include "Widgets/AppHelpers.h"
 
 namespace {
@@ -34,4 +37,11 @@ void cReminder::update(float) {
 std::wstring cReminder::getMessageText() {
   const int n = Engine::nextRandom() % kReminderTexts;
   return loadLocalizedText("starsevent" + std::to_string(n), kMessagesFile);
+}
+
+void cReminder::postStarsEvent() {
+  m_countdown.start(kCycleSeconds);
+  cEventManager* events = getEventManager();
+  if (!events) return;
+  events->postEvent(new cRecieveStarsEventInfo(m_stars), kEventAdded);
 }

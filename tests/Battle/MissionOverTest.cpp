@@ -9,6 +9,8 @@
 
 #include "Battle/cFlyingPath.h"
 #include "Battle/cMedalObject.h"
+#include "Events/Bonus/cBonusActionBase.h"
+#include "Events/Bonus/cBonusActionManager.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/guiImage.h"
@@ -87,6 +89,10 @@ class MissionOverTest : public MissionOverFixture {
  protected:
   void SetUp() override {
     writeData("game/mission_over.xml", screenLayout());
+    // Timed offers, for the tests that make them.
+    writeData("actions/actions.xml",
+              "<r><o tag=\"effective_defence\"><condition repeat_mission_count=\"3\" "
+              "period=\"3600\"/><action bonus_money_multiplier=\"2\"/></o></r>");
     startScreenServices();
   }
   cAnimatedText* starsText(cMissionOver& screen, int medal) {
@@ -265,6 +271,22 @@ void noteMissionOverCall(int MissionOverCalls::*counter, void* data) {
   c->stateAtCall = c->screen->getState();
   c->defeatsAtCall = cGameState::getInstance()->getIntValue("continuos_defeat_count", -1);
   EXPECT_FALSE(c->screen->isShown());
+}
+
+// With timed offers made, the third defeat in a row at one mission starts
+// the effective-defence offer when the screen ends.
+TEST_F(MissionOverTest, TheThirdDefeatInARowStartsTheDefenceOffer) {
+  cBonusActionManager offers;
+  cMissionOver screen;
+  for (bool started : {false, false, true}) {
+    cMissionResult result = victory(0, 1, 1);
+    result.m_missionNumber = 3;
+    screen.showResult(result);
+    screen.show(true);
+    runToEnd(screen);
+    EXPECT_EQ(offers.getAction(kBonusActionEffectiveDefence)->isActive(), started)
+        << m_state->getIntValue("continuos_defeat_count", -1);
+  }
 }
 
 TEST_F(MissionOverTest, AReleasedButtonFinishesTheShowOnceThenRunsItsHandler) {

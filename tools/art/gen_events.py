@@ -129,7 +129,7 @@ with open(f"{root}/game/default_events.xml","w") as f:
     refused = {11,14,19,20,21,22,23}
     for i,name,*_ in ACH:
         if i not in refused: f.write(f'    <achievement name="{name}"/>\n')
-    f.write('  </achievements>\n  <share_with_friends hours="24" reward="20">\n    <offer name="daily_ration"/>\n  </share_with_friends>\n'
+    f.write('  </achievements>\n  <share_with_friends hours="24" reward="50">\n    <offer name="daily_ration" reward="10"/>\n    <offer name="supply_drop" reward="20"/>\n  </share_with_friends>\n'
             '  <post_message body="post.body"/>\n</default_events>\n')
 strings.append(("post.body", "I am holding the line in Bastion Line. Join me at the front!"))
 with open(f"{root}/bank/free_page.xml","w") as f:

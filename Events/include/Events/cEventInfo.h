@@ -40,8 +40,10 @@ class cEventInfo {
   // other place or when it is missing. The document stays with the resource
   // manager, which keeps it for the run.
   Engine::iXML* findConfigNode(const std::string& place) const;
-  // The action of a free-money offer item; the caller binds it to its union.
-  cCommandHandler* createAction() const;
+  // The action of the event's item (a free-money offer's by default; the
+  // message kinds give their own). The caller owns it and binds it to its
+  // union.
+  virtual cCommandHandler* createAction() const;
 
   std::uint32_t getId() const { return m_id; }
   void setId(std::uint32_t id) { m_id = id; }
@@ -51,6 +53,10 @@ class cEventInfo {
   void setOld(bool old) { m_isOld = old; }
 
  protected:
+  // The child of that name under "messages" of the message center's file
+  // ("message_center/message_center.xml"); null when missing.
+  static Engine::iXML* findMessageLayout(const std::string& name);
+
   bool m_isDone = false;
   std::uint32_t m_id = 0;
   int m_eventType = 0;

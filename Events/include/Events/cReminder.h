@@ -6,8 +6,8 @@
 // missing.
 //
 // The application makes the one reminder after the game state and deletes it
-// at shut-down. The gift of stars it hands out (a receive-stars event for the
-// message center) comes with that event's kind.
+// at shut-down. Its gift of stars is a receive-stars event for the message
+// center (postStarsEvent); the cycle itself hands out no gift.
 #pragma once
 
 #include <string>
@@ -31,6 +31,9 @@ class cReminder {
   virtual void update(float elapsedSeconds);
   // One of the four reminder texts, translated; empty when it is missing.
   virtual std::wstring getMessageText();
+  // Restarts the cycle and posts a new gift of getStars() stars (a new
+  // event with its own id at every call).
+  virtual void postStarsEvent();
   virtual void load(Engine::iXML* root);
 
   const std::wstring& getText() const { return m_text; }

@@ -11,6 +11,8 @@
 // may complete in turn and queue theirs right behind.
 #include "Events/Notifications/cNotification.h"
 
+#include <algorithm>
+
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iAchievementsSystem.h"
@@ -184,6 +186,14 @@ guiObject* cNotification::getWidget(int id) const { return m_gui->getObject(id);
 void cNotification::placeWidgets() {
   const float half = static_cast<float>(gfxRenderer::screenWidth() / 2);
   m_gui->setOriginAll(Engine::cVector2(m_position.x + half, m_position.y));
+}
+
+void cNotification::forgetRequests(NotificationTextCallback callback, std::intptr_t value) {
+  const auto matches = [&](const cNotificationRequest& request) {
+    return request.textCallback == callback && request.value == value;
+  };
+  m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(), matches), m_queue.end());
+  if (matches(m_current)) m_current.textCallback = nullptr;
 }
 
 void cNotification::takeNextRequest() {

@@ -45,6 +45,10 @@ class cNotification : public Engine::cSingleton<cNotification> {
   void addNotification(cNotificationRequest request);
   // Drops the waiting requests; a balloon on screen finishes.
   void clearQueue();
+  // Whatever `value` refers to is going: its waiting requests with that
+  // callback are dropped, and a balloon of it on screen finishes without
+  // calling back.
+  void forgetRequests(NotificationTextCallback callback, std::intptr_t value);
   void update(float elapsedSeconds);
   void draw();
   // Nothing to store: the progress lives in the achievements system.
