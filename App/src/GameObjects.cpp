@@ -35,6 +35,7 @@
 #include "cComics.h"
 #include "cOptions.h"
 #include "cMainMenuScreen.h"
+#include "cSelectionScreen.h"
 #include "cSplash.h"
 
 namespace App {
@@ -172,6 +173,7 @@ GameObjectFactories defaultGameObjectFactories() {
   made.options = [] { return new cOptions(); };
   made.comics = [] { return new cComics(); };
   made.mainMenu = [] { return new cMainMenuScreen(); };
+  made.missionSelection = [] { return new cSelectionScreen(); };
   return made;
 }
 

@@ -91,6 +91,8 @@ class gfxFont : public gfxObject {
   void drawGlyph(const gfxGlyph& glyph, float x, float y);
 
   float getMultiplier() const { return m_multiplier; }
+  // The drawing scale; screens that zoom a text scale it this way.
+  void setMultiplier(float multiplier) { m_multiplier = multiplier; }
   // Horizontal alignment as read from "align" (0 centre, 1 left, 2 right).
   int getAlign() const { return m_align; }
   float getLineHeight() const { return m_lineHeight; }

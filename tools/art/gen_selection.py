@@ -1,0 +1,111 @@
+"""Pictures of the mission-selection screen, each a texture of its own: the
+map-table background, one badge per world (fields, river, mountains) and
+the mission marker strip (one 96 x 96 frame per mission state: locked, open,
+completed, completed with honours). Writes art/selection/*.svg and renders
+them to data/missionselector/*.png.
+"""
+
+import os
+import subprocess
+import sys
+
+from svgkit import c, lin, rad, stroke, svg, write
+
+
+def background():
+    """A campaign map spread on a table: olive cloth, a khaki map with grid
+    lines, contour rings and a route; 1024 x 768."""
+    w, h = 1024, 768
+    grid = "".join(f'<line x1="{x}" y1="60" x2="{x}" y2="708" stroke="{c("khaki_dark")}" '
+                   f'stroke-opacity="0.35" stroke-width="1"/>' for x in range(92, 940, 64))
+    grid += "".join(f'<line x1="60" y1="{y}" x2="964" y2="{y}" stroke="{c("khaki_dark")}" '
+                    f'stroke-opacity="0.35" stroke-width="1"/>' for y in range(92, 700, 64))
+    rings = "".join(f'<ellipse cx="{cx}" cy="{cy}" rx="{r}" ry="{r * 0.7:.0f}" fill="none" '
+                    f'stroke="{c("earth")}" stroke-opacity="0.25" stroke-width="2"/>'
+                    for cx, cy, base in ((250, 250, 30), (780, 520, 26)) for r in (base, base + 26, base + 52))
+    body = (
+        f'<rect width="{w}" height="{h}" fill="url(#cloth)"/>'
+        + f'<rect x="60" y="60" width="904" height="648" rx="6" fill="url(#map)" {stroke(3)}/>'
+        + grid + rings
+        + f'<path d="M120,640 C260,560 330,420 480,400 S760,260 900,150" fill="none" '
+          f'stroke="{c("alert_dark")}" stroke-opacity="0.35" stroke-width="5" stroke-dasharray="14 10"/>'
+        + f'<rect x="60" y="60" width="904" height="648" rx="6" fill="url(#vignette)"/>')
+    defs = (lin("cloth", [(0, "olive"), (1, "olive_dark")], 0, 0, 1, 1)
+            + lin("map", [(0, "khaki_light"), (1, "khaki")], 0, 0, 1, 1)
+            + rad("vignette", [(0.6, "ink", 0), (1, "ink", 0.35)], 0.5, 0.5, 0.75))
+    return svg(w, h, body, defs)
+
+
+def world_badge(kind):
+    """A round badge of the world's land seen from above; 224 x 224."""
+    s = 224
+    ground = {"fields": ("grass_light", "grass", "grass_dark"),
+              "river": ("grass_light", "grass", "grass_dark"),
+              "mountains": ("steel_light", "steel", "steel_dark")}[kind]
+    if kind == "fields":
+        detail = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{c("grass_dark")}" {stroke(1.5)}/>'
+                         for x, y, r in ((70, 80, 14), (92, 70, 10), (150, 140, 16), (132, 156, 11)))
+        detail += f'<path d="M30,150 C80,120 120,170 194,110" fill="none" stroke="{c("sand")}" stroke-width="10"/>'
+    elif kind == "river":
+        detail = (f'<path d="M20,60 C90,90 80,150 150,160 S200,210 210,230" fill="none" '
+                  f'stroke="{c("sky_dark")}" stroke-width="30"/>'
+                  f'<path d="M20,60 C90,90 80,150 150,160 S200,210 210,230" fill="none" '
+                  f'stroke="{c("sky")}" stroke-width="22"/>'
+                  f'<rect x="86" y="112" width="44" height="12" fill="{c("earth")}" {stroke(1.5)} '
+                  f'transform="rotate(40 108 118)"/>')
+    else:
+        detail = "".join(f'<path d="M{x},{y} l34,-56 l34,56 z" fill="{c("steel_light")}" {stroke(2)}/>'
+                         f'<path d="M{x + 22},{y - 36} l12,-20 l12,20 z" fill="{c("paper")}"/>'
+                         for x, y in ((40, 140), (100, 120), (120, 176)))
+    body = (
+        f'<circle cx="112" cy="115" r="100" fill="{c("ink")}" fill-opacity="0.3"/>'
+        + f'<circle cx="112" cy="112" r="100" fill="url(#ring)" {stroke(3)}/>'
+        + f'<clipPath id="inside"><circle cx="112" cy="112" r="84"/></clipPath>'
+        + f'<g clip-path="url(#inside)"><rect width="{s}" height="{s}" fill="url(#land)"/>{detail}</g>'
+        + f'<circle cx="112" cy="112" r="84" fill="none" {stroke(3)}/>')
+    defs = (lin("ring", [(0, "signal_light"), (0.55, "signal"), (1, "signal_dark")], 0, 0, 1, 1)
+            + lin("land", [(0, ground[0]), (0.55, ground[1]), (1, ground[2])], 0, 0, 1, 1))
+    return svg(s, s, body, defs)
+
+
+def mission_strip():
+    """Four 96 x 96 frames side by side: locked (grey with a padlock), open
+    (amber, the target), completed (olive with a star), with honours (gold)."""
+    frames = []
+    looks = [("steel_light", "steel", "steel_dark"), ("signal_light", "signal", "signal_dark"),
+             ("olive_light", "olive", "olive_dark"), ("gold_light", "gold", "gold_dark")]
+    for k, (light, base, dark) in enumerate(looks):
+        x = 96 * k
+        frames.append(
+            f'<g transform="translate({x},0)">'
+            f'<circle cx="48" cy="51" r="38" fill="{c("ink")}" fill-opacity="0.3"/>'
+            f'<circle cx="48" cy="48" r="38" fill="url(#f{k})" {stroke(3)}/>'
+            f'<circle cx="48" cy="48" r="28" fill="none" stroke="{c(dark)}" stroke-width="3"/>')
+        if k == 0:
+            frames.append(f'<rect x="34" y="46" width="28" height="22" rx="3" fill="{c("steel_dark")}" {stroke(2)}/>'
+                          f'<path d="M39,46 v-8 a9,9 0 0 1 18,0 v8" fill="none" {stroke(4)}/>')
+        elif k >= 2:
+            frames.append(f'<path d="M48,66 l-5,10 l5,-3 l5,3 z" fill="{c(light)}" {stroke(1.5)}/>')
+        frames.append('</g>')
+    defs = "".join(lin(f"f{k}", [(0, l), (0.55, b), (1, d)], 0, 0, 1, 1) for k, (l, b, d) in enumerate(looks))
+    return svg(384, 96, "".join(frames), defs, {"frames": 4})
+
+
+def render(svg_path, png_path):
+    os.makedirs(os.path.dirname(png_path), exist_ok=True)
+    subprocess.run(["rsvg-convert", "-o", png_path, svg_path], check=True)
+    subprocess.run(["optipng", "-quiet", "-o2", "-strip", "all", png_path], check=True)
+
+
+def main(root):
+    pictures = {"background": background(), "mission_icons": mission_strip(),
+                "world_1": world_badge("fields"), "world_2": world_badge("river"),
+                "world_3": world_badge("mountains")}
+    for name, text in pictures.items():
+        source = os.path.join(root, "art/selection", name + ".svg")
+        write(source, text)
+        render(source, os.path.join(root, "data/missionselector", name + ".png"))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else ".")
