@@ -5,6 +5,7 @@ completed, completed with honours). Writes art/selection/*.svg and renders
 them to data/missionselector/*.png.
 """
 
+import math
 import os
 import subprocess
 import sys
@@ -85,7 +86,10 @@ def mission_strip():
             frames.append(f'<rect x="34" y="46" width="28" height="22" rx="3" fill="{c("steel_dark")}" {stroke(2)}/>'
                           f'<path d="M39,46 v-8 a9,9 0 0 1 18,0 v8" fill="none" {stroke(4)}/>')
         elif k >= 2:
-            frames.append(f'<path d="M48,66 l-5,10 l5,-3 l5,3 z" fill="{c(light)}" {stroke(1.5)}/>')
+            # A five-pointed star under the number.
+            pts = " ".join(f"{48 + (9 if i % 2 == 0 else 4) * math.sin(i * math.pi / 5):.1f},"
+                           f"{74 - (9 if i % 2 == 0 else 4) * math.cos(i * math.pi / 5):.1f}" for i in range(10))
+            frames.append(f'<polygon points="{pts}" fill="{c("gold_light")}" {stroke(1.5)}/>')
         frames.append('</g>')
     defs = "".join(lin(f"f{k}", [(0, l), (0.55, b), (1, d)], 0, 0, 1, 1) for k, (l, b, d) in enumerate(looks))
     return svg(384, 96, "".join(frames), defs, {"frames": 4})

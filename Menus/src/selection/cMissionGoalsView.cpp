@@ -151,7 +151,10 @@ void cMissionGoalsView::accept() {
 void cMissionGoalsView::onCloseReleased(guiObject* sender) {
   auto* view = reinterpret_cast<cMissionGoalsView*>(
       sender->getData(kActionRelease, &cMissionGoalsView::onCloseReleased));
-  if (!view) return;
-  view->m_result = kClosed;
-  view->close();
+  if (view) view->closeByPlayer();
+}
+
+void cMissionGoalsView::closeByPlayer() {
+  m_result = kClosed;
+  close();
 }

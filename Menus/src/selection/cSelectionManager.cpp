@@ -93,7 +93,7 @@ int cSelectionManager::update(float elapsed) {
   } else if (m_state == kMissions && m_missionSelector) {
     // Back with the briefing open closes it, as its close button does.
     if (cMissionGoalsView* briefing = m_missionSelector->getBriefing())
-      if (!m_missionSelector->getResumeDialog() && takeBackRequest()) briefing->close();
+      if (!m_missionSelector->getResumeDialog() && takeBackRequest()) briefing->closeByPlayer();
     if (m_missionSelector->update(elapsed) == 1) return kBattle;
   }
   if (m_missionSelector && m_missionSelector->isModal()) return kStay;

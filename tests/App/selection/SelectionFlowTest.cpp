@@ -143,8 +143,9 @@ TEST_F(SelectionFlow, ASavedBattleOfTheChosenMissionAsksWhetherToResumeIt) {
     for (int mission = 0; mission < 2; ++mission)
       cGameState::getInstance()->setIntValue(
           ("world_1_mission_" + std::to_string(mission) + "_state").c_str(), 2);
-    writeBattleSave(1, 2);
+    // Written after "play", which would resume it at once.
     play();
+    writeBattleSave(1, 2);
     chooseWorld(0);
     clickMission(3);
     ASSERT_NE(missions().getResumeDialog(), nullptr);
@@ -170,8 +171,8 @@ TEST_F(SelectionFlow, ASavedBattleOfTheChosenMissionAsksWhetherToResumeIt) {
 TEST_F(SelectionFlow, AnotherMissionLosesTheSaveOnlyWhenItsBriefingIsAccepted) {
   start();
   cGameState::getInstance()->setIntValue("world_1_mission_0_state", 2);
-  writeBattleSave(1, 2);
   play();
+  writeBattleSave(1, 2);
   chooseWorld(0);
   clickMission(2);
   ASSERT_NE(missions().getBriefing(), nullptr);

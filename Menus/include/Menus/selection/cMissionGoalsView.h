@@ -42,6 +42,8 @@ class cMissionGoalsView : public guiUnion {
   virtual void open();
 
   void setMission(const int& worldIndex, const int& missionIndex);
+  // What the close button does: the result becomes "closed" and the view hides.
+  void closeByPlayer();
   int getResult() const { return m_result; }
   bool isWarningShown() const { return m_warningShown; }
   const cMissionGoalsData* getData() const { return m_data.get(); }
