@@ -244,3 +244,37 @@ TEST_F(Briefing, AResizeRebuildsTheMissionList) {
 
 }  // namespace
 }  // namespace selection_test
+
+namespace selection_test {
+namespace {
+
+// Layout values that would divide by zero or read memory through a format:
+// a page of no icons counts as one, and the stars lines take their numbers
+// as text, whatever else the pattern holds.
+TEST_F(Briefing, DamagedLayoutValuesAreTakenSafely) {
+  std::string layout = R"(<selectionmanager>
+    <world_selector icons_per_page="0" icons_delta="300">
+      <info_stars font="fonts/main.font" texture="fonts/main.png" localized="0"
+                  string="%s %n %d/%d %d %%"/>
+    </world_selector>
+    <mission_selector>
+      <info_stars font="fonts/main.font" texture="fonts/main.png" localized="0" string="%n%s %d"/>
+      <info_score font="fonts/main.font" texture="fonts/main.png" localized="0" string="%x %d %d"/>
+    </mission_selector>
+  </selectionmanager>)";
+  start({{"game/world_1.xml", campaignWorld()}, {kLayout, layout}});
+  cGameState::getInstance()->setIntValue("world_1_stars", 4);
+  play();
+  cWorldSelector* worlds = screen().getWorldSelector();
+  EXPECT_EQ(worlds->getIconsPerPage(), 1);
+  EXPECT_EQ(worlds->getSlidePage()->m_pageCount, 3);
+  EXPECT_EQ(Engine::wideToUtf8(worlds->getIcons()[0]->getInfoStars()->getText()),
+            "%s %n 4/1680 %d %");
+  chooseWorld(0);
+  ASSERT_EQ(screen().getState(), cSelectionManager::kMissions);
+  EXPECT_EQ(m_game->findWidget(kLayout, "info_stars")->text, "%n%s 4");
+  EXPECT_EQ(m_game->findWidget(kLayout, "info_score")->text, "%x 0 %d");
+}
+
+}  // namespace
+}  // namespace selection_test
