@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Battle/cWorld.h"
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cXML.h"
@@ -130,8 +131,11 @@ void cMissionSelector::load(int worldIndex) {
     std::snprintf(key, sizeof key, "world_%d_mission_%d_state", worldNumber, i);
     int shown = state ? state->getIntValue(key, 0) : 0;
     if (shown == 0 && (i == 0 || previous >= 2)) shown = 1;
-    auto* button = new cMissionButton(i + 1, m_missionIcon.get(), shown);
-    button->setupNumber(i, selector);
+    // A mission may bring an icon of its own; the shared one shows its number.
+    std::shared_ptr<cWorld::sMissionIconConfig>* record = loadMissionIcon(worldIndex, i);
+    gfxAnimation2* own = record && *record ? (*record)->animation.get() : nullptr;
+    auto* button = new cMissionButton(i + 1, own ? own : m_missionIcon.get(), shown);
+    if (!own || (*record)->needShowIndex) button->setupNumber(i, selector);
     button->m_layoutFile = kLayoutFile;
     button->m_layoutElement = "mission_" + std::to_string(i + 1);
     m_missionButtons->addObject(button);

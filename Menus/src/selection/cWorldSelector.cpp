@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Battle/cWorld.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cXML.h"
 #include "Engine/iResourceManager.h"
@@ -44,7 +45,11 @@ cWorldSelector::cWorldSelector(Engine::iXML* layoutRoot) : m_layout(layoutRoot) 
   }
 }
 
-cWorldSelector::~cWorldSelector() { unload(); }
+cWorldSelector::~cWorldSelector() {
+  unload();
+  // The mission list's own icons live until the screen is rebuilt.
+  clearMissionIcons();
+}
 
 void cWorldSelector::load() {
   m_slidePage = std::make_unique<cSlidePage>();
