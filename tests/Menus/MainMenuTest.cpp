@@ -59,8 +59,8 @@ TEST(MenuPlay, AFirstGameOpensTheComicsAndALaterOneAsksForTheMissionSelection) {
   auto later = startPlayedMenu();
   ASSERT_TRUE(later->clickWidget(kMainMenuLayout, "btnplay"));
   later->step(2);
-  // The mission selection is not part of this game yet: the request is logged.
-  EXPECT_TRUE(later->logContains("switchMode: mode 2 has no screen"));
+  // "Play" goes on to the mission selection.
+  EXPECT_EQ(later->mode(), 2);
   EXPECT_EQ(mainMenu().getResumeDialog(), nullptr);
 }
 
@@ -91,7 +91,7 @@ TEST_F(ResumeQuestion, RightDeletesTheSaveAndAsksForTheMissionSelection) {
   m_game->step(2);
   EXPECT_EQ(mainMenu().getResumeDialog(), nullptr);
   EXPECT_FALSE(App::hasBattleSave());
-  EXPECT_TRUE(m_game->logContains("switchMode: mode 2 has no screen"));
+  EXPECT_EQ(m_game->mode(), 2);
 }
 
 TEST_F(ResumeQuestion, BackKeepsTheSaveAndStaysInTheMenu) {
