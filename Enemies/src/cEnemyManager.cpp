@@ -223,6 +223,20 @@ bool cEnemyManager::contains(const cEnemyBase* unit) const {
   return unit && std::find(m_units.begin(), m_units.end(), unit) != m_units.end();
 }
 
+namespace {
+
+// Keeps the unit with the least path left, the first created on ties.
+void keepNearestToExit(cEnemyBase* unit, std::uint32_t& best, cEnemyBase*& result) {
+  const std::uint32_t remaining = unit->getRemainingPath();
+  if (remaining < best ||
+      (remaining == best && result && unit->getTargetId() < result->getTargetId())) {
+    best = remaining;
+    result = unit;
+  }
+}
+
+}  // namespace
+
 cEnemyBase* cEnemyManager::findTarget(const Engine::cVector2& position, const float& range,
                                       const float& minRange, cNode* towerNode, const int& kind,
                                       const int& level, const std::list<cEnemyBase*>& excluded) {
@@ -238,12 +252,7 @@ cEnemyBase* cEnemyManager::findTarget(const Engine::cVector2& position, const fl
     const float d = (unit->getPosition() - position).getLength();
     if (!(d < unit->getRadius() + range)) return;
     if (!(unit->getRadius() + d >= minRange)) return;
-    const std::uint32_t remaining = unit->getRemainingPath();
-    if (remaining < best ||
-        (remaining == best && result && unit->getTargetId() < result->getTargetId())) {
-      best = remaining;
-      result = unit;
-    }
+    keepNearestToExit(unit, best, result);
   });
   return result;
 }
@@ -267,12 +276,7 @@ cEnemyBase* cEnemyManager::findUnitNearestToExit(const Engine::cVector2& positio
     if (!kindFits || !unit->isTargetable()) return;
     const float d = (unit->getPosition() - position).getLength();
     if (!(d < unit->getRadius() + range)) return;
-    const std::uint32_t remaining = unit->getRemainingPath();
-    if (remaining < best ||
-        (remaining == best && result && unit->getTargetId() < result->getTargetId())) {
-      best = remaining;
-      result = unit;
-    }
+    keepNearestToExit(unit, best, result);
   });
   return result;
 }
