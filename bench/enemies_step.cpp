@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,12 @@ struct Scene {
   std::vector<std::unique_ptr<cPath>> paths;
   std::vector<cPath*> pathList;
   std::vector<Hedgehog> hedgehogs;
+  // The hedgehogs by cells of 64 px (blocking checks look at 3 x 3 cells,
+  // enough for radii up to 64 px).
+  std::map<std::pair<int, int>, std::vector<std::size_t>> hedgehogCells;
+  static std::pair<int, int> cellOf(const Engine::cVector2& p) {
+    return {int(std::floor(p.x / 64.0f)), int(std::floor(p.y / 64.0f))};
+  }
   std::unique_ptr<cEnemyManager> manager;
   struct Tower {
     Engine::cVector2 at;
@@ -80,15 +87,18 @@ struct Scene {
     root = fs::temp_directory_path() / ("enemies_bench_" + std::to_string(::getpid()));
     fs::create_directories(root / "data" / "game");
     fs::create_directories(root / "data" / "sys");
-    std::ofstream(root / "data" / "sys" / "constants.xml") << "<constants/>";
+    std::ofstream(root / "data" / "sys" / "constants.xml")
+        << "<constants><game app_directory=\"EnemiesBench\"/></constants>";
     std::ofstream(root / "data" / "game" / "worlds.xml")
         << "<c><worlds><world world_number=\"1\" units_path=\"game/units.xml\"/></worlds></c>";
     std::ofstream(root / "data" / "game" / "units.xml") << kUnits;
     files = std::make_unique<Engine::cFileManager>(root.wstring(), "pack");
     resources = std::make_unique<Engine::cResourceManager>();
     Engine::seedRandom(3);
-    // Eight long winding paths across a 2048 x 1536 field.
-    for (int i = 0; i < 8; ++i) {
+    // Eight long winding paths across a 2048 x 1536 field per scale: the
+    // doubled case doubles the field too, so it has the same density of
+    // units and towers (twice the battle, not a battle twice as crowded).
+    for (int i = 0; i < 8 * scale; ++i) {
       auto path = std::make_unique<cPath>();
       const float y = 100.0f + 170.0f * float(i);
       for (int x = -200; x <= 2300; x += 100)
@@ -108,10 +118,20 @@ struct Scene {
       path->getPointAt(float(500 + (i * 997) % 3000), &p);
       hedgehogs.emplace_back(p);
     }
+    for (std::size_t i = 0; i < hedgehogs.size(); ++i)
+      hedgehogCells[cellOf(hedgehogs[i].m_p)].push_back(i);
     enemyConstructionsLink().firstCollisionObjectAt = [this](const Engine::cVector2& p,
                                                              float r) -> iCollisionObject* {
-      for (Hedgehog& h : hedgehogs)
-        if ((h.m_p - p).getLength() < r + h.getRadius()) return &h;
+      const auto [cx, cy] = cellOf(p);
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+          const auto cell = hedgehogCells.find({cx + dx, cy + dy});
+          if (cell == hedgehogCells.end()) continue;
+          for (std::size_t i : cell->second) {
+            Hedgehog& h = hedgehogs[i];
+            if ((h.m_p - p).getLength() < r + h.getRadius()) return &h;
+          }
+        }
       return nullptr;
     };
     state = std::make_unique<cGameState>();
@@ -119,8 +139,10 @@ struct Scene {
     manager = std::make_unique<cEnemyManager>();
     auto spread = [&](int unitId, int count) {
       for (int i = 0; i < count; ++i) {
-        const int path = 1 + i % 8;
-        const float progress = float((i * 7919) % 4000);
+        const int path = 1 + i % (8 * scale);
+        // Within the first 1,800 px of paths about 2,600 px long, so that no
+        // unit reaches the exit during the measured steps (see kSteps).
+        const float progress = float((i * 7919) % 1800);
         manager->spawnEnemy(unitId, 0xFFFFFFFFu, path, progress);
       }
     };
@@ -129,7 +151,8 @@ struct Scene {
     spread(6, 50 * scale);
     for (int i = 0; i < 100 * scale; ++i)
       towers.push_back(
-          {Engine::cVector2(float((i * 211) % 2048), float((i * 97) % 1536)), i % 10 == 0   ? 2
+          {Engine::cVector2(float((i * 211) % 2048), float((i * 97) % (1536 * scale))),
+           i % 10 == 0   ? 2
                                                                               : i % 10 == 1 ? 1
                                                                                             : 0});
   }
@@ -160,6 +183,11 @@ struct Scene {
   }
 };
 
+// A fixed number of steps (5 s of battle): the slowest unit moves 150 px and
+// the fastest 300 px, so every case measures the same population from first
+// to last step and the doubled case is comparable.
+constexpr int kSteps = 300;
+
 void runStep(benchmark::State& st, bool reference) {
   Scene scene(int(st.range(0)));
   scene.manager->setReferenceScan(reference);
@@ -170,8 +198,12 @@ void runStep(benchmark::State& st, bool reference) {
 void BM_EnemyStep(benchmark::State& st) { runStep(st, false); }
 void BM_EnemyStepReferenceScan(benchmark::State& st) { runStep(st, true); }
 
-BENCHMARK(BM_EnemyStep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnemyStepReferenceScan)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnemyStep)->Arg(1)->Arg(2)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnemyStepReferenceScan)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(kSteps)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
