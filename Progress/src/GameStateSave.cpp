@@ -13,11 +13,15 @@
 // order.
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ProfileQueries.h"
 #include "Engine/cProfile.h"
+#include "Engine/cXML.h"
 #include "Engine/iSoundManager.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/TowersHierarchyMap.h"
@@ -113,6 +117,19 @@ void cGameState::storeWorldMissionCounts() {
 Engine::cProfile* cGameState::ensureProfile() {
   const std::string name = profileName();
   if (cProfile* existing = cProfile::getInstance()) return existing;
+  // Making the profile object runs the new-profile reset (the store emptied,
+  // the fields below set to their defaults) before it reads the file. On a
+  // first run there is no file: what the game has stored and holds until now
+  // is the player's, so it is put back over the new-profile defaults.
+  const std::string storedBefore = cProfile::renderProps();
+  const int money = m_money, stars = m_stars, coins = m_coins, lives = m_lives;
+  const int world = m_currentWorld, mission = m_currentMission, wave = m_currentWave;
+  const int complexity = m_complexity, speedUpFactor = m_speedUpFactor;
+  const int draggedHeroSlot = m_draggedHeroSlot;
+  const bool speedUp = m_speedUp, paused = m_paused, heroManagement = m_heroManagement;
+  const std::vector<int> worldScores = m_worldScores;
+  const std::map<int, cHeroTowerProperties> deck = m_deck;
+  const std::list<cHeroTowerProperties> collection = m_collection;
   cProfile* profile = new cProfile(name);
   bool listed = false;
   bool fileExists = false;
@@ -120,6 +137,16 @@ Engine::cProfile* cGameState::ensureProfile() {
   Engine::readCurrentProfileName(current, &listed, &fileExists, "");
   // A first run leaves a complete profile on disk at once.
   if (!fileExists) {
+    Engine::cXML kept(storedBefore.data(), storedBefore.size());
+    cProfile::readProps(kept);
+    m_money = money, m_stars = stars, m_coins = coins, m_lives = lives;
+    m_currentWorld = world, m_currentMission = mission, m_currentWave = wave;
+    m_complexity = complexity, m_speedUpFactor = speedUpFactor;
+    m_draggedHeroSlot = draggedHeroSlot;
+    m_speedUp = speedUp, m_paused = paused, m_heroManagement = heroManagement;
+    m_worldScores = worldScores;
+    m_deck = deck;
+    m_collection = collection;
     try {
       profile->saveAll();
     } catch (const std::exception& error) {

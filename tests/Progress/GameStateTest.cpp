@@ -408,6 +408,34 @@ TEST_F(ProgressFixture, MissingOrDamagedProfileList) {
   setDamagedProfileHandler(nullptr);
 }
 
+// Values the game stores before any profile exists (a first run, before the
+// profile is made) are the player's: the first save makes the profile with
+// them instead of wiping them; a profile already on disk is not overwritten.
+TEST_F(ProgressFixture, FirstSaveKeepsValuesStoredBeforeTheProfile) {
+  start();
+  auto* state = new cGameState();
+  ASSERT_EQ(cProfile::getInstance(), nullptr);
+  state->setIntValue("finish_missions_count", 3);
+  state->setStringValue("shop_last_opened_page", "supplies");
+  state->setStars(4);
+  state->saveGame();
+  EXPECT_EQ(state->getIntValue("finish_missions_count", -1), 3);
+  cGameState& again = restart();
+  EXPECT_EQ(again.getIntValue("finish_missions_count", -1), 3);
+  EXPECT_STREQ(again.getStringValue("shop_last_opened_page", ""), "supplies");
+  EXPECT_EQ(again.getStars(), 4);
+
+  // With the profile on disk, a store filled before the profile object is
+  // made gives way to what the file holds.
+  stop();
+  cProfile::clearAllValues();
+  start();
+  state = new cGameState();
+  state->setIntValue("finish_missions_count", 7);
+  state->loadGame();
+  EXPECT_EQ(state->getIntValue("finish_missions_count", -1), 3);
+}
+
 // Recreating a profile wipes its progress and saves the defaults at once.
 TEST_F(ProgressFixture, RecreateProfileStartsAfresh) {
   start();
