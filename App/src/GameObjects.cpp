@@ -35,6 +35,7 @@
 #include "cComics.h"
 #include "cOptions.h"
 #include "cMainMenuScreen.h"
+#include "cBattleScreen.h"
 #include "cSelectionScreen.h"
 #include "cSplash.h"
 
@@ -174,6 +175,7 @@ GameObjectFactories defaultGameObjectFactories() {
   made.comics = [] { return new cComics(); };
   made.mainMenu = [] { return new cMainMenuScreen(); };
   made.missionSelection = [] { return new cSelectionScreen(); };
+  made.battle = [] { return new cBattleScreen(); };
   return made;
 }
 

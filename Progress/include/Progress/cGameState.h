@@ -138,7 +138,7 @@ class cGameState : public Engine::cSingleton<cGameState> {
   int m_currentWorld = 0;
   int m_currentMission = 0;
   int m_currentWave = 0;
-  int m_speedUpFactor = 0;
+  int m_speedUpFactor = 6;
   bool m_speedUp = false;
   bool m_paused = false;
   bool m_heroManagement = false;

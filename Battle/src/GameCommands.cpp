@@ -1,0 +1,322 @@
+// The player's commands in a battle: pause and speed-up (buttons and keys),
+// the back button, the confirmations, restarting, the next mission, leaving,
+// consumables and currency conversion.
+#include <cmath>
+#include <string>
+
+#include "Battle/BattleSave.h"
+#include "Battle/cConstructionsManager.h"
+#include "Battle/cGame.h"
+#include "Battle/cMissionOver.h"
+#include "Battle/cWorld.h"
+#include "Enemies/cEnemyManager.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/iInput.h"
+#include "Engine/iReportSystem.h"
+#include "Engine/iSoundManager.h"
+#include "Gui/widgets/guiManager.h"
+#include "Gui/widgets/guiText.h"
+#include "Progress/GameStateKey.h"
+#include "Progress/WorldsTable.h"
+#include "Progress/cGameState.h"
+#include "Progress/cToolTip.h"
+#include "Widgets/AppHelpers.h"
+#include "Widgets/cGameSoundManager.h"
+#include "Widgets/cGlowCheckBox.h"
+#include "Widgets/cStarsDialog.h"
+
+namespace {
+
+// Key codes of the keyboard device.
+constexpr std::uint32_t kKeySpace = 57;
+constexpr std::uint32_t kKey1 = 2;
+constexpr std::uint32_t kKey2 = 3;
+constexpr std::uint32_t kKeyPad1 = 79;
+constexpr std::uint32_t kKeyPad2 = 80;
+
+// Consumables: their ids are their game-state counter indexes.
+constexpr int kFirstConsumable = 28;
+constexpr int kLastConsumable = 33;
+constexpr int kResurrections = 29;
+constexpr unsigned kMissionState = 2;
+constexpr unsigned kUnlockedWorlds = 4;
+constexpr unsigned kShopLastOpenedPage = 9;
+
+// Tips shown at the pause and speed-up boxes.
+constexpr int kPauseTip = 2;
+constexpr int kSpeedUpTip = 9;
+
+bool isConsumable(int id) { return id >= kFirstConsumable && id <= kLastConsumable; }
+
+void resume(void*) {
+  if (cGame* game = getGame()) game->onMenuResume();
+}
+
+std::string worldMissionId() {
+  const cGameState* state = cGameState::getInstance();
+  if (!state) return "0_0";
+  return std::to_string(getWorldNumber(state->m_currentWorld)) + "_" +
+         std::to_string(state->m_currentMission);
+}
+
+}  // namespace
+
+bool cGame::applyPause() {
+  cGameState* state = cGameState::getInstance();
+  const bool paused = m_pauseBox ? m_pauseBox->isChecked() : (state && state->m_paused);
+  if (state) state->setPaused(paused);
+  if (m_gui)
+    if (auto* caption = dynamic_cast<guiTextUrgent*>(m_gui->getObject(kPausedCaption))) {
+      caption->m_visible = paused;
+      if (paused) caption->clear();
+    }
+  if (paused && m_enemies) m_enemies->stopEngineSounds();
+  return paused;
+}
+
+bool cGame::setPause(bool paused) {
+  if (m_pauseBox) m_pauseBox->setState(paused ? 1 : 0);
+  if (cGameState* state = cGameState::getInstance()) state->setPaused(paused);
+  const bool result = applyPause();
+  if (result) setSpeedUp(false);
+  return result;
+}
+
+void cGame::setSpeedUp(bool on) {
+  if (m_speedUpBox) m_speedUpBox->setState(on ? 1 : 0);
+  if (cGameState* state = cGameState::getInstance()) state->m_speedUp = on;
+}
+
+void cGame::pauseOnDeactivate() {
+  const cGameState* state = cGameState::getInstance();
+  if (state && state->m_heroManagement) return;
+  if (m_pauseBox) m_pauseBox->setState(1);
+  applyPause();
+  setSpeedUp(false);
+}
+
+void cGame::highlightPauseButton(bool on) {
+  if (!m_pauseBox) return;
+  m_pauseBox->setGlowEnabled(on);
+  if (!on) return;
+  if (cToolTip* tips = cToolTip::getInstance()) {
+    Engine::cVector2 at;
+    m_pauseBox->getVisualPosition(at);
+    tips->show(kPauseTip, at, false, true);
+  }
+}
+
+void cGame::highlightSpeedUpButton(bool on) {
+  if (!m_speedUpBox) return;
+  m_speedUpBox->setGlowEnabled(on);
+  if (!on) return;
+  if (cToolTip* tips = cToolTip::getInstance()) {
+    Engine::cVector2 at;
+    m_speedUpBox->getVisualPosition(at);
+    tips->show(kSpeedUpTip, at, false, true);
+  }
+}
+
+bool cGame::hasOpenDialog() const {
+  return (m_missionOver && m_missionOver->isShown()) || m_state == kInGameMenu ||
+         m_confirmation != nullptr;
+}
+
+void cGame::handleButton(int id) {
+  switch (id) {
+    case kBackButton:
+      if (cToolTip* tips = cToolTip::getInstance()) {
+        tips->clearQueue();
+        tips->hideCurrentTip();
+      }
+      m_state = kInGameMenu;
+      if (gameAppLink().updateAdsState) gameAppLink().updateAdsState();
+      if (m_enemies) m_enemies->stopEngineSounds();
+      break;
+    case kPauseBox:
+      if (applyPause()) setSpeedUp(false);
+      break;
+    case kSpeedUpBox: {
+      const bool on = m_speedUpBox && m_speedUpBox->isChecked();
+      setPause(false);
+      setSpeedUp(on);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void cGame::handleKeys() {
+  Engine::iInput* input = Engine::iInput::getInstance();
+  if (!input) return;
+  const std::uint32_t keys[6] = {kKeySpace, kKey1, kKeyPad1, kKey2, kKeyPad2, 0};
+  bool pressed[6] = {};
+  for (int i = 0; i < 5; ++i) {
+    const bool down = input->isKeyDown(keys[i]);
+    pressed[i] = down && !m_keysDown[i];
+    m_keysDown[i] = down;
+  }
+  const cGameState* state = cGameState::getInstance();
+  if (pressed[0]) setPause(!(state && state->m_paused));
+  if (pressed[1] || pressed[2]) {
+    setPause(false);
+    setSpeedUp(false);
+  }
+  if (pressed[3] || pressed[4]) {
+    setPause(false);
+    setSpeedUp(true);
+  }
+}
+
+int cGame::consumableCount(const int& id) const {
+  const cGameState* state = cGameState::getInstance();
+  if (!state || !isConsumable(id)) return 0;
+  return state->getIntValue(getGameStateKeyName(unsigned(id)), 0);
+}
+
+void cGame::spendConsumable(const int& id, const int& amount) {
+  cGameState* state = cGameState::getInstance();
+  if (!state || !isConsumable(id)) return;
+  state->addIntValue(getGameStateKeyName(unsigned(id)), -amount);
+  if (gameAppLink().reportSupplyUse) gameAppLink().reportSupplyUse(id);
+}
+
+void spendResurrection() {
+  if (cGameSoundManager* sounds = cGameSoundManager::getInstance())
+    sounds->play("ras_voskrecshenie", false);
+  cGameState* state = cGameState::getInstance();
+  if (!state) return;
+  state->addIntValue(getGameStateKeyName(kResurrections), -1);
+  if (gameAppLink().reportSupplyUse) gameAppLink().reportSupplyUse(kResurrections);
+  state->saveGame();
+}
+
+int convertCurrency(const int& from, const int& to, const int& amount) {
+  const float coinsToStars = cGame::getCoinsToStars();
+  const float starsToMoney = cGame::getStarsToMoney();
+  const auto up = [](double v) { return int(std::ceil(v)); };
+  if (from == cGame::kCoins && to == cGame::kStars) return up(double(amount) * coinsToStars);
+  if (from == cGame::kStars && to == cGame::kCoins)
+    return coinsToStars > 0.0f ? std::max(1, up(double(amount) / coinsToStars)) : -1;
+  if (from == cGame::kStars && to == cGame::kMoney) return up(double(amount) * starsToMoney);
+  if (from == cGame::kMoney && to == cGame::kStars)
+    return starsToMoney > 0.0f ? std::max(1, up(double(amount) / starsToMoney)) : -1;
+  return -1;
+}
+
+void cGame::setConfirmation(cDialog* dialog) {
+  m_confirmation.reset(dialog);
+  if (dialog) dialog->show(true);
+}
+
+void cGame::openConfirmation(const char* layout, void (*confirm)(void*),
+                             void (*decline)(void*)) {
+  auto* dialog = new cDialog(layout);
+  dialog->setLeftButtonHandler(confirm, this);
+  dialog->setRightButtonHandler(decline, this);
+  setConfirmation(dialog);
+}
+
+void cGame::showNotEnoughDialog(const int& currency, const int& price, void (*confirm)(void*),
+                                void (*decline)(void*), void* data) {
+  static const char* const kFiles[3] = {"game/confirmation_nomoney.xml",
+                                        "game/confirmation_nostars.xml",
+                                        "game/confirmation_nocoins.xml"};
+  if (currency < kMoney || currency > kCoins) return;
+  const cGameState* state = cGameState::getInstance();
+  const int balance = !state ? 0 : currency == kCoins ? state->getCoins() : state->getStars();
+  // The layouts of stars and coins offer only the right button.
+  auto* dialog = new cStarsDialog(kFiles[currency], price, balance);
+  if (confirm) dialog->setLeftButtonHandler(confirm, data);
+  dialog->setRightButtonHandler(decline, data);
+  setConfirmation(dialog);
+}
+
+void cGame::stopMusic() {
+  if (Engine::iSoundManager* sound = Engine::iSoundManager::getInstance()) sound->stopMusic();
+}
+
+void cGame::quitToMainMenu() {
+  m_exitCode = kExitMainMenu;
+  if (Engine::iReportSystem* reports = Engine::iReportSystem::getInstance()) {
+    const std::string id = worldMissionId();
+    reports->endTimedEvent("play_mission", "world_mission_id", id.c_str(), "reason", "quit",
+                           nullptr);
+  }
+}
+
+void cGame::quitToMissionSelection() {
+  m_exitCode = kExitMissionSelection;
+  stopMusic();
+}
+
+void cGame::onMenuQuit() {
+  openConfirmation("game/confirmation_exit.xml",
+                   [](void*) { if (cGame* g = getGame()) g->quitToMainMenu(); }, resume);
+}
+
+void cGame::onMenuResume() { m_state = kPlaying; }
+
+void cGame::onMenuRestart() {
+  openConfirmation("game/confirmation_restart.xml",
+                   [](void*) { if (cGame* g = getGame()) g->restartMission(true); }, resume);
+}
+
+void cGame::onMenuMissionSelection() {
+  openConfirmation(
+      "game/confirmation_exit.xml",
+      [](void*) {
+        cGame* g = getGame();
+        const cGameState* state = cGameState::getInstance();
+        if (g && !(state && state->m_tournamentBattle)) g->quitToMissionSelection();
+      },
+      resume);
+}
+
+void cGame::onMenuShop() {
+  if (cGameState* state = cGameState::getInstance())
+    state->setStringValue(getGameStateKeyName(kShopLastOpenedPage), "towers");
+  m_exitCode = kExitShop;
+}
+
+void cGame::onMenuOptions() { m_exitCode = kExitOptions; }
+
+void cGame::nextMission() {
+  cGameState* state = cGameState::getInstance();
+  if (!state || !m_world) return;
+  const int next = state->m_currentMission + 1;
+  if (next < m_world->getMissionCount() && startMission(next)) {
+    state->setStringValue(getGameStateKeyName(kShopLastOpenedPage), "towers");
+    m_exitCode = kExitShopAfterMission;
+    return;
+  }
+  const int nextWorld = m_world->getNextWorldNumber();
+  const int nextIndex = nextWorld > 0 ? getWorldIndex(nextWorld) : -1;
+  if (nextIndex < 0) {
+    m_exitCode = kExitMissionSelection;
+    stopMusic();
+    return;
+  }
+  const char* unlocked = getGameStateKeyName(kUnlockedWorlds);
+  if (state->getIntValue(unlocked, 1) < nextWorld + 1) state->setIntValue(unlocked, nextWorld + 1);
+  const char* firstState = formatGameStateKey2(kMissionState, nextWorld, 0);
+  if (state->getIntValue(firstState, 0) == 0) state->setIntValue(firstState, 1);
+  if (startWorld(nextIndex, 0)) {
+    state->m_currentWorld = nextIndex;
+    m_exitCode = kExitShopAfterMission;
+  } else {
+    m_exitCode = kExitMissionSelection;
+    stopMusic();
+  }
+}
+
+void cGame::restartMission(bool deleteSave) {
+  if (deleteSave) deleteBattleSave();
+  const cGameState* state = cGameState::getInstance();
+  if (!state || !m_world) return;
+  m_state = kPlaying;
+  if (m_missionOver) m_missionOver->show(false);
+  if (!startMission(state->m_currentMission))
+    Engine::debugPrint("(WW) cGame: mission %d could not be restarted", state->m_currentMission);
+}

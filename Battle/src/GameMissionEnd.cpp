@@ -1,0 +1,227 @@
+// The end of a mission: victory and defeat, the result written into the
+// player's progress, the next mission opened, and the hero-tower collection
+// phase that comes before the mission-over dialog.
+#include <algorithm>
+#include <string>
+
+#include "Battle/BattleSave.h"
+#include "Battle/cConstructionsManager.h"
+#include "Battle/cGame.h"
+#include "Battle/cMissionOver.h"
+#include "Battle/cWorld.h"
+#include "Enemies/cEnemyManager.h"
+#include "Engine/TextUtils.h"
+#include "Events/Notifications/cNotification.h"
+#include "Progress/GameStateKey.h"
+#include "Progress/WorldsTable.h"
+#include "Progress/cGameState.h"
+#include "Progress/cTutorialManager.h"
+#include "Widgets/cGameSoundManager.h"
+
+namespace {
+
+constexpr unsigned kMissionState = 2;
+constexpr unsigned kUnlockedWorlds = 4;
+constexpr unsigned kWorldStars = 17;
+constexpr unsigned kMissionStars = 18;
+constexpr unsigned kMissionScore = 22;
+constexpr unsigned kFinishMissionsCount = 24;
+// Result states of "world_%d_mission_%d_state".
+constexpr int kOpen = 1;
+constexpr int kLowOrLost = 5;
+// Tutorials of the battle's end.
+constexpr int kTowerDeploymentTutorial = 0;
+constexpr int kPauseTutorial = 1;
+constexpr int kCollectionTutorial = 3;
+
+void playSound(const char* name) {
+  if (cGameSoundManager* sounds = cGameSoundManager::getInstance()) sounds->play(name, false);
+}
+
+// Missions of the world by state: perfect (4), good (3), finished (above 1).
+void countMissions(const cGameState& state, int worldNumber, int missions, int* perfect,
+                   int* good, int* finished) {
+  *perfect = *good = *finished = 0;
+  for (int m = 0; m < missions; ++m) {
+    const int s = state.getIntValue(formatGameStateKey2(kMissionState, worldNumber, m), 0);
+    if (s == 4) ++*perfect;
+    if (s == 3) ++*good;
+    if (s > 1) ++*finished;
+  }
+}
+
+}  // namespace
+
+void cGame::runVictory(float dt) {
+  (void)dt;
+  cGameState* state = cGameState::getInstance();
+  if (!state || !m_world) return;
+  if (cTutorialManager* tutorials = state->getTutorialManager()) {
+    if (cTutorial* pause = tutorials->findTutorial(kPauseTutorial)) pause->setStage(0);
+    if (tutorials->findTutorial(kTowerDeploymentTutorial))
+      tutorials->markTutorialShown(kTowerDeploymentTutorial);
+  }
+  deleteBattleSave();
+  playSound("mission_completed");
+
+  const int world = m_world->getWorldNumber();
+  const int mission = state->m_currentMission;
+  const int lives = state->m_lives;
+  const int rank = std::clamp(state->getScoreRank(lives), 0, 4);
+  m_resultState = rank <= 1 ? kLowOrLost : rank;
+  const int prev = state->getIntValue(formatGameStateKey2(kMissionState, world, mission), kOpen);
+  m_previousStars = state->getIntValue(formatGameStateKey2(kMissionStars, world, mission), 0);
+  m_starsEarned = 0;
+  const bool improved = (m_resultState > prev || prev == kLowOrLost) && m_resultState != kLowOrLost;
+  if (improved) {
+    if (prev == kOpen) state->addIntValue(getGameStateKeyName(kFinishMissionsCount), 1);
+    m_starsEarned = m_world->getMoneyFinishForLevel(rank) - m_previousStars;
+  } else {
+    m_starsEarned = m_world->getMoneyFinishValue3();
+    m_resultState = prev == kOpen ? kLowOrLost : prev;
+  }
+  const int available = m_world->getMoneyFinishTotal() - m_previousStars;
+  m_starsEarned = std::max(0, std::min(m_starsEarned, available));
+
+  m_result = cMissionResult();
+  m_result.m_lives = lives;
+  m_result.m_missionNumber = mission + 1;
+  m_result.m_starsEarned = m_starsEarned;
+  m_result.m_previousState = prev;
+  m_result.m_scoreRank = rank;
+  m_result.m_worldTitle = Engine::wideToUtf8(m_world->getTitle());
+  m_world->splitMoneyFinish(m_result.m_availableStars, available);
+  cWorld::subtractFromParts(m_result.m_remainingStars, m_result.m_availableStars, m_starsEarned);
+  m_result.m_worldScore = state->getWorldScore(unsigned(state->m_currentWorld));
+  // The battle computes no mission score: the record keeps 0, which leaves
+  // the stored scores as they are.
+  const char* scoreKey = formatGameStateKey2(kMissionScore, world, mission);
+  if (m_result.m_missionScore > state->getIntValue(scoreKey, 0)) {
+    state->setWorldScore(unsigned(state->m_currentWorld),
+                         m_result.m_worldScore + m_result.m_missionScore -
+                             state->getIntValue(scoreKey, 0));
+    state->setIntValue(scoreKey, m_result.m_missionScore);
+  }
+
+  unlockNextMission();
+  if (m_missionOver) m_missionOver->showResult(m_result);
+  storeMissionResult();
+
+  const int missions = m_world->getMissionCount();
+  int perfect = 0, good = 0, finished = 0;
+  countMissions(*state, world, missions, &perfect, &good, &finished);
+  if (!isHolidayWorld(unsigned(state->m_currentWorld)) && missions > 0)
+    if (cNotification* notifications = getNotifications()) {
+      notifications->setAchievementProgress(world, float(finished * 100) / float(missions));
+      notifications->setAchievementProgress(world + 3, float(perfect * 100) / float(missions));
+    }
+  enterCollectionState(8);
+  state->saveGame();
+}
+
+void cGame::runDefeat() {
+  cGameState* state = cGameState::getInstance();
+  if (!state || !m_world) return;
+  playSound("game_over");
+  m_resultState = kLowOrLost;
+  const int world = m_world->getWorldNumber();
+  const int mission = state->m_currentMission;
+  const int prev = state->getIntValue(formatGameStateKey2(kMissionState, world, mission), kOpen);
+  m_previousStars = state->getIntValue(formatGameStateKey2(kMissionStars, world, mission), 0);
+  m_starsEarned = m_world->getMoneyFinishValue4();
+  if (prev != kLowOrLost && prev != kOpen) m_resultState = prev;
+  const int available = m_world->getMoneyFinishTotal() - m_previousStars;
+  m_starsEarned = std::max(0, std::min(m_starsEarned, available));
+
+  m_result = cMissionResult();
+  m_result.m_lives = state->m_lives;
+  m_result.m_missionNumber = mission + 1;
+  m_result.m_starsEarned = m_starsEarned;
+  m_result.m_previousState = prev;
+  m_result.m_worldTitle = Engine::wideToUtf8(m_world->getTitle());
+  m_world->splitMoneyFinish(m_result.m_availableStars, available);
+  cWorld::subtractFromParts(m_result.m_remainingStars, m_result.m_availableStars, m_starsEarned);
+  if (gameAppLink().setEventPlace) gameAppLink().setEventPlace(3, m_resultState);
+  if (m_missionOver) m_missionOver->showResult(m_result);
+  storeMissionResult();
+  enterCollectionState(6);
+  deleteBattleSave();
+}
+
+void cGame::storeMissionResult() {
+  cGameState* state = cGameState::getInstance();
+  if (!state || !m_world) return;
+  const int world = m_world->getWorldNumber();
+  const int mission = state->m_currentMission;
+  state->setIntValue(formatGameStateKey2(kMissionStars, world, mission),
+                     m_previousStars + m_starsEarned);
+  state->addIntValue(formatGameStateKey1(kWorldStars, world), m_starsEarned);
+  state->setIntValue(formatGameStateKey2(kMissionState, world, mission), m_resultState);
+  state->setStars(state->getStars() + m_starsEarned);
+  state->saveGame();
+}
+
+void cGame::unlockNextMission() {
+  cGameState* state = cGameState::getInstance();
+  if (!state || !m_world) return;
+  int world = m_world->getWorldNumber();
+  int next = state->m_currentMission + 1;
+  if (next >= m_world->getMissionCount()) {
+    const int nextWorld = m_world->getNextWorldNumber();
+    if (nextWorld <= 0 || getWorldIndex(nextWorld) < 0) return;
+    const char* unlocked = getGameStateKeyName(kUnlockedWorlds);
+    if (state->getIntValue(unlocked, 1) < nextWorld + 1)
+      state->setIntValue(unlocked, nextWorld + 1);
+    world = nextWorld;
+    next = 0;
+  }
+  const char* key = formatGameStateKey2(kMissionState, world, next);
+  if (state->getIntValue(key, 0) == 0) state->setIntValue(key, kOpen);
+}
+
+void cGame::enterCollectionState(int nextState) {
+  cGameState* state = cGameState::getInstance();
+  m_state = (nextState == 6 || nextState == 7) ? kCollection : kCollectionWithManagement;
+  setSpeedUp(false);
+  if (nextState != 7) {
+    if (m_enemies) m_enemies->clear();
+    if (m_constructions) m_constructions->reset();
+  }
+  m_towersOnFieldAtManagement = false;
+  if (state && m_state == kCollectionWithManagement) state->m_heroManagement = false;
+  m_collectionPending = nextState;
+  if (m_world) m_world->setGameOverTint(nextState == 6 || nextState == 7);
+}
+
+void cGame::runCollectionWithManagement(float dt) {
+  (void)dt;
+  cGameState* state = cGameState::getInstance();
+  if (cTutorialManager* tutorials = state ? state->getTutorialManager() : nullptr)
+    tutorials->startTutorial(kCollectionTutorial);
+  if (state && state->m_heroManagement) return;
+  if (!m_towersOnFieldAtManagement) {
+    if (gameAppLink().runBackup) gameAppLink().runBackup();
+    finishCollection();
+    return;
+  }
+  openConfirmation(
+      "game/confirmation_hero.xml", [](void*) { if (cGame* g = getGame()) g->finishCollection(); },
+      [](void*) {
+        if (cGame* g = getGame()) g->enterCollectionState(g->m_collectionPending);
+      });
+}
+
+void cGame::finishCollection() {
+  cGameState* state = cGameState::getInstance();
+  const int pending = m_collectionPending;
+  m_state = pending;
+  if (pending == 8) {
+    if (state) state->saveGame();
+    if (m_missionOver) m_missionOver->show(true);
+  } else if (pending == 6) {
+    if (m_missionOver) m_missionOver->show(true);
+    m_state = kMissionOverDialog;
+  }
+  unlockNextMission();
+  if (gameAppLink().runBackup) gameAppLink().runBackup();
+}

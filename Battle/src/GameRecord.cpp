@@ -1,0 +1,63 @@
+// The battle's own stream in the mid-mission save: the battle state, the
+// wave being played, the world's stream and four timed-effect values. It is
+// written at the start of every wave; reading it starts that wave again.
+#include <cstdint>
+#include <vector>
+
+#include "Battle/BattleSave.h"
+#include "Battle/cGame.h"
+#include "Battle/cSaveReader.h"
+#include "Battle/cWorld.h"
+#include "Engine/iFile.h"
+#include "Progress/cGameState.h"
+
+namespace {
+
+template <class T>
+void writeValue(Engine::iFile* file, const T& value) {
+  file->write(&value, sizeof value);
+}
+
+template <class T>
+bool readValue(Engine::iFile* file, T& value) {
+  return file->read(&value, sizeof value) == sizeof value;
+}
+
+}  // namespace
+
+void cGame::save(Engine::iFile* file) {
+  const cGameState* state = cGameState::getInstance();
+  if (!file || !state || !m_world) return;
+  writeValue(file, std::int32_t(m_state));
+  writeValue(file, std::int32_t(state->m_currentWave));
+  m_world->save(file);
+  for (float value : m_timedEffects) writeValue(file, value);
+}
+
+void cGame::restore(Engine::iFile* file) {
+  cGameState* state = cGameState::getInstance();
+  if (!file || !m_world) return;
+  std::int32_t savedState = 0, wave = 0;
+  if (!readValue(file, savedState) || !readValue(file, wave)) return;
+  m_state = savedState;
+  m_world->restore(file);
+  if (state) state->m_skipNextBattleSave = true;
+  beginWave(wave);
+  for (float& value : m_timedEffects)
+    if (!readValue(file, value)) break;
+}
+
+bool cGame::check(cSaveReader& reader) {
+  std::int32_t state = 0, wave = 0;
+  if (!reader.readInt(state) || !reader.readIntIn(wave, 0, INT32_MAX)) return false;
+  if (!cWorld::check(reader)) return false;
+  float effect = 0.0f;
+  for (int i = 0; i < 4; ++i)
+    if (!reader.readFloat(effect)) return false;
+  return true;
+}
+
+bool cGame::writeSave() {
+  std::vector<sBattleSaveSection> sections = {{this, &cGame::check}};
+  return writeBattleSave(sections);
+}

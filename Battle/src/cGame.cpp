@@ -1,0 +1,411 @@
+// The battle screen's life: load and unload, the start of a world, a mission
+// and a wave, the frame's update with its state machine, the fixed-step
+// simulation and the draw in layer order. Commands are in GameCommands.cpp,
+// the end of a mission in GameMissionEnd.cpp, the save record in
+// GameRecord.cpp.
+#include "Battle/cGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Battle/BattleSave.h"
+#include "Battle/cConstructionsManager.h"
+#include "Battle/cDissolvingManager.h"
+#include "Battle/cMissionManager.h"
+#include "Battle/cMissionOver.h"
+#include "Battle/cPanZoom.h"
+#include "Battle/cWorld.h"
+#include "Enemies/EnemyBattleLink.h"
+#include "Enemies/cEnemyManager.h"
+#include "Enemies/cEnemyWaveSpawner.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/iReportSystem.h"
+#include "Engine/iXML.h"
+#include "Events/Notifications/cNotification.h"
+#include "Gfx/particles/ParticleHooks.h"
+#include "Gfx/particles/cEmitter.h"
+#include "Gfx/particles/cExplodingManager.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Gfx/sprite/gfxSprite.h"
+#include "Gui/widgets/guiButtonEx.h"
+#include "Gui/widgets/guiManager.h"
+#include "Gui/widgets/guiText.h"
+#include "Progress/WorldsTable.h"
+#include "Progress/cGameState.h"
+#include "Progress/cTutorialManager.h"
+#include "Widgets/AppHelpers.h"
+#include "Widgets/cFloatingText.h"
+#include "Widgets/cGlowCheckBox.h"
+
+namespace {
+
+constexpr const char* kLayout = "game/game.xml";
+
+cGame* g_current = nullptr;
+float g_coinsToStars = 1.0f;
+float g_starsToMoney = 1.0f;
+bool g_shopRequested = false;
+
+// Tutorials a battle starts (unless it is a tournament battle).
+constexpr int kBattleTutorials[] = {0, 2, 11};
+
+float readFloat(Engine::iXML* node, const char* name, float fallback) {
+  if (!node) return fallback;
+  const std::wstring& text = node->getAttribute(name);
+  if (text.empty()) return fallback;
+  float value = fallback;
+  Engine::parseFloat(value, Engine::wideToUtf8(text));
+  return std::isfinite(value) ? value : fallback;
+}
+
+void screenSpace() {
+  if (gfxRenderer* renderer = gfxRenderer::getInstance()) {
+    renderer->setViewScale(1.0f);
+    renderer->setViewOffset(0.0f, 0.0f);
+    renderer->applyViewTransform();
+  }
+}
+
+}  // namespace
+
+cGame* getGame() { return g_current; }
+
+GameAppLink& gameAppLink() {
+  static GameAppLink link;
+  return link;
+}
+
+float cGame::getCoinsToStars() { return g_coinsToStars; }
+float cGame::getStarsToMoney() { return g_starsToMoney; }
+void cGame::requestShop() { g_shopRequested = true; }
+
+cGame::cGame() = default;
+
+cGame::~cGame() {
+  if (m_loaded) unload();
+  if (m_weather) delete m_weather;
+}
+
+bool cGame::load() {
+  cGameState* state = cGameState::getInstance();
+  if (state) state->m_heroManagement = false;
+  m_state = kPlaying;
+  m_exitCode = kStay;
+  m_defeatHandled = false;
+  buildGui();
+  if (cExplodingManager* effects = cExplodingManager::getInstance()) effects->removeAllEffects();
+  if (cNotification* notifications = getNotifications()) notifications->clearQueue();
+  createManagers();
+  g_current = this;
+  m_loaded = true;
+  connectLinks();
+  if (state && !startWorld(state->m_currentWorld, state->m_currentMission))
+    Engine::debugPrint("(EE) cGame: world %d mission %d could not be started",
+                       state->m_currentWorld, state->m_currentMission);
+  if (state && !state->m_tournamentBattle)
+    if (cTutorialManager* tutorials = state->getTutorialManager())
+      for (int type : kBattleTutorials) tutorials->startTutorial(type);
+  setBackgroundMusic(nullptr);
+  return true;
+}
+
+void cGame::buildGui() {
+  m_gui = std::make_unique<guiManager>();
+  m_pauseBox = m_speedUpBox = nullptr;
+  Engine::iXML* root = openLayout(kLayout);
+  if (!root) {
+    Engine::debugPrint("(WW) cGame: %s is missing; the battle has no buttons", kLayout);
+    return;
+  }
+  g_coinsToStars = readFloat(root, "coins_to_stars", g_coinsToStars);
+  g_starsToMoney = readFloat(root, "stars_to_money", g_starsToMoney);
+  Engine::iXML* node = nullptr;
+  if (root->getChild("btnback", node)) m_gui->addObject(new guiButtonEx(kBackButton, node));
+  node = nullptr;
+  if (root->getChild("btnpausetitle", node)) {
+    auto* caption = new guiTextUrgent(kPausedCaption, node);
+    caption->m_visible = false;
+    m_gui->addObject(caption);
+  }
+  node = nullptr;
+  if (root->getChild("btnpause", node)) {
+    m_pauseBox = new cGlowCheckBox(kPauseBox, root, "btnpause");
+    m_gui->addObject(m_pauseBox);
+  }
+  node = nullptr;
+  if (root->getChild("btnspeedup", node)) {
+    m_speedUpBox = new cGlowCheckBox(kSpeedUpBox, root, "btnspeedup");
+    m_gui->addObject(m_speedUpBox);
+  }
+  node = nullptr;
+  float zoomIn = 1.0f, zoomInitial = 1.0f;
+  if (root->getChild("zoom", node)) {
+    zoomIn = readFloat(node, "zoom_in_factor", 1.0f);
+    zoomInitial = readFloat(node, "zoom_initial", 1.0f);
+  }
+  node = nullptr;
+  if (root->getChild("overlay", node)) m_overlay = std::make_unique<gfxSprite>(root, "overlay");
+  node = nullptr;
+  if (root->getChild("floating", node)) m_floatingText = std::make_unique<cFloatingText>(node);
+  m_world = std::make_unique<cWorld>();
+  m_panZoom = std::make_unique<cPanZoom>(m_world.get(), zoomIn, zoomInitial);
+  releaseXml(root);
+}
+
+void cGame::createManagers() {
+  m_dissolvings = std::make_unique<cDissolvingManager>();
+  m_missionOver = std::make_unique<cMissionOver>();
+  m_missionOver->setLeftButtonHandler([](void*) { if (cGame* g = getGame()) g->restartMission(true); },
+                                      nullptr);
+  m_missionOver->setRightButtonHandler([](void*) { if (cGame* g = getGame()) g->nextMission(); },
+                                       nullptr);
+  m_missionOver->setMissionSelectorHandler(
+      [](void*) { if (cGame* g = getGame()) g->quitToMissionSelection(); }, nullptr);
+  if (!m_world) m_world = std::make_unique<cWorld>();
+  if (!m_panZoom) m_panZoom = std::make_unique<cPanZoom>(m_world.get(), 1.0f, 1.0f);
+  m_spawner = std::make_unique<cEnemyWaveSpawner>(m_world.get());
+}
+
+void cGame::connectLinks() {
+  EnemyBattleLink& link = enemyBattleLink();
+  link.freezeFactor = [] { return g_current ? g_current->m_freezeFactor : 0.3f; };
+  link.addDissolving = [](const Engine::cVector2& at, float angle, const std::string& sprite) {
+    if (g_current && g_current->m_dissolvings) g_current->m_dissolvings->add(&at, angle, sprite);
+  };
+  link.showReward = [](int money, const Engine::cVector2& at) {
+    if (g_current && g_current->m_floatingText) g_current->m_floatingText->add(money, at);
+  };
+  link.onTankSpawned = [] {
+    cGameState* state = cGameState::getInstance();
+    if (state && !state->m_tournamentBattle)
+      if (cTutorialManager* tutorials = state->getTutorialManager()) tutorials->startTutorial(6);
+  };
+  link.isPaused = [] {
+    const cGameState* state = cGameState::getInstance();
+    return state && state->m_paused;
+  };
+}
+
+void cGame::disconnectLinks() { enemyBattleLink() = EnemyBattleLink(); }
+
+void cGame::unload() {
+  if (!m_loaded) return;
+  m_floatingText.reset();
+  m_dissolvings.reset();
+  m_world.reset();
+  m_spawner.reset();
+  m_panZoom.reset();
+  m_constructions.reset();
+  m_enemies.reset();
+  m_gui.reset();
+  m_pauseBox = m_speedUpBox = nullptr;
+  m_confirmation.reset();
+  disconnectLinks();
+  g_current = nullptr;
+  m_loaded = false;
+  if (cGameState* state = cGameState::getInstance()) state->saveGame();
+}
+
+bool cGame::startWorld(int worldIndex, int missionIndex) {
+  if (!m_world || !m_world->loadWorld(worldIndex)) return false;
+  if (cGameState* state = cGameState::getInstance()) state->m_currentWorld = worldIndex;
+  if (m_weather) delete m_weather;
+  m_weather = nullptr;
+  if (cExplodingManager* effects = cExplodingManager::getInstance()) {
+    const std::string weather = getWeatherName(unsigned(worldIndex));
+    if (!weather.empty()) {
+      m_weather = effects->createExternalEmitter(weather.c_str(), nullptr, false);
+      // The battle steps and draws its weather itself.
+      if (m_weather) cExplodingManager::removeExternalEmitter(m_weather);
+    }
+  }
+  m_constructions.reset();
+  m_enemies.reset();
+  m_constructions = std::make_unique<cConstructionsManager>();
+  m_enemies = std::make_unique<cEnemyManager>();
+  return startMission(missionIndex);
+}
+
+bool cGame::startMission(int missionIndex) {
+  if (cExplodingManager* effects = cExplodingManager::getInstance()) effects->removeAllEffects();
+  if (!m_world || !m_world->loadMission(missionIndex)) return false;
+  cGameState* state = cGameState::getInstance();
+  if (state) {
+    const std::string key =
+        "last_played_mission_in_world_" + std::to_string(m_world->getWorldNumber());
+    state->setIntValue(key.c_str(), missionIndex);
+    state->m_currentMission = missionIndex;
+    state->m_lives = m_world->getStartLives();
+    state->m_money = m_world->getMoneyStart();
+  }
+  if (Engine::iReportSystem* reports = Engine::iReportSystem::getInstance())
+    reports->beginTimedEvent("play_mission");
+  if (m_panZoom) m_panZoom->resetView();
+  m_lastZoom = m_panZoom ? m_panZoom->getZoom() : 1.0f;
+  clearBattleObjects();
+  m_defeatHandled = false;
+  if (state) {
+    state->m_enemiesDestroyed = 0;
+    state->m_moneySpent = 0;
+  }
+  setSpeedUp(false);
+  if (m_pauseBox) m_pauseBox->setState(1);
+  if (state) state->setPaused(true);
+  applyPause();
+  const int world = m_world->getWorldNumber();
+  bool restored = false;
+  if (isBattleSaveFor(world, missionIndex)) {
+    std::vector<sBattleSaveSection> sections = {{this, &cGame::check}};
+    restored = readBattleSave(world, missionIndex, sections);
+  }
+  if (!restored) beginWave(0);
+  if (gameAppLink().setEventPlace) gameAppLink().setEventPlace(2, 0);
+  return true;
+}
+
+bool cGame::beginWave(int waveIndex) {
+  m_state = kPlaying;
+  cGameState* state = cGameState::getInstance();
+  const bool tournament = state && state->m_tournamentBattle;
+  if (!m_world) return false;
+  if (waveIndex >= int(m_world->getWaveCount()) && !tournament) return false;
+  if (state) state->m_currentWave = waveIndex;
+  if (state && !state->m_skipNextBattleSave) writeSave();
+  m_world->startWave(waveIndex);
+  if (state) state->m_skipNextBattleSave = false;
+  return true;
+}
+
+void cGame::clearBattleObjects() {
+  if (m_dissolvings) m_dissolvings->clear();
+  if (m_enemies) m_enemies->clear();
+  if (m_constructions) m_constructions->reset();
+}
+
+int cGame::update(float dt) {
+  cGameState* state = cGameState::getInstance();
+  if (!state || !m_loaded) return kStay;
+  if (m_confirmation) {
+    cDialog* slot = m_confirmation.get();
+    const bool done = slot->update(dt);
+    // A handler may have put another dialog into the slot; only the one
+    // that finished goes.
+    if (done && m_confirmation.get() == slot &&
+        (slot->getPressedId() == cDialog::kLeftButtonId ||
+         slot->getPressedId() == cDialog::kRightButtonId || !slot->isShown()))
+      m_confirmation.reset();
+    return kStay;
+  }
+  const float multiplier = state->m_speedUp ? float(state->m_speedUpFactor) : 1.0f;
+  if (m_weather) m_weather->update(dt);
+  const float scaled = multiplier * dt;
+  if (m_floatingText) m_floatingText->update(scaled);
+  const bool dialogShown = m_missionOver && m_missionOver->isShown();
+  if (!state->m_heroManagement && !dialogShown && m_state != kInGameMenu && m_gui) {
+    int id = m_gui->update(dt, nullptr);
+    if (id == 0 && isBackRequested()) {
+      setBackRequested(false);
+      id = kBackButton;
+    }
+    handleButton(id);
+    if (g_shopRequested) {
+      g_shopRequested = false;
+      return kExitShop;
+    }
+  }
+  switch (m_state) {
+    case kPlaying:
+      handleKeys();
+      simulate(scaled);
+      return m_exitCode;
+    case kInGameMenu:
+      return m_exitCode;
+    case kWaveFinished:
+      if (beginWave(state->m_currentWave + 1)) return m_exitCode;
+      runVictory(dt);
+      return m_exitCode;
+    case kCollectionWithManagement:
+      runCollectionWithManagement(dt);
+      return m_exitCode;
+    case kCollection:
+      finishCollection();
+      return m_exitCode;
+    case kMissionOverDialog:
+      if (m_missionOver && m_missionOver->update(dt) && !m_missionOver->isShown()) {
+        const int code = m_exitCode;
+        m_exitCode = kStay;
+        return code;
+      }
+      return m_exitCode;
+    default:
+      return m_exitCode;
+  }
+}
+
+bool cGame::anyEffectRunning() const {
+  const cExplodingManager* effects = cExplodingManager::getInstance();
+  return effects && !effects->getEmitters().empty();
+}
+
+void cGame::simulate(float scaledTime) {
+  cGameState* state = cGameState::getInstance();
+  if (!state) return;
+  g_particleTimeScale = scaledTime / kStep;
+  float remaining = scaledTime;
+  while (remaining > 0.0f && m_state == kPlaying) {
+    const float step = std::min(remaining, kStep);
+    remaining -= step;
+    if (state->m_lives < 1) {
+      if (!anyEffectRunning() && !m_defeatHandled) {
+        m_defeatHandled = true;
+        runDefeat();
+      }
+      continue;
+    }
+    if (state->m_paused) continue;
+    if (m_dissolvings) m_dissolvings->update(step);
+    if (m_enemies) m_enemies->update(step);
+    if (m_world) m_world->update(step);
+    cMissionManager* mission = m_world ? m_world->getMissionManager() : nullptr;
+    if (mission && mission->isAllReleased() && !anyEffectRunning() && m_enemies &&
+        m_enemies->getUnits().empty())
+      m_state = kWaveFinished;
+  }
+  g_particleTimeScale = 1.0f;
+}
+
+void cGame::draw() {
+  if (!m_loaded) return;
+  if (m_panZoom && m_panZoom->getZoom() != m_lastZoom) m_lastZoom = m_panZoom->getZoom();
+  if (m_panZoom) m_panZoom->apply();
+  if (m_world) m_world->drawBackground();
+  if (m_dissolvings) m_dissolvings->draw();
+  if (m_enemies) m_enemies->drawUnitsUnderBridges();
+  if (m_world) {
+    m_world->drawCells(true);
+    m_world->drawCells(false);
+  }
+  if (m_enemies) {
+    m_enemies->drawUnits();
+    m_enemies->drawHealthBars();
+  }
+  if (cExplodingManager* effects = cExplodingManager::getInstance()) effects->drawEffects();
+  if (m_floatingText) m_floatingText->draw();
+  if (m_weather) m_weather->draw(-1);
+  screenSpace();
+  if (m_overlay && m_overlay->hasTexture()) {
+    const float w = float(m_overlay->getDisplayedWidth());
+    const float h = float(m_overlay->getDisplayedHeight());
+    m_overlayScaleX = w > 0.0f ? float(gfxRenderer::screenWidth()) / w : 1.0f;
+    m_overlayScaleY = h > 0.0f ? float(gfxRenderer::screenHeight()) / h : 1.0f;
+    m_overlay->drawTransformed(Engine::cVector2(0.0f, 0.0f), 0.0f, m_overlayScaleX,
+                               m_overlayScaleY);
+  }
+  if (m_gui && !(cGameState::getInstance() && cGameState::getInstance()->m_heroManagement))
+    m_gui->draw();
+  if (m_missionOver) m_missionOver->draw();
+  if (m_confirmation) m_confirmation->draw();
+}

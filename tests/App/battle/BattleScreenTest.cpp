@@ -1,0 +1,103 @@
+// The battle screen inside the running game: entering the battle mode builds
+// the first mission paused, the pause and speed-up boxes and keys drive the
+// fixed-step simulation, a defeat is recorded and ends in the mission-over
+// dialog, and the back button opens the in-game menu state.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "App/ModeMachine.h"
+#include "Battle/cGame.h"
+#include "Battle/cMissionOver.h"
+#include "Battle/cWorld.h"
+#include "Enemies/cEnemyManager.h"
+#include "GameDriver.h"
+#include "Gui/widgets/guiManager.h"
+#include "Progress/cGameState.h"
+
+namespace {
+
+// Centres of the battle's buttons in "game/game.xml".
+constexpr int kSpeedUpX = 852, kPauseX = 916, kBackX = 980, kButtonY = 36;
+
+class BattleScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_game = std::make_unique<test::GameDriver>();
+    m_game->step(3);
+    ASSERT_TRUE(m_game->skipSplash());
+    for (int i = 0; i < 60 && !running(App::kMainMenu, 10); ++i) m_game->click(512, 384);
+    ASSERT_EQ(m_game->mode(), App::kMainMenu);
+    cGameState* state = cGameState::getInstance();
+    state->ensureProfile();
+    state->setIntValue("not_first_time_game_started", 1);
+    state->m_currentWorld = 0;
+    state->m_currentMission = 0;
+    App::switchMode(App::kBattle, true);
+    ASSERT_TRUE(running(App::kBattle, 600));
+    ASSERT_NE(getGame(), nullptr);
+  }
+  bool running(int mode, int frames) {
+    return m_game->stepUntil(
+        [&] { return m_game->mode() == mode && m_game->appState() == App::kRunning; }, frames);
+  }
+  std::unique_ptr<test::GameDriver> m_game;
+};
+
+TEST_F(BattleScreen, AMissionStartsPausedAndRunsOnlyWhenResumed) {
+  cGame* game = getGame();
+  cGameState* state = cGameState::getInstance();
+  EXPECT_EQ(game->getWorld()->getWorldNumber(), 1);
+  EXPECT_TRUE(state->m_paused);
+  EXPECT_EQ(state->m_lives, game->getWorld()->getStartLives());
+  m_game->step(240);
+  EXPECT_FLOAT_EQ(game->getWorld()->getWaveElapsedTime(), 0.0f) << "the wave clock ran paused";
+  EXPECT_TRUE(game->getEnemyManager()->getUnits().empty());
+  m_game->saveScreenshot(GAME_BINARY_DIR "/battle_paused.png");
+
+  m_game->click(kPauseX, kButtonY);
+  m_game->step(2);
+  EXPECT_FALSE(state->m_paused);
+  m_game->step(600);
+  EXPECT_GT(game->getWorld()->getWaveElapsedTime(), 9.0f);
+  EXPECT_FALSE(game->getEnemyManager()->getUnits().empty()) << "the first wave sent nobody";
+  m_game->saveScreenshot(GAME_BINARY_DIR "/battle_running.png");
+
+  // Speed-up runs six fixed steps a frame; pausing turns it off again.
+  const float before = game->getWorld()->getWaveElapsedTime();
+  m_game->click(kSpeedUpX, kButtonY);
+  m_game->step(11);
+  EXPECT_TRUE(state->m_speedUp);
+  EXPECT_FALSE(state->m_paused);
+  EXPECT_EQ(game->getState(), cGame::kPlaying);
+  EXPECT_NEAR(game->getWorld()->getWaveElapsedTime() - before, 10 * 6 * cGame::kStep, 0.2f);
+  m_game->click(kPauseX, kButtonY);
+  m_game->step(2);
+  EXPECT_TRUE(state->m_paused);
+  EXPECT_FALSE(state->m_speedUp);
+}
+
+TEST_F(BattleScreen, LosingEveryLifeRecordsTheDefeatAndShowsTheMissionOver) {
+  cGame* game = getGame();
+  cGameState* state = cGameState::getInstance();
+  const int starsBefore = state->getStars();
+  game->setPause(false);
+  state->m_lives = 0;
+  m_game->stepUntil([&] { return game->getState() == cGame::kMissionOverDialog; }, 600);
+  ASSERT_EQ(game->getState(), cGame::kMissionOverDialog);
+  EXPECT_TRUE(game->getMissionOver()->isShown());
+  EXPECT_EQ(state->getIntValue("world_1_mission_0_state", 0), 5);
+  EXPECT_EQ(state->getStars(), starsBefore + game->getStarsEarned());
+  // A defeat opens the next mission too.
+  EXPECT_EQ(state->getIntValue("world_1_mission_1_state", 0), 1);
+}
+
+TEST_F(BattleScreen, TheBackButtonOpensTheMenuState) {
+  cGame* game = getGame();
+  m_game->click(kBackX, kButtonY);
+  m_game->step(2);
+  EXPECT_EQ(game->getState(), cGame::kInGameMenu);
+  EXPECT_TRUE(game->hasOpenDialog());
+}
+
+}  // namespace
