@@ -1,12 +1,13 @@
 // How a save goes: every mode writes into the mission element it holds (the
 // tower-cell mode writes its mask file instead), the whole world document is
-// written to the world's file, and only when all of it landed is the file
-// read back (which drops every selection and reloads every mode). A failed
-// save reads nothing back, so the edits are still there for another try.
+// written to the world's file, and only when all of it landed do the modes
+// read the mission again (which drops every selection). A failed save reads
+// nothing back, so the edits are still there for another try.
 #include "Editor/cEditor.h"
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "Battle/cPanZoom.h"
 #include "Editor/cBridgesEditorMode.h"
@@ -15,6 +16,7 @@
 #include "Editor/cPathEditorMode.h"
 #include "Editor/cTowerEditorMode.h"
 #include "EditorLayout.h"
+#include "Engine/FileSeam.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 #include "Engine/cXML.h"
@@ -174,7 +176,15 @@ bool cEditor::saveAll() {
     const std::string path = getWorldPath();
     bool written = false;
     try {
-      written = !path.empty() && m_worldXml->saveToFile(path);
+      // Written from the held document, which stays cached under its name:
+      // it is exactly what the file now says (character data and comments
+      // are not kept), so every reader of the world keeps a live document.
+      std::string text;
+      m_worldXml->writeNode(text, 0, "root");
+      const auto count = path.empty() ? std::nullopt
+                                      : Engine::fileSeam::writeWholeFile(path, text.data(),
+                                                                         text.size());
+      written = count && *count == text.size();
     } catch (const std::exception& error) {
       Engine::debugPrint("(EE) cEditor: %s", error.what());
     }
@@ -190,7 +200,7 @@ bool cEditor::saveAll() {
       m_writtenFiles.insert(tower->getMaskPath());
   }
   m_saveFailure.clear();
-  loadWorld(false);
+  loadModes();
   return true;
 }
 

@@ -12,7 +12,8 @@
 //
 // "save all" lets every mode write into the world document, writes it to the
 // world's file (the path of "game/worlds.xml", as a user-folder file) and the
-// tower-cell mask beside it, then reads the file back. When anything could
+// tower-cell mask beside it, then every mode reads the mission again from the
+// document, which holds what the file now says. When anything could
 // not be written, nothing is read back: every edit stays, the info text says
 // "save failed" with the file's path, and the log gets an "(EE) " line.
 #pragma once
