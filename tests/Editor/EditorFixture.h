@@ -129,3 +129,24 @@ class EditorFixture : public battletest::BattleFixture {
 };
 
 }  // namespace editortest
+
+namespace editortest {
+
+// A catalogue of one world (game/w1.xml) with the given reference field and
+// cell size; the cell picture is a strip of three 42-unit frames.
+inline std::string smallCatalogue(const std::string& worldSize = "1024,768", int cellSize = 64) {
+  return "<c world_size=\"" + worldSize + "\"><cell rect=\"0,0,42,42\" frames=\"3\" cell_size=\"" +
+         std::to_string(cellSize) +
+         "\"/><worlds><world world_number=\"7\" path=\"game/w1.xml\"/></worlds></c>";
+}
+
+// A world file of one mission over a 1104 x 828 background (80 x 60 more than
+// the reference field: an offset of (40, 30)); `inside` goes into the
+// mission's "background" element.
+inline std::string smallWorld(const std::string& inside, const std::string& mask = "game/w1.mask") {
+  return "<w><mission money_start=\"100\" lives=\"5\"><background mask=\"" + mask +
+         "\"><background rect=\"0,0,1104,828\" color=\"FF405030\"/>" + inside +
+         "</background></mission></w>";
+}
+
+}  // namespace editortest

@@ -15,6 +15,7 @@
 #include "Editor/cObjectsEditorMode.h"
 #include "Editor/cPathEditorMode.h"
 #include "Editor/cTowerEditorMode.h"
+#include "Engine/cXML.h"
 #include "Gfx/path/cPath.h"
 
 namespace {
@@ -152,11 +153,18 @@ TEST_F(EditorRoundTrip, EverythingShapedByPointerReadsBackThroughTheBattleLoader
   EXPECT_EQ(userFile(maskPath), firstMask);
   EXPECT_EQ(firstMask.size(), maskBefore.size());
 
-  // The text is well-formed XML for the system's own checker.
+  // The text is well-formed XML for the system's own checker (or, on a
+  // machine without it, for the engine's reader).
   const std::string plain = (m_root.path() / "world_1.xml").string();
   std::ofstream(plain, std::ios::binary) << firstText;
-  const std::string command = "xmllint --noout '" + plain + "' 2>&1";
-  EXPECT_EQ(std::system(command.c_str()), 0) << firstText.substr(0, 400);
+  if (std::system("command -v xmllint > /dev/null 2>&1") == 0) {
+    const std::string command = "xmllint --noout '" + plain + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << firstText.substr(0, 400);
+  } else {
+    Engine::cXML doc(plain);
+    EXPECT_FALSE(doc.loadFailed());
+    EXPECT_GT(doc.getChildCount(), 0);
+  }
 }
 
 }  // namespace
