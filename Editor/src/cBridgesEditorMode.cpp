@@ -10,10 +10,9 @@
 
 cBridgesEditorMode::cBridgesEditorMode() : m_gui(std::make_unique<guiManager>()) {
   auto layout = editorlayout::open();
-  editorlayout::addButton(
-      *m_gui, layout.get(), kSwitchButton, L"move bridges/points",
-      Engine::cVector2(static_cast<float>(gfxRenderer::screenWidth() - 240),
-                       static_cast<float>(gfxRenderer::screenHeight())));
+  editorlayout::addButton(*m_gui, layout.get(), kSwitchButton, L"move bridges/points",
+                          Engine::cVector2(static_cast<float>(gfxRenderer::screenWidth() - 240),
+                                           static_cast<float>(gfxRenderer::screenHeight())));
 }
 
 cBridgesEditorMode::~cBridgesEditorMode() { clearBridges(); }

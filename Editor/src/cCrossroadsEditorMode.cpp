@@ -37,7 +37,8 @@ bool cCrossroadsEditorMode::save() {
   Engine::cXML* writableBackground = editorio::writable(background);
   if (!writableBackground) return true;
   Engine::iXML* found = editorio::child(background, "crossroads");
-  Engine::cXML* list = found ? editorio::writable(found) : writableBackground->addChild("crossroads");
+  Engine::cXML* list =
+      found ? editorio::writable(found) : writableBackground->addChild("crossroads");
   if (!list) return true;
   list->clearChildren();
   for (const cEditorCrossroad& record : m_crossroads) {

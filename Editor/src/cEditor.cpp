@@ -120,8 +120,7 @@ void cEditor::loadWorld(bool keepCached) {
 Engine::iXML* cEditor::findMission() const {
   const cGameState* state = cGameState::getInstance();
   Engine::iXML* mission = nullptr;
-  if (!m_worldXml || !state ||
-      !m_worldXml->getChildAt(state->m_currentMission, mission, nullptr))
+  if (!m_worldXml || !state || !m_worldXml->getChildAt(state->m_currentMission, mission, nullptr))
     return nullptr;
   return mission;
 }
@@ -181,9 +180,9 @@ bool cEditor::saveAll() {
       // are not kept), so every reader of the world keeps a live document.
       std::string text;
       m_worldXml->writeNode(text, 0, "root");
-      const auto count = path.empty() ? std::nullopt
-                                      : Engine::fileSeam::writeWholeFile(path, text.data(),
-                                                                         text.size());
+      const auto count = path.empty()
+                             ? std::nullopt
+                             : Engine::fileSeam::writeWholeFile(path, text.data(), text.size());
       written = count && *count == text.size();
     } catch (const std::exception& error) {
       Engine::debugPrint("(EE) cEditor: %s", error.what());

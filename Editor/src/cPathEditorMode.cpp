@@ -283,6 +283,12 @@ void cPathEditorMode::draw() {
     modeToScreen(q, m_backgroundOffset, s);
     return s;
   };
+  // A point's square is centred on it.
+  auto square = [&](const Engine::cVector2& q, std::uint32_t color) {
+    const Engine::cVector2 s = toScreen(q);
+    editoroverlay::drawRect(Engine::cVector2(s.x - kPointMark * 0.5f, s.y - kPointMark * 0.5f),
+                            kPointMark, kPointMark, color);
+  };
   for (const cPath* path : m_paths) {
     const std::uint32_t color = colorOf(path);
     const std::vector<Engine::cVector2> samples = [&] {
@@ -299,10 +305,9 @@ void cPathEditorMode::draw() {
       if (path == m_selectedPath)
         editoroverlay::drawLine(toScreen(points[i - 1]), toScreen(points[i]), kSelectedLegColor,
                                 2.0f);
-      editoroverlay::drawRect(toScreen(points[i - 1]), kPointMark, kPointMark, color);
+      square(points[i - 1], color);
     }
-    if (!points.empty())
-      editoroverlay::drawRect(toScreen(points.back()), kPointMark, kPointMark, kLastPointColor);
+    if (!points.empty()) square(points.back(), kLastPointColor);
     if (gfxRenderer* renderer = gfxRenderer::getInstance()) renderer->flush();
   }
 }

@@ -63,7 +63,8 @@ void cTowerEditorMode::load(Engine::iXML* missionNode) {
     const int columns = static_cast<int>(std::ceil(static_cast<float>(w) / static_cast<float>(c)));
     const int rows = static_cast<int>(std::ceil(static_cast<float>(h) / static_cast<float>(c)));
     if (columns < 0 || rows < 0 || columns > kMaxCellsPerSide || rows > kMaxCellsPerSide) {
-      Engine::debugPrint("(EE) cTowerEditorMode: a grid of %d x %d cells is refused", columns, rows);
+      Engine::debugPrint("(EE) cTowerEditorMode: a grid of %d x %d cells is refused", columns,
+                         rows);
     } else {
       m_columns = columns;
       m_rows = rows;

@@ -49,9 +49,9 @@ class EditorFixture : public battletest::BattleFixture {
   }
   // The bundled campaign's first world (its first mission and mask).
   void useBundledWorld() {
-    for (const char* name : {"atlases/maps.png", "maps/world_1_mission_1.png", "game/worlds.xml",
-                             "game/world_1.xml", "game/world_2.xml", "game/world_3.xml",
-                             "game/masks/world_1_mission_1.mask"})
+    for (const char* name :
+         {"atlases/maps.png", "maps/world_1_mission_1.png", "game/worlds.xml", "game/world_1.xml",
+          "game/world_2.xml", "game/world_3.xml", "game/masks/world_1_mission_1.mask"})
       copyBundled(name);
   }
   void TearDown() override {

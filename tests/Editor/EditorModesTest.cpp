@@ -4,11 +4,11 @@
 // pixel is a unit of the file's coordinates.
 #include <gtest/gtest.h>
 
-#include "EditorFixture.h"
 #include "Editor/cCrossroadsEditorMode.h"
 #include "Editor/cObjectsEditorMode.h"
 #include "Editor/cPathEditorMode.h"
 #include "Editor/cTowerEditorMode.h"
+#include "EditorFixture.h"
 #include "Gfx/path/cPath.h"
 
 namespace {
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GridRow{"1000,700", 64, 16, 11, 52.0f - 12.0f, 64.0f - 2.0f}));
 
 TEST_F(EditorModes, ACellCyclesThroughItsValuesOnePressAtATime) {
-  writeData("game/w1.mask", std::string(16 * 12, '\0') .replace(1, 1, "\5"));
+  writeData("game/w1.mask", std::string(16 * 12, '\0').replace(1, 1, "\5"));
   start("");
   auto& cells = mode<cTowerEditorMode>(0);
   ASSERT_EQ(cells.getMask()[1], 5);
@@ -108,9 +108,11 @@ TEST_F(EditorModes, ACellSizeOfZeroMakesNoGridAndWritesNoMask) {
 }
 
 TEST_F(EditorModes, CrossroadsAreDrawnOutPastTenUnitsAndRemovedFromInside) {
-  start("<crossroads><crossroad position=\"500,300\" radius=\"60\"/>"
-        "<crossroad position=\"520,300\" radius=\"60\"/><crossroad position=\"200,200\" radius=\"0\"/>"
-        "</crossroads>");
+  start(
+      "<crossroads><crossroad position=\"500,300\" radius=\"60\"/>"
+      "<crossroad position=\"520,300\" radius=\"60\"/><crossroad position=\"200,200\" "
+      "radius=\"0\"/>"
+      "</crossroads>");
   toMode(3);
   auto& crossroads = mode<cCrossroadsEditorMode>(3);
   ASSERT_EQ(crossroads.getCrossroads().size(), 3u);
@@ -133,9 +135,10 @@ TEST_F(EditorModes, CrossroadsAreDrawnOutPastTenUnitsAndRemovedFromInside) {
 }
 
 TEST_F(EditorModes, ObjectPlacesUseTheirTemplateModuloTheCountAndKeepTheirIds) {
-  start("<objectslist><a rect=\"0,0,10,10\"/><b rect=\"0,0,100,100\"/><c rect=\"0,0,10,10\"/>"
-        "</objectslist><objects><object id=\"7\" position=\"300,300\"/>"
-        "<object position=\"600,300\"/></objects>");
+  start(
+      "<objectslist><a rect=\"0,0,10,10\"/><b rect=\"0,0,100,100\"/><c rect=\"0,0,10,10\"/>"
+      "</objectslist><objects><object id=\"7\" position=\"300,300\"/>"
+      "<object position=\"600,300\"/></objects>");
   toMode(2);
   auto& objects = mode<cObjectsEditorMode>(2);
   ASSERT_EQ(objects.getObjects().size(), 2u);

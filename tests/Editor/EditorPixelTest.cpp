@@ -19,12 +19,13 @@ class EditorPixels : public editortest::EditorFixture {
  protected:
   void SetUp() override {
     writeData("game/worlds.xml", smallCatalogue());
-    writeData("game/w1.xml",
-              smallWorld("<crossroads><crossroad position=\"500,300\" radius=\"60\"/></crossroads>"
-                         "<pathes><path id=\"0\"><point point=\"100,500\"/><point point=\"300,500\"/>"
-                         "<point point=\"500,500\"/><point point=\"700,500\"/></path></pathes>"
-                         "<bridges><bridge rect=\"0,0,100,40\" hotspot=\"50,20\" position=\"300,650\""
-                         " enter_pos=\"200,650\" exit_pos=\"400,650\"/></bridges>"));
+    writeData(
+        "game/w1.xml",
+        smallWorld("<crossroads><crossroad position=\"500,300\" radius=\"60\"/></crossroads>"
+                   "<pathes><path id=\"0\"><point point=\"100,500\"/><point point=\"300,500\"/>"
+                   "<point point=\"500,500\"/><point point=\"700,500\"/></path></pathes>"
+                   "<bridges><bridge rect=\"0,0,100,40\" hotspot=\"50,20\" position=\"300,650\""
+                   " enter_pos=\"200,650\" exit_pos=\"400,650\"/></bridges>"));
     if (!startEditor(0, true)) GTEST_SKIP() << "no OpenGL context here";
   }
   test::BackBuffer drawEditor(int modeIndex, const char* name) {
@@ -71,10 +72,10 @@ TEST_F(EditorPixels, PathsShowTheirCurveAndPointSquares) {
   // An unselected path is violet: its curve near the middle, its first point's square.
   auto violet = [](std::uint32_t p) { return red(p) > 100 && blue(p) > 200 && green(p) < 40; };
   EXPECT_TRUE(anyNear(shot, 400, 500, violet));
-  EXPECT_TRUE(violet(shot.at(105, 505)));
+  EXPECT_TRUE(violet(shot.at(103, 497)));  // the square centred on the first point
   // The last point's square is red.
-  EXPECT_GT(red(shot.at(705, 505)), 200);
-  EXPECT_LT(blue(shot.at(705, 505)), 40);
+  EXPECT_GT(red(shot.at(697, 503)), 200);
+  EXPECT_LT(blue(shot.at(697, 503)), 40);
 }
 
 TEST_F(EditorPixels, BridgePointsAreCircledAndTheButtonsStand) {

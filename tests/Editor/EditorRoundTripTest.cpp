@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "EditorFixture.h"
 #include "Editor/cBridgesEditorMode.h"
 #include "Editor/cCrossroadsEditorMode.h"
 #include "Editor/cObjectsEditorMode.h"
 #include "Editor/cPathEditorMode.h"
 #include "Editor/cTowerEditorMode.h"
+#include "EditorFixture.h"
 #include "Engine/cXML.h"
 #include "Gfx/path/cPath.h"
 

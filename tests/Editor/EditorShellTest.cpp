@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "EditorFixture.h"
 #include "Editor/cBridgesEditorMode.h"
 #include "Editor/cCrossroadsEditorMode.h"
+#include "EditorFixture.h"
 #include "Engine/cXML.h"
 #include "Widgets/cAnimatedText.h"
 
@@ -35,10 +35,9 @@ TEST_F(EditorShell, NextModeStepsThroughTheFiveModesAndTheInfoTextFollows) {
     infos.push_back(m_editor->getInfoText()->getText());
   }
   EXPECT_EQ(m_editor->getModeIndex(), 0);
-  EXPECT_EQ(infos, (std::vector<std::wstring>{L"Path editor mode. No selected path",
-                                              L"Object places editor mode",
-                                              L"crossroads editor mode", L"bridges editor mode",
-                                              infos.back()}));
+  EXPECT_EQ(infos, (std::vector<std::wstring>{
+                       L"Path editor mode. No selected path", L"Object places editor mode",
+                       L"crossroads editor mode", L"bridges editor mode", infos.back()}));
   // The tower-cell mode tells where the pointer is in the world (offset 40, 30).
   EXPECT_EQ(infos.back().rfind(L"mouse pos.x = 120.000000, pos.y= 130.000000", 0), 0u)
       << testing::PrintToString(infos.back());
@@ -104,8 +103,8 @@ TEST_F(EditorShell, ReservedCharactersInValuesReadBackAsWritten) {
   ASSERT_TRUE(m_editor->saveAll());
   const std::string text = userFile("game/w1.xml");
   Engine::cXML reread(text.data(), text.size());
-  Engine::iXML* extra = editorio::child(
-      editorio::child(editorio::child(&reread, "mission"), "background"), "extra");
+  Engine::iXML* extra =
+      editorio::child(editorio::child(editorio::child(&reread, "mission"), "background"), "extra");
   ASSERT_NE(extra, nullptr) << text;
   EXPECT_EQ(extra->getAttribute("title"), L"a&b<c>\"d'");
   EXPECT_EQ(reread.getChildCount(), 1);
