@@ -4,6 +4,7 @@
 // pixel is a unit of the file's coordinates.
 #include <gtest/gtest.h>
 
+#include "Editor/cBridgesEditorMode.h"
 #include "Editor/cCrossroadsEditorMode.h"
 #include "Editor/cObjectsEditorMode.h"
 #include "Editor/cPathEditorMode.h"
@@ -208,6 +209,31 @@ TEST_F(EditorModes, ThePickRadiusIsTenPixelsAtAnyZoom) {
   m_camera->setZoomCentered(2.0f);
   EXPECT_TRUE(paths.pickPoint(504.9f, 400));
   EXPECT_FALSE(paths.pickPoint(505, 400));
+}
+
+TEST_F(EditorModes, BridgePointsGoWhereThePressesLandOffTheSelectedPicture) {
+  start(
+      "<bridges><a rect=\"0,0,100,40\" hotspot=\"50,20\" position=\"300,300\"/>"
+      "<b rect=\"0,0,100,40\" hotspot=\"50,20\" position=\"600,300\"/></bridges>");
+  toMode(4);
+  auto& bridges = mode<cBridgesEditorMode>(4);
+  clickPanel(0);  // move bridges/points
+  ASSERT_FALSE(bridges.isMoveMode());
+  clickAt(300, 300);
+  EXPECT_EQ(bridges.getSelectedBridge(), 0);
+  // A press on the other bridge places the selected one's enter point there.
+  clickAt(600, 300);
+  EXPECT_EQ(bridges.getBridges()[0].enterPos, Engine::cVector2(600, 300));
+  EXPECT_EQ(bridges.getSelectedBridge(), 0);
+  // The press on the mode's own button places the exit point under it; its
+  // release switches back to moving.
+  clickPanel(0);
+  EXPECT_EQ(bridges.getBridges()[0].exitPos, Engine::cVector2(1024 - 160, 768 - 20));
+  EXPECT_TRUE(bridges.isMoveMode());
+  EXPECT_EQ(bridges.getSelectedBridge(), -1);
+  ASSERT_TRUE(m_editor->saveAll());
+  EXPECT_NE(userFile("game/w1.xml").find("<a enter_pos=\"600 300\" exit_pos=\"864 748\""),
+            std::string::npos);
 }
 
 }  // namespace
