@@ -372,9 +372,11 @@ void cWorld::loadBridges(Engine::iXML* background) {
   m_bridges.clear();
   forEachChild(background, "bridges", [this](Engine::iXML* node) {
     auto sprite = std::make_shared<gfxSprite>(node);
-    sprite->setPosition(shifted(*sprite->getPosition(), m_fieldOffset));
+    const Engine::cVector2 position = *sprite->getPosition();
+    sprite->setPosition(shifted(position, m_fieldOffset));
     m_bridges.push_back(sprite);
-    sMissionLevel::sBridge record{readPoint(node, "enter_pos"), readPoint(node, "exit_pos")};
+    sMissionLevel::sBridge record{position, readPoint(node, "enter_pos"),
+                                  readPoint(node, "exit_pos")};
     m_level.bridges.push_back(record);
     const Engine::cVector2 enter = shifted(record.enter, m_fieldOffset);
     const Engine::cVector2 exit = shifted(record.exit, m_fieldOffset);

@@ -46,3 +46,9 @@ class cPanZoom : public iZoomView {
   float m_minZoom = 1.0f;
   float m_maxZoom = 1.0f;
 };
+
+// The running battle's camera: the battle sets it while it lives (and clears
+// it when it goes); null while no battle runs. Tools that lay over a battle
+// (the level editor) reach the camera through it.
+cPanZoom* getGamePanZoom();
+void setGamePanZoom(cPanZoom* panZoom);

@@ -17,6 +17,7 @@ struct sMissionLevel {
     std::vector<Engine::cVector2> points;
   };
   struct sBridge {
+    Engine::cVector2 position;  // the picture's "position"
     Engine::cVector2 enter;
     Engine::cVector2 exit;
   };

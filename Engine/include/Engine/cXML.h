@@ -80,7 +80,8 @@ class cXML : public iXML, public cResource {
   void setAttribute(const std::string& name, const std::wstring& value);
   // Writes the node as an XML text document named "root" (attributes and
   // children only, never text). Attribute values are escaped, so the file
-  // reads back as written. False when the file cannot be opened.
+  // reads back as written. False when the file cannot be opened or not all
+  // of the text was written; throws what the file layer throws.
   bool saveToFile(const std::string& path);
   // Writes the node in the compact form.
   bool saveBinary(const std::string& path);

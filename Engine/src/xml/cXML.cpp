@@ -594,9 +594,10 @@ bool cXML::saveToFile(const std::string& path) {
   if (resourceManagerHooks().dropResource) resourceManagerHooks().dropResource(path);
   std::string text;
   writeNode(text, 0, "root");
-  if (!fileSeam::writeWholeFile(path, text.data(), text.size())) return false;
+  // A short write (a full disk) is a failure too: the file does not hold the document.
+  const std::optional<std::size_t> written = fileSeam::writeWholeFile(path, text.data(), text.size());
   if (resourceManagerHooks().dropResource) resourceManagerHooks().dropResource(path);
-  return true;
+  return written && *written == text.size();
 }
 
 bool cXML::saveBinary(const std::string& path) {

@@ -43,6 +43,10 @@ void cSplinePath::removeBasePoint(unsigned index) {
   if (index < m_basePoints.size()) m_basePoints.erase(m_basePoints.begin() + index);
 }
 
+void cSplinePath::setBasePoint(unsigned index, float x, float y) {
+  if (index < m_basePoints.size()) m_basePoints[index] = Engine::cVector2(x, y);
+}
+
 bool cSplinePath::build() {
   if (m_basePoints.size() >= 3) {
     const Engine::cVector2 first = m_basePoints[0];

@@ -29,6 +29,8 @@ class cSplinePath {
   int insertBasePoint(const Engine::cVector2& point);
   // Nothing when `index` is out of range.
   void removeBasePoint(unsigned index);
+  // Moves that base point (the curve is not rebuilt); nothing out of range.
+  void setBasePoint(unsigned index, float x, float y);
   unsigned getBasePointCount() const { return unsigned(m_basePoints.size()); }
   const std::vector<Engine::cVector2>& getBasePoints() const { return m_basePoints; }
 
