@@ -101,6 +101,7 @@ bool cGame::load() {
   createManagers();
   g_current = this;
   m_loaded = true;
+  setGamePanZoom(m_panZoom.get());
   connectLinks();
   if (state && !startWorld(state->m_currentWorld, state->m_currentMission))
     Engine::debugPrint("(EE) cGame: world %d mission %d could not be started",
@@ -193,6 +194,7 @@ void cGame::disconnectLinks() { enemyBattleLink() = EnemyBattleLink(); }
 
 void cGame::unload() {
   if (!m_loaded) return;
+  setGamePanZoom(nullptr);
   m_floatingText.reset();
   m_dissolvings.reset();
   m_world.reset();
