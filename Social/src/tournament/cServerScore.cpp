@@ -69,6 +69,13 @@ std::string cServerScore::getUrl(int type) const {
   return found == m_urls.end() ? std::string() : found->second;
 }
 
+std::size_t cServerScore::getPendingCount(int type) const {
+  std::size_t count = 0;
+  for (const RequestTag* tag : m_pendingRequests)
+    if (tag->type == type) ++count;
+  return count;
+}
+
 void cServerScore::updateScore(const std::string& userId, int score, void* userData) {
   send(UpdateScore, userData, {{"user_id", userId}, {"score", std::to_string(score)}});
 }

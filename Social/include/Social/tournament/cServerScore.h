@@ -63,6 +63,8 @@ class cServerScore : public Engine::cSingleton<cServerScore> {
   const std::string& getLastTournamentId() const { return m_tournamentId; }
   float getLastSecondsToFinish() const { return m_secondsToFinish; }
   std::size_t getPendingCount() const { return m_pendingRequests.size(); }
+  // Of one request type.
+  std::size_t getPendingCount(int type) const;
 
   Engine::cSignal2<bool, void*> m_onUpdateScore;
   Engine::cSignal3<bool, const std::vector<tournamentScoreEntry>&, void*> m_onGetUsersScore;
