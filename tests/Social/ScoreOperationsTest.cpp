@@ -30,7 +30,8 @@ TEST_F(ScoreOperationsTest, TwoWaitingScoreOperationsBothTakeTheFirstResult) {
   // One that had not asked yet takes nothing.
   EXPECT_TRUE(notSent.getScores().empty());
   answerScores({{"b", 7}});
-  EXPECT_EQ(first.getScores(), (std::vector<tournamentScoreEntry>{{"a", 5}})) << "the first one only";
+  EXPECT_EQ(first.getScores(), (std::vector<tournamentScoreEntry>{{"a", 5}}))
+      << "the first one only";
 }
 
 TEST_F(ScoreOperationsTest, AnAnsweredSendStaysDoneAndAnUnansweredOneFails) {
@@ -74,8 +75,7 @@ TEST_F(ScoreOperationsTest, TheFirstTournamentEverAsksOnlyForTheCurrentScores) {
   answerScores({{"f2", 40}, {"p1", 30}});
   EXPECT_EQ(refresh->update(0.1f), iOperation::kDone);
   refresh->finish();
-  EXPECT_EQ(manager().getScores(),
-            (std::map<std::string, int>{{"f1", 0}, {"f2", 40}, {"p1", 30}}));
+  EXPECT_EQ(manager().getScores(), (std::map<std::string, int>{{"f1", 0}, {"f2", 40}, {"p1", 30}}));
   delete refresh;
   EXPECT_TRUE(std::none_of(m_queue->getWaiting().begin(), m_queue->getWaiting().end(),
                            [](const tournamentNotification& n) {

@@ -16,8 +16,8 @@
 
 #include "LocalServer.h"
 #include "Platform/pfSystem.h"
-#include "SocialFixture.h"
 #include "Social/tournament/cServerScore.h"
+#include "SocialFixture.h"
 
 namespace socialtest {
 
@@ -25,10 +25,10 @@ class ScoreServerFixture : public SocialFixture {
  protected:
   static void SetUpTestSuite() {
     s_logDir = new test::TempDir();
-    s_server = new test::LocalServer(
-        {"python3", test::sourceDir() + "/tools/score_server/score_server.py", "--log",
-         s_logDir->path().string()},
-        "ports ");
+    s_server =
+        new test::LocalServer({"python3", test::sourceDir() + "/tools/score_server/score_server.py",
+                               "--log", s_logDir->path().string()},
+                              "ports ");
   }
   static void TearDownTestSuite() {
     delete s_server;
@@ -59,10 +59,16 @@ class ScoreServerFixture : public SocialFixture {
                  const std::string& idPath) {
     writeData("game/tournament_cfg.xml",
               "<root><requests>"
-              "<request name=\"UpdateScore\" url=\"" + serverUrl(updatePath) + "\"/>"
-              "<request name=\"GetUsersScore\" url=\"" + serverUrl(usersPath) + "\"/>"
-              "<request name=\"GetTournamentId\" url=\"" + serverUrl(idPath) + "\"/>"
-              "</requests></root>");
+              "<request name=\"UpdateScore\" url=\"" +
+                  serverUrl(updatePath) +
+                  "\"/>"
+                  "<request name=\"GetUsersScore\" url=\"" +
+                  serverUrl(usersPath) +
+                  "\"/>"
+                  "<request name=\"GetTournamentId\" url=\"" +
+                  serverUrl(idPath) +
+                  "\"/>"
+                  "</requests></root>");
   }
   // The reference server's own requests.
   void configureReference() {
@@ -104,12 +110,12 @@ class ScoreServerFixture : public SocialFixture {
   static void nextTournament() {
     std::unique_ptr<Engine::iHttpTransport> http(Engine::createHttpTransport());
     bool done = false;
-    http->postForm(serverUrl("/control/next_tournament").c_str(), 0,
-                   Engine::HttpForm(),
-                   [](Engine::HttpRequest*, std::vector<char>*, void* flag) {
-                     *static_cast<bool*>(flag) = true;
-                   },
-                   &done);
+    http->postForm(
+        serverUrl("/control/next_tournament").c_str(), 0, Engine::HttpForm(),
+        [](Engine::HttpRequest*, std::vector<char>*, void* flag) {
+          *static_cast<bool*>(flag) = true;
+        },
+        &done);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (!done && std::chrono::steady_clock::now() < deadline) {
       http->poll();

@@ -102,8 +102,8 @@ TEST_F(ServerScoreTest, EachRequestIsAPostOfItsFieldsInOrder) {
     asked.emplace_back(formPart(request, "user_id"), formPart(request, "tournament_shift"));
   }
   std::sort(asked.begin(), asked.end());
-  EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{{"7", "1"},
-                                                                      {"7,12,30", "0"}}));
+  EXPECT_EQ(asked,
+            (std::vector<std::pair<std::string, std::string>>{{"7", "1"}, {"7,12,30", "0"}}));
 
   ASSERT_EQ(ids.size(), 1u);
   EXPECT_NE(ids[0].find("\r\nContent-Length: 0\r\n"), std::string::npos) << ids[0];
@@ -128,8 +128,7 @@ TEST_F(ServerScoreTest, EveryFormOfReplyIsReportedOnce) {
       {cServerScore::UpdateScore, "malformed", false, {}, {}},
       {cServerScore::UpdateScore, "html", false, {}, {}},
       {cServerScore::UpdateScore, "array", false, {}, {}},
-      {cServerScore::GetUsersScore, "users", true,
-       {{"7", 120}, {"12", -5}, {"7", 2147483647}}, {}},
+      {cServerScore::GetUsersScore, "users", true, {{"7", 120}, {"12", -5}, {"7", 2147483647}}, {}},
       {cServerScore::GetUsersScore, "users_empty", true, {}, {}},
       {cServerScore::GetUsersScore, "empty_object", true, {}, {}},
       {cServerScore::GetUsersScore, "users_broken", true, {{"12", 4}, {"30", -2147483647 - 1}}, {}},

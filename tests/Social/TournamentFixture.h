@@ -15,11 +15,11 @@
 #include "Engine/cProfile.h"
 #include "Platform/pfSystem.h"
 #include "Progress/cGameState.h"
-#include "SocialFixture.h"
 #include "Social/tournament/ScoreServerOperations.h"
 #include "Social/tournament/cServerScore.h"
 #include "Social/tournament/cTournamentEventManager.h"
 #include "Social/tournament/cTournamentNotificationQueue.h"
+#include "SocialFixture.h"
 
 namespace socialtest {
 
@@ -55,8 +55,7 @@ class TournamentFixture : public SocialFixture {
               "<tournament_world_number value=\"2\"/>"
               "<gift gift_amount=\"5\" gift_message=\"Have some\" gift_text=\"%s sent %d\"/>"
               "</root>");
-    writeData("common/messages.xml",
-              "<root><networkisnotawailable string=\"No network\"/></root>");
+    writeData("common/messages.xml", "<root><networkisnotawailable string=\"No network\"/></root>");
   }
 
   // The game state as the application starts it.
@@ -109,7 +108,8 @@ class TournamentFixture : public SocialFixture {
         users += std::string("<") + name + " id=\"other" + std::to_string(n) + "\"/>";
       }
     }
-    users += "<me id=\"p1\" name=\"Player\" avatar=\"https://example.invalid/p1.png\"/></users></root>";
+    users +=
+        "<me id=\"p1\" name=\"Player\" avatar=\"https://example.invalid/p1.png\"/></users></root>";
     writeData("facebook_users.xml", users);
   }
   static std::vector<socialUserRecord> records(const std::vector<std::string>& ids) {

@@ -71,8 +71,8 @@ TEST_F(TournamentManagerTest, ARefreshFetchesRanksAndPaysNewFriendsOnce) {
   // Three friends, ten stars each, paid once although the list came twice.
   EXPECT_EQ(game().getStars(), 130);
   EXPECT_EQ(game().getIntValue("friends_count", 0), 3);
-  ASSERT_EQ(waitingKinds(), std::vector<tournamentNotificationKind>{
-                                tournamentNotificationKind::newFriends});
+  ASSERT_EQ(waitingKinds(),
+            std::vector<tournamentNotificationKind>{tournamentNotificationKind::newFriends});
   EXPECT_EQ(m_queue->getWaiting().front().data.text, L"3 new friends: 30 stars");
   EXPECT_GT(manager().getSecondsToFinish(), 3599.0f);
   EXPECT_LT(manager().getSecondsToFinish(), 3600.0f);
@@ -224,7 +224,11 @@ TEST_F(TournamentManagerTest, LeadAndOvertakeCompareTheLastTwoRankings) {
       {{{"a", 50}, {"p1", 40}, {"b", 10}}, 1, -1, "", 0},  // first ranking: no news
       {{{"a", 50}, {"p1", 60}, {"b", 10}}, 0, 2, "a", 2},  // the player moved up
       {{{"a", 50}, {"p1", 60}, {"b", 70}}, 1, 3, "b", 1},  // b passed the player
-      {{{"a", 80}, {"p1", 60}, {"b", 70}}, 2, 3, "b", 2},  // a passed too: b is where the player was
+      {{{"a", 80}, {"p1", 60}, {"b", 70}},
+       2,
+       3,
+       "b",
+       2},  // a passed too: b is where the player was
       {{{"a", 80}, {"p1", 60}, {"b", 70}}, 2, -1, "", 0},  // no change
   };
   for (const Row& row : rows) {
@@ -378,8 +382,7 @@ TEST_F(TournamentManagerTest, LoggedOutOnlyTheTournamentDataAreFetched) {
   game().setStringValue("last_tournament_period_number", "season:3");
   startTournament(false);
   frames(1);
-  auto* data =
-      dynamic_cast<const cGetTournamentDataOperation*>(manager().getOperation());
+  auto* data = dynamic_cast<const cGetTournamentDataOperation*>(manager().getOperation());
   ASSERT_NE(data, nullptr);
   frames(1);
   answerTournament("season:4", 120.0f);
@@ -419,8 +422,7 @@ TEST_F(TournamentManagerTest, TheEndOfTheTournamentFollowsTheWallClockAcrossRest
   restartGame();
   startTournament(false);
   EXPECT_FLOAT_EQ(manager().getSecondsToFinish(), 3600.0f);
-  EXPECT_EQ(Engine::cProfile::getValue<long long>("tournament_finish_time"),
-            kNoon + 7200 * 1000);
+  EXPECT_EQ(Engine::cProfile::getValue<long long>("tournament_finish_time"), kNoon + 7200 * 1000);
   m_now += 3601 * 1000;
   EXPECT_EQ(manager().getSecondsToFinish(), 0.0f);
 }
@@ -454,9 +456,9 @@ TEST_F(TournamentManagerTest, DayMarksAreLocalDaysAndOldValuesAreNotToday) {
 }
 
 TEST_F(TournamentManagerTest, TournamentIdsNameAMissionNeverNegative) {
-  const std::pair<const char*, int> rows[] = {
-      {"season:13", 1}, {"20", 2}, {"season:", 0}, {"a:b:-7", 5}, {"", 0}, {"x:abc", 0},
-      {"period:125", 5}};
+  const std::pair<const char*, int> rows[] = {{"season:13", 1}, {"20", 2}, {"season:", 0},
+                                              {"a:b:-7", 5},    {"", 0},   {"x:abc", 0},
+                                              {"period:125", 5}};
   for (const auto& [id, mission] : rows)
     EXPECT_EQ(cTournamentEventManager::missionFromTournamentId(id), mission) << id;
 }

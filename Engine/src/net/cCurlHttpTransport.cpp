@@ -122,8 +122,7 @@ void cCurlHttpTransport::finish(CURL* handle, HttpRequest* request, bool deliver
 }
 
 bool cCurlHttpTransport::sendFormRequest(const char* url, int requestId, const HttpForm& form,
-                                         HttpCallback callback, void* context,
-                                         bool alwaysPost) {
+                                         HttpCallback callback, void* context, bool alwaysPost) {
   if (!m_multi || !url) return false;
   if (!isWebAddress(url)) {
     debugPrint("(EE) HTTP request refused: '%s' is not an http or https address.", url);

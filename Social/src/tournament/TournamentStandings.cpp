@@ -30,7 +30,7 @@ void post(tournamentNotificationKind kind, tournamentNotificationData data) {
 
 int saturated(std::int64_t value) {
   return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                    std::numeric_limits<int>::max()));
+                                                   std::numeric_limits<int>::max()));
 }
 
 // Adds to the stars without saving.
@@ -118,8 +118,8 @@ void cTournamentEventManager::setFriends(const std::vector<socialUserRecord>& fr
   if (added > 0) {
     const int stars = saturated(static_cast<std::int64_t>(added) * m_starsPerFriend);
     tournamentNotificationData data;
-    data.text = fillPlaceholders(m_newFriendsText, {{L"%d", std::to_wstring(added)},
-                                                    {L"%d", std::to_wstring(stars)}});
+    data.text = fillPlaceholders(
+        m_newFriendsText, {{L"%d", std::to_wstring(added)}, {L"%d", std::to_wstring(stars)}});
     m_friendsCount = count;
     addStarsUnsaved(stars);
     if (cGameState* state = cGameState::getInstance()) {
@@ -150,8 +150,8 @@ void cTournamentEventManager::finishTournament(std::map<std::string, int>& final
   finalScores.emplace(m_player.id, 0);
   cGameState* state = cGameState::getInstance();
   const std::string ended = m_endedTournamentId;
-  const bool paidBefore = !ended.empty() && state &&
-                          ended == state->getStringValue(kRewardedTournamentKey, "");
+  const bool paidBefore =
+      !ended.empty() && state && ended == state->getStringValue(kRewardedTournamentKey, "");
   if (!paidBefore) {
     const std::vector<tournamentScoreEntry> table = getSortedScores(finalScores);
     const int index = findPlayerIndex(table);
@@ -179,9 +179,9 @@ void cTournamentEventManager::finishTournament(std::map<std::string, int>& final
   }
 }
 
-void cTournamentEventManager::fillEndedNotification(tournamentNotificationData& out,
-                                                    std::map<std::string, int>& finalScores,
-                                                    const std::vector<tournamentScoreEntry>& table) {
+void cTournamentEventManager::fillEndedNotification(
+    tournamentNotificationData& out, std::map<std::string, int>& finalScores,
+    const std::vector<tournamentScoreEntry>& table) {
   for (std::size_t i = 0; i < table.size() && out.friends.size() < 3; ++i) {
     const socialUserRecord& user = m_friendsById[table[i].id];
     if (user.id == m_player.id) continue;
@@ -285,9 +285,9 @@ void cTournamentEventManager::receiveGift(const std::string& friendId, int stars
     const auto found = manager->m_friendsById.find(friendId);
     if (found == manager->m_friendsById.end()) return;
     tournamentNotificationData data;
-    data.text = fillPlaceholders(manager->m_giftText,
-                                 {{L"%s", Engine::utf8StringToWide(found->second.name)},
-                                  {L"%d", std::to_wstring(stars)}});
+    data.text = fillPlaceholders(
+        manager->m_giftText,
+        {{L"%s", Engine::utf8StringToWide(found->second.name)}, {L"%d", std::to_wstring(stars)}});
     post(tournamentNotificationKind::gift, std::move(data));
   }
   addStarsUnsaved(stars);

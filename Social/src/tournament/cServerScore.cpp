@@ -34,7 +34,8 @@ int typeOfName(const std::string& name) {
 
 cServerScore::cServerScore() {
   m_transport = Engine::createHttpTransport();
-  if (!m_transport) Engine::debugPrint("(EE) cServerScore: no HTTP transport; every request fails.");
+  if (!m_transport)
+    Engine::debugPrint("(EE) cServerScore: no HTTP transport; every request fails.");
   readConfiguration();
 }
 

@@ -22,8 +22,8 @@
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cProfile.h"
-#include "Engine/iStringManager.h"
 #include "Engine/iEngine.h"
+#include "Engine/iStringManager.h"
 #include "Engine/iXML.h"
 #include "Menus/selection/cTournamentSelector.h"
 #include "Platform/pfSystem.h"
@@ -223,8 +223,8 @@ void cTournamentEventManager::resetRefresh() {
 
 void cTournamentEventManager::setSecondsToFinish(float seconds) {
   if (!(seconds > 0.0f)) seconds = 0.0f;
-  m_finishTimeMs = Engine::getCurrentTimeMs() + static_cast<std::int64_t>(std::llround(
-                                                    static_cast<double>(seconds) * 1000.0));
+  m_finishTimeMs = Engine::getCurrentTimeMs() +
+                   static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1000.0));
   // Kept with the next save; no save of its own every refresh.
   Engine::cProfile::setValue<long long>(kFinishTimeKey, m_finishTimeMs);
 }

@@ -12,8 +12,7 @@ cUpdateFriendScoreOperation::cUpdateFriendScoreOperation() : m_tournamentData(nu
   m_tournamentData.setDataProcessor(new cSaveTournamentDataProcessor());
   m_friendsList.setDataProcessor(new cUpdateFriendsListProcessor());
   const cGameState* state = cGameState::getInstance();
-  const int pending =
-      state ? state->getIntValue(cTournamentEventManager::kPendingScoreKey, 0) : 0;
+  const int pending = state ? state->getIntValue(cTournamentEventManager::kPendingScoreKey, 0) : 0;
   if (pending != 0) m_sendScore = new cSendPlayerScoreOperation(m_player.id, pending);
 }
 

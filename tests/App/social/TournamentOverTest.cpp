@@ -94,8 +94,8 @@ TEST_F(TournamentOverInGame, ShowsTheResultAndWhatAResumeGives) {
   EXPECT_EQ(dialog.getLifes(), 3);
   EXPECT_EQ(dialog.getSecurityStrikes(), 2);
   // Every widget lies on the screen.
-  for (const char* element : {"score", "stars", "btnresume", "btnfacebook", "btntwitter",
-                              "btnright", "list"}) {
+  for (const char* element :
+       {"score", "stars", "btnresume", "btnfacebook", "btntwitter", "btnright", "list"}) {
     auto widget = m_game->findWidget(cTournamentOver::kLayoutFile, element);
     ASSERT_TRUE(widget) << element;
     EXPECT_GE(widget->x, 0) << element;
@@ -162,7 +162,8 @@ TEST_F(TournamentOverInGame, TheLeaderboardHoldsTheRowsOfTheLastFill) {
                                        int place) -> guiObject* {
     rows.push_back({number, score, place, isPlayer});
     auto* name = new guiText(0, rowTemplate, "user_name");
-    name->setText(std::to_wstring(place) + L". " + std::wstring(user.name.begin(), user.name.end()));
+    name->setText(std::to_wstring(place) + L". " +
+                  std::wstring(user.name.begin(), user.name.end()));
     return name;
   });
   cTournamentOver& dialog = open();

@@ -59,8 +59,8 @@ class iHttpTransport {
   }
   // Always a POST: the fields as multipart/form-data in order, or, with no
   // fields, an empty body ("Content-Length: 0"). False as for sendRequest.
-  virtual bool postForm(const char* url, int requestId, const HttpForm& form,
-                        HttpCallback callback, void* context) {
+  virtual bool postForm(const char* url, int requestId, const HttpForm& form, HttpCallback callback,
+                        void* context) {
     return false;
   }
 };

@@ -83,6 +83,6 @@ class cServerScore : public Engine::cSingleton<cServerScore> {
   std::string m_tournamentId;
   float m_secondsToFinish = 0.0f;
   std::map<int, std::string> m_urls;
-  std::vector<RequestTag*> m_pendingRequests;  // owned
+  std::vector<RequestTag*> m_pendingRequests;     // owned
   Engine::iHttpTransport* m_transport = nullptr;  // owned; null when none could be made
 };

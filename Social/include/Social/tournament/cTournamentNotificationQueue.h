@@ -59,8 +59,7 @@ class cTournamentNotificationQueue {
   cTournamentNotificationQueue& operator=(const cTournamentNotificationQueue&) = delete;
 
   // Waits at the back; nothing shows before the next step.
-  void postTournamentNotification(tournamentNotificationKind kind,
-                                  tournamentNotificationData data);
+  void postTournamentNotification(tournamentNotificationKind kind, tournamentNotificationData data);
   // Steps the dialog on screen, or shows the next notification; true while
   // a dialog is on screen.
   bool showNextTournamentNotification(float dt);

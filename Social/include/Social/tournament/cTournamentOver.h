@@ -42,9 +42,9 @@ class cTournamentOver : public cDialog {
   };
   // One leaderboard row: its number from 1, the layout's "friend" template,
   // the participant, its score, whether it is the player, and its place.
-  using RowMaker = std::function<guiObject*(int row, Engine::iXML* rowTemplate,
-                                            const socialUserRecord& user, int score,
-                                            bool isPlayer, int place)>;
+  using RowMaker =
+      std::function<guiObject*(int row, Engine::iXML* rowTemplate, const socialUserRecord& user,
+                               int score, bool isPlayer, int place)>;
   static void setRowMaker(RowMaker maker);
 
   cTournamentOver();

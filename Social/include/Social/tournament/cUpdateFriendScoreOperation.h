@@ -44,7 +44,7 @@ class cUpdateFriendScoreOperation : public cOperation {
 
   cGetTournamentDataOperation m_tournamentData;
   cGetFriendsListOperation m_friendsList;
-  cGetUserScoreOperation* m_usersScore = nullptr;  // owned
+  cGetUserScoreOperation* m_usersScore = nullptr;    // owned
   cSendPlayerScoreOperation* m_sendScore = nullptr;  // owned; null when nothing is pending
   int m_previousTournament = 0;
   int m_result = kRunning;
