@@ -20,6 +20,7 @@ guiText* slotText(cDialog& box, std::int32_t slot) {
 }  // namespace
 
 cMessageBox::cMessageBox() {
+  m_layoutFile = kLayoutPath;  // its widgets carry the layout's element names
   Engine::iXML* document = openLayout(kLayoutPath);
   if (!document) return;
   load(document);

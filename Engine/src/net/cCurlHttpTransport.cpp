@@ -122,7 +122,7 @@ void cCurlHttpTransport::finish(CURL* handle, HttpRequest* request, bool deliver
 }
 
 bool cCurlHttpTransport::sendFormRequest(const char* url, int requestId, const HttpForm& form,
-                                         HttpCallback callback, void* context) {
+                                         HttpCallback callback, void* context, bool alwaysPost) {
   if (!m_multi || !url) return false;
   if (!isWebAddress(url)) {
     debugPrint("(EE) HTTP request refused: '%s' is not an http or https address.", url);
@@ -161,6 +161,9 @@ bool cCurlHttpTransport::sendFormRequest(const char* url, int requestId, const H
       curl_mime_data(part, value.data(), value.size());
     }
     curl_easy_setopt(handle, CURLOPT_MIMEPOST, request->form);
+  } else if (alwaysPost) {
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, "");
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, 0L);
   }
 
   if (curl_multi_add_handle(m_multi, handle) != CURLM_OK) {

@@ -34,9 +34,14 @@ class cCurlHttpTransport : public iHttpTransport {
                    ...) override;
   bool sendGetRequest(const char* url, int requestId, HttpCallback callback,
                       void* context) override;
-  // The same with fields the caller gathered; empty: a GET.
+  // The same with fields the caller gathered; empty: a GET, unless
+  // alwaysPost asks for an empty POST.
   bool sendFormRequest(const char* url, int requestId, const HttpForm& form, HttpCallback callback,
-                       void* context);
+                       void* context, bool alwaysPost = false);
+  bool postForm(const char* url, int requestId, const HttpForm& form, HttpCallback callback,
+                void* context) override {
+    return sendFormRequest(url, requestId, form, callback, context, true);
+  }
 
   bool isReady() const { return m_multi != nullptr; }
   std::size_t getPendingCount() const { return m_requests.size(); }

@@ -57,6 +57,12 @@ class iHttpTransport {
                               void* context) {
     return false;
   }
+  // Always a POST: the fields as multipart/form-data in order, or, with no
+  // fields, an empty body ("Content-Length: 0"). False as for sendRequest.
+  virtual bool postForm(const char* url, int requestId, const HttpForm& form, HttpCallback callback,
+                        void* context) {
+    return false;
+  }
 };
 
 // A new transport (the caller deletes it); null when it cannot be made.

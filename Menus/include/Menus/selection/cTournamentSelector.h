@@ -18,6 +18,9 @@ class cTournamentSelector {
 
   // Deletes the widgets when any were built and forgets the current selector.
   void unload();
+  // The tournament manager's state changed (a refresh ended, a gift went
+  // out): the page shows it again. Nothing to show while it builds no widgets.
+  virtual void refreshState() {}
 
   static cTournamentSelector* getCurrent() { return s_current; }
   Engine::iXML* getLayout() const { return m_layout; }

@@ -1,0 +1,29 @@
+#include "Social/tournament/TournamentProcessors.h"
+
+#include "Social/tournament/ScoreServerOperations.h"
+#include "Social/tournament/cTournamentEventManager.h"
+#include "Social/tournament/cUpdateFriendScoreOperation.h"
+
+void cSaveTournamentDataProcessor::process(iOperation* operation) {
+  auto* data = dynamic_cast<cGetTournamentDataOperation*>(operation);
+  cTournamentEventManager* manager = cTournamentEventManager::s_instance;
+  if (!data || !manager) return;
+  manager->setSecondsToFinish(data->getSecondsToFinish());
+  if (manager->isLoggedIn()) manager->setTournamentId(data->getTournamentId());
+}
+
+void cUpdateFriendsListProcessor::process(iOperation* operation) {
+  auto* list = dynamic_cast<cGetFriendsListOperation*>(operation);
+  cTournamentEventManager* manager = cTournamentEventManager::s_instance;
+  if (list && manager) manager->setFriends(list->getFriends());
+}
+
+void cUpdateFriendScoreProcessor::process(iOperation* operation) {
+  auto* update = dynamic_cast<cUpdateFriendScoreOperation*>(operation);
+  cTournamentEventManager* manager = cTournamentEventManager::s_instance;
+  if (!update || !manager) return;
+  manager->setFriends(update->getFriends());
+  if (const cGetUserScoreOperation* scores = update->getUsersScore())
+    manager->updateScores(scores->getScores());
+  manager->checkChangePlaces();
+}
