@@ -36,6 +36,7 @@
 #include "cOptions.h"
 #include "cMainMenuScreen.h"
 #include "cSelectionScreen.h"
+#include "cShopScreen.h"
 #include "cSplash.h"
 
 namespace App {
@@ -174,6 +175,7 @@ GameObjectFactories defaultGameObjectFactories() {
   made.comics = [] { return new cComics(); };
   made.mainMenu = [] { return new cMainMenuScreen(); };
   made.missionSelection = [] { return new cSelectionScreen(); };
+  made.shop = [] { return new cShopScreen(); };
   return made;
 }
 
