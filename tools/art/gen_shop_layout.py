@@ -111,7 +111,7 @@ def tower_page(root):
     x, y = TREE_ORIGIN
     w, h = TREE_SIZE
     return (
-        f'<page rank_delta="-8,64">'
+        f'<page rank_delta="12,56">'
         f'<background deep="4" texture="shop_extended/tree_back.png" rect="0,0,{w},{h}" position="{x},{y}"/>'
         f'<selection texture="shop_extended/level_selection.png" rect="0,0,80,80" hotspot="16,16"/>'
         f'<particles stars="shop_star" icons="shop_unlock"/>'
@@ -174,7 +174,7 @@ def world_element(world, trees, perks):
         f'<info_unavailable {attrs(deep=5, font="fonts/small.font", texture="fonts/small.png", localized=1, string="shop.unavailable", position="648,560", align=1, color=GOLD)}/>'
         f'<info_stars deep="6" delta="34" position="792,476" align="0"/>'
         f'<btn_buy_tower deep="5"><button pressed_offset="0,2">{sprite_states("button_medium_signal", (160, 48), "712,560")}</button>'
-        f'<price font="fonts/main.font" texture="fonts/main.png" localized="0" string_before="shop.buy" string_after="shop.stars" align="0" position="80,33" color="{PAPER_TEXT}"/>'
+        f'<price font="fonts/main.font" texture="fonts/main.png" localized="1" string_before="shop.buy" string_after="shop.stars" align="0" position="80,33" color="{PAPER_TEXT}"/>'
         f'<sounds click="sounds/click.ogg"/></btn_buy_tower>'
         f'<pages>{pages}</pages>'
         f'<effective_target_icons>{targets}</effective_target_icons>'
@@ -213,8 +213,7 @@ def main(root):
         f'<shop_column type="towers"><worlds>{worlds}</worlds></shop_column>'
         f'<shop_column type="collections" {PAGE}>{tab_button("shop.tab.heroes", 216)}'
         + text("note", "shop.collections.note", "512,400", align=0) + '</shop_column>'
-        f'<shop_column type="base_upgrades" {PAGE}>{tab_button("shop.tab.base", 368)}'
-        + text("note", "shop.base.note", "512,400", align=0) + '</shop_column>')
+        f'<shop_column type="base_upgrades" {PAGE}>{tab_button("shop.tab.base", 368)}</shop_column>')
     body = (
         '<?xml version="1.0" encoding="utf-8"?>\n'
         '<!-- Made by tools/art/gen_shop_layout.py from the upgrade trees; do not edit.\n'
