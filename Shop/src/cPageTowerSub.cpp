@@ -87,7 +87,8 @@ cTowerLevelButton* cPageTowerSub::buttonOfNode(cNode* node) const {
   return node ? getButton(node->getShopButtonId() - kFirstButtonId) : nullptr;
 }
 
-void cPageTowerSub::select(int index) {
+void cPageTowerSub::selectLevel(int index) {
+  if (index < 0 || index >= m_buttonCount) return;
   m_selectedButton = index;
   for (int i = 0; i < m_buttonCount; ++i) getButton(i)->setSelected(i == index);
 }
@@ -116,7 +117,7 @@ bool cPageTowerSub::update(float elapsed) {
   const std::int32_t clicked = m_manager->update(elapsed, nullptr);
   const int index = clicked - kFirstButtonId;
   if (clicked < kFirstButtonId || index >= m_buttonCount) return false;
-  select(index);
+  selectLevel(index);
   return true;
 }
 

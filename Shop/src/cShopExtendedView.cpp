@@ -380,6 +380,8 @@ void cShopExtendedView::unloadResources() {
     delete m_lockOverlays[std::size_t(i)];
     m_lockOverlays[std::size_t(i)] = nullptr;
   }
-  show(false);
+  // Closed as well as hidden: a hidden dialog left with the dialogs manager
+  // would still take every frame's input.
+  close();
   if (cGameState* game = cGameState::getInstance()) game->saveGame();
 }

@@ -52,6 +52,8 @@ class cPageTowerSub {
   // when there is no level, it is locked or bought out, it has no price, or
   // the stars do not cover the price (the stars counter is then pointed at).
   bool buySelected();
+  // Selects that level button, as a click on it does.
+  void selectLevel(int index);
   // Null without buttons.
   cNode* getSelectedNode();
   std::wstring getSelectedTitle();
@@ -70,7 +72,6 @@ class cPageTowerSub {
 
  private:
   void addLevelButtons(cNode* node, Engine::iXML* towers);
-  void select(int index);
   cTowerLevelButton* buttonOfNode(cNode* node) const;
 
   bool m_active = false;

@@ -27,6 +27,8 @@
 #include "Shop/cPageTowers.h"
 #include "Shop/cShopExtendedView.h"
 #include "Shop/cTowerLevelButton.h"
+#include "Shop/cTowerStars.h"
+#include "Gui/widgets/guiText.h"
 #include "Menus/selection/cSelectionManager.h"
 #include "Menus/selection/cWorldIcon.h"
 #include "Menus/selection/cWorldSelector.h"
