@@ -21,6 +21,8 @@
 
 namespace {
 
+// A locked level's icon colour (alpha kept).
+constexpr std::uint32_t kLockedTint = 0xFF7A7A7Au;
 // The sizes of the perk's rank icon: 1 medium.
 constexpr int kMediumRank = 1;
 
@@ -219,8 +221,10 @@ void cTowerLevelButton::draw() {
   }
   if (m_shopIcon) {
     m_shopIcon->setFrame(value < 0 ? 1 : 0);
-    m_shopIcon->setAlpha(m_alpha);
+    // A locked level's icon is dimmed as well, for icons without a grey frame.
+    m_shopIcon->setColor(value < 0 ? (whiteWithAlpha(m_alpha) & kLockedTint) : whiteWithAlpha(m_alpha));
     m_shopIcon->drawAt(p);
+    m_shopIcon->setColor(whiteWithAlpha(1.0f));
   }
   if (value < 0) return;
   if (m_particles) m_particles->draw();
