@@ -12,9 +12,13 @@ namespace {
 // Faster than this rating the screen loads in one step, without the bar.
 constexpr float kFastDeviceRating = 3.2f;
 
-// No battle screen is part of the game yet: the battle hooks stay empty.
+// A battle exists while the shop stands over a loaded battle screen; what the
+// shop asks of the battle object itself waits for the battle screen.
 ShopAppLink makeShopAppLink() {
   ShopAppLink link;
+  link.hasBattle = [] {
+    return App::getModeBehind() == App::kBattle && App::getModeScreen(App::kBattle) != nullptr;
+  };
   link.returnToModeBehind = [] { App::returnToModeBehind(); };
   link.switchToMissionSelection = [] { App::switchMode(App::kMissionSelection, true); };
   link.setEventPlace = [](int place, int detail) { App::setEventPlace(place, detail); };

@@ -234,7 +234,12 @@ int cPageTower::getCompletionPercent() {
 
 void cPageTower::draw() {
   m_manager->draw();
-  for (cPageTowerSub* sub : m_subPages) sub->draw();
+  // The active page last: the first buttons of the others stay drawn and
+  // may share its places.
+  cPageTowerSub* active = getActiveSubPage();
+  for (cPageTowerSub* sub : m_subPages)
+    if (sub != active) sub->draw();
+  if (active) active->draw();
   for (TargetIcon& icon : m_targetIcons)
     if (icon.shown && icon.sprite) icon.sprite->draw();
 }

@@ -102,11 +102,21 @@ TEST_F(ShopFlow, AtTheEndOfAMissionContinueOpensTheBriefingAndCloseGoesToTheMiss
   clickShopWidget("continue");
   ASSERT_NE(view().getBriefing(), nullptr);
   EXPECT_EQ(m_game->mode(), App::kShop);
-  // Without a running battle its start leaves the briefing open.
   view().getBriefing()->closeByPlayer();
   m_game->step(2);
   EXPECT_EQ(view().getBriefing(), nullptr) << "going back closes the briefing";
+  EXPECT_EQ(m_game->mode(), App::kShop);
 
+  // The briefing's start goes back to the battle, which was never unloaded.
+  clickShopWidget("continue");
+  ASSERT_TRUE(m_game->clickWidget("game/mission_goals_view.xml", "accept"));
+  ASSERT_TRUE(runningWithin(App::kBattle, 60));
+  EXPECT_EQ(view().getTabControl(), nullptr) << "the shop was unloaded";
+
+  // "close" while "continue" is offered leads to the mission list.
+  battleCodes.push_back(cModeScreen::kBattleShopAfterMission);
+  ASSERT_TRUE(runningWithin(App::kShop, 300));
+  m_game->step(2);
   clickShopWidget("close");
   ASSERT_TRUE(runningWithin(App::kMissionSelection, 300));
 }
