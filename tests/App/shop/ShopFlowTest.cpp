@@ -32,6 +32,13 @@ TEST_F(ShopFlow, OpensOnTowersFromTheMissionListSwitchesTabsAndClosesBack) {
   EXPECT_EQ(view().getActiveColumnName(), "base_upgrades");
   ASSERT_NE(view().getOverlay(1), nullptr);
   EXPECT_TRUE(view().getOverlay(1)->isVisible()) << "the base upgrades are covered";
+  for (int outside : {4, -1}) {
+    game().setIntValue("page_base_upgrades_locked_state", outside);
+    m_game->step(1);
+    for (int overlay = 1; overlay <= 3; ++overlay)
+      EXPECT_FALSE(view().getOverlay(overlay)->isVisible()) << outside << " " << overlay;
+  }
+  game().setIntValue("page_base_upgrades_locked_state", 1);
   clickShopWidget("towers/tab_button");
   EXPECT_FALSE(view().getOverlay(1)->isVisible());
 
