@@ -37,6 +37,7 @@
 #include "cMainMenuScreen.h"
 #include "cBattleScreen.h"
 #include "cSelectionScreen.h"
+#include "cShopScreen.h"
 #include "cSplash.h"
 
 namespace App {
@@ -176,6 +177,7 @@ GameObjectFactories defaultGameObjectFactories() {
   made.mainMenu = [] { return new cMainMenuScreen(); };
   made.missionSelection = [] { return new cSelectionScreen(); };
   made.battle = [] { return new cBattleScreen(); };
+  made.shop = [] { return new cShopScreen(); };
   return made;
 }
 

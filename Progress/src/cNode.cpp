@@ -14,6 +14,16 @@ void readTable(Engine::iXML* node, const char* name, auto& table) {
   table.parse(node->getAttribute(name));
 }
 
+// How many whole numbers the text begins with, at most `limit` (the shop's
+// price list repeats over the entries it really has).
+int countLeadingInts(const std::wstring& text, int limit) {
+  std::wistringstream in(text);
+  in.imbue(std::locale::classic());
+  int count = 0;
+  for (int value = 0; count < limit && (in >> value); ++count) in.get();
+  return count;
+}
+
 int saturate(long long value) {
   return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
                                                 std::numeric_limits<int>::max()));
@@ -29,6 +39,7 @@ cNode::cNode(Engine::iXML* node, cNode* parent, int depth, float sellCoefficient
   Engine::parseStringW(m_iconName, node->getAttribute("icon_name"));
   readTable(node, "price", m_price);
   readTable(node, "price_shop", m_priceShop);
+  m_priceShopCount = countLeadingInts(node->getAttribute("price_shop"), int(m_priceShop.size()));
 
   int subLevels = 2;
   Engine::parseIntW(subLevels, node->getAttribute("sub_levels"));

@@ -62,6 +62,8 @@ class cNode {
   int getRepairCost(unsigned s) const { return m_repairCost[s]; }
   int getSellPrice(unsigned s) const { return m_sellPrice[s]; }
   int getPriceShop(unsigned s) const { return m_priceShop[s]; }
+  // The entries "price_shop" really lists (0 when it lists none).
+  int getPriceShopCount() const { return m_priceShopCount; }
   unsigned getPlanes(unsigned s) const { return m_planes[s % 3]; }
   float getDotDamage(unsigned s) const { return m_dotDamage[s]; }
   float getDotTime(unsigned s) const { return m_dotTime[s]; }
@@ -110,6 +112,7 @@ class cNode {
   cArray<float, 3> m_critChance;
   cArray<unsigned, 3> m_planes;
   int m_shopButtonId = 0;
+  int m_priceShopCount = 0;
   int m_depth = 0;
   int m_maxSublevel = -1;
   int m_lastSublevel = 1;

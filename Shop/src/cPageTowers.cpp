@@ -1,0 +1,87 @@
+#include "Shop/cPageTowers.h"
+
+#include "Engine/iXML.h"
+#include "Gfx/particles/cExplodingManager.h"
+#include "Gui/widgets/guiButtonEx.h"
+#include "Gui/widgets/guiManager.h"
+#include "Menus/LayoutTags.h"
+#include "Progress/GameStateKey.h"
+#include "Progress/WorldsTable.h"
+#include "Progress/cGameState.h"
+#include "Progress/cTutorialManager.h"
+#include "Shop/cPageTower.h"
+#include "Shop/cPageTowerSub.h"
+#include "Shop/cShopExtendedView.h"
+
+namespace {
+
+constexpr unsigned kLastTowerKey = 10;
+constexpr unsigned kUpgradesLockedKey = 43;
+constexpr const char* kSelectorNames[cPageTowers::kSelectorCount] = {
+    "btntower_a", "btntower_b", "btntower_c", "btntower_d", "btnpacks"};
+
+}  // namespace
+
+cPageTowers::cPageTowers(std::int32_t id, cTabbedControlBase* tabs, const std::string& type)
+    : cShopColumnPage(id, tabs, type) {}
+
+cPageTowers::~cPageTowers() { delete m_towerPage; }
+
+void cPageTowers::load(Engine::iXML* node) {
+  cGameState* game = cGameState::getInstance();
+  Engine::iXML* world = game ? findWorldNode(node, game->m_currentWorld) : nullptr;
+  if (!world) return;
+  cShopColumnPage::load(world);
+  const Engine::cVector2 offset(0.0f, 0.0f);
+  delete m_towerPage;
+  m_towerPage = new cPageTower(world, &offset);
+  for (int i = 0; i < kSelectorCount; ++i) {
+    auto* button = new guiButtonEx(kFirstSelectorId + i, world, kSelectorNames[i]);
+    m_childManager->addObject(button);
+    m_childNames[button->m_id] = kSelectorNames[i];
+  }
+  tagUnionChildren(*this, cShopExtendedView::kLayout, "towers");
+
+  const char* key = getGameStateKeyName(kLastTowerKey);
+  const int last = game->getIntValue(key, 0);
+  for (int i = int(m_towerPage->getSubPages().size()) - 1; i >= 0; --i) {
+    game->setIntValue(key, i);
+    m_towerPage->selectTower(i, true);
+  }
+  game->setIntValue(key, last);
+  m_towerPage->selectTower(last, true);
+}
+
+void cPageTowers::selectTowerIndex(int index, bool instant) {
+  if (cGameState* game = cGameState::getInstance())
+    game->setIntValue(getGameStateKeyName(kLastTowerKey), index);
+  if (m_towerPage) m_towerPage->selectTower(index, instant);
+}
+
+void cPageTowers::draw() {
+  cTabbedControlPageBase::draw();
+  if (isActive()) {
+    if (m_towerPage) m_towerPage->draw();
+    if (cExplodingManager* particles = getExplodingManager()) particles->drawEffects();
+    return;
+  }
+  cGameState* game = cGameState::getInstance();
+  cTutorialManager* tutorials = game ? game->getTutorialManager() : nullptr;
+  cTutorial* step = tutorials ? tutorials->findTutorial(cPageTower::kTutorialType) : nullptr;
+  if (step && step->getStage() == 1) step->setStage(0);
+}
+
+std::int32_t cPageTowers::update(float elapsed) {
+  cGameState* game = cGameState::getInstance();
+  if (game && game->getIntValue(getGameStateKeyName(kUpgradesLockedKey), 0) > 0) return 0;
+  if (!isActive()) {
+    cTabbedControlPageBase::update(elapsed);
+    return 0;
+  }
+  if (m_towerPage && m_towerPage->update(elapsed) && m_towerPage->hasBuyFailed())
+    showNotEnoughStars(true);
+  const std::int32_t clicked = cTabbedControlPageBase::update(elapsed);
+  if (clicked >= kFirstSelectorId && clicked < kFirstSelectorId + kSelectorCount)
+    selectTowerIndex(clicked - kFirstSelectorId, false);
+  return clicked;
+}

@@ -1,0 +1,155 @@
+// The shop through the whole game: the real splash, mission selection and
+// shop, a stand-in main menu (it answers "play" when asked), and no battle.
+// Helpers reach the shop's widgets the way a player sees them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "App/GameObjects.h"
+#include "App/ModeMachine.h"
+#include "App/cModeScreen.h"
+#include "Engine/cVector2.h"
+#include "GameDriver.h"
+#include "Gfx/sprite/gfxSprite.h"
+#include "Gui/panels/cTabbedControlBase.h"
+#include "Gui/widgets/guiManager.h"
+#include "Progress/GameStateKey.h"
+#include "Progress/cGameState.h"
+#include "Progress/cNode.h"
+#include "Shop/cPageTower.h"
+#include "Shop/cPageTowerSub.h"
+#include "Shop/cPageTowers.h"
+#include "Shop/cShopExtendedView.h"
+#include "Shop/cTowerLevelButton.h"
+#include "Shop/cTowerStars.h"
+#include "Gui/widgets/guiText.h"
+#include "Menus/selection/cSelectionManager.h"
+#include "Menus/selection/cWorldIcon.h"
+#include "Menus/selection/cWorldSelector.h"
+#include "Progress/cPriceButton.h"
+#include "cSelectionScreen.h"
+
+namespace shop_test {
+
+constexpr const char* kSelectionLayout = "missionselector/selectionmanager.xml";
+constexpr const char* kShopLayout = "shop_extended/shop_extended_view.xml";
+
+// A main menu that answers the codes queued for it, one per update.
+class QueuedMenu : public cModeScreen {
+ public:
+  explicit QueuedMenu(std::deque<int>& codes) : m_codes(codes) {}
+  int update(float) override {
+    if (m_codes.empty()) return 0;
+    const int code = m_codes.front();
+    m_codes.pop_front();
+    return code;
+  }
+  void draw() override {}
+
+ private:
+  std::deque<int>& m_codes;
+};
+
+class ShopFixture : public ::testing::Test {
+ protected:
+  // Up to the main menu with a profile of the player's own.
+  void startGame(std::map<std::string, std::string> userFiles = {},
+                 std::map<std::string, std::string> dataFiles = {}) {
+    test::GameDriver::Options options;
+    App::GameObjectFactories factories = App::defaultGameObjectFactories();
+    factories.mainMenu = [this] { return new QueuedMenu(m_menuCodes); };
+    options.factories = factories;
+    options.userFiles = std::move(userFiles);
+    options.dataFiles = std::move(dataFiles);
+    m_game = std::make_unique<test::GameDriver>(std::move(options));
+    m_game->step(3);
+    ASSERT_TRUE(m_game->skipSplash());
+    for (int i = 0; i < 60 && !runningWithin(App::kMainMenu, 10); ++i) m_game->click(512, 384);
+    ASSERT_EQ(m_game->mode(), App::kMainMenu);
+    cGameState* state = cGameState::getInstance();
+    ASSERT_NE(state, nullptr);
+    state->ensureProfile();
+    state->setIntValue("not_first_time_game_started", 1);
+  }
+  // The mission list of the current world, then the shop over it.
+  void openShop() {
+    m_menuCodes.push_back(cModeScreen::kMenuPlay);
+    ASSERT_TRUE(runningWithin(App::kMissionSelection, 300));
+    m_game->step(2);
+    chooseFirstWorld();
+    ASSERT_TRUE(m_game->clickWidget(kSelectionLayout, "btnshop"))
+        << "the selection opens on its mission list";
+    ASSERT_TRUE(runningWithin(App::kShop, 300));
+    m_game->step(2);
+  }
+  // A tap on the first world's icon opens its missions.
+  void chooseFirstWorld() {
+    cWorldSelector* worlds = static_cast<cSelectionScreen*>(App::getModeScreen(App::kMissionSelection))
+                                 ->getManager()
+                                 ->getWorldSelector();
+    ASSERT_NE(worlds, nullptr);
+    ASSERT_FALSE(worlds->getIcons().empty());
+    const Engine::cVector2 at = *worlds->getIcons()[0]->getIcon()->getPosition();
+    m_game->press(int(at.x), int(at.y));
+    m_game->step(2);
+    m_game->release(int(at.x), int(at.y));
+    m_game->step(2);
+  }
+  bool runningWithin(int mode, int frames) {
+    return m_game->stepUntil(
+        [&] { return m_game->mode() == mode && m_game->appState() == App::kRunning; }, frames);
+  }
+  cGameState& game() { return *cGameState::getInstance(); }
+  cShopExtendedView& view() { return *getShopView(); }
+  cPageTowers* towersColumn() {
+    cTabbedControlBase* tabs = view().getTabControl();
+    if (!tabs) return nullptr;
+    for (cTabbedControlPageBase* page : tabs->getPages())
+      if (page->getName() == "towers") return dynamic_cast<cPageTowers*>(page);
+    return nullptr;
+  }
+  cPageTower& towerPage() { return *towersColumn()->getTowerPage(); }
+  cPageTowerSub& subPage(int type) { return *towerPage().getSubPages()[std::size_t(type)]; }
+  // A press and release on a widget's picture.
+  void clickAt(const Engine::cVector2& at) {
+    m_game->click(int(at.x), int(at.y));
+    m_game->step(2);
+  }
+  Engine::cVector2 middleOf(guiButton& button) {
+    gfxSprite* visual = button.getCurrentVisual();
+    cRect bounds;
+    visual->getBounds(*visual->getPosition() + button.m_origin, &bounds);
+    return Engine::cVector2(float(bounds.left + bounds.right) / 2, float(bounds.top + bounds.bottom) / 2);
+  }
+  void clickLevel(int type, int index) { clickAt(middleOf(*subPage(type).getButton(index))); }
+  void clickBuy() { clickAt(middleOf(*towerPage().getBuyButton())); }
+  void clickShopWidget(const std::string& element) {
+    ASSERT_TRUE(m_game->clickWidget(kShopLayout, element)) << element;
+    m_game->step(2);
+  }
+  int levelValue(int world, int type, int index) {
+    return game().getIntValue(formatGameStateKey3(1, world, type, index), -1);
+  }
+  int reportsNamed(const std::string& name) const {
+    int count = 0;
+    for (const auto& report : m_game->reportedEvents()) count += report.name == name;
+    return count;
+  }
+  const test::ReportedEvent* lastReport(const std::string& name) const {
+    const test::ReportedEvent* last = nullptr;
+    for (const auto& report : m_game->reportedEvents())
+      if (report.name == name) last = &report;
+    return last;
+  }
+
+  std::deque<int> m_menuCodes;
+  std::unique_ptr<test::GameDriver> m_game;
+};
+
+}  // namespace shop_test

@@ -1,0 +1,161 @@
+// The shop as a player meets it: opened from the mission list on the towers
+// column, tabs, the lock overlays, the way back, and the openings from a
+// battle (pause menu and the end of a mission, with a stand-in battle).
+#include "Events/Notifications/cNotification.h"
+#include "Menus/selection/cMissionGoalsView.h"
+#include "ShopFixture.h"
+
+namespace shop_test {
+namespace {
+
+class ShopFlow : public ShopFixture {};
+
+std::string pairValue(const test::ReportedEvent* report, const std::string& key) {
+  if (!report) return "<no report>";
+  for (const auto& [name, value] : report->pairs)
+    if (name == key) return value;
+  return "<no pair>";
+}
+
+TEST_F(ShopFlow, OpensOnTowersFromTheMissionListSwitchesTabsAndClosesBack) {
+  startGame();
+  openShop();
+  EXPECT_EQ(view().getActiveColumnName(), "towers");
+  EXPECT_EQ(game().getIntValue("page_base_upgrades_locked_state", 0), 1);
+  EXPECT_EQ(pairValue(lastReport("show_shop"), "tab"), "towers");
+  EXPECT_EQ(pairValue(lastReport("heroes_count"), "count"), "0");
+
+  clickShopWidget("collections/tab_button");
+  EXPECT_EQ(view().getActiveColumnName(), "collections");
+  EXPECT_STREQ(game().getStringValue("shop_last_opened_page", ""), "collections");
+  clickShopWidget("base_upgrades/tab_button");
+  EXPECT_EQ(view().getActiveColumnName(), "base_upgrades");
+  ASSERT_NE(view().getOverlay(1), nullptr);
+  EXPECT_TRUE(view().getOverlay(1)->isVisible()) << "the base upgrades are covered";
+  for (int outside : {4, -1}) {
+    game().setIntValue("page_base_upgrades_locked_state", outside);
+    m_game->step(1);
+    for (int overlay = 1; overlay <= 3; ++overlay)
+      EXPECT_FALSE(view().getOverlay(overlay)->isVisible()) << outside << " " << overlay;
+  }
+  game().setIntValue("page_base_upgrades_locked_state", 1);
+  clickShopWidget("towers/tab_button");
+  EXPECT_FALSE(view().getOverlay(1)->isVisible());
+
+  clickShopWidget("close");
+  ASSERT_TRUE(runningWithin(App::kMissionSelection, 60));
+  for (const char* lock : {"page_upgrades_locked_state", "page_supplies_locked_state",
+                           "page_collections_locked_state", "page_base_upgrades_locked_state"})
+    EXPECT_EQ(game().getIntValue(lock, -5), 0) << lock;
+  EXPECT_EQ(view().getTabControl(), nullptr) << "leaving the shop drops its widgets";
+  EXPECT_TRUE(m_game->findWidget(kSelectionLayout, "btnshop")->visible);
+
+  // Opened again, the columns are built anew on the towers column.
+  ASSERT_TRUE(m_game->clickWidget(kSelectionLayout, "btnshop"));
+  ASSERT_TRUE(runningWithin(App::kShop, 300));
+  m_game->step(2);
+  EXPECT_EQ(view().getActiveColumnName(), "towers");
+  EXPECT_EQ(reportsNamed("show_shop"), 2);
+}
+
+TEST_F(ShopFlow, LockStateThreeFreezesTheTowersColumnAndItsTab) {
+  startGame();
+  game().setStars(1000);
+  game().setIntValue("page_upgrades_locked_state", 3);
+  game().setStringValue("shop_last_opened_page", "collections");
+  openShop();
+  ASSERT_EQ(view().getActiveColumnName(), "towers");
+  clickShopWidget("collections/tab_button");
+  ASSERT_EQ(view().getActiveColumnName(), "collections");
+  clickShopWidget("towers/tab_button");
+  EXPECT_EQ(view().getActiveColumnName(), "collections") << "a locked column's tab does nothing";
+
+  // Unlocked for the way in, locked again while open.
+  game().setIntValue("page_upgrades_locked_state", 0);
+  clickShopWidget("towers/tab_button");
+  ASSERT_EQ(view().getActiveColumnName(), "towers");
+  game().setIntValue("page_upgrades_locked_state", 3);
+  m_game->step(2);
+  EXPECT_TRUE(view().getOverlay(3)->isVisible());
+  clickLevel(0, 1);
+  clickBuy();
+  EXPECT_EQ(subPage(0).getSelectedButton(), 0) << "no level is selected while frozen";
+  EXPECT_EQ(game().getStars(), 1000);
+  EXPECT_EQ(reportsNamed("buy_upgrade"), 0);
+}
+
+TEST_F(ShopFlow, AtTheEndOfAMissionContinueOpensTheBriefingAndCloseGoesToTheMissionList) {
+  std::deque<int> battleCodes;
+  test::GameDriver::Options options;
+  startGame();
+  // A stand-in battle that ends its mission when asked.
+  m_game.reset();
+  App::GameObjectFactories factories = App::defaultGameObjectFactories();
+  factories.mainMenu = [this] { return new QueuedMenu(m_menuCodes); };
+  factories.battle = [&battleCodes] { return new QueuedMenu(battleCodes); };
+  options.factories = factories;
+  m_game = std::make_unique<test::GameDriver>(std::move(options));
+  m_game->step(3);
+  ASSERT_TRUE(m_game->skipSplash());
+  for (int i = 0; i < 60 && !runningWithin(App::kMainMenu, 10); ++i) m_game->click(512, 384);
+  game().ensureProfile();
+  App::switchMode(App::kBattle, true);
+  ASSERT_TRUE(runningWithin(App::kBattle, 300));
+
+  battleCodes.push_back(cModeScreen::kBattleShopAfterMission);
+  ASSERT_TRUE(runningWithin(App::kShop, 300));
+  m_game->step(2);
+  ASSERT_TRUE(m_game->findWidget(kShopLayout, "continue"));
+  clickShopWidget("continue");
+  ASSERT_NE(view().getBriefing(), nullptr);
+  EXPECT_EQ(m_game->mode(), App::kShop);
+  view().getBriefing()->closeByPlayer();
+  m_game->step(2);
+  EXPECT_EQ(view().getBriefing(), nullptr) << "going back closes the briefing";
+  EXPECT_EQ(m_game->mode(), App::kShop);
+
+  // The briefing's start goes back to the battle, which was never unloaded.
+  clickShopWidget("continue");
+  ASSERT_TRUE(m_game->clickWidget("game/mission_goals_view.xml", "accept"));
+  ASSERT_TRUE(runningWithin(App::kBattle, 60));
+  EXPECT_EQ(view().getTabControl(), nullptr) << "the shop was unloaded";
+
+  // "close" while "continue" is offered leads to the mission list.
+  battleCodes.push_back(cModeScreen::kBattleShopAfterMission);
+  ASSERT_TRUE(runningWithin(App::kShop, 300));
+  m_game->step(2);
+  clickShopWidget("close");
+  ASSERT_TRUE(runningWithin(App::kMissionSelection, 300));
+}
+
+TEST_F(ShopFlow, FromThePauseMenuTheCollectionsAreCoveredByOverlayTwo) {
+  std::deque<int> battleCodes;
+  startGame();
+  m_game.reset();
+  test::GameDriver::Options options;
+  App::GameObjectFactories factories = App::defaultGameObjectFactories();
+  factories.mainMenu = [this] { return new QueuedMenu(m_menuCodes); };
+  factories.battle = [&battleCodes] { return new QueuedMenu(battleCodes); };
+  options.factories = factories;
+  m_game = std::make_unique<test::GameDriver>(std::move(options));
+  m_game->step(3);
+  ASSERT_TRUE(m_game->skipSplash());
+  for (int i = 0; i < 60 && !runningWithin(App::kMainMenu, 10); ++i) m_game->click(512, 384);
+  game().ensureProfile();
+  game().setStringValue("shop_last_opened_page", "collections");
+  App::switchMode(App::kBattle, true);
+  ASSERT_TRUE(runningWithin(App::kBattle, 300));
+  battleCodes.push_back(cModeScreen::kBattleShop);
+  ASSERT_TRUE(runningWithin(App::kShop, 300));
+  m_game->step(2);
+  EXPECT_EQ(m_game->findWidget(kShopLayout, "continue"), std::nullopt) << "only after a mission";
+  EXPECT_EQ(view().getActiveColumnName(), "collections");
+  EXPECT_TRUE(view().getOverlay(2)->isVisible());
+  clickShopWidget("towers/tab_button");
+  EXPECT_FALSE(view().getOverlay(2)->isVisible());
+  clickShopWidget("close");
+  ASSERT_TRUE(runningWithin(App::kBattle, 60)) << "back to the battle";
+}
+
+}  // namespace
+}  // namespace shop_test

@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""Writes the shop's layout, data/shop_extended/shop_extended_view.xml.
+
+The towers column is laid out per world from the bundled upgrade trees
+(data/game/towers_hierarchy.xml): one upgrade page per tower type, one level
+button per tree level (named by the level's "icon_name"), the root at the top
+and its two branches below. Everything else is the shop's frame: stars, tabs,
+close and continue, and the three lock overlays. Pictures come from the UI
+kit and the icon atlas (see art/STYLE.md); texts of the frame are string
+keys, the level texts are written here.
+
+Usage: gen_shop_layout.py <repository root>
+"""
+import os
+import sys
+import xml.etree.ElementTree as ET
+from xml.sax.saxutils import quoteattr
+
+LAYOUT = "data/shop_extended/shop_extended_view.xml"
+TREES = "data/game/towers_hierarchy.xml"
+PERKS = "data/common/perks.xml"
+
+INK = "FF1E2318"
+PAPER_TEXT = "FFF1EAD2"
+PALE = "FFE4D8AE"
+GOLD = "FFFFD27A"
+
+# What each tower line is, by the root's icon name; a branch's texts by its own.
+LEVEL_TEXTS = {
+    "machine_gun": ("Machine gun", "A quick gun nest that cuts down infantry."),
+    "machine_gun_heavy": ("Heavy machine gun", "Heavier rounds that also pierce light armour."),
+    "machine_gun_twin": ("Twin machine gun", "Two barrels: twice the lead in the air."),
+    "cannon": ("Field cannon", "Slow shells that crack open tanks."),
+    "cannon_heavy": ("Heavy cannon", "A bigger bore: tanks stop for good."),
+    "cannon_long": ("Long cannon", "A long barrel that reaches further down the road."),
+    "rocket": ("Rocket launcher", "Rockets that chase aircraft out of the sky."),
+    "rocket_salvo": ("Salvo launcher", "A whole salvo at once over the road."),
+    "rocket_air": ("Flak rockets", "Rockets tuned for anything that flies."),
+    "engineer": ("Engineer post", "Sappers that slow the enemy with obstacles."),
+    "engineer_wire": ("Barbed wire", "Wire that holds infantry in place."),
+    "engineer_hedgehog": ("Tank traps", "Steel hedgehogs that stop vehicles."),
+}
+SUBLEVEL_NOTES = [
+    "Locked: buy out the level above to open it.",
+    "First rank: sharper aim.",
+    "Second rank: faster fire.",
+    "Top rank: the best this level gets.",
+]
+
+# Screen places (the shop is laid out on the 1024 x 768 screen).
+TREE_ORIGIN = (176, 152)
+TREE_SIZE = (440, 480)
+LEVEL_PLACES = [(372, 212), (262, 452), (482, 452)]
+SELECTORS = ["btntower_a", "btntower_b", "btntower_c", "btntower_d", "btnpacks"]
+
+
+def attrs(**values):
+    return " ".join(f"{k}={quoteattr(str(v))}" for k, v in values.items())
+
+
+def text(tag, key, position, font="main", color=PAPER_TEXT, align=1, deep=5, localized=1, extra=""):
+    return (f'<text {attrs(tag=tag, deep=deep, font=f"fonts/{font}.font", texture=f"fonts/{font}.png", localized=localized, string=key, position=position, align=align, color=color)}{extra}/>')
+
+
+def sprite_states(prefix, size, position, hotspot=None):
+    hot = f' hotspot="{hotspot}"' if hotspot else ""
+    w, h = size
+    return "".join(
+        f'<{state} texture="ui/{prefix}_{look}.png" rect="0,0,{w},{h}" position="{position}"{hot}/>'
+        for state, look in (("out", "normal"), ("pressed", "pressed"), ("disabled", "disabled")))
+
+
+def shop_icon(perks, world, name):
+    for w in perks.find("worlds"):
+        if w.get("world_number") != world:
+            continue
+        for perk in w.findall("perk"):
+            if perk.get("name") == name:
+                icon = perk.find("icon_shop")
+                return icon.get("texture")
+    return "icons/plus.png"
+
+
+def walk(node):
+    yield node
+    for child in node.findall("tower"):
+        yield from walk(child)
+
+
+def level_element(node, place):
+    name = node.get("icon_name")
+    title, about = LEVEL_TEXTS.get(name, (name.replace("_", " ").title(), ""))
+    x, y = place
+    pos = f"{x},{y}"
+    has_branches = bool(node.findall("tower"))
+    arrow = ('<arrow texture="shop_extended/branch_arrow.png" rect="0,0,48,48" frames="2" hotspot="-4,-92"/>'
+             if has_branches else "")
+    return (
+        f'<{name} {attrs(title=title, description=about + " " + SUBLEVEL_NOTES[0], description_1=about + " " + SUBLEVEL_NOTES[1], description_2=about + " " + SUBLEVEL_NOTES[2], description_final=about + " " + SUBLEVEL_NOTES[3])} deep="6">'
+        f'<button>{sprite_states("button_square_olive", (56, 56), pos, "4,4")}</button>'
+        f'<grayed texture="ui/button_square_olive_disabled.png" rect="0,0,56,56" position="{pos}" hotspot="4,4"/>'
+        f'{arrow}'
+        f'<sounds click="sounds/click.ogg"/>'
+        f'</{name}>')
+
+
+def tower_page(root):
+    levels = list(walk(root))
+    places = LEVEL_PLACES + [(0, 0)] * max(0, len(levels) - len(LEVEL_PLACES))
+    towers = "".join(level_element(n, p) for n, p in zip(levels, places))
+    x, y = TREE_ORIGIN
+    w, h = TREE_SIZE
+    return (
+        f'<page rank_delta="12,56">'
+        f'<background deep="4" texture="shop_extended/tree_back.png" rect="0,0,{w},{h}" position="{x},{y}"/>'
+        f'<selection texture="shop_extended/level_selection.png" rect="0,0,80,80" hotspot="16,16"/>'
+        f'<particles stars="shop_star" icons="shop_unlock"/>'
+        f'<towers>{towers}</towers>'
+        f'</page>')
+
+
+def selector(name, index, icon):
+    y = 168 + index * 72
+    pos = f"96,{y}"
+    return (f'<{name} deep="5"><button>'
+            f'<out texture="ui/button_square_olive_normal.png" rect="0,0,56,56" position="{pos}">'
+            f'<icon texture="{icon}" rect="0,0,48,48" position="4,4"/></out>'
+            f'<pressed texture="ui/button_square_olive_pressed.png" rect="0,0,56,56" position="96,{y + 2}">'
+            f'<icon texture="{icon}" rect="0,0,48,48" position="4,4"/></pressed>'
+            f'<disabled texture="ui/button_square_olive_disabled.png" rect="0,0,56,56" position="{pos}"/>'
+            f'</button><sounds click="sounds/click.ogg"/></{name}>')
+
+
+def tab_button(key, x):
+    def states(look_out, look_pressed):
+        return (f'<out texture="ui/tab_{look_out}.png" rect="0,0,144,44" position="{x},92"/>'
+                f'<pressed texture="ui/tab_{look_pressed}.png" rect="0,0,144,44" position="{x},92"/>'
+                f'<disabled texture="ui/tab_disabled.png" rect="0,0,144,44" position="{x},92"/>')
+    return (f'<button_ex tag="tab_button" deep="3"><button>{states("normal", "hover")}'
+            f'<group group_id="1">{states("active", "active")}</group></button>'
+            f'<caption font="fonts/main.font" texture="fonts/main.png" localized="1" string="{key}" '
+            f'align="0" position="72,29" color="{PAPER_TEXT}"/>'
+            f'<sounds click="sounds/click.ogg"/></button_ex>')
+
+
+PAGE = 'size="1024,768" anchor="4" all_children_relative="1"'
+
+TARGET_UNITS = [("soldier", "icons/enemy_ground.png"), ("tank_light", "shop_extended/target_tank.png"),
+                ("fighter", "icons/enemy_air.png"), ("motorcycle", "shop_extended/target_motorcycle.png")]
+
+
+def world_element(world, trees, perks):
+    number = world.get("world_number")
+    roots = world.find("towers").findall("tower")
+    icons = [shop_icon(perks, number, r.get("icon_name")) for r in roots]
+    selectors = "".join(
+        selector(name, i, icons[i] if i < len(icons) else "icons/plus.png")
+        for i, name in enumerate(SELECTORS[:len(roots)] + [SELECTORS[4]]))
+    # Tower types this world lacks still get their (empty) buttons off screen.
+    selectors += "".join(f'<{name}/>' for name in SELECTORS[len(roots):4])
+    pages = "".join(tower_page(r) for r in roots)
+    targets = "".join(
+        f'<icon enemy_id="{unit}" texture="{tex}" rect="0,0,48,48" position="{648 + i * 56},380"/>'
+        for i, (unit, tex) in enumerate(TARGET_UNITS))
+    return (
+        f'<world world_number="{number}" {PAGE}>'
+        f'{tab_button("shop.tab.towers", 64)}'
+        f'{text("hits", "shop.hits", "648,368", font="small", color=PALE)}'
+        f'{text("rank_label", "shop.rank", "648,464", font="small", color=PALE)}'
+        f'{selectors}'
+        f'<page_towers>'
+        f'<info_title {attrs(deep=5, font="fonts/large.font", texture="fonts/large.png", localized=0, string="", position="648,196", align=1, color=GOLD)}/>'
+        f'<info_description {attrs(deep=5, font="fonts/main.font", texture="fonts/main.png", localized=0, string="", position="648,236", align=1, color=PAPER_TEXT, multiline=1, size="288,120")}/>'
+        f'<info_unavailable {attrs(deep=5, font="fonts/small.font", texture="fonts/small.png", localized=1, string="shop.unavailable", position="648,528", align=1, color=GOLD)}/>'
+        f'<info_stars deep="6" delta="34" position="792,476" align="0"/>'
+        f'<btn_buy_tower deep="5"><button pressed_offset="0,2">{sprite_states("button_large_signal", (224, 64), "680,552")}</button>'
+        f'<price font="fonts/main.font" texture="fonts/main.png" localized="1" string_before="shop.buy" string_after="shop.stars" align="0" position="112,41" color="{PAPER_TEXT}"/>'
+        f'<sounds click="sounds/click.ogg"/></btn_buy_tower>'
+        f'<pages>{pages}</pages>'
+        f'<effective_target_icons>{targets}</effective_target_icons>'
+        f'</page_towers>'
+        f'</world>')
+
+
+def overlay(number, key):
+    return (f'<overlay_{number} {PAGE}>'
+            f'<image tag="veil" deep="20" texture="ui/camo_tile.png" rect="0,0,128,128" color="CC0E120C" sprite_size="896,512" position="64,136"/>'
+            f'<image tag="lock" deep="21" texture="icons/lock.png" rect="0,0,48,48" position="488,320"/>'
+            + text("note", key, "512,410", font="main", color=PAPER_TEXT, align=0, deep=21)
+            + f'</overlay_{number}>')
+
+
+def main(root):
+    trees = ET.parse(os.path.join(root, TREES)).getroot()
+    perks = ET.parse(os.path.join(root, PERKS)).getroot()
+    worlds = "".join(world_element(w, trees, perks) for w in trees.find("worlds"))
+    stars = ('<image tag="star_icon" deep="3" texture="icons/star.png" rect="0,0,48,48" position="64,36"/>'
+             f'<info_stars {attrs(tag="info_stars", deep=4, font="fonts/large.font", texture="fonts/large.png", localized=0, string="", position="120,72", align=1, color=GOLD, speed="0.5")}/>')
+    frame = (
+        f'<image tag="veil" deep="0" texture="ui/camo_tile.png" rect="0,0,128,128" color="AA000000" sprite_size="1024,768" position="0,0"/>'
+        f'<tiled_image tag="panel" deep="1" texture="ui/panel.png" rect="0,0,96,96" tile_size="32,32" extents="960,704" tiles_count="28,20" position="32,24"/>'
+        f'<tiled_image tag="inset" deep="2" texture="ui/inset.png" rect="0,0,48,48" tile_size="16,16" extents="896,512" tiles_count="54,30" position="64,136"/>'
+        f'<tiled_image tag="title_ribbon" deep="2" texture="ui/title_ribbon.png" rect="0,0,96,48" tile_size="32,48" extents="320,48" tiles_count="8,1" position="352,4"/>'
+        + text("title", "shop.title", "512,43", font="large", color=INK, align=0, deep=3)
+        + stars
+        + f'<button tag="close" deep="4"><button>{sprite_states("button_medium_olive", (160, 48), "800,664")}</button>'
+        f'<caption font="fonts/main.font" texture="fonts/main.png" localized="1" string="shop.close" align="0" position="80,33" color="{PAPER_TEXT}"/>'
+        f'<sounds click="sounds/click.ogg"/></button>'
+        f'<button_ex tag="continue" deep="4"><button>{sprite_states("button_medium_signal", (160, 48), "624,664")}</button>'
+        f'<caption font="fonts/main.font" texture="fonts/main.png" localized="1" string="shop.continue" align="0" position="80,33" color="{PAPER_TEXT}"/>'
+        f'<sounds click="sounds/click.ogg"/></button_ex>')
+    columns = (
+        f'<shop_column type="towers"><worlds>{worlds}</worlds></shop_column>'
+        f'<shop_column type="collections" {PAGE}>{tab_button("shop.tab.heroes", 216)}'
+        + text("note", "shop.collections.note", "512,400", align=0) + '</shop_column>'
+        f'<shop_column type="base_upgrades" {PAGE}>{tab_button("shop.tab.base", 368)}</shop_column>')
+    body = (
+        '<?xml version="1.0" encoding="utf-8"?>\n'
+        '<!-- Made by tools/art/gen_shop_layout.py from the upgrade trees; do not edit.\n'
+        '     The shop: "shop_back" is the dialog (stars, tabs, close and continue)\n'
+        '     with its tabbed control of columns; the towers column has one layout\n'
+        '     per world; "locked_states" are the overlays 1 to 3 over a locked\n'
+        '     column. -->\n'
+        '<shop_extended_view>'
+        f'<shop_back size="1024,768" anchor="4" all_children_relative="1" fullscreen="0">{frame}'
+        f'<tab_control deep="3" {PAGE}>{columns}</tab_control>'
+        '</shop_back>'
+        '<locked_states>'
+        + overlay(1, "shop.locked.soon") + overlay(2, "shop.locked.battle") + overlay(3, "shop.locked.lesson")
+        + '</locked_states>'
+        '</shop_extended_view>\n')
+    # One element a line keeps the file readable and its diffs small.
+    pretty = body.replace("><", ">\n<")
+    with open(os.path.join(root, LAYOUT), "w", encoding="utf-8") as out:
+        out.write(pretty)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else ".")
