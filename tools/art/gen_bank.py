@@ -186,14 +186,14 @@ def card_back(w, h):
 
 def pack(key, amount, currency):
     icon = "coins" if currency == "coins" else "star"
-    w, h = 208, 248
-    return (f'   <btn_buy tag="{key}" purchase_key="{key}" size="{w},{h}" all_children_relative="1">\n'
+    w, h = 208, 240
+    return (f'   <btn_buy tag="{key}" purchase_key="{key}" deep="3" size="{w},{h}" hotspot="0,0" all_children_relative="1">\n'
             + card_back(w, h)
             + f'    <image tag="icon" deep="3" texture="icons/{icon}.png" rect="0,0,48,48" position="80,20"/>\n'
             f'    <text tag="kind" deep="3" {SMALL} localized="1" string="bank.pack.{currency}"'
             f' align="0" position="104,88" color="{PAPER}"/>\n'
             f'    <text tag="no_ads" deep="3" {SMALL} localized="1" string="bank.no_ads" align="0"'
-            f' position="104,228" color="{AMBER}"/>\n'
+            f' position="104,222" color="{AMBER}"/>\n'
             f'    <button_ex tag="buy" deep="3">\n      <button>\n'
             f'        <out texture="ui/button_medium_signal_normal.png" rect="0,0,160,48" position="24,160"/>\n'
             f'        <pressed texture="ui/button_medium_signal_pressed.png" rect="0,0,160,48" position="24,160"/>\n'
@@ -208,8 +208,8 @@ def pack(key, amount, currency):
 
 
 def offer(index, kind, amount, paid, gained):
-    w, h = 208, 248
-    return (f'   <conversion tag="offer_{index}" type="{kind}" size="{w},{h}" all_children_relative="1">\n'
+    w, h = 208, 240
+    return (f'   <conversion tag="offer_{index}" type="{kind}" deep="3" size="{w},{h}" hotspot="0,0" all_children_relative="1">\n'
             + card_back(w, h)
             + f'    <text tag="title" deep="3" {SMALL} localized="1" string="bank.conversion.{kind}"'
             f' align="0" position="104,34" color="{PAPER}"/>\n'
@@ -242,17 +242,17 @@ def hint(key):
 
 
 def bank_layout():
-    buy = ("  <buy_page size=\"1024,768\" all_children_relative=\"1\">\n"
+    buy = ("  <buy_page deep=\"3\" size=\"1024,768\" hotspot=\"0,0\" all_children_relative=\"1\">\n"
            + slider("buy_slider", "4,1", "224,0", "72,232") + hint("bank.buy.hint")
            + "".join(pack(k, a, cur) for k, _, a, cur in PACKS) + "  </buy_page>\n")
-    conversion = ("  <conversion_page size=\"1024,768\" all_children_relative=\"1\">\n"
+    conversion = ("  <conversion_page deep=\"3\" size=\"1024,768\" hotspot=\"0,0\" all_children_relative=\"1\">\n"
                   + slider("convertion_slider", "4,1", "224,0", "72,232") + hint("bank.conversion.hint")
                   + "".join(offer(i, *o) for i, o in enumerate(OFFERS)) + "  </conversion_page>\n")
-    free = ("  <free_page size=\"1024,768\" all_children_relative=\"1\">\n"
-            + slider("supply_slider", "2,3", "352,112", "176,216") + hint("bank.free.hint")
+    free = ("  <free_page deep=\"3\" size=\"1024,768\" hotspot=\"0,0\" all_children_relative=\"1\">\n"
+            + slider("supply_slider", "2,3", "352,112", "336,264") + hint("bank.free.hint")
             + f'   <text tag="no_free" deep="3" {MAIN} localized="1" string="bank.no_free" align="0"'
             f' position="512,400" color="{PAPER}"/>\n  </free_page>\n')
-    notice = (f'  <noenable fullscreen="0" size="1024,768" all_children_relative="1">\n'
+    notice = (f'  <noenable deep="8" fullscreen="0" size="1024,768" hotspot="0,0" all_children_relative="1">\n'
               f'   <tiled_image tag="panel" deep="10" texture="ui/panel.png" rect="0,0,96,96" tile_size="32,32"'
               f' extents="448,224" tiles_count="12,5" position="288,272"/>\n'
               f'   <text tag="text" deep="11" {MAIN} localized="1" string="bank.noenable.text" align="0"'
@@ -269,7 +269,7 @@ def bank_layout():
         "     trade pages, 2 x 3 reward cards on the free page; each slider's row pages\n"
         "     to the right by a drag) and the close button. \"noenable\" is the small\n"
         "     notice the bank may show. -->\n"
-        '<bank fullscreen="1" size="1024,768" all_children_relative="1">\n'
+        '<bank fullscreen="1" size="1024,768" hotspot="0,0" all_children_relative="1">\n'
         '  <tiled_image tag="panel" deep="1" texture="ui/panel.png" rect="0,0,96,96" tile_size="32,32"'
         ' extents="1024,768" tiles_count="30,22"/>\n'
         '  <tiled_image tag="ribbon" deep="2" texture="ui/title_ribbon.png" rect="0,0,96,48"'
@@ -329,7 +329,7 @@ def roulette_layout():
         f"     {PRIZE_RADIUS} px from the centre, the rim drawn over them (its half width is\n"
         "     the arrows' radius), up to three arrows and the spin button. -->\n"
         "<roulette_dialog>\n"
-        '  <roulette_back fullscreen="1" size="1024,768" all_children_relative="1">\n'
+        '  <roulette_back fullscreen="1" size="1024,768" hotspot="0,0" all_children_relative="1">\n'
         '    <tiled_image tag="panel" deep="1" texture="ui/panel.png" rect="0,0,96,96" tile_size="32,32"'
         ' extents="1024,768" tiles_count="30,22"/>\n'
         '    <tiled_image tag="ribbon" deep="2" texture="ui/title_ribbon.png" rect="0,0,96,48"'
