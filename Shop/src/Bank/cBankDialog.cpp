@@ -27,8 +27,11 @@ void closeBank(guiObject*) {
   if (cBankDialog* bank = getBankDialog()) bank->close();
 }
 
+// The cards of the buy and trade pages come from the bank's layout; the free
+// page's items are named after their own layouts.
 void tagPage(guiUnion* page, const std::string& name) {
   tagUnionChildren(*page, cBankDialog::kLayout, name);
+  if (name == kFreePageName) return;
   for (const auto& [id, child] : page->getChildNames())
     if (auto* pack = dynamic_cast<guiUnion*>(page->getChildManager()->getObject(id)))
       tagUnionChildren(*pack, cBankDialog::kLayout, name + "/" + child);

@@ -29,6 +29,10 @@ struct BankGame {
     game = std::make_unique<test::GameDriver>(std::move(options));
     game->stepUntil(
         [&] { return game->mode() == App::kMainMenu && game->appState() == App::kRunning; }, 300);
+    // The player's profile exists from here on (the first save makes it and
+    // reloads the game state from it).
+    cGameState::getInstance()->saveGame();
+    game->step(2);
   }
   cBankDialog& makeBank() {
     App::registerBankDialog(new cBankDialog());
