@@ -35,6 +35,8 @@ constexpr int kLastChestSupply = 9;
 // The step settle runs the arrows with.
 constexpr float kSettleStep = 1.0f / 60.0f;
 constexpr float kPi = 3.14f;
+// Where the spin button is described, for tools that find widgets by layout.
+constexpr const char* kLayoutFile = "shop_extended/roulette/roulette.xml";
 
 }  // namespace
 
@@ -74,7 +76,10 @@ void cRoulette::load(Engine::iXML* node) {
     m_sectors.push_back(sector);
   }
   m_gui = new guiManager();
-  m_gui->addObject(new guiButtonEx(kSpinButtonId, node, "btnrunroulette"));
+  auto* spin = new guiButtonEx(kSpinButtonId, node, "btnrunroulette");
+  spin->m_layoutFile = kLayoutFile;
+  spin->m_layoutElement = "btnrunroulette";
+  m_gui->addObject(spin);
 
   Engine::iXML* arrows = nullptr;
   Engine::iXML* image = nullptr;
