@@ -90,9 +90,10 @@ TEST(Roulette, SpinTakesExactlyOneChestAndNeedsOne) {
   ASSERT_TRUE(play.game->clickWidget("shop_extended/roulette/roulette.xml", "btnrunroulette"));
   play.game->step(1);
   EXPECT_EQ(getSupplyCount(kElite), 1);
-  // The chest taken was saved with the game at once.
+  // The chest taken was saved with the game at once: a new run has one left.
   play.game->stop();
-  EXPECT_NE(play.game->userFiles().size(), 0u);
+  BankGame again({}, play.game->userFiles());
+  EXPECT_EQ(getSupplyCount(kElite), 1);
 }
 
 TEST(Roulette, SeededSpinEndsTheSameWayAndPaysEachPrizeOnce) {
