@@ -341,7 +341,6 @@ TEST_F(PageMarkerTest, PictureWithItsOwnPlaceOrNoPicture) {
   EXPECT_TRUE(dots(bare).empty());
 }
 
-}  // namespace
 
 TEST_F(SliderTest, RemovedItemsBringACurrentPagePastTheEndBackToTheLastPage) {
   std::vector<guiButton*> items;
@@ -358,3 +357,5 @@ TEST_F(SliderTest, RemovedItemsBringACurrentPagePastTheEndBackToTheLastPage) {
   // A compositor handed no slider does nothing.
   cSliderCompositor().layoutItems(nullptr);
 }
+
+}  // namespace

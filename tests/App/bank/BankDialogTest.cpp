@@ -6,9 +6,13 @@
 
 #include "BankGame.h"
 #include "Battle/CurrencyConversion.h"
+#include "Events/Bonus/cBonusActionBase.h"
+#include "Events/Bonus/cBonusActionManager.h"
 #include "Events/cEventInfo.h"
 #include "Events/cEventManager.h"
 #include "Gui/widgets/cGlow.h"
+#include "Gui/widgets/guiButton.h"
+#include "Gui/widgets/guiText.h"
 #include "Progress/cTutorialManager.h"
 #include "Shop/Bank/cFreePage.h"
 #include "Widgets/cAnimatedText.h"
@@ -246,6 +250,36 @@ TEST(BankFreePage, TakingARewardPaysOnceAndTheItemFollowsItsEvent) {
   play.game->step(4);
   ASSERT_FALSE(offer->isDone());
   EXPECT_TRUE(play.game->findWidget("bank/free_page.xml", "daily_ration/get").has_value());
+}
+
+}  // namespace bankgame
+
+namespace bankgame {
+
+std::wstring packAmountText(cBankDialog& bank, const char* pack) {
+  auto* page = dynamic_cast<guiUnion*>(bank.getChild("buy_page"));
+  auto* union_ = page ? dynamic_cast<guiUnion*>(page->getChild(pack)) : nullptr;
+  auto* buy = union_ ? dynamic_cast<guiButton*>(union_->getChild("buy")) : nullptr;
+  return buy && buy->getCaption(1) ? buy->getCaption(1)->getText() : L"?";
+}
+
+TEST(BankBuyPage, RunningBonusOfferShowsAndPaysItsExtra) {
+  BankGame play;
+  cBankDialog& bank = play.makeBank();
+  play.state().setCoins(0);
+  bank.showPage("buy_page");
+  play.game->step(1);
+  EXPECT_EQ(packAmountText(bank, "coins_pack_1"), L"100");
+
+  auto* offers = new cBonusActionManager();  // the application deletes it
+  offers->getAction(kBonusActionTimed)->start();
+  play.game->step(1);
+  EXPECT_EQ(packAmountText(bank, "coins_pack_1"), L"100+30");
+  EXPECT_EQ(packAmountText(bank, "coins_pack_3"), L"700+210");
+  ASSERT_TRUE(play.game->clickWidget("bank/bank.xml", "buy_page/coins_pack_1/buy"));
+  play.game->step(2);
+  EXPECT_EQ(play.state().getCoins(), 130);
+  EXPECT_EQ(play.game->reportedEvents().back().pairs.at(0).second, "coins_pack_1_b_Bonus30");
 }
 
 }  // namespace bankgame
