@@ -28,6 +28,11 @@
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/particles/guiParticleAtlas.h"
 #include "Progress/cToolTip.h"
+#include "Shop/Bank/cBankDialog.h"
+#include "Shop/Roulette/RouletteAccess.h"
+#include "Shop/Roulette/cRouletteView.h"
+#include "Shop/cPurchaseCatalog.h"
+#include "Shop/cPurchaseListener.h"
 #include "Widgets/AppHelpers.h"
 #include "Menus/cDefectiveProfileDlg.h"
 #include "Progress/cGameState.h"
@@ -120,6 +125,10 @@ void runStage(int stage) {
     case 4:
       createSuppliesControl();
       break;
+    case 5:
+      if (!cPurchaseCatalog::getInstance()) new cPurchaseCatalog();  // registers itself
+      if (!cPurchaseListener::getInstance()) new cPurchaseListener();  // registers itself
+      break;
     case 7:
       createParticleEffects();
       break;
@@ -146,8 +155,7 @@ void runStage(int stage) {
       if (!cToolTip::getInstance()) new cToolTip();  // registers itself
       break;
     default:
-      // 4 add-stars dialog, 5 purchase catalogue: not part of
-      // the game yet.
+      // 4 add-stars dialog: not part of the game yet.
       break;
   }
 }
@@ -184,6 +192,18 @@ GameObjectFactories defaultGameObjectFactories() {
 void setGameObjectFactories(const GameObjectFactories& made) { factories() = made; }
 
 const GameObjectFactories& getGameObjectFactories() { return factories(); }
+
+void registerBankDialog(cBankDialog* bank) {
+  cBankDialog* held = getBankDialog();
+  setBankDialog(bank);
+  if (held != bank) delete held;
+}
+
+void registerRouletteView(cRouletteView* view) {
+  cRouletteView* held = getRouletteView();
+  setRouletteView(view);
+  if (held != view) delete held;
+}
 
 void fillAchievementNames() { state().achievementNames = getAchievementNameTable(); }
 
@@ -247,6 +267,12 @@ void deleteGameObjects() {
   for (int mode : {kSplash, kBattle, kOptions, kShop, kMissionSelection, kMainMenu, kComics})
     s.screens[std::size_t(mode)].reset();
   s.reminder.reset();
+  // The bank's free page listens to the registry, the roulette takes chests
+  // from the game state: both go before them.
+  registerBankDialog(nullptr);
+  registerRouletteView(nullptr);
+  delete cPurchaseListener::getInstance();
+  delete cPurchaseCatalog::getInstance();
   delete cToolTip::getInstance();
   // Made only by code that wants them (tests, tools); they lean on the
   // registry, the queue and the game state, which go next.

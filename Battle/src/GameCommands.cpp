@@ -192,19 +192,6 @@ void spendResurrection() {
   state->saveGame();
 }
 
-int convertCurrency(const int& from, const int& to, const int& amount) {
-  const float coinsToStars = cGame::getCoinsToStars();
-  const float starsToMoney = cGame::getStarsToMoney();
-  const auto up = [](double v) { return int(std::ceil(v)); };
-  if (from == cGame::kCoins && to == cGame::kStars) return up(double(amount) * coinsToStars);
-  if (from == cGame::kStars && to == cGame::kCoins)
-    return coinsToStars > 0.0f ? std::max(1, up(double(amount) / coinsToStars)) : -1;
-  if (from == cGame::kStars && to == cGame::kMoney) return up(double(amount) * starsToMoney);
-  if (from == cGame::kMoney && to == cGame::kStars)
-    return starsToMoney > 0.0f ? std::max(1, up(double(amount) / starsToMoney)) : -1;
-  return -1;
-}
-
 void cGame::setConfirmation(cDialog* dialog) {
   m_confirmation.reset(dialog);
   if (dialog) dialog->show(true);

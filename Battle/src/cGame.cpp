@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Battle/BattleSave.h"
+#include "Battle/CurrencyConversion.h"
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cDissolvingManager.h"
 #include "Battle/cMissionManager.h"
@@ -45,8 +46,6 @@ namespace {
 constexpr const char* kLayout = "game/game.xml";
 
 cGame* g_current = nullptr;
-float g_coinsToStars = 1.0f;
-float g_starsToMoney = 1.0f;
 bool g_shopRequested = false;
 
 // Tutorials a battle starts (unless it is a tournament battle).
@@ -78,8 +77,6 @@ GameAppLink& gameAppLink() {
   return link;
 }
 
-float cGame::getCoinsToStars() { return g_coinsToStars; }
-float cGame::getStarsToMoney() { return g_starsToMoney; }
 void cGame::requestShop() { g_shopRequested = true; }
 
 cGame::cGame() = default;
@@ -121,8 +118,9 @@ void cGame::buildGui() {
     Engine::debugPrint("(WW) cGame: %s is missing; the battle has no buttons", kLayout);
     return;
   }
-  g_coinsToStars = readFloat(root, "coins_to_stars", g_coinsToStars);
-  g_starsToMoney = readFloat(root, "stars_to_money", g_starsToMoney);
+  // Rates the file leaves out (or makes non-positive) keep the values held.
+  setCurrencyRates(readFloat(root, "coins_to_stars", getCoinsToStarsRate()),
+                   readFloat(root, "stars_to_money", getStarsToMoneyRate()));
   Engine::iXML* node = nullptr;
   if (root->getChild("btnback", node)) m_gui->addObject(new guiButtonEx(kBackButton, node));
   node = nullptr;
@@ -188,9 +186,13 @@ void cGame::connectLinks() {
     const cGameState* state = cGameState::getInstance();
     return state && state->m_paused;
   };
+  battleStateLink().state = [] { return g_current ? g_current->m_state : 0; };
 }
 
-void cGame::disconnectLinks() { enemyBattleLink() = EnemyBattleLink(); }
+void cGame::disconnectLinks() {
+  enemyBattleLink() = EnemyBattleLink();
+  battleStateLink() = BattleStateLink();
+}
 
 void cGame::unload() {
   if (!m_loaded) return;

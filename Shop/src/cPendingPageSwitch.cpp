@@ -1,9 +1,12 @@
 #include "Shop/cPendingPageSwitch.h"
 
+#include "Shop/Bank/cBankDialog.h"
 #include "Shop/ShopBankLink.h"
+#include "Widgets/AppHelpers.h"
 #include "Widgets/cAnimatedText.h"
 
 void cPendingPageSwitch::start(float delay, const std::string& page, cAnimatedText* counter) {
+  if (m_counter && m_counter != counter) m_counter->setGlowEnabled(false);
   m_timeLeft = delay;
   m_page = page;
   m_counter = counter;
@@ -18,9 +21,15 @@ bool cPendingPageSwitch::tick(float elapsed) {
     m_counter->update(elapsed * kGlowSpeed);
     return true;
   }
-  if (const auto& showPage = getShopBankLink().showPage) showPage(m_page);
-  m_counter->setGlowEnabled(false);
+  // The page may belong to the counter's owner: the counter is forgotten
+  // before the page is asked for.
+  cAnimatedText* counter = m_counter;
   m_counter = nullptr;
+  counter->setGlowEnabled(false);
+  if (const auto& showPage = getShopBankLink().showPage)
+    showPage(m_page);
+  else if (cBankDialog* bank = getBankDialog())
+    bank->showPage(m_page);
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "Widgets/cSliderCompositor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Gfx/draw/Anchors.h"
@@ -10,14 +11,16 @@
 #include "Widgets/cSlider.h"
 
 void cSliderCompositor::layoutItems(cSlider* slider) {
+  if (!slider) return;
   const int screen[2] = {gfxRenderer::screenWidth(), gfxRenderer::screenHeight()};
   const Engine::cVector2 centre(float(screen[0] / 2), float(screen[1] / 2));
   Engine::cVector2 base = slider->getFirstCellOffset();
   const int anchor = int(slider->getAnchor());
   resolveAnchor(&anchor, centre, screen, &base.x, &base.y);
 
-  const std::uint32_t columns = std::uint32_t(slider->getColumns());
-  const std::uint32_t perPage = columns * std::uint32_t(slider->getRows());
+  // A page has at least one cell: a scheme of 0 columns or rows counts as 1.
+  const std::uint32_t columns = std::uint32_t(std::max(slider->getColumns(), 1));
+  const std::uint32_t perPage = columns * std::uint32_t(std::max(slider->getRows(), 1));
   const Engine::cVector2 cell = slider->getCellSize();
   const float pageWidth = float(slider->getPageWidth());
   std::uint32_t n = 0;

@@ -94,4 +94,17 @@ TEST_F(PendingPageSwitchTest, ASecondStartReplacesPageCounterAndTime) {
   EXPECT_EQ(m_pages, std::vector<std::string>{"conversion_page"});
 }
 
+TEST_F(PendingPageSwitchTest, ANewStartTakesOverCounterPageAndTime) {
+  withBank();
+  cPendingPageSwitch pending;
+  pending.start(0.7f, "conversion_page", m_stars.get());
+  pending.tick(0.1f);
+  pending.start(0.3f, "buy_page", m_coins.get());
+  EXPECT_FALSE(glows(*m_stars)) << "the replaced counter still glows";
+  EXPECT_TRUE(pending.tick(0.1f));
+  EXPECT_TRUE(glows(*m_coins));
+  EXPECT_FALSE(pending.tick(0.25f));
+  EXPECT_EQ(m_pages, std::vector<std::string>{"buy_page"});
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Widgets/cPageMarker.h"
 #include "Widgets/cSlidePage.h"
 #include "Widgets/cSlider.h"
+#include "Widgets/cSliderCompositor.h"
 
 namespace {
 
@@ -338,6 +339,23 @@ TEST_F(PageMarkerTest, PictureWithItsOwnPlaceOrNoPicture) {
   EXPECT_EQ(bare.getPicture(), nullptr);
   bare.m_pageCount = 4;
   EXPECT_TRUE(dots(bare).empty());
+}
+
+
+TEST_F(SliderTest, RemovedItemsBringACurrentPagePastTheEndBackToTheLastPage) {
+  std::vector<guiButton*> items;
+  for (int id = 1; id <= 5; ++id) items.push_back(addButton(id));
+  m_slider->load(child(*m_doc, "grid"));
+  m_slider->layoutItems();
+  ASSERT_EQ(m_slider->getSlidePage()->m_pageCount, 3);
+  m_slider->getSlidePage()->m_currentPage = 2;
+  for (int i = 2; i < 5; ++i) m_slider->removeItem(items[std::size_t(i)]);
+  m_slider->layoutItems();
+  EXPECT_EQ(m_slider->getSlidePage()->m_pageCount, 1);
+  EXPECT_EQ(m_slider->getSlidePage()->m_currentPage, 0);
+  EXPECT_EQ(m_slider->getPageMarker()->m_currentPage, 0);
+  // A compositor handed no slider does nothing.
+  cSliderCompositor().layoutItems(nullptr);
 }
 
 }  // namespace

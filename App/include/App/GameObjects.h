@@ -11,7 +11,9 @@
 #include <map>
 #include <string>
 
+class cBankDialog;
 class cModeScreen;
+class cRouletteView;
 class iLoadingProgress;
 
 namespace App {
@@ -40,6 +42,14 @@ const GameObjectFactories& getGameObjectFactories();
 // One stage of the creation; true once every object exists (and at once on
 // every later call, creating nothing).
 bool createGameObjectsStep();
+// The bank and the chest roulette: the standard start-up makes neither. Code
+// that wants one (a tool, a test) makes it and registers it here; from then
+// on getBankDialog / openRoulette reach it and the application owns it: it is
+// deleted at shut-down, or when another one is registered. Null unregisters
+// (and deletes) the one held.
+void registerBankDialog(cBankDialog* bank);
+void registerRouletteView(cRouletteView* view);
+
 // The achievement ids and the identifiers the achievements system knows them by.
 void fillAchievementNames();
 const std::map<int, std::string>& getAchievementNames();

@@ -62,7 +62,8 @@ class cGame : public iSerializable {
   };
   // The battle's own buttons, by their ids in "game/game.xml".
   enum ButtonId : int { kBackButton = 1, kPausedCaption = 2, kPauseBox = 3, kSpeedUpBox = 4 };
-  // Currencies of convertCurrency and showNotEnoughDialog.
+  // Currencies of showNotEnoughDialog (and of convertCurrency,
+  // Battle/CurrencyConversion.h, at the rates "game/game.xml" gives).
   enum Currency : int { kMoney = 0, kStars = 1, kCoins = 2 };
   static constexpr float kStep = 1.0f / 60.0f;
 
@@ -146,9 +147,6 @@ class cGame : public iSerializable {
   int getStarsEarned() const { return m_starsEarned; }
   int getResultState() const { return m_resultState; }
 
-  // The conversion rates of "game/game.xml", read at every load.
-  static float getCoinsToStars();
-  static float getStarsToMoney();
   // Asks the battle to leave for the shop at its next update (a repair or
   // resurrection that found no supply).
   static void requestShop();

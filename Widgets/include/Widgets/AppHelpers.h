@@ -71,8 +71,11 @@ const std::string& getPaymentsGroup();
 // missing.
 std::wstring loadLocalizedText(const std::string& elementName, const std::string& file);
 
-// The bank dialog: the game does not make one, so it is null.
+// The bank dialog the application registered, or null (the standard
+// start-up registers none). Not owned here: the application deletes the
+// bank it registered.
 cBankDialog* getBankDialog();
+void setBankDialog(cBankDialog* bank);
 
 // Back to a fresh start: no music path, no cached payments group, backups on,
 // no back request. The application calls it at shut-down.

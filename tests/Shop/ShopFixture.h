@@ -1,0 +1,141 @@
+// The shop's money over real engine parts: a data folder with the files a
+// test writes, a user folder under a temporary XDG data home, the real file
+// and resource managers and constants, a game state over a saved profile,
+// the event registry, the dummy store and a recorded report system.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/PlatformHelpers.h"
+#include "Engine/cInAppPurchase.h"
+#include "Engine/cProfile.h"
+#include "Engine/iReportSystem.h"
+#include "Events/Notifications/cNotification.h"
+#include "Events/cEventManager.h"
+#include "Progress/WorldsTable.h"
+#include "Progress/cGameState.h"
+#include "Shop/cPurchaseCatalog.h"
+#include "Shop/cPurchaseListener.h"
+#include "TestSupport.h"
+#include "Widgets/AppHelpers.h"
+#include "config/cConstants.h"
+#include "file/cFileManager.h"
+#include "resource/cResourceManager.h"
+
+namespace shoptest {
+
+struct Report {
+  std::string name;
+  std::string pairs;
+};
+
+class ShopReports : public Engine::iReportSystem {
+ public:
+  void reportSimpleEvent(const char* event) override { reports.push_back({event, ""}); }
+  void reportEvent(const char* event, ...) override {
+    Report report{event, ""};
+    va_list args;
+    va_start(args, event);
+    while (const char* key = va_arg(args, const char*)) {
+      const char* value = va_arg(args, const char*);
+      report.pairs += std::string(key) + "=" + (value ? value : "") + ";";
+    }
+    va_end(args);
+    reports.push_back(report);
+  }
+  void beginTimedEvent(const char*) override {}
+  void endTimedEvent(const char*, ...) override {}
+  std::vector<Report> reports;
+};
+
+// Packs of the bank: a 100-coin pack translated to another product in group
+// "B", a star pack, and a key listed twice.
+inline const char* kPurchases =
+    "<purchases><payments>"
+    "<a purchase_key=\"coins_100\" default_price=\"$0.99\" amount=\"100\" currency=\"coins\"/>"
+    "<b purchase_key=\"  stars_15 extra\" default_price=\"$1.99\" amount=\"15\" currency=\"stars\"/>"
+    "<c purchase_key=\"coins_100_b\" default_price=\"$1.49\" amount=\"120\" currency=\"coins\"/>"
+    "<d purchase_key=\"coins_100\" default_price=\"$9\" amount=\"1\"/>"
+    "<e purchase_key=\"odd\" currency=\"Stars\" amount=\"\"/>"
+    "</payments><groups>"
+    "<g group=\"B\"><t src=\"coins_100\" dst=\"wrong\"/></g>"
+    "<g group=\"B\"><t src=\"coins_100\" dst=\"coins_100_b\"/></g>"
+    "<g group=\"A\"><t src=\"stars_15\" dst=\"stars_15_a\"/></g>"
+    "</groups></purchases>";
+
+class ShopFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("XDG_DATA_HOME", (m_root.path() / "xdg").c_str(), 1);
+    Engine::setDebugSink([this](const std::string& line) { m_log += line + "\n"; });
+    writeData("sys/constants.xml",
+              "<constants><game app_directory=\"Game\" profiles=\"profiles\"/></constants>");
+    writeData("common/purchases.xml", kPurchases);
+  }
+  void TearDown() override {
+    if (HasFailure()) std::cerr << m_log;
+    stop();
+    Engine::cProfile::clearAllValues();
+    Engine::setDebugSink({});
+  }
+  void writeData(const std::string& name, const std::string& text) {
+    test::writeFile(m_root.path() / "data" / name, text);
+  }
+  void start() {
+    m_files = std::make_unique<Engine::cFileManager>(m_root.path().wstring(), "pack");
+    m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
+    m_resources = std::make_unique<Engine::cResourceManager>();
+    m_reports = new ShopReports();
+    auto* state = new cGameState();
+    state->ensureProfile();
+    state->loadGame();
+    new cEventManager();
+    new cNotification();
+    new cPurchaseCatalog();
+    new cPurchaseListener();
+    new Engine::cDummyInAppPurchase();
+  }
+  void stop() {
+    delete Engine::cInAppPurchase::getInstance();
+    delete cPurchaseListener::getInstance();
+    delete cPurchaseCatalog::getInstance();
+    delete cNotification::getInstance();
+    delete cEventManager::getInstance();
+    delete cGameState::getInstance();
+    delete Engine::cProfile::getInstance();
+    clearWorldsTable();
+    delete m_reports;
+    m_reports = nullptr;
+    m_resources.reset();
+    m_constants.reset();
+    m_files.reset();
+    resetAppHelpers();
+  }
+  void restart() {
+    stop();
+    Engine::cProfile::clearAllValues();
+    start();
+  }
+  cGameState& state() { return *cGameState::getInstance(); }
+  int count(const std::string& report) const {
+    int n = 0;
+    for (const Report& r : m_reports->reports) n += r.name == report;
+    return n;
+  }
+
+  test::TempDir m_root;
+  std::string m_log;
+  std::unique_ptr<Engine::cFileManager> m_files;
+  std::unique_ptr<Engine::cConstants> m_constants;
+  std::unique_ptr<Engine::cResourceManager> m_resources;
+  ShopReports* m_reports = nullptr;
+};
+
+}  // namespace shoptest
