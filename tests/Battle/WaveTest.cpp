@@ -96,7 +96,7 @@ TEST_F(WaveTest, AVehicleOnTheEntryPointHoldsItsPathBack) {
       "<g enemy_id=\"soldier\" path_id=\"2\" count=\"1\"/></enemies></wave>");
   cPath* path = m_world->getPathById(1);
   battletest::StandingVehicle tank(path, Engine::cVector2(30, 300), 20.0f);
-  m_constructions->registerCollisionObject(&tank);
+  m_constructions->addCollisionObject(&tank);
   m_world->startWave(0);
   run(10);
   // Path 2 is free; path 1 waits, one interval further each step it is due.
@@ -105,7 +105,7 @@ TEST_F(WaveTest, AVehicleOnTheEntryPointHoldsItsPathBack) {
   const float postponed = m_world->getMissionManager()->getWave(0)->getGroups()[0].nextRelease;
   EXPECT_GT(postponed, clockAt(10) - 0.05f);
   EXPECT_LE(postponed, clockAt(10) + 0.05f + 1e-4f);
-  m_constructions->unregisterCollisionObject(&tank);
+  m_constructions->removeCollisionObject(&tank);
   run(10);
   EXPECT_EQ(m_spawner->releases.size(), 3u);
 }
