@@ -286,7 +286,7 @@ void cConstructionsManager::collectCollisionObjectsInRange(const Engine::cVector
     const float reach = object->getRadius() + range;
     const float dx = p->x - point.x;
     const float dy = p->y - point.y;
-    if (!(reach * reach > dx * dx + dy * dy)) continue;
+    if (dx * dx + dy * dy > reach * reach) continue;  // touching counts
     out.push_back(object);
     if (firstOnly) return;
   }
