@@ -1,0 +1,1 @@
+#include "Towers/cTowerBase.h"
