@@ -1,1 +1,0 @@
-#include "Towers/cTowerBase.h"
