@@ -8,14 +8,14 @@
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
 #include "Towers/TowerInterceptorsLink.h"
-#include "Towers/cControlTower.h"
+#include "Towers/cTowerBase.h"
 
 namespace {
 constexpr float kDegToRad = 0.017453292f;
 }
 
-cControlTowerGun::cControlTowerGun(cControlTower* tower, Engine::iXML* element)
-    : cGun(element, tower), m_controlTower(tower) {
+cControlTowerGun::cControlTowerGun(cTowerBase* tower, Engine::iXML* element)
+    : cGun(element, tower) {
   if (element) {
     Engine::parseFloatW(m_bigSector, element->getAttribute("big_sector"));
     Engine::parseFloatW(m_smallSector, element->getAttribute("small_sector"));
@@ -42,7 +42,7 @@ void cControlTowerGun::setTarget(cEnemyBase* unit) {
   const Engine::cVector2 aim = unit->getPathPositionAhead(m_forestalling);
   m_targetAngle = std::atan2(aim.y - m_position.y, aim.x - m_position.x);
   if (unit->getKind() != cEnemyBase::kAircraft) return;
-  const int towerId = m_controlTower->getTargetId();
+  const int towerId = m_tower->getTargetId();
   const bool engaged = link.findInterceptorOnTarget && link.findInterceptorOnTarget(towerId, unit);
   if (!engaged && link.hasIdleInterceptor && link.hasIdleInterceptor(towerId) && link.setTarget)
     link.setTarget(towerId, unit, false);

@@ -18,7 +18,6 @@
 #include "Progress/cNode.h"
 #include "Towers/cBulletBase.h"
 #include "Towers/cBulletsManager.h"
-#include "Towers/cControlTower.h"
 #include "Towers/cControlTowerGun.h"
 #include "Towers/cGunAnimated.h"
 #include "Towers/cKatysha.h"
@@ -50,7 +49,7 @@ cGun* createGun(cTowerBase* tower, int towerType, Engine::iXML* element) {
     case 3:
       return new cGun(element, tower);
     case 1:
-      return new cControlTowerGun(static_cast<cControlTower*>(tower), element);
+      return new cControlTowerGun(tower, element);
     case 2:
       if (element && element->getAttributeUtf8("type") == "katysha")
         return new cKatysha(element, tower);

@@ -6,11 +6,11 @@
 
 #include "Towers/cGun.h"
 
-class cControlTower;
 
 class cControlTowerGun : public cGun {
  public:
-  cControlTowerGun(cControlTower* tower, Engine::iXML* element);
+  // The tower is a control tower under construction: only its id is used.
+  cControlTowerGun(cTowerBase* tower, Engine::iXML* element);
 
   void setTarget(cEnemyBase* unit) override;
   cEnemyBase* findTarget(const Engine::cVector2& position, float range, float minRange,
@@ -22,7 +22,6 @@ class cControlTowerGun : public cGun {
   bool isTurningPositive() const { return m_turnPositive; }
 
  private:
-  cControlTower* m_controlTower;
   float m_bigSector = 0.0f;
   float m_smallSector = 0.0f;
   bool m_bigPhase = false;
