@@ -4,6 +4,7 @@
 
 #include "Battle/ConstructionsLink.h"
 #include "Battle/cBaseBarbWire.h"
+#include "Battle/cEngineer.h"
 #include "Battle/cCrossroadZone.h"
 #include "Battle/cEngineeringConstruction.h"
 #include "Battle/cHedgehog.h"
@@ -14,6 +15,9 @@
 #include "Engine/cSound.h"
 #include "Gfx/path/cPath.h"
 #include "Progress/cGameState.h"
+#include "Towers/Explosions.h"
+#include "Towers/cTowerBase.h"
+#include "Towers/cTowersManager.h"
 #include "Widgets/cGameSoundManager.h"
 
 namespace {
@@ -24,10 +28,15 @@ bool nearBridgeEnd(iCollisionObject* object) {
 }
 }  // namespace
 
-cConstructionsManager::cConstructionsManager() { fillEnemyLink(); }
+cConstructionsManager::cConstructionsManager() {
+  fillEnemyLink();
+  fillWreckLink();
+  fillTowersLink();
+}
 
 cConstructionsManager::~cConstructionsManager() {
   enemyConstructionsLink() = EnemyConstructionsLink();
+  wreckObstaclesLink() = WreckObstaclesLink();
   stopPushingSound();
   for (cEngineeringConstruction* construction : m_constructions) delete construction;
   m_constructions.clear();
@@ -70,6 +79,52 @@ void cConstructionsManager::fillEnemyLink() {
     std::vector<iCollisionObject*> found;
     collectCollisionObjectsInRange(point, radius, found, true);
     return found.empty() ? nullptr : found.front();
+  };
+}
+
+void cConstructionsManager::fillWreckLink() {
+  WreckObstaclesLink& link = wreckObstaclesLink();
+  // Barbed wire of its own is not built by this manager: only hedgehogs.
+  link.make = [](int kind, Engine::iXML* definition, const Engine::cVector2& at,
+                 cPath* path) -> cEngineeringConstruction* {
+    if (kind != WreckObstaclesLink::kHedgehog || !path) return nullptr;
+    return new cHedgehog(definition, at, nullptr, path);
+  };
+  link.reach = [](cEngineeringConstruction* obstacle) {
+    auto* hedgehog = dynamic_cast<cHedgehog*>(obstacle);
+    return hedgehog ? hedgehog->getRadius() : 0.0f;
+  };
+  link.damageVehicle = [](cEngineeringConstruction* obstacle, iCollisionObject* vehicle) {
+    auto* unit = dynamic_cast<cEnemyBase*>(vehicle);
+    obstacle->damageEnemy(vehicle, obstacle->getDamageFor(unit ? unit->getUnitId() : 0));
+  };
+  link.place = [this](cEngineeringConstruction* obstacle, float angle) {
+    obstacle->setAngle(angle);
+    addConstruction(obstacle);
+  };
+  link.discard = [](cEngineeringConstruction* obstacle) { delete obstacle; };
+  link.barbWireAt = [this](const Engine::cVector2& at, float reach) {
+    return findConstructionAt(at, reach, cEngineeringConstruction::kBarbWireBit, 0) != nullptr;
+  };
+}
+
+// The towers side of a battle: engineers are found by tower id in the towers
+// manager, living or dead. Tests may put hooks of their own in place.
+void cConstructionsManager::fillTowersLink() {
+  ConstructionsLink& link = constructionsLink();
+  link.containsTower = [](int towerId) {
+    cTowersManager* towers = cTowersManager::getInstance();
+    return towers && towers->findTowerById(towerId) != nullptr;
+  };
+  link.addExperience = [](int towerId, float experience) {
+    cTowersManager* towers = cTowersManager::getInstance();
+    if (cTowerBase* tower = towers ? towers->findTowerById(towerId) : nullptr)
+      tower->addExperience(experience);
+  };
+  link.onConstructionRemoved = [](int towerId, cEngineeringConstruction* construction) {
+    cTowersManager* towers = cTowersManager::getInstance();
+    if (auto* engineer = dynamic_cast<cEngineer*>(towers ? towers->findTowerById(towerId) : nullptr))
+      engineer->onConstructionRemoved(construction);
   };
 }
 

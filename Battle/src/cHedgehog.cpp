@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Battle/Explosions.h"
+#include "Towers/Explosions.h"
 #include "Battle/cConstructionsManager.h"
 #include "Enemies/cEnemyBase.h"
 #include "Engine/MathHelpers.h"

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "Battle/Explosions.h"
+#include "Towers/Explosions.h"
 #include "Enemies/InterceptorTowersLink.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cAircraftShadow.h"

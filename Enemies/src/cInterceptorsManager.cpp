@@ -14,6 +14,12 @@
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
+#include "Battle/cSaveReader.h"
+#include "Towers/TowerInterceptorsLink.h"
+#include "Towers/cBulletBase.h"
+#include "Towers/cBulletsManager.h"
+#include "Towers/cControlTower.h"
+#include "Towers/cTowersManager.h"
 
 namespace {
 bool describeTower(int towerId, sControlTowerInfo* out) {
@@ -40,6 +46,7 @@ cInterceptorsManager::cInterceptorsManager() {
     }
   }
   fillEnemyLink();
+  fillTowersLinks();
 }
 
 cInterceptorsManager::~cInterceptorsManager() {
@@ -47,6 +54,90 @@ cInterceptorsManager::~cInterceptorsManager() {
   EnemyTowersLink& link = enemyTowersLink();
   link.findInterceptorOnTarget = nullptr;
   link.releaseInterceptors = nullptr;
+  towerInterceptorsLink() = TowerInterceptorsLink();
+  interceptorTowersLink() = InterceptorTowersLink();
+}
+
+bool cInterceptorsManager::checkRecord(cSaveReader& reader) {
+  std::int32_t state = 0, next = 0;
+  bool present = false;
+  if (!reader.readIntIn(state, 0, cInterceptor::kFall) ||
+      !reader.readIntIn(next, 0, cInterceptor::kFall) || !reader.readBool(present))
+    return false;
+  if (present && !reader.skip(cInterceptor::kTweenSize)) return false;
+  bool finished = false, glide = false, scale = false;
+  if (!reader.skip(24) || !reader.readBool(finished) || !reader.skip(12) ||
+      !reader.readBool(glide))
+    return false;
+  if (glide && !reader.skip(2 * cInterceptor::kTweenSize)) return false;
+  if (!reader.skip(8) || !reader.readBool(scale)) return false;
+  if (scale && !reader.skip(cInterceptor::kTweenSize)) return false;
+  return reader.skip(4);
+}
+
+// The towers of a battle, by id: what an interceptor reads of its control
+// tower, and what a control tower asks of its interceptors. Tests may put
+// hooks of their own in place after the manager is made.
+void cInterceptorsManager::fillTowersLinks() {
+  InterceptorTowersLink& towers = interceptorTowersLink();
+  towers.findControlTower = [](int towerId, sControlTowerInfo* out) {
+    cTowersManager* manager = cTowersManager::getInstance();
+    cTowerBase* tower = manager ? manager->findTowerById(towerId) : nullptr;
+    if (!tower) return false;
+    if (out) {
+      out->position = tower->getPosition();
+      out->level = tower->getLevel();
+      out->node = tower->getNode();
+      auto* control = dynamic_cast<cControlTower*>(tower);
+      out->noInterceptors = control ? control->hasNoInterceptors() : true;
+      out->dead = manager->isDeadTower(tower);
+    }
+    return true;
+  };
+  towers.createTowerBullet = [](const std::string& name, const Engine::cVector2& muzzle,
+                                const Engine::cVector2& aim, int towerId, iTarget* target) {
+    cTowersManager* manager = cTowersManager::getInstance();
+    cBulletsManager* bullets = cBulletsManager::getInstance();
+    cTowerBase* tower = manager ? manager->findTowerById(towerId) : nullptr;
+    if (!tower || !bullets) return;
+    if (cBulletBase* bullet =
+            bullets->createBullet(name, muzzle, aim, tower->getNode(), tower->getLevel(), target))
+      bullet->setOwner(tower);
+  };
+
+  TowerInterceptorsLink& link = towerInterceptorsLink();
+  link.available = [] { return true; };
+  link.countInterceptors = [this](int towerId) { return int(m_interceptors.count(towerId)); };
+  link.createInterceptor = [this](int towerId, bool delayed) { createInterceptor(towerId, delayed); };
+  link.moveInterceptors = [this](int from, int to) { rebuildTowerInterceptors(from, to); };
+  link.removeInterceptors = [this](int towerId) { removeTowerInterceptors(towerId); };
+  link.detachInterceptors = [this](int towerId) { detachTowerInterceptors(towerId); };
+  link.saveInterceptors = [this](int towerId, Engine::iFile* file) {
+    auto range = m_interceptors.equal_range(towerId);
+    for (auto it = range.first; it != range.second; ++it) it->second->save(file);
+  };
+  link.restoreInterceptor = [this](int towerId, Engine::iFile* file) {
+    restoreInterceptor(towerId, file);
+  };
+  link.checkInterceptor = [](cSaveReader& reader) { return checkRecord(reader); };
+  link.findInterceptorOnTarget = [this](int towerId, iTarget* aircraft) -> iTarget* {
+    return findInterceptorOnTarget(towerId, aircraft);
+  };
+  link.hasIdleInterceptor = [this](int towerId) { return hasIdleInterceptor(towerId); };
+  link.setTarget = [this](int towerId, iTarget* aircraft, bool release) {
+    cEnemyManager* enemies = getEnemyManager();
+    auto* unit = dynamic_cast<cEnemyBase*>(aircraft);
+    if (!enemies || !unit || !enemies->contains(unit) || unit->getKind() != cEnemyBase::kAircraft)
+      return;
+    setTarget(towerId, static_cast<cAircraftBase*>(unit), release);
+  };
+  link.releaseInterceptors = [](int towerId, iTarget* aircraft) {
+    if (enemyTowersLink().releaseInterceptors) enemyTowersLink().releaseInterceptors(towerId, aircraft);
+  };
+  link.collectInterceptors = [this](std::vector<iTarget*>& out) {
+    for (auto& entry : m_interceptors)
+      if (entry.second->getHealth() > 0.0f) out.push_back(entry.second);
+  };
 }
 
 void cInterceptorsManager::fillEnemyLink() {

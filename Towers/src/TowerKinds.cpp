@@ -6,6 +6,7 @@
 #include "Engine/cXML.h"
 #include "Engine/iResourceManager.h"
 #include "Engine/iXML.h"
+#include "Battle/cEngineer.h"
 #include "TowerEffects.h"
 #include "Towers/cControlTower.h"
 #include "Towers/cTowerBase.h"
@@ -22,9 +23,7 @@ cTowerBase* makeTowerOfKind(Engine::iXML* worldEntry, int type, cNode* node,
                             bool noInterceptors) {
   switch (type) {
     case 0:
-      // An engineer tower ("tag" "engineer") is made here once it exists;
-      // until then it stands as a plain tower.
-      (void)towerTag(worldEntry, type, node);
+      if (towerTag(worldEntry, type, node) == "engineer") return new cEngineer(worldEntry, type, node);
       return new cTowerBase(worldEntry, type, node);
     case cTowerBase::kControlTowerType:
       return new cControlTower(worldEntry, type, node, noInterceptors);

@@ -83,13 +83,13 @@ class InterceptorFixture : public enemytest::EnemyFixture {
       m_nodesDoc.get()->getChild(name, node);
       m_nodes[name] = std::make_unique<cNode>(node, nullptr, 0, 1.0f, 1.0f);
     }
+    m_interceptors = new cInterceptorsManager();
     interceptorTowersLink().findControlTower = [this](int id, sControlTowerInfo* out) {
       auto it = m_towers.find(id);
       if (it == m_towers.end()) return false;
       *out = it->second;
       return true;
     };
-    m_interceptors = new cInterceptorsManager();
   }
   void TearDown() override {
     delete m_interceptors;

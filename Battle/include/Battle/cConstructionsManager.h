@@ -105,6 +105,8 @@ class cConstructionsManager : public Engine::cSingleton<cConstructionsManager> {
   void discard(cEngineeringConstruction* construction);
   void stopPushingSound();
   void fillEnemyLink();
+  void fillWreckLink();
+  void fillTowersLink();
 
   Engine::cVector2 m_stopPoint;
   std::vector<std::unique_ptr<cCrossroadZone>> m_crossroads;

@@ -18,6 +18,7 @@
 #include "Engine/cSingleton.h"
 
 class cAircraftBase;
+class cSaveReader;
 class cInterceptor;
 class iTarget;
 namespace Engine {
@@ -57,6 +58,9 @@ class cInterceptorsManager : public Engine::cSingleton<cInterceptorsManager> {
   // in step. Null when none was made.
   cInterceptor* restoreInterceptor(int towerId, Engine::iFile* file);
 
+  // Checks one saved record without applying it.
+  static bool checkRecord(cSaveReader& reader);
+
   void update(float dt);
   void draw();
   void clear();
@@ -68,6 +72,7 @@ class cInterceptorsManager : public Engine::cSingleton<cInterceptorsManager> {
   Engine::iXML* findDefinition(int towerId, bool* noInterceptors) const;
   cInterceptor* file(int towerId, cInterceptor* interceptor);
   void fillEnemyLink();
+  void fillTowersLinks();
 
   Engine::cResourceHandle<Engine::cXML> m_document;
   Engine::iXML* m_worldNode = nullptr;  // within m_document
