@@ -21,6 +21,7 @@
 #include "Towers/TowerBattleLink.h"
 #include "Towers/TowerInterceptorsLink.h"
 #include "Towers/TowersEnemiesLink.h"
+#include "Towers/cBulletBase.h"
 #include "Towers/cBulletsManager.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowersManager.h"
@@ -55,14 +56,14 @@ inline std::string hierarchy() {
 
 // Tower elements: a platform sprite, one gun each; the radar sweeps, the
 // rocket tower carries a launcher.
-inline std::string towersFile(const std::string& gunExtra = "") {
+inline std::string towersFile(
+    const std::string& gunAttributes = "bullet_name=\"shell\" rotation_speed=\"3600\"") {
   const std::string platform = "<platform rect=\"0,0,40,40\"/>";
   auto element = [&](const std::string& name, const std::string& gun) {
     return "<" + name + " self_radius=\"15\">" + platform + "<guns>" + gun + "</guns></" + name +
            ">";
   };
-  const std::string gun = "<gun rect=\"0,0,20,8\" bullet_name=\"shell\" rotation_speed=\"3600\"" +
-                          gunExtra + "/>";
+  const std::string gun = "<gun rect=\"0,0,20,8\" " + gunAttributes + "/>";
   const std::string radar = "<gun rect=\"0,0,20,8\" big_sector=\"90\" small_sector=\"30\"/>";
   const std::string rocket =
       "<gun rect=\"0,0,20,8\" type=\"katysha\" bullet_name=\"rocket\" rotation_speed=\"3600\"/>";
@@ -88,6 +89,7 @@ inline std::string bulletsFile() {
          "</buckshot>"
          "<rail power=\"30 30 30\" speed=\"900 900 900\" range=\"2 2 2\" piercing=\"0.5 0.5 0.5\">"
          "<piercing/></rail>"
+         "<drift power=\"0\" speed=\"1 1 1\"><bullet/></drift>"
          "<enemy_shell range=\"20\" power=\"10\" speed=\"300\"><bullet/></enemy_shell>"
          "<enemy_rail power=\"10\" speed=\"300\"><piercing/></enemy_rail>"
          "</b>";
