@@ -99,12 +99,12 @@ class TowersFixture : public battletest::BattleFixture {
  protected:
   // Cells of 40 units from (-8, -16): cell (c, r) has its centre at
   // (12 + 40c, 4 + 40r). Every cell takes a large platform except column 0.
-  void startTowers(const std::string& towers = towersFile()) {
+  void startTowers(const std::string& towers = towersFile(), const std::string& units = "") {
     writeData("game/worlds.xml",
               "<c world_size=\"1024,768\"><cell cell_size=\"40\" rect=\"0,0,42,42\"/><worlds>"
               "<world world_number=\"7\" path=\"game/w1.xml\" units_path=\"game/units_a.xml\">"
               "<title string=\"Test\"/></world></worlds></c>");
-    writeData("game/units_a.xml", enemytest::unitsFile());
+    writeData("game/units_a.xml", enemytest::unitsFile(units));
     std::string path = "<path id=\"1\">";
     for (int i = 0; i < 12; ++i)
       path += "<p point=\"" + std::to_string(-100 + 100 * i) + ",404\"/>";
