@@ -130,8 +130,9 @@ void cBulletShotgun::applyConeDamage() {
   cEnemyManager* enemies = getEnemyManager();
   if (!enemies || (m_targetKind != 0 && m_targetKind != 1)) return;
   std::list<cEnemyBase*> units;
-  const Engine::cVector2 dir = m_aimPoint - m_position;
-  enemies->collectEnemiesInCone(units, m_position.x, m_position.y, dir.x, dir.y, attackRadius(),
+  // The cone runs from the bullet toward its aim point.
+  enemies->collectEnemiesInCone(units, m_position.x, m_position.y, m_aimPoint.x, m_aimPoint.y,
+                                attackRadius(),
                                 m_shootAngle * 3.14159265f / 180.0f, cEnemyBase::kAnyKind,
                                 cEnemyBase::kAnyKind);
   for (cEnemyBase* unit : units) {

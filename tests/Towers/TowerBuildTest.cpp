@@ -138,3 +138,44 @@ TEST_F(TowerBuildTest, ControlTowerStartsWithOneInterceptor) {
 
 }  // namespace
 }  // namespace towerstest
+
+namespace towerstest {
+namespace {
+
+class TowerQueryTest : public TowerBuildTest {};
+
+// Places lost with the last life clear towers within 5 units on both axes.
+TEST_F(TowerQueryTest, RemoveTowersOnPlacesIsStrict) {
+  cTowerBase* a = build(0, cell(3, 3));
+  cTowerBase* b = build(0, cell(6, 6));
+  m_towers->selectTower(b);
+  const Engine::cVector2 pa = a->getPosition(), pb = b->getPosition();
+  m_towers->removeTowersOnPlaces({pa + Engine::cVector2(-4.9f, 4.9f), pb + Engine::cVector2(-5, 0)});
+  ASSERT_EQ(m_towers->getTowers().size(), 1u);
+  EXPECT_EQ(m_towers->getTowers().front(), b);
+  m_towers->removeTowersOnPlaces({pb});
+  EXPECT_TRUE(m_towers->getTowers().empty());
+  EXPECT_EQ(m_towers->getSelectedTower(), nullptr);
+}
+
+// The sector test does not fold the difference across the +-pi seam.
+TEST_F(TowerQueryTest, SectorSearchNearestInsideTheSector) {
+  cTowerBase* east = build(0, cell(10, 5));
+  cTowerBase* farEast = build(0, cell(14, 5));
+  const Engine::cVector2 from = cell(8, 5);
+  EXPECT_EQ(m_towers->findTowerInSector(from, 300, 0.0f, 10.0f), east);
+  EXPECT_EQ(m_towers->findTowerInSector(from, 300, 1.0f, 10.0f), nullptr);
+  EXPECT_EQ(m_towers->findTowerInSector(cell(12, 5), 300, 0.0f, 10.0f), farEast);
+  // A tower at bearing just below pi seen from an angle of -3.1: 6.2 rad
+  // apart unfolded, so outside a 10-degree half sector.
+  const Engine::cVector2 west = east->getPosition() + Engine::cVector2(80, -3);
+  EXPECT_EQ(m_towers->findTowerInSector(west, 300, -3.1f, 10.0f), nullptr);
+  EXPECT_EQ(m_towers->findTowerInSector(west, 300, 3.1f, 10.0f), east);
+  // Dead towers are never found.
+  east->takeDamage(1e6f, east->getPosition(), 0);
+  m_towers->update(0.0f);
+  EXPECT_EQ(m_towers->findTowerInSector(from, 300, 0.0f, 10.0f), farEast);
+}
+
+}  // namespace
+}  // namespace towerstest

@@ -21,6 +21,7 @@
 #include "Towers/TowerBattleLink.h"
 #include "Towers/TowerInterceptorsLink.h"
 #include "Towers/TowersEnemiesLink.h"
+#include "Towers/cBulletBase.h"
 #include "Towers/cBulletsManager.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowersManager.h"
@@ -55,14 +56,14 @@ inline std::string hierarchy() {
 
 // Tower elements: a platform sprite, one gun each; the radar sweeps, the
 // rocket tower carries a launcher.
-inline std::string towersFile(const std::string& gunExtra = "") {
+inline std::string towersFile(
+    const std::string& gunAttributes = "bullet_name=\"shell\" rotation_speed=\"3600\"") {
   const std::string platform = "<platform rect=\"0,0,40,40\"/>";
   auto element = [&](const std::string& name, const std::string& gun) {
     return "<" + name + " self_radius=\"15\">" + platform + "<guns>" + gun + "</guns></" + name +
            ">";
   };
-  const std::string gun = "<gun rect=\"0,0,20,8\" bullet_name=\"shell\" rotation_speed=\"3600\"" +
-                          gunExtra + "/>";
+  const std::string gun = "<gun rect=\"0,0,20,8\" " + gunAttributes + "/>";
   const std::string radar = "<gun rect=\"0,0,20,8\" big_sector=\"90\" small_sector=\"30\"/>";
   const std::string rocket =
       "<gun rect=\"0,0,20,8\" type=\"katysha\" bullet_name=\"rocket\" rotation_speed=\"3600\"/>";
@@ -88,6 +89,7 @@ inline std::string bulletsFile() {
          "</buckshot>"
          "<rail power=\"30 30 30\" speed=\"900 900 900\" range=\"2 2 2\" piercing=\"0.5 0.5 0.5\">"
          "<piercing/></rail>"
+         "<drift power=\"0\" speed=\"1 1 1\"><bullet/></drift>"
          "<enemy_shell range=\"20\" power=\"10\" speed=\"300\"><bullet/></enemy_shell>"
          "<enemy_rail power=\"10\" speed=\"300\"><piercing/></enemy_rail>"
          "</b>";
@@ -97,12 +99,12 @@ class TowersFixture : public battletest::BattleFixture {
  protected:
   // Cells of 40 units from (-8, -16): cell (c, r) has its centre at
   // (12 + 40c, 4 + 40r). Every cell takes a large platform except column 0.
-  void startTowers(const std::string& towers = towersFile()) {
+  void startTowers(const std::string& towers = towersFile(), const std::string& units = "") {
     writeData("game/worlds.xml",
               "<c world_size=\"1024,768\"><cell cell_size=\"40\" rect=\"0,0,42,42\"/><worlds>"
               "<world world_number=\"7\" path=\"game/w1.xml\" units_path=\"game/units_a.xml\">"
               "<title string=\"Test\"/></world></worlds></c>");
-    writeData("game/units_a.xml", enemytest::unitsFile());
+    writeData("game/units_a.xml", enemytest::unitsFile(units));
     std::string path = "<path id=\"1\">";
     for (int i = 0; i < 12; ++i)
       path += "<p point=\"" + std::to_string(-100 + 100 * i) + ",404\"/>";
