@@ -552,9 +552,11 @@ cTowerBase* cTowersManager::replaceByChild(cTowerBase* tower, cNode* child) {
   cTowerBase* next = createTower(tower->getType(), child,
                                  int(tower->getHeroProperties().m_world), &position, false);
   next->copyHeroProperties(tower->getHeroProperties());
-  next->copyState(tower);
+  // Listed before it takes the old tower's state: its interceptors move over
+  // by id and look the new tower up.
   auto it = std::find(m_towers.begin(), m_towers.end(), tower);
   if (it != m_towers.end()) *it = next;
+  next->copyState(tower);
   // The interceptors went over to the new tower with its state.
   discardTower(tower, false);
   next->setLevel(0);
