@@ -163,11 +163,8 @@ void cKatysha::fireStep() {
 
 void cKatysha::draw(int part, float alpha) {
   cGun::draw(part, alpha);
-  if (!m_areaMarker) return;
+  if (!m_areaMarker || !m_salvoActive || m_salvoStep != 0) return;
   const float range = m_blastRanges[m_level];
-  // The marker picture is drawn for a blast 106 units across.
-  (void)range;
-  if (!m_salvoActive || m_salvoStep != 0) return;
   const int half = int(m_shells[m_level] / 2);
   for (int i = -half; i <= half; ++i) {
     Engine::cVector2 point;
