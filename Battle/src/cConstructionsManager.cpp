@@ -2,11 +2,298 @@
 
 #include <algorithm>
 
+#include "Battle/ConstructionsLink.h"
+#include "Battle/cBaseBarbWire.h"
+#include "Battle/cEngineer.h"
 #include "Battle/cCrossroadZone.h"
+#include "Battle/cEngineeringConstruction.h"
+#include "Battle/cHedgehog.h"
+#include "Battle/cHedgehogPushChain.h"
 #include "Battle/iCollisionObject.h"
+#include "Enemies/EnemyConstructionsLink.h"
+#include "Enemies/cEnemyBase.h"
+#include "Engine/cSound.h"
+#include "Gfx/path/cPath.h"
+#include "Progress/cGameState.h"
+#include "Towers/Explosions.h"
+#include "Towers/cTowerBase.h"
+#include "Towers/cTowersManager.h"
+#include "Widgets/cGameSoundManager.h"
 
-cConstructionsManager::cConstructionsManager() = default;
-cConstructionsManager::~cConstructionsManager() = default;
+namespace {
+// Columns on different levels (bridge and ground) meet only near a bridge end.
+bool nearBridgeEnd(iCollisionObject* object) {
+  cPath* path = object->getPath();
+  return path && path->isNearBridgeEnd(object->getPathProgress());
+}
+}  // namespace
+
+cConstructionsManager::cConstructionsManager() {
+  fillEnemyLink();
+  fillWreckLink();
+  fillTowersLink();
+}
+
+cConstructionsManager::~cConstructionsManager() {
+  enemyConstructionsLink() = EnemyConstructionsLink();
+  wreckObstaclesLink() = WreckObstaclesLink();
+  stopPushingSound();
+  for (cEngineeringConstruction* construction : m_constructions) delete construction;
+  m_constructions.clear();
+  for (cHedgehogPushChain* chain : m_chains) delete chain;
+  m_chains.clear();
+  m_collisionObjects.clear();
+  m_crossroads.clear();
+}
+
+void cConstructionsManager::fillEnemyLink() {
+  EnemyConstructionsLink& link = enemyConstructionsLink();
+  link.addCollisionObject = [this](iCollisionObject* o) { addCollisionObject(o); };
+  link.removeCollisionObject = [this](iCollisionObject* o) { removeCollisionObject(o); };
+  link.updatePushChain = [this](iCollisionObject* o) { updatePushChain(o); };
+  link.checkCrossroads = [this](iCollisionObject* o) { return checkCrossroads(o); };
+  link.processContacts = [this](iCollisionObject* o, const Engine::cVector2& direction) {
+    processContacts(o, direction);
+  };
+  link.findBarbWireAt = [this](const Engine::cVector2& position, float radius,
+                               sWireContact* out) {
+    cEngineeringConstruction* found =
+        findConstructionAt(position, radius, cEngineeringConstruction::kBarbWireBit, 0);
+    auto* wire = dynamic_cast<cBaseBarbWire*>(found);
+    if (!wire) return false;
+    if (out) {
+      out->construction = found;
+      out->underBridge = found->isUnderBridge();
+      out->damagePerSecond = wire->getDamagePerSecond();
+      out->slowFactor = wire->getSlowFactor();
+      out->slowTime = wire->getSlowTime();
+    }
+    return true;
+  };
+  link.addWireDamage = [this](void* handle, float damage) {
+    for (cEngineeringConstruction* construction : m_constructions)
+      if (construction == handle) construction->addDealtDamage(damage);
+  };
+  link.firstCollisionObjectAt = [this](const Engine::cVector2& point,
+                                       float radius) -> iCollisionObject* {
+    std::vector<iCollisionObject*> found;
+    collectCollisionObjectsInRange(point, radius, found, true);
+    return found.empty() ? nullptr : found.front();
+  };
+}
+
+void cConstructionsManager::fillWreckLink() {
+  WreckObstaclesLink& link = wreckObstaclesLink();
+  // Barbed wire of its own is not built by this manager: only hedgehogs.
+  link.make = [](int kind, Engine::iXML* definition, const Engine::cVector2& at,
+                 cPath* path) -> cEngineeringConstruction* {
+    if (kind != WreckObstaclesLink::kHedgehog || !path) return nullptr;
+    return new cHedgehog(definition, at, nullptr, path);
+  };
+  link.reach = [](cEngineeringConstruction* obstacle) {
+    auto* hedgehog = dynamic_cast<cHedgehog*>(obstacle);
+    return hedgehog ? hedgehog->getRadius() : 0.0f;
+  };
+  link.damageVehicle = [](cEngineeringConstruction* obstacle, iCollisionObject* vehicle) {
+    auto* unit = dynamic_cast<cEnemyBase*>(vehicle);
+    obstacle->damageEnemy(vehicle, obstacle->getDamageFor(unit ? unit->getUnitId() : 0));
+  };
+  link.place = [this](cEngineeringConstruction* obstacle, float angle) {
+    obstacle->setAngle(angle);
+    addConstruction(obstacle);
+  };
+  link.discard = [](cEngineeringConstruction* obstacle) { delete obstacle; };
+  link.barbWireAt = [this](const Engine::cVector2& at, float reach) {
+    return findConstructionAt(at, reach, cEngineeringConstruction::kBarbWireBit, 0) != nullptr;
+  };
+}
+
+// The towers side of a battle: engineers are found by tower id in the towers
+// manager, living or dead. Tests may put hooks of their own in place.
+void cConstructionsManager::fillTowersLink() {
+  ConstructionsLink& link = constructionsLink();
+  link.containsTower = [](int towerId) {
+    cTowersManager* towers = cTowersManager::getInstance();
+    return towers && towers->findTowerById(towerId) != nullptr;
+  };
+  link.addExperience = [](int towerId, float experience) {
+    cTowersManager* towers = cTowersManager::getInstance();
+    if (cTowerBase* tower = towers ? towers->findTowerById(towerId) : nullptr)
+      tower->addExperience(experience);
+  };
+  link.onConstructionRemoved = [](int towerId, cEngineeringConstruction* construction) {
+    cTowersManager* towers = cTowersManager::getInstance();
+    if (auto* engineer = dynamic_cast<cEngineer*>(towers ? towers->findTowerById(towerId) : nullptr))
+      engineer->onConstructionRemoved(construction);
+  };
+}
+
+void cConstructionsManager::update(float dt) {
+  // A snapshot: an update may remove other constructions (a vehicle running
+  // over barbed wire) or add some (a wreck's hedgehog).
+  const std::vector<cEngineeringConstruction*> snapshot(m_constructions.begin(),
+                                                        m_constructions.end());
+  for (cEngineeringConstruction* construction : snapshot) {
+    if (std::find(m_constructions.begin(), m_constructions.end(), construction) ==
+        m_constructions.end())
+      continue;
+    construction->update(dt);
+    if (construction->isDestroyed()) discard(construction);
+  }
+  for (auto it = m_chains.begin(); it != m_chains.end();) {
+    if ((*it)->empty()) {
+      delete *it;
+      it = m_chains.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (m_pushingSound && m_pushedCount == 0) stopPushingSound();
+}
+
+void cConstructionsManager::draw(bool underBridges) {
+  const ConstructionsLink& link = constructionsLink();
+  for (cEngineeringConstruction* construction : m_constructions) {
+    if (construction->isUnderBridge() != underBridges) continue;
+    construction->draw();
+    if (!(construction->getKind() & cEngineeringConstruction::kHedgehogBit)) continue;
+    auto* hedgehog = dynamic_cast<cHedgehog*>(construction);
+    if (!hedgehog) continue;
+    const float fraction = hedgehog->getHealthPercent() / 100.0f;
+    if (fraction < 1.0f && link.drawHealthBar) {
+      const Engine::cVector2& p = hedgehog->getConstructionPosition();
+      link.drawHealthBar(Engine::cVector2(p.x, p.y - kHealthBarLift), fraction);
+    }
+  }
+  if (!underBridges)
+    for (cHedgehogPushChain* chain : m_chains) chain->drawDebug();
+}
+
+void cConstructionsManager::reset() {
+  m_pushedCount = 0;
+  stopPushingSound();
+  while (!m_constructions.empty()) discard(m_constructions.front());
+  for (cHedgehogPushChain* chain : m_chains) delete chain;
+  m_chains.clear();
+  for (auto& zone : m_crossroads) zone->reset();
+  m_collisionObjects.clear();
+}
+
+void cConstructionsManager::applyPause() {
+  cGameState* state = cGameState::getInstance();
+  if (!m_pushingSound || !state) return;
+  if (state->m_paused && m_pushingSound->isPlaying() && !m_pushingSound->isPaused())
+    m_pushingSound->pause();
+  else if (!state->m_paused && m_pushingSound->isPaused())
+    m_pushingSound->play();
+}
+
+void cConstructionsManager::stopPushingSound() {
+  if (!m_pushingSound) return;
+  if (cGameSoundManager* sounds = cGameSoundManager::getInstance())
+    sounds->killSound(m_pushingSound);
+  m_pushingSound = nullptr;
+}
+
+void cConstructionsManager::addConstruction(cEngineeringConstruction* construction) {
+  if (!construction) return;
+  m_constructions.push_back(construction);
+  if (construction->getKind() & cEngineeringConstruction::kHedgehogBit)
+    if (iCollisionObject* object = construction->getCollisionObject()) addCollisionObject(object);
+}
+
+void cConstructionsManager::removeConstruction(cEngineeringConstruction* construction) {
+  if (construction) discard(construction);
+}
+
+void cConstructionsManager::discard(cEngineeringConstruction* construction) {
+  const ConstructionsLink& link = constructionsLink();
+  const int engineer = construction->getEngineerId();
+  if (engineer >= 0 && link.containsTower && link.containsTower(engineer) &&
+      link.onConstructionRemoved)
+    link.onConstructionRemoved(engineer, construction);
+  m_constructions.remove(construction);
+  if (construction->getKind() & cEngineeringConstruction::kHedgehogBit)
+    if (iCollisionObject* object = construction->getCollisionObject())
+      removeCollisionObject(object);
+  delete construction;
+}
+
+void cConstructionsManager::addCollisionObject(iCollisionObject* object) {
+  // An object registered twice would sit in two chains at once.
+  if (!object || std::find(m_collisionObjects.begin(), m_collisionObjects.end(), object) !=
+                     m_collisionObjects.end())
+    return;
+  m_collisionObjects.push_back(object);
+  m_chains.push_back(new cHedgehogPushChain(object));
+}
+
+void cConstructionsManager::removeCollisionObject(iCollisionObject* object) {
+  if (!object) return;
+  m_collisionObjects.erase(
+      std::remove(m_collisionObjects.begin(), m_collisionObjects.end(), object),
+      m_collisionObjects.end());
+  releaseCrossroad(object);
+  if (cHedgehogPushChain* chain = findChain(object)) chain->remove(object);
+}
+
+void cConstructionsManager::addChain(cHedgehogPushChain* chain) {
+  if (chain) m_chains.push_back(chain);
+}
+
+cHedgehogPushChain* cConstructionsManager::findChain(iCollisionObject* object) const {
+  for (cHedgehogPushChain* chain : m_chains)
+    if (chain->contains(object)) return chain;
+  return nullptr;
+}
+
+void cConstructionsManager::updatePushChain(iCollisionObject* object) {
+  if (cHedgehogPushChain* chain = findChain(object)) chain->recompute();
+}
+
+iCollisionObject* cConstructionsManager::pusherOf(iCollisionObject* hedgehog) {
+  cHedgehogPushChain* chain = findChain(hedgehog);
+  return chain ? chain->objectBehind(hedgehog) : nullptr;
+}
+
+bool cConstructionsManager::processContacts(iCollisionObject* object,
+                                            const Engine::cVector2& direction) {
+  cHedgehogPushChain* own = findChain(object);
+  if (!own || own->front() != object) return false;
+  const Engine::cVector2* position = object->getPosition();
+  cEngineeringConstruction* wire =
+      findConstructionAt(*position, object->getRadius(), cEngineeringConstruction::kBarbWireBit,
+                         cEngineeringConstruction::kHedgehogBit);
+  if (wire && wire->isUnderBridge() == object->isUnderBridge() &&
+      object->getCollisionKind() == iCollisionObject::kVehicle) {
+    auto* unit = dynamic_cast<cEnemyBase*>(object);
+    wire->damageEnemy(object, wire->getDamageFor(unit ? unit->getUnitId() : 0));
+    wire->destroy();
+    removeConstruction(wire);
+  }
+  for (cHedgehogPushChain* chain : m_chains) {
+    if (chain == own || chain->empty()) continue;
+    iCollisionObject* e = chain->back();
+    if (object->isUnderBridge() != e->isUnderBridge() &&
+        !(nearBridgeEnd(object) && nearBridgeEnd(e)))
+      continue;
+    const float reach = object->getRadius() + e->getRadius();
+    const Engine::cVector2 d = *e->getPosition() - *position;
+    if (reach * reach > d.x * d.x + d.y * d.y && direction.x * d.x + direction.y * d.y > 0.0f) {
+      m_chains.push_back(new cHedgehogPushChain(*own, *chain));
+      return true;
+    }
+  }
+  return false;
+}
+
+void cConstructionsManager::setPushed(bool pushed) {
+  if (m_pushedCount == 0 && !pushed) return;
+  m_pushedCount += pushed ? 1u : unsigned(-1);
+  if (m_pushedCount > 0 && !m_pushingSound)
+    if (cGameSoundManager* sounds = cGameSoundManager::getInstance())
+      m_pushingSound = sounds->play(kPushingSound, true);
+}
 
 void cConstructionsManager::clearCrossroads() { m_crossroads.clear(); }
 
@@ -17,41 +304,45 @@ cCrossroadZone* cConstructionsManager::addCrossroad(const Engine::cVector2& cent
   return m_crossroads.back().get();
 }
 
-cEngineeringConstruction* cConstructionsManager::findConstructionAt(const Engine::cVector2&,
-                                                                    float) {
+bool cConstructionsManager::checkCrossroads(iCollisionObject* object) {
+  bool allowed = true;
+  for (auto& zone : m_crossroads)
+    if (!zone->checkEnter(object)) allowed = false;
+  return allowed;
+}
+
+void cConstructionsManager::releaseCrossroad(iCollisionObject* object) {
+  const int id = object->getCrossroadId();
+  for (auto& zone : m_crossroads)
+    if (zone->getId() == id) zone->release(object);
+}
+
+cEngineeringConstruction* cConstructionsManager::findConstructionAt(const Engine::cVector2& point,
+                                                                    float radius,
+                                                                    int includeKinds,
+                                                                    int excludeKinds) {
+  for (cEngineeringConstruction* construction : m_constructions) {
+    const int kind = construction->getKind();
+    if (!(kind & includeKinds) || (kind & excludeKinds)) continue;
+    if (construction->containsPoint(point.x, point.y, radius)) return construction;
+  }
   return nullptr;
 }
 
 void cConstructionsManager::collectCollisionObjectsInRange(const Engine::cVector2& point,
                                                            float range,
                                                            std::vector<iCollisionObject*>& out,
-                                                           bool firstOnly) {
-  // A snapshot: an object may unregister while the caller walks the result.
-  const std::vector<iCollisionObject*> objects = m_collisionObjects;
-  for (iCollisionObject* object : objects) {
+                                                           bool firstOnly,
+                                                           iCollisionObject* skip) {
+  for (iCollisionObject* object : m_collisionObjects) {
+    if (object == skip) continue;
     const Engine::cVector2* p = object->getPosition();
     if (!p) continue;
     const float reach = object->getRadius() + range;
     const float dx = p->x - point.x;
     const float dy = p->y - point.y;
-    if (dx * dx + dy * dy > reach * reach) continue;
+    if (dx * dx + dy * dy > reach * reach) continue;  // touching counts
     out.push_back(object);
     if (firstOnly) return;
   }
-}
-
-void cConstructionsManager::registerCollisionObject(iCollisionObject* object) {
-  if (object && std::find(m_collisionObjects.begin(), m_collisionObjects.end(), object) ==
-                    m_collisionObjects.end())
-    m_collisionObjects.push_back(object);
-}
-
-void cConstructionsManager::unregisterCollisionObject(iCollisionObject* object) {
-  m_collisionObjects.erase(
-      std::remove(m_collisionObjects.begin(), m_collisionObjects.end(), object),
-      m_collisionObjects.end());
-}
-
-void cConstructionsManager::reset() {
-  for (auto& zone : m_crossroads) zone->reset();
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Battle/cConstructionsManager.h"
+#include "Battle/cEngineeringConstruction.h"
+#include "Battle/iCollisionObject.h"
 #include "Battle/cWaveTrails.h"
 #include "Battle/iCollisionObject.h"
 #include "Battle/iWaveSpawner.h"
@@ -138,9 +140,18 @@ void cWave::release(sEnemyGroup& group) {
   request.color = group.color;
   request.pathId = group.pathId;
   request.modifiers = group.modifiers;
-  spawner->spawn(request);
-  // A released tank or motorcycle (kind 1 or 3) crushes every construction on
-  // its entry point here; `construction` stays null until constructions exist.
+  const iWaveSpawner::sResult result = spawner->spawn(request);
+  // A released tank or motorcycle (kinds 1 and 3) crushes every construction
+  // on its entry point, taking each one's damage.
+  if (result.released && result.vehicle && constructions &&
+      (result.kind == 1 || result.kind == 3)) {
+    while (construction) {
+      construction->damageEnemy(result.vehicle, construction->getDamageFor(result.unitId));
+      construction->destroy();
+      constructions->removeConstruction(construction);
+      construction = constructions->findConstructionAt(entry, result.vehicle->getRadius());
+    }
+  }
   --group.remaining;
   group.nextRelease += group.deltaTime;
   // The wave marker learns that this group is complete.

@@ -6,11 +6,15 @@
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
 #include "Gfx/path/cPath.h"
+#include "Gfx/path/cSplinePath.h"
 
 namespace {
 constexpr float kPi = 3.14159265f;
 Engine::cVector2 dir(float h) { return {std::cos(h), std::sin(h)}; }
 }  // namespace
+
+cAirManeuvers::cAirManeuvers() = default;
+cAirManeuvers::~cAirManeuvers() = default;
 
 float cAirManeuvers::wrap(float b, float h) {
   const float u = b + kPi;
@@ -80,6 +84,44 @@ void cAirManeuvers::circleMovingCentre(const float& dt) {
   const float cy = m_centreTweenY ? m_centreTweenY->step(dt) : 0.0f;
   const float omega = updateSpeed(dt);
   m_battleOffset = circleStep(dt, Engine::cVector2(cx, cy), omega, m_battleOffset);
+}
+
+void cAirManeuvers::flyToDestination(const float& dt) {
+  flyStraightTo(dt, m_destination, m_battleOffset);
+}
+
+void cAirManeuvers::circleTargetShift(const float& dt) {
+  const float omega = updateSpeed(dt);
+  m_patrolOffset = circleStep(dt, getTargetShift(), omega, m_patrolOffset);
+}
+
+void cAirManeuvers::glide(const float& dt) {
+  if (!m_glideTweenX || !m_glideTweenY) return;
+  const Engine::cVector2 old = getFlightPosition();
+  const float x = m_glideTweenX->step(dt);
+  const float y = m_glideTweenY->step(dt);
+  const Engine::cVector2 now(x, y);
+  setFlightPosition(now);
+  if (!m_glideTweenX->isFinished()) {
+    if (now.differs(old)) setFlightAngle((now - old).getAngle(nullptr));
+    return;
+  }
+  m_glideTweenX.reset();
+  m_glideTweenY.reset();
+}
+
+void cAirManeuvers::setFlightPath(const std::vector<Engine::cVector2>& points) {
+  m_flightPath = std::make_unique<cSplinePath>(unsigned(points.size()));
+  for (const Engine::cVector2& point : points) m_flightPath->addBasePoint(point);
+  m_flightPath->build();
+}
+
+bool cAirManeuvers::followFlightPath(const float& dt, const float& speed) {
+  m_pathDistance += dt * speed;
+  Engine::cVector2 point;
+  if (!m_flightPath || !m_flightPath->getPointAt(m_pathDistance, &point)) return true;
+  setFlightPosition(point);
+  return false;
 }
 
 cCrashStrike findManeuverTarget(const Engine::cVector2& position, float range, bool hedgehog,

@@ -80,14 +80,18 @@ void cCannon::setTarget(iTarget* target) {
 
 bool cCannon::aim(const float& dt) { return m_aiming ? m_aiming->aim(dt) : false; }
 
-void cCannon::fire(const Engine::cVector2& aimPoint) {
-  // The muzzle: the end of a barrel drawn along +x from the sprite's hotspot.
+Engine::cVector2 cCannon::muzzlePosition() const {
   cRect rect;
   m_sprite->getTextureRect(&rect);
   const float length = float(int(float(int(rect.right)) * m_sprite->getScale().x)) -
                        float(m_sprite->getHotspot()->x);
   Engine::cVector2 muzzle(length * std::cos(m_angle), length * std::sin(m_angle));
   muzzle += m_position;
+  return muzzle;
+}
+
+void cCannon::fire(const Engine::cVector2& aimPoint) {
+  const Engine::cVector2 muzzle = muzzlePosition();
   if (enemyTowersLink().createEnemyBullet)
     enemyTowersLink().createEnemyBullet(m_bulletName, muzzle, aimPoint, m_modifiers.hitPower,
                                         m_target);

@@ -4,6 +4,7 @@
 #include "Enemies/EnemyWorldLink.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
+#include "Enemies/cTankBase.h"
 
 cEnemyWaveSpawner::cEnemyWaveSpawner(cWorld* world) : m_world(world) {
   EnemyWorldLink& link = enemyWorldLink();
@@ -37,5 +38,8 @@ iWaveSpawner::sResult cEnemyWaveSpawner::spawn(const sRequest& request) {
                                          request.startProgress);
   if (!unit) return {};
   unit->applyWaveModifiers(request.modifiers);
-  return {true, unit->getKind()};
+  sResult result{true, unit->getKind()};
+  result.vehicle = dynamic_cast<cTankBase*>(unit);
+  result.unitId = unit->getUnitId();
+  return result;
 }

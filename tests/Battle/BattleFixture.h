@@ -56,10 +56,13 @@ class RecordingSpawner : public iWaveSpawner {
   const std::vector<cPath*>& getPaths() override { return world ? world->getPaths() : none; }
   sResult spawn(const sRequest& request) override {
     releases.push_back({step, request});
-    return {true, getUnitKind(request.unitType)};
+    sResult result{true, getUnitKind(request.unitType)};
+    result.vehicle = vehicle;  // the released unit as it collides, when set
+    return result;
   }
 
   const cWorld* world = nullptr;
+  iCollisionObject* vehicle = nullptr;
   int step = 0;
   std::vector<Release> releases;
   std::vector<cPath*> none;

@@ -62,17 +62,17 @@ TEST(CrossroadZoneTest, ManagerNumbersZonesAndFindsObjectsByReach) {
   EXPECT_EQ(manager.addCrossroad({100, 100}, 30, {p1.get()})->getId(), 1);
   battletest::StandingVehicle near(p1.get(), {0, 200}, 10);  // reach 10 + 45
   battletest::StandingVehicle edge(p1.get(), {0, 256}, 10);
-  manager.registerCollisionObject(&near);
-  manager.registerCollisionObject(&edge);
-  manager.registerCollisionObject(&near);
+  manager.addCollisionObject(&near);
+  manager.addCollisionObject(&edge);
+  manager.addCollisionObject(&near);
   std::vector<iCollisionObject*> found;
   manager.collectCollisionObjectsInRange({0, 201}, 45, found, false);
   EXPECT_EQ(found, (std::vector<iCollisionObject*>{&near, &edge}));
   found.clear();
   manager.collectCollisionObjectsInRange({0, 201}, 44, found, false);
   EXPECT_EQ(found, (std::vector<iCollisionObject*>{&near}));
-  manager.unregisterCollisionObject(&near);
-  manager.unregisterCollisionObject(&edge);
+  manager.removeCollisionObject(&near);
+  manager.removeCollisionObject(&edge);
   found.clear();
   manager.collectCollisionObjectsInRange({0, 201}, 45, found, true);
   EXPECT_TRUE(found.empty());

@@ -4,6 +4,10 @@
 // every run.
 #include <gtest/gtest.h>
 
+#include "Battle/cHedgehog.h"
+#include "Engine/cResourceHandle.h"
+#include "Engine/cXML.h"
+
 #include <map>
 
 #include "Battle/cMissionManager.h"
@@ -96,7 +100,7 @@ TEST_F(WaveTest, AVehicleOnTheEntryPointHoldsItsPathBack) {
       "<g enemy_id=\"soldier\" path_id=\"2\" count=\"1\"/></enemies></wave>");
   cPath* path = m_world->getPathById(1);
   battletest::StandingVehicle tank(path, Engine::cVector2(30, 300), 20.0f);
-  m_constructions->registerCollisionObject(&tank);
+  m_constructions->addCollisionObject(&tank);
   m_world->startWave(0);
   run(10);
   // Path 2 is free; path 1 waits, one interval further each step it is due.
@@ -105,9 +109,37 @@ TEST_F(WaveTest, AVehicleOnTheEntryPointHoldsItsPathBack) {
   const float postponed = m_world->getMissionManager()->getWave(0)->getGroups()[0].nextRelease;
   EXPECT_GT(postponed, clockAt(10) - 0.05f);
   EXPECT_LE(postponed, clockAt(10) + 0.05f + 1e-4f);
-  m_constructions->unregisterCollisionObject(&tank);
+  m_constructions->removeCollisionObject(&tank);
   run(10);
   EXPECT_EQ(m_spawner->releases.size(), 3u);
+}
+
+TEST_F(WaveTest, AReleasedVehicleCrushesEveryConstructionOnItsEntryPoint) {
+  writeData("game/obstacles.xml", "<o><hedgehog hp=\"100\"><sprite rect=\"0,0,24,16\"/></hedgehog></o>");
+  start(
+      "<wave><enemies><g enemy_id=\"soldier\" path_id=\"1\" count=\"1\"/>"
+      "<g enemy_id=\"light_tank\" path_id=\"2\" start_time=\"0.5\" count=\"1\"/></enemies></wave>");
+  Engine::cResourceHandle<Engine::cXML> doc;
+  doc.adopt(m_resources->getXML("game/obstacles.xml"));
+  Engine::iXML* definition = nullptr;
+  ASSERT_TRUE(doc.get()->getChild("hedgehog", definition));
+  cPath* soldiers = m_world->getPathById(1);
+  cPath* tanks = m_world->getPathById(2);
+  Engine::cVector2 entry1, entry2;
+  soldiers->getSample(0, &entry1);
+  tanks->getSample(0, &entry2);
+  m_constructions->addConstruction(new cHedgehog(definition, entry1, nullptr, soldiers));
+  m_constructions->addConstruction(new cHedgehog(definition, entry2, nullptr, tanks));
+  m_constructions->addConstruction(new cHedgehog(definition, entry2 + Engine::cVector2(4, 0), nullptr, tanks));
+  battletest::StandingVehicle tank(tanks, entry2, 14.0f);
+  m_spawner->vehicle = &tank;
+  m_world->startWave(0);
+  run(60);
+  // The soldier's entry keeps its hedgehog; both on the tank's entry are gone.
+  ASSERT_EQ(m_spawner->releases.size(), 2u);
+  ASSERT_EQ(m_constructions->getConstructions().size(), 1u);
+  EXPECT_EQ(m_constructions->getConstructions().front()->getConstructionPosition().y, entry1.y);
+  m_spawner->vehicle = nullptr;
 }
 
 TEST_F(WaveTest, MarkersLearnOnlyOfGroupsStillToCome) {

@@ -57,8 +57,8 @@ TEST_F(TowerHeroSlotBaseTest, RecordChoosesPerkPictures) {
       {record(0, 0, ""), "machine_gun"},
       {record(0, 1, "1"), "machine_gun_twin"},
       {record(0, 1, "/"), "machine_gun_heavy"},
-      {record(1, 1, ""), "cannon_heavy"},
-      {record(1, 1, "1", 0, 2), "cannon_long"},
+      {record(2, 1, ""), "cannon_heavy"},
+      {record(3, 1, "1", 0, 2), "cannon_long"},
       {record(0, 2, "1/"), nullptr},  // the tree ends at depth 1
       {record(-1, 0, ""), nullptr},
       {record(0, 0, "", 0, 9), nullptr},

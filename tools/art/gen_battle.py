@@ -342,12 +342,65 @@ def turret(kind, level):
     return svg(64, 64, f'<use href="#b" filter="url(#sh)"/><g id="b">{body}</g>', defs)
 
 
+def radar_dish(level):
+    """The control tower's radar: a dish on a mast, wider with each level."""
+    defs = shadow_filter("sh", 2, 3, SHADOW_OPACITY, 1.2) + TURRET_DEFS
+    r = 11 + 3 * level
+    body = f'<rect x="24" y="28" width="16" height="8" rx="2" fill="url(#olv)" {stroke()}/>'
+    body += (f'<path d="M{36},{32 - r} A{r * 0.55},{r} 0 0 1 {36},{32 + r}" fill="url(#metal)" {stroke()}/>'
+             f'<path d="M{36},{32 - r + 3} A{r * 0.4},{r - 3} 0 0 1 {36},{32 + r - 3}" fill="none" '
+             f'stroke="{c("steel_light")}" stroke-width="1.5" opacity="0.8"/>')
+    body += f'<path d="M36,32 H{44 + level * 2}" stroke="{c("ink")}" stroke-width="2.5"/>'
+    body += f'<circle cx="{45 + level * 2}" cy="32" r="2.5" fill="{c("signal")}" {stroke(1)}/>'
+    for k in range(level - 1):
+        body += f'<rect x="{22 - 4 * k}" y="26" width="3" height="12" rx="1" fill="{c("olive_dark")}" {stroke(1)}/>'
+    return svg(64, 64, f'<use href="#b" filter="url(#sh)"/><g id="b">{body}</g>', defs)
+
+
+def flag_strip(frames=4):
+    """The control tower's signal flag waving on its pole: a strip of frames."""
+    w, h = 24, 32
+    body = ""
+    for i in range(frames):
+        x0 = i * w
+        ph = i * math.pi / 2
+        body += f'<rect x="{x0 + 3}" y="4" width="2" height="26" fill="{c("steel_dark")}" {stroke(0.8)}/>'
+        pts = []
+        for k in range(9):
+            t = k / 8
+            pts.append((x0 + 5 + 16 * t, 5 + 2.2 * math.sin(ph + t * 2 * math.pi)))
+        top = " L".join(f"{x:.1f},{y:.1f}" for x, y in pts)
+        bottom = " L".join(f"{x:.1f},{y + 10:.1f}" for x, y in reversed(pts))
+        body += f'<path d="M{top} L{bottom} Z" fill="{c("signal")}" {stroke(1)}/>'
+    return svg(frames * w, h, body, meta={"frames": frames})
+
+
+def wreck_obstacles():
+    """What a wreck may leave on a path: a steel hedgehog and a coil of wire."""
+    defs = TURRET_DEFS
+    beams = ""
+    for a in (0, 60, 120):
+        beams += (f'<rect x="6" y="14" width="20" height="4" rx="1" fill="url(#metal)" {stroke(1.2)} '
+                  f'transform="rotate({a} 16 16)"/>')
+    hedgehog = svg(32, 32, beams + f'<circle cx="16" cy="16" r="3" fill="{c("steel_dark")}" {stroke(1)}/>', defs)
+    coil = ""
+    for k in range(6):
+        x = 6 + k * 8
+        coil += f'<ellipse cx="{x}" cy="10" rx="6" ry="7" fill="none" stroke="{c("ink")}" stroke-width="3"/>'
+        coil += f'<ellipse cx="{x}" cy="10" rx="6" ry="7" fill="none" stroke="{c("steel_light")}" stroke-width="1.4"/>'
+    wire = svg(52, 20, coil)
+    return {"wreck_hedgehog": hedgehog, "wreck_wire": wire}
+
+
 def towers():
     out = {}
     for level in (1, 2, 3):
         out[f"base_{level}"] = tower_base(level)
         for kind in ("cannon", "mg", "rocket"):
             out[f"{kind}_turret_{level}"] = turret(kind, level)
+        out[f"radar_{level}"] = radar_dish(level)
+    out["flag"] = flag_strip()
+    out.update(wreck_obstacles())
     return out
 
 

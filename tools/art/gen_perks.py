@@ -43,6 +43,13 @@ def rocket():
             f'<path d="M12,28 L9,33 L16,32 Z" fill="{c("fire")}" {stroke(1)}/>')
 
 
+def radar():
+    return (f'<path d="M17,14 A9,15 0 0 1 17,32" fill="url(#metal)" {stroke(1.5)}/>'
+            f'<path d="M17,23 H31" stroke="{c("ink")}" stroke-width="2"/>'
+            f'<circle cx="32" cy="23" r="2.5" fill="{c("signal")}" {stroke(1)}/>'
+            f'<path d="M14,34 H34" stroke="{c("olive_dark")}" stroke-width="3" stroke-linecap="round"/>')
+
+
 def engineer():
     return (f'<path d="M14,32 L29,17" stroke="{c("earth")}" stroke-width="4" stroke-linecap="round"/>'
             f'<path d="M14,32 L29,17" fill="none" {stroke(1)} opacity="0.6"/>'
@@ -93,6 +100,7 @@ def main(root):
         "perk_cannon": plate(cannon()),
         "perk_rocket": plate(rocket()),
         "perk_engineer": plate(engineer()),
+        "perk_radar": plate(radar()),
         "hero_frame": hero_frame(),
     }
     for name, size in RANK_SIZES.items():

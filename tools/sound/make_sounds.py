@@ -182,6 +182,31 @@ UNIT_RECIPES = {
 }
 
 
+# Hedgehogs, the engineer and the interceptors (serials of their own, so the
+# files above keep theirs).
+AIRWAR_RECIPES = {
+    "hedgehog_push": ([
+        "synth 1.0 brownnoise bandpass 900 600",
+        "synth 1.0 sawtooth 73 lowpass 700 gain -12",
+        "synth 1.0 noise highpass 3000 gain -24",
+    ], "tremolo 7 60", 6),
+    "hedgehog_land": ([
+        "synth 0.4 sine 180-90 fade q 0 0.4 0.35",
+        "synth 0.3 sine 660 fade q 0 0.3 0.28 gain -8",
+        "synth 0.3 sine 1010 fade q 0 0.22 0.2 gain -12",
+        "synth 0.06 brownnoise lowpass 1200 fade q 0 0.06 0.05",
+    ], "reverb 15", 3),
+    "engineer_throw": ([
+        "synth 0.35 pinknoise bandpass 1400 900 fade q 0.12 0.35 0.2",
+        "synth 0.35 sine 300-700 fade q 0.1 0.35 0.2 gain -16",
+    ], "", 5),
+    "interceptor_fall": ([
+        "synth 1.6 sawtooth 520-140 lowpass 1500 fade q 0.05 1.6 0.4",
+        "synth 1.6 pinknoise lowpass 2000 fade q 0.2 1.6 0.4 gain -10",
+    ], "tremolo 18 30", 4),
+}
+
+
 def run(args):
     subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
 
@@ -218,7 +243,9 @@ def main(root):
         make(name, recipe, out_dir, serial)
     for serial, (name, recipe) in enumerate(sorted(UNIT_RECIPES.items()), start=2000):
         make(name, recipe, out_dir, serial)
-    print(f"sounds: {len(RECIPES) + len(UNIT_RECIPES)} effects")
+    for serial, (name, recipe) in enumerate(sorted(AIRWAR_RECIPES.items()), start=3000):
+        make(name, recipe, out_dir, serial)
+    print(f"sounds: {len(RECIPES) + len(UNIT_RECIPES) + len(AIRWAR_RECIPES)} effects")
 
 
 if __name__ == "__main__":

@@ -1,13 +1,18 @@
 // cConstructionsManager: the battle's engineering constructions (hedgehogs,
 // barbed wire) and what they share with the level: the crossroad zones of the
-// mission, the stop point where the engineer throws his obstacles, and the
-// collision objects (vehicles, hedgehogs) that push one another on the paths.
+// mission, the stop point no hedgehog is pushed onto, and the collision
+// objects (vehicles, hedgehogs) with the push chains that group them.
 //
 // One exists per loaded world (getConstructionsManager, null outside a
-// battle). Zones are owned here; collision objects are registered by their
-// owners and must unregister before they go.
+// battle). Constructions, chains and zones are owned here; vehicles are
+// registered by the enemy manager and must unregister before they go. While
+// it exists the manager answers the enemies' constructions link.
+//
+// A destroyed construction stays listed (and found by the area queries)
+// until the next update, which tells its engineer, removes it and deletes it.
 #pragma once
 
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -16,41 +21,100 @@
 
 class cCrossroadZone;
 class cEngineeringConstruction;
+class cHedgehog;
+class cHedgehogPushChain;
 class cPath;
 class iCollisionObject;
+namespace Engine {
+class cSound;
+}
 
 class cConstructionsManager : public Engine::cSingleton<cConstructionsManager> {
  public:
+  // Every kind, for findConstructionAt's include mask.
+  static constexpr int kAllKinds = -1;
+  // The looping sound while any hedgehog is pushed.
+  static constexpr const char* kPushingSound = "unit_hedgehog_putting";
+  // Health bars of hedgehogs are drawn this far above their position.
+  static constexpr float kHealthBarLift = 30.0f;
+
   cConstructionsManager();
   ~cConstructionsManager();
+
+  void update(float dt);
+  // The constructions standing off the bridges (true) or on them (false).
+  void draw(bool underBridges);
+  // A mission starts, restarts or ends: every construction goes (its engineer
+  // is told), the chains go, the zones forget their holders.
+  void reset();
+  // The pushing sound follows the game state's pause flag.
+  void applyPause();
+
+  // Takes ownership; a hedgehog also joins the collision objects.
+  void addConstruction(cEngineeringConstruction* construction);
+  // Deletes it at once (destroy it first for its sound and effect).
+  void removeConstruction(cEngineeringConstruction* construction);
+  const std::list<cEngineeringConstruction*>& getConstructions() const { return m_constructions; }
+
+  // A registered object starts in a chain of its own.
+  void addCollisionObject(iCollisionObject* object);
+  void removeCollisionObject(iCollisionObject* object);
+  const std::vector<iCollisionObject*>& getCollisionObjects() const { return m_collisionObjects; }
+
+  // Push chains (cHedgehogPushChain).
+  void addChain(cHedgehogPushChain* chain);
+  void updatePushChain(iCollisionObject* object);
+  // The object right behind the hedgehog in its chain; null when none.
+  iCollisionObject* pusherOf(iCollisionObject* hedgehog);
+  // The head of a column looking ahead along `direction`: merges with the
+  // column it touches (true). Vehicles run over barbed wire here.
+  bool processContacts(iCollisionObject* object, const Engine::cVector2& direction);
+  cHedgehogPushChain* findChain(iCollisionObject* object) const;
+  const std::list<cHedgehogPushChain*>& getChains() const { return m_chains; }
+  // One more or one fewer hedgehog being pushed (never below 0).
+  void setPushed(bool pushed);
+  unsigned getPushedCount() const { return m_pushedCount; }
+  Engine::cSound* getPushingSound() const { return m_pushingSound; }
 
   // Crossroad zones, numbered 1, 2, ... in the order they are added.
   void clearCrossroads();
   cCrossroadZone* addCrossroad(const Engine::cVector2& centre, float radius,
                                const std::vector<cPath*>& paths);
   const std::vector<std::unique_ptr<cCrossroadZone>>& getCrossroads() const { return m_crossroads; }
-  // Where the engineer's obstacles go: a sample of the path nearest to the
-  // tower places, set by the mission load.
+  // Every zone is asked; false when any refuses.
+  bool checkCrossroads(iCollisionObject* object);
+  void releaseCrossroad(iCollisionObject* object);
+  // No hedgehog is pushed onto it and no engineer throws beyond it; set by
+  // the mission load.
   void setStopPoint(const Engine::cVector2& point) { m_stopPoint = point; }
   const Engine::cVector2& getStopPoint() const { return m_stopPoint; }
 
-  // The first construction whose area holds the point within the radius;
-  // null when none. No construction exists yet in this build.
-  cEngineeringConstruction* findConstructionAt(const Engine::cVector2& point, float radius);
-  // Appends the registered collision objects whose radius plus `range`
-  // reaches the point; only the first one found with `firstOnly`.
+  // The first construction (in order of addition) with a kind bit of
+  // `includeKinds`, none of `excludeKinds`, whose area the circle touches.
+  cEngineeringConstruction* findConstructionAt(const Engine::cVector2& point, float radius,
+                                               int includeKinds = kAllKinds,
+                                               int excludeKinds = 0);
+  // Appends the registered collision objects other than `skip` whose radius
+  // plus `range` reaches the point; only the first one with `firstOnly`.
   void collectCollisionObjectsInRange(const Engine::cVector2& point, float range,
-                                      std::vector<iCollisionObject*>& out, bool firstOnly);
-  void registerCollisionObject(iCollisionObject* object);
-  void unregisterCollisionObject(iCollisionObject* object);
-
-  // A mission starts, restarts or ends: every zone is empty again.
-  void reset();
+                                      std::vector<iCollisionObject*>& out, bool firstOnly,
+                                      iCollisionObject* skip = nullptr);
 
  private:
-  std::vector<std::unique_ptr<cCrossroadZone>> m_crossroads;
-  std::vector<iCollisionObject*> m_collisionObjects;  // not owned
+  // Tells the engineer, unlists the construction and its collision part, deletes it.
+  void discard(cEngineeringConstruction* construction);
+  void stopPushingSound();
+  void fillEnemyLink();
+  void fillWreckLink();
+  void fillTowersLink();
+
   Engine::cVector2 m_stopPoint;
+  std::vector<std::unique_ptr<cCrossroadZone>> m_crossroads;
+  std::list<cHedgehogPushChain*> m_chains;                 // owned
+  std::list<cEngineeringConstruction*> m_constructions;    // owned
+  std::vector<iCollisionObject*> m_collisionObjects;       // not owned
+  unsigned m_pushedCount = 0;
+  Engine::cSound* m_pushingSound = nullptr;  // held for the game sound manager
 };
 
 inline cConstructionsManager* getConstructionsManager() {

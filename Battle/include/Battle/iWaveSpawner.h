@@ -13,6 +13,7 @@
 #include "Engine/cSingleton.h"
 
 class cPath;
+class iCollisionObject;
 
 class iWaveSpawner : public Engine::cSingleton<iWaveSpawner> {
  public:
@@ -29,6 +30,10 @@ class iWaveSpawner : public Engine::cSingleton<iWaveSpawner> {
   struct sResult {
     bool released = false;
     int kind = -1;
+    // A released tank or motorcycle as it collides, and its armour class:
+    // it crushes the constructions lying on its entry point.
+    iCollisionObject* vehicle = nullptr;
+    int unitId = 0;
   };
 
   virtual ~iWaveSpawner() = default;

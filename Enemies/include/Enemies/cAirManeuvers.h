@@ -8,13 +8,21 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "Enemies/cExpoTween.h"
 #include "Enemies/cLinearTween.h"
 #include "Engine/cVector2.h"
+#include "Progress/cArray.h"
+
+class cSplinePath;
 
 class cAirManeuvers {
  public:
-  virtual ~cAirManeuvers() = default;
+  cAirManeuvers();
+  virtual ~cAirManeuvers();
+  cAirManeuvers(const cAirManeuvers&) = delete;
+  cAirManeuvers& operator=(const cAirManeuvers&) = delete;
 
   virtual const Engine::cVector2& getFlightPosition() = 0;
   virtual void setFlightPosition(const Engine::cVector2& position) = 0;
@@ -36,10 +44,31 @@ class cAirManeuvers {
   Engine::cVector2 circleStep(const float& dt, const Engine::cVector2& centre, const float& omega,
                               const Engine::cVector2& offset);
   void circleMovingCentre(const float& dt);
+  // flyStraightTo m_destination at the speed radius of m_battleOffset.
+  void flyToDestination(const float& dt);
+  // One step around getTargetShift() at the radius of m_patrolOffset.
+  void circleTargetShift(const float& dt);
+  // One step of the eased glide (x linear, y exponential); nothing without
+  // both glide tweens. The step that ends it keeps the heading and lets the
+  // tweens go.
+  void glide(const float& dt);
+  // A new spline through the points (fewer than four give no samples).
+  void setFlightPath(const std::vector<Engine::cVector2>& points);
+  // Moves along the flight path at `speed` samples per second; true once
+  // past its end (at once without a path).
+  bool followFlightPath(const float& dt, const float& speed);
 
   std::shared_ptr<cLinearTween> m_scaleTween;
   std::shared_ptr<cLinearTween> m_centreTweenX;
   std::shared_ptr<cLinearTween> m_centreTweenY;
   float m_turnLeft = 0.0f;
   Engine::cVector2 m_battleOffset{0.0f, 70.0f};
+  Engine::cVector2 m_patrolOffset{0.0f, 70.0f};
+  Engine::cVector2 m_destination{0.0f, 0.0f};
+  // Per level: how far a falling interceptor moves its crash point ahead.
+  cArray<float, 3> m_crashShift;
+  std::shared_ptr<cLinearTween> m_glideTweenX;
+  std::shared_ptr<cExpoTween> m_glideTweenY;
+  float m_pathDistance = 0.0f;
+  std::unique_ptr<cSplinePath> m_flightPath;  // of followFlightPath
 };

@@ -69,6 +69,8 @@ class cCannon {
  protected:
   // Makes the bullet of one shot at aimPoint.
   virtual void fire(const Engine::cVector2& aimPoint);
+  // The end of the barrel, drawn along +x from the sprite's hotspot.
+  Engine::cVector2 muzzlePosition() const;
 
   Engine::cVector2 m_offset;
   std::unique_ptr<gfxSprite> m_sprite;

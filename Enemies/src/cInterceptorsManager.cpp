@@ -1,0 +1,315 @@
+#include "Enemies/cInterceptorsManager.h"
+
+#include <string>
+#include <vector>
+
+#include "Enemies/EnemyTowersLink.h"
+#include "Enemies/InterceptorTowersLink.h"
+#include "Enemies/cAircraftBase.h"
+#include "Enemies/cEnemyManager.h"
+#include "Enemies/cInterceptor.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/cXML.h"
+#include "Engine/iResourceManager.h"
+#include "Progress/WorldsTable.h"
+#include "Progress/cGameState.h"
+#include "Progress/cNode.h"
+#include "Battle/cSaveReader.h"
+#include "Towers/TowerInterceptorsLink.h"
+#include "Towers/cBulletBase.h"
+#include "Towers/cBulletsManager.h"
+#include "Towers/cControlTower.h"
+#include "Towers/cTowersManager.h"
+
+namespace {
+bool describeTower(int towerId, sControlTowerInfo* out) {
+  const InterceptorTowersLink& link = interceptorTowersLink();
+  return towerId >= 0 && link.findControlTower && link.findControlTower(towerId, out);
+}
+}  // namespace
+
+cInterceptorsManager::cInterceptorsManager() {
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  const cGameState* state = cGameState::getInstance();
+  if (resources) m_document.adopt(resources->getXML(kFile));
+  Engine::iXML* worlds = nullptr;
+  if (state && m_document.get() && m_document.get()->getChild("worlds", worlds) && worlds) {
+    const int number = getWorldNumber(state->m_currentWorld);
+    Engine::iXML* world = nullptr;
+    for (int i = 0; worlds->getChildAt(i, world, nullptr); ++i) {
+      int worldNumber = -1;
+      Engine::parseIntW(worldNumber, world->getAttribute("world_number"));
+      if (worldNumber == number) {
+        m_worldNode = world;
+        break;
+      }
+    }
+  }
+  fillEnemyLink();
+  fillTowersLinks();
+}
+
+cInterceptorsManager::~cInterceptorsManager() {
+  clear();
+  EnemyTowersLink& link = enemyTowersLink();
+  link.findInterceptorOnTarget = nullptr;
+  link.releaseInterceptors = nullptr;
+  towerInterceptorsLink() = TowerInterceptorsLink();
+  interceptorTowersLink() = InterceptorTowersLink();
+}
+
+bool cInterceptorsManager::checkRecord(cSaveReader& reader) {
+  std::int32_t state = 0, next = 0;
+  bool present = false;
+  if (!reader.readIntIn(state, 0, cInterceptor::kFall) ||
+      !reader.readIntIn(next, 0, cInterceptor::kFall) || !reader.readBool(present))
+    return false;
+  if (present && !reader.skip(cInterceptor::kTweenSize)) return false;
+  bool finished = false, glide = false, scale = false;
+  if (!reader.skip(24) || !reader.readBool(finished) || !reader.skip(12) ||
+      !reader.readBool(glide))
+    return false;
+  if (glide && !reader.skip(2 * cInterceptor::kTweenSize)) return false;
+  if (!reader.skip(8) || !reader.readBool(scale)) return false;
+  if (scale && !reader.skip(cInterceptor::kTweenSize)) return false;
+  return reader.skip(4);
+}
+
+// The towers of a battle, by id: what an interceptor reads of its control
+// tower, and what a control tower asks of its interceptors. Tests may put
+// hooks of their own in place after the manager is made.
+void cInterceptorsManager::fillTowersLinks() {
+  InterceptorTowersLink& towers = interceptorTowersLink();
+  towers.findControlTower = [](int towerId, sControlTowerInfo* out) {
+    cTowersManager* manager = cTowersManager::getInstance();
+    cTowerBase* tower = manager ? manager->findTowerById(towerId) : nullptr;
+    if (!tower) return false;
+    if (out) {
+      out->position = tower->getPosition();
+      out->level = tower->getLevel();
+      out->node = tower->getNode();
+      auto* control = dynamic_cast<cControlTower*>(tower);
+      out->noInterceptors = control ? control->hasNoInterceptors() : true;
+      out->dead = manager->isDeadTower(tower);
+    }
+    return true;
+  };
+  towers.createTowerBullet = [](const std::string& name, const Engine::cVector2& muzzle,
+                                const Engine::cVector2& aim, int towerId, iTarget* target) {
+    cTowersManager* manager = cTowersManager::getInstance();
+    cBulletsManager* bullets = cBulletsManager::getInstance();
+    cTowerBase* tower = manager ? manager->findTowerById(towerId) : nullptr;
+    if (!tower || !bullets) return;
+    if (cBulletBase* bullet =
+            bullets->createBullet(name, muzzle, aim, tower->getNode(), tower->getLevel(), target))
+      bullet->setOwner(tower);
+  };
+
+  TowerInterceptorsLink& link = towerInterceptorsLink();
+  link.available = [] { return true; };
+  link.countInterceptors = [this](int towerId) { return int(m_interceptors.count(towerId)); };
+  link.createInterceptor = [this](int towerId, bool delayed) { createInterceptor(towerId, delayed); };
+  link.moveInterceptors = [this](int from, int to) { rebuildTowerInterceptors(from, to); };
+  link.removeInterceptors = [this](int towerId) { removeTowerInterceptors(towerId); };
+  link.detachInterceptors = [this](int towerId) { detachTowerInterceptors(towerId); };
+  link.saveInterceptors = [this](int towerId, Engine::iFile* file) {
+    auto range = m_interceptors.equal_range(towerId);
+    for (auto it = range.first; it != range.second; ++it) it->second->save(file);
+  };
+  link.restoreInterceptor = [this](int towerId, Engine::iFile* file) {
+    restoreInterceptor(towerId, file);
+  };
+  link.checkInterceptor = [](cSaveReader& reader) { return checkRecord(reader); };
+  link.findInterceptorOnTarget = [this](int towerId, iTarget* aircraft) -> iTarget* {
+    return findInterceptorOnTarget(towerId, aircraft);
+  };
+  link.hasIdleInterceptor = [this](int towerId) { return hasIdleInterceptor(towerId); };
+  link.setTarget = [this](int towerId, iTarget* aircraft, bool release) {
+    cEnemyManager* enemies = getEnemyManager();
+    auto* unit = dynamic_cast<cEnemyBase*>(aircraft);
+    if (!enemies || !unit || !enemies->contains(unit) || unit->getKind() != cEnemyBase::kAircraft)
+      return;
+    setTarget(towerId, static_cast<cAircraftBase*>(unit), release);
+  };
+  link.releaseInterceptors = [](int towerId, iTarget* aircraft) {
+    if (enemyTowersLink().releaseInterceptors) enemyTowersLink().releaseInterceptors(towerId, aircraft);
+  };
+  link.collectInterceptors = [this](std::vector<iTarget*>& out) {
+    for (auto& entry : m_interceptors)
+      if (entry.second->getHealth() > 0.0f) out.push_back(entry.second);
+  };
+}
+
+void cInterceptorsManager::fillEnemyLink() {
+  EnemyTowersLink& link = enemyTowersLink();
+  link.findInterceptorOnTarget = [this](int towerId, iTarget* aircraft) -> iTarget* {
+    return findInterceptorOnTarget(towerId, aircraft);
+  };
+  link.releaseInterceptors = [this](int towerId, iTarget* aircraft) {
+    // Called from the aircraft's destructor: it is no longer listed, so it
+    // is matched by its id only.
+    const int id = aircraft ? aircraft->getTargetId() : -1;
+    if (id < 0) return;
+    auto range = m_interceptors.equal_range(towerId);
+    for (auto it = range.first; it != range.second; ++it) {
+      cInterceptor* interceptor = it->second;
+      if (interceptor->getTargetAircraftId() != id) continue;
+      interceptor->setTarget(nullptr);
+      if (interceptor->m_state != cInterceptor::kFall) interceptor->m_nextState = cInterceptor::kReturn;
+    }
+  };
+}
+
+Engine::iXML* cInterceptorsManager::findDefinition(int towerId, bool* noInterceptors) const {
+  sControlTowerInfo info;
+  if (!describeTower(towerId, &info) || !info.node) return nullptr;
+  if (noInterceptors) *noInterceptors = info.noInterceptors;
+  Engine::iXML* definition = nullptr;
+  if (!m_worldNode || !m_worldNode->getChild(info.node->getTowerName(), definition)) return nullptr;
+  return definition;
+}
+
+cInterceptor* cInterceptorsManager::file(int towerId, cInterceptor* interceptor) {
+  interceptor->setTargetId(m_nextTargetId++);
+  m_interceptors.emplace(towerId, interceptor);
+  return interceptor;
+}
+
+cInterceptor* cInterceptorsManager::createInterceptor(int towerId, const bool& delayedLaunch) {
+  bool noInterceptors = false;
+  Engine::iXML* definition = findDefinition(towerId, &noInterceptors);
+  if (!definition || noInterceptors) return nullptr;
+  cInterceptor* interceptor = file(towerId, new cInterceptor(definition, towerId, delayedLaunch));
+  interceptor->m_nextState = cInterceptor::kLaunch;
+  return interceptor;
+}
+
+cInterceptor* cInterceptorsManager::restoreInterceptor(int towerId, Engine::iFile* stream) {
+  Engine::iXML* definition = findDefinition(towerId, nullptr);
+  if (!definition) {
+    cInterceptor discarded(nullptr, -1, false);
+    discarded.restore(stream);
+    return nullptr;
+  }
+  // A tower being restored refuses createInterceptor; its saved records
+  // come back here, whatever that flag says.
+  cInterceptor* interceptor = file(towerId, new cInterceptor(definition, towerId, false));
+  interceptor->restore(stream);
+  return interceptor;
+}
+
+bool cInterceptorsManager::hasIdleInterceptor(int towerId) const {
+  auto range = m_interceptors.equal_range(towerId);
+  for (auto it = range.first; it != range.second; ++it) {
+    cInterceptor* interceptor = it->second;
+    if (interceptor->getTargetAircraftId() < 0 &&
+        (interceptor->getLaunchDelay() <= 0.0f || !interceptor->m_delayedLaunch))
+      return true;
+  }
+  return false;
+}
+
+cInterceptor* cInterceptorsManager::findInterceptorOnTarget(int towerId, iTarget* aircraft) const {
+  if (towerId < 0 || !aircraft) return nullptr;
+  const int id = aircraft->getTargetId();
+  auto range = m_interceptors.equal_range(towerId);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second->getTargetAircraftId() == id && id >= 0) return it->second;
+  return nullptr;
+}
+
+void cInterceptorsManager::setTarget(int towerId, cAircraftBase* aircraft, const bool& release) {
+  cEnemyManager* enemies = getEnemyManager();
+  if (!aircraft || !enemies || aircraft->getKind() != cEnemyBase::kAircraft) return;
+  auto range = m_interceptors.equal_range(towerId);
+  if (!release) {
+    if (!aircraft->isNotAimedAt()) return;
+    for (auto it = range.first; it != range.second; ++it) {
+      cInterceptor* interceptor = it->second;
+      if (interceptor->getTargetAircraftId() >= 0 || interceptor->m_state == cInterceptor::kFall)
+        continue;
+      interceptor->m_nextState = cInterceptor::kApproach;
+      interceptor->setTarget(aircraft);
+      enemies->setAircraftAimedBy(aircraft, towerId, false);
+      return;
+    }
+    return;
+  }
+  for (auto it = range.first; it != range.second; ++it) {
+    cInterceptor* interceptor = it->second;
+    if (interceptor->getTargetAircraftId() != aircraft->getTargetId()) continue;
+    interceptor->setTarget(nullptr);
+    if (interceptor->m_state != cInterceptor::kFall) interceptor->m_nextState = cInterceptor::kReturn;
+    enemies->setAircraftAimedBy(aircraft, -1, false);
+  }
+}
+
+void cInterceptorsManager::detachTowerInterceptors(int towerId) {
+  auto range = m_interceptors.equal_range(towerId);
+  for (auto it = range.first; it != range.second; ++it) {
+    it->second->setHealth(0.0f);
+    it->second->m_nextState = cInterceptor::kFall;
+  }
+}
+
+void cInterceptorsManager::removeTowerInterceptors(int towerId) {
+  auto range = m_interceptors.equal_range(towerId);
+  for (auto it = range.first; it != range.second; ++it) delete it->second;
+  m_interceptors.erase(towerId);
+}
+
+cInterceptorsManager::Map cInterceptorsManager::collectTowerInterceptors(int towerId) const {
+  Map copy;
+  auto range = m_interceptors.equal_range(towerId);
+  copy.insert(range.first, range.second);
+  return copy;
+}
+
+void cInterceptorsManager::rebuildTowerInterceptors(int oldTowerId, int newTowerId) {
+  if (oldTowerId < 0 || newTowerId < 0) return;
+  bool noInterceptors = false;
+  Engine::iXML* definition = findDefinition(newTowerId, &noInterceptors);
+  if (!definition || noInterceptors) return;
+  sControlTowerInfo info;
+  describeTower(newTowerId, &info);
+  std::vector<cInterceptor*> moved;
+  auto range = m_interceptors.equal_range(oldTowerId);
+  for (auto it = range.first; it != range.second; ++it) {
+    cInterceptor* old = it->second;
+    auto* fresh = new cInterceptor(definition, newTowerId, old->m_delayedLaunch);
+    fresh->copyStateFrom(old);
+    old->setTarget(nullptr);  // the aircraft stays with the new one
+    delete old;
+    moved.push_back(fresh);
+  }
+  m_interceptors.erase(oldTowerId);
+  const unsigned wanted = info.node->getPlanes(info.level % 3);
+  for (cInterceptor* interceptor : moved) file(newTowerId, interceptor);
+  for (unsigned n = unsigned(moved.size()); n < wanted; ++n)
+    createInterceptor(newTowerId, n != moved.size());
+}
+
+void cInterceptorsManager::update(float dt) {
+  std::vector<int> replacements;
+  for (auto it = m_interceptors.begin(); it != m_interceptors.end();) {
+    cInterceptor* interceptor = it->second;
+    if (!interceptor->update(dt)) {
+      ++it;
+      continue;
+    }
+    sControlTowerInfo info;
+    if (describeTower(it->first, &info) && !info.dead) replacements.push_back(it->first);
+    delete interceptor;
+    it = m_interceptors.erase(it);
+  }
+  for (int towerId : replacements) createInterceptor(towerId, true);
+}
+
+void cInterceptorsManager::draw() {
+  for (auto& entry : m_interceptors) entry.second->draw();
+}
+
+void cInterceptorsManager::clear() {
+  for (auto& entry : m_interceptors) delete entry.second;
+  m_interceptors.clear();
+}

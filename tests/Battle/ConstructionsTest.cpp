@@ -1,0 +1,277 @@
+// Engineering constructions: flight and landing, the engineer's credit by
+// tower id, the push model with real tanks, the stop point, destruction with
+// a vehicle behind, barbed hedgehogs against infantry, the manager's queries.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Battle/cBarbHedgehog.h"
+#include "Battle/cHedgehogPushChain.h"
+#include "ConstructionsFixture.h"
+#include "Enemies/cTankBase.h"
+
+namespace {
+
+using constructiontest::ConstructionsFixture;
+
+const char* kDefinitions =
+    "<plain hp=\"100\" damage=\"0.25\"><sprite rect=\"0,0,24,16\"/></plain>"
+    "<stiff hp=\"100\" resistance=\"2\" living_distance=\"70\" living_time=\"5\">"
+    "<sprite rect=\"0,0,24,16\"/></stiff>"
+    "<weak hp=\"100\" living_time=\"1\"><sprite rect=\"0,0,24,16\"/></weak>"
+    "<loose hp=\"100\" resistance=\"0\"><sprite rect=\"0,0,24,16\"/></loose>"
+    "<bad hp=\"100\" living_time=\"0\" living_distance=\"0\"><sprite rect=\"0,0,24,16\"/></bad>"
+    "<bomb hp=\"100\" damage=\"0.1\" explode_chance=\"1\" explode_damage=\"0.5\""
+    " explosion_coefficient_0=\"1 1 1 1 1 1 1 1\"><sprite rect=\"0,0,24,16\"/></bomb>"
+    "<dud hp=\"100\" damage=\"0.1\" explode_chance=\"0\" explode_damage=\"0.5\">"
+    "<sprite rect=\"0,0,24,16\"/></dud>"
+    "<barbed hp=\"100\" damage_sec=\"4\" slow_coof=\"0.5\" slow_time=\"2\">"
+    "<sprite rect=\"0,0,40,20\"/></barbed>";
+
+// A tank that pushes twice as hard as the fixture's light tank.
+const char* kPusher =
+    "<pusher internal_id=\"4\" kind=\"1\" speed=\"40\" health=\"100\" money=\"1\""
+    " self_radius=\"14\" pressure=\"2\"><base/></pusher>";
+
+int unitId(const char* name) { return cEnemyManager::getEnemyUnitIds().at(name); }
+
+TEST_F(ConstructionsFixture, AThrownConstructionFliesSwellsAndLandsOnItsPlace) {
+  startConstructions(kDefinitions);
+  const sEngineerRef engineer{7, Engine::cVector2(100, 100), 0, nullptr};
+  cHedgehog* hedgehog = placeHedgehog("plain", {300, 100}, 1, &engineer);
+  EXPECT_FALSE(hedgehog->isVisible());
+  step();
+  EXPECT_EQ(hedgehog->getFlightPosition().x, 100.0f);  // waits for its launch
+  hedgehog->launch();
+  float largest = 0.0f;
+  int flightSteps = 0;
+  while (hedgehog->isFlying() && flightSteps < 1000) {
+    step();
+    ++flightSteps;
+    largest = std::max(largest, hedgehog->getScale());
+    if (hedgehog->getFlightPosition().x < 200.0f) EXPECT_GE(hedgehog->getScale(), 1.0f);
+  }
+  // 200 units at 100 per second: 120 steps, the last one shorter than a step.
+  EXPECT_EQ(flightSteps, 120);
+  EXPECT_NEAR(largest, 2.0f, 0.02f);
+  EXPECT_EQ(hedgehog->getFlightPosition().x, hedgehog->getConstructionPosition().x);
+  step();
+  EXPECT_EQ(hedgehog->getScale(), 1.0f);
+
+  // Thrown from where it lands: down in the first step, never larger.
+  const sEngineerRef onTheSpot{8, Engine::cVector2(500, 100), 0, nullptr};
+  cHedgehog* spot = placeHedgehog("plain", {500, 100}, 1, &onTheSpot);
+  spot->launch();
+  step();
+  EXPECT_FALSE(spot->isFlying());
+  EXPECT_EQ(spot->getScale(), 1.0f);
+
+  // A wreck's hedgehog is on the ground and visible at once.
+  cHedgehog* wreck = placeHedgehog("plain", {700, 100});
+  EXPECT_TRUE(wreck->isVisible());
+  EXPECT_FALSE(wreck->isFlying());
+}
+
+TEST_F(ConstructionsFixture, ExperienceGoesToTheEngineerByIdOnlyWhileItStands) {
+  startConstructions(kDefinitions);
+  cEnemyBase* tank = spawn(unitId("tank_light"), 2);
+  auto* vehicle = dynamic_cast<cTankBase*>(tank);
+  const sEngineerRef engineer{7, Engine::cVector2(100, 100), 0, nullptr};
+  cHedgehog* kept = placeHedgehog("plain", {300, 100}, 1, &engineer);
+  cHedgehog* orphan = placeHedgehog("plain", {600, 100}, 1, &engineer);
+  m_towers = {7};
+  kept->damageEnemy(vehicle, 0.25f);
+  EXPECT_FLOAT_EQ(kept->getDealtDamage(), 25.0f);
+  EXPECT_FLOAT_EQ(tank->getHealth(), 75.0f);
+  kept->destroy();
+  kept->destroy();  // a second destroy credits nothing more
+  EXPECT_FLOAT_EQ(m_experience[7], 25.0f);
+  EXPECT_EQ(kept->getDealtDamage(), 0.0f);
+  // Still listed (and found) until the next update, which tells the engineer.
+  EXPECT_EQ(m_constructions->findConstructionAt({300, 100}, 1), kept);
+  step();
+  EXPECT_EQ(m_constructions->findConstructionAt({300, 100}, 1), nullptr);
+  EXPECT_EQ(m_removed[7], 1);
+
+  // The engineer is sold: a tower built later gets a new id, and the
+  // orphan's damage stays with the orphan.
+  m_towers = {8};
+  orphan->damageEnemy(vehicle, 0.1f);
+  orphan->destroy();
+  EXPECT_FLOAT_EQ(orphan->getDealtDamage(), 10.0f);
+  EXPECT_FLOAT_EQ(m_experience[7], 25.0f);
+  EXPECT_EQ(m_experience.count(8), 0u);
+  step();
+  EXPECT_EQ(m_removed[7], 1);
+  EXPECT_EQ(m_removed.count(8), 0u);
+}
+
+struct sPushCase {
+  const char* unit;
+  const char* hedgehog;
+  float speed;  // samples per second of the column
+  float wear;   // health per second of the pressed hedgehog
+};
+
+TEST_F(ConstructionsFixture, AColumnMovesAtPressureOverResistanceCappedByItsVehicle) {
+  const sPushCase cases[] = {
+      {"tank_light", "plain", 50.0f / 7.0f, 100.0f / 7.0f},         // ld / lt
+      {"pusher", "plain", 100.0f / 7.0f, 200.0f / 7.0f},            // twice the pressure
+      {"tank_light", "stiff", 70.0f / 10.0f, 10.0f},                // ld x p / (lt x r)
+      {"tank_light", "weak", 40.0f, 100.0f},                        // 50 / 1 capped at 40
+      {"tank_light", "loose", 40.0f, 80.0f},                        // no resistance at all
+      {"tank_light", "bad", 50.0f / 7.0f, 100.0f / 7.0f},           // 0s replaced by defaults
+  };
+  for (const sPushCase& c : cases) {
+    SCOPED_TRACE(std::string(c.unit) + " against " + c.hedgehog);
+    startConstructions(kDefinitions, kPusher);
+    cHedgehog* hedgehog = placeHedgehog(c.hedgehog, {150, 100});
+    cEnemyBase* tank = spawn(unitId(c.unit), 1);
+    auto* vehicle = dynamic_cast<cTankBase*>(tank);
+    for (int i = 0; i < 60 * 20 && hedgehog->getSpeed() == 0.0f; ++i) step();
+    ASSERT_GT(hedgehog->getSpeed(), 0.0f);
+    EXPECT_NEAR(vehicle->getSpeed(), c.speed, 1e-3f);
+    EXPECT_NEAR(hedgehog->getSpeed(), c.speed, 1e-3f);
+    EXPECT_NEAR(hedgehog->getWearRate(), c.wear, 1e-3f);
+    EXPECT_EQ(m_constructions->getPushedCount(), 1u);
+    TearDown();
+  }
+}
+
+TEST_F(ConstructionsFixture, APressedHedgehogWearsOutOverItsLivingDistanceAndHurtsThePusher) {
+  startConstructions(kDefinitions);
+  cHedgehog* hedgehog = placeHedgehog("plain", {150, 100});
+  cEnemyBase* tank = spawn(unitId("tank_light"), 1);
+  for (int i = 0; i < 60 * 20 && hedgehog->getSpeed() == 0.0f; ++i) step();
+  const float startProgress = hedgehog->getPathProgress();
+  float lastProgress = startProgress;
+  // The update that destroys it also deletes it.
+  int i = 0;
+  for (; i < 60 * 20 && !m_constructions->getConstructions().empty(); ++i) {
+    lastProgress = hedgehog->getPathProgress();
+    step();
+  }
+  ASSERT_LT(i, 60 * 20);
+  // Used up after 50 samples: 7 seconds at ld / lt.
+  EXPECT_NEAR(lastProgress - startProgress, 50.0f, 0.5f);
+  EXPECT_NEAR(float(i) / 60.0f, 7.0f, 0.05f);
+  // The tank right behind takes the hedgehog's damage fraction once.
+  EXPECT_FLOAT_EQ(tank->getHealth(), 75.0f);
+  EXPECT_EQ(m_constructions->getPushedCount(), 0u);
+  // The tank runs at its own speed again.
+  EXPECT_FLOAT_EQ(dynamic_cast<cTankBase*>(tank)->getSpeed(), 40.0f);
+}
+
+TEST_F(ConstructionsFixture, TheStopPointHoldsTheColumnWhileThePressedHedgehogKeepsWearing) {
+  startConstructions(kDefinitions);
+  m_constructions->setStopPoint({160, 100});
+  cHedgehog* hedgehog = placeHedgehog("plain", {150, 100});
+  cEnemyBase* tank = spawn(unitId("tank_light"), 1);
+  auto* vehicle = dynamic_cast<cTankBase*>(tank);
+  for (int i = 0; i < 60 * 20 && hedgehog->getWearRate() == 0.0f; ++i) step();
+  steps(0.1f);  // the step that stops it still moves it once
+  const Engine::cVector2 held = *hedgehog->getPosition();
+  const float health = hedgehog->getHealth();
+  steps(1.0f);
+  EXPECT_EQ(hedgehog->getPosition()->x, held.x);
+  EXPECT_EQ(vehicle->getSpeed(), 0.0f);
+  EXPECT_LT(hedgehog->getHealth(), health);
+  EXPECT_GT(hedgehog->getWearRate(), 0.0f);
+}
+
+TEST_F(ConstructionsFixture, ADestroyedHedgehogExplodesOnlyWithAVehicleBehindAndAChance) {
+  struct sCase {
+    const char* hedgehog;
+    bool tankBehind;
+    bool explodes;
+  };
+  for (const sCase& c : {sCase{"bomb", true, true}, sCase{"dud", true, false},
+                         sCase{"bomb", false, false}}) {
+    SCOPED_TRACE(c.hedgehog);
+    startConstructions(kDefinitions);
+    cHedgehog* hedgehog = placeHedgehog(c.hedgehog, {150, 100});
+    cEnemyBase* pusher = c.tankBehind ? spawn(unitId("tank_light"), 1) : nullptr;
+    for (int i = 0; pusher && i < 60 * 20 && hedgehog->getSpeed() == 0.0f; ++i) step();
+    // A soldier beside the hedgehog, on the other path's level.
+    cEnemyBase* bystander = spawn(unitId("soldier"), 1);
+    bystander->setPosition(*hedgehog->getPosition() + Engine::cVector2(0, 8));
+    const float before = bystander->getHealth();
+    hedgehog->destroy();
+    if (c.explodes) {
+      // Power 0.5 x 100 within 2 x 10 of the hedgehog: the pusher and the
+      // soldier; the nominal sum counts as dealt (no engineer: it stays).
+      EXPECT_LT(bystander->getHealth(), before);
+      EXPECT_LT(pusher->getHealth(), 90.0f);
+      EXPECT_FLOAT_EQ(hedgehog->getDealtDamage(), 10.0f + 50.0f + 50.0f);
+    } else {
+      EXPECT_EQ(bystander->getHealth(), before);
+      if (pusher) EXPECT_FLOAT_EQ(pusher->getHealth(), 90.0f);
+      EXPECT_FLOAT_EQ(hedgehog->getDealtDamage(), pusher ? 10.0f : 0.0f);
+    }
+    TearDown();
+  }
+}
+
+TEST_F(ConstructionsFixture, BarbedHedgehogsHurtInfantryAndAreFoundByKind) {
+  startConstructions(kDefinitions);
+  auto* barbed = new cBarbHedgehog(definition("barbed"), {300, 400}, nullptr, m_paths[2].get());
+  m_constructions->addConstruction(barbed);
+  placeHedgehog("plain", {600, 400}, 2);
+  using C = cEngineeringConstruction;
+  EXPECT_EQ(m_constructions->findConstructionAt({300, 400}, 1, C::kBarbWireBit, 0), barbed);
+  EXPECT_EQ(m_constructions->findConstructionAt({300, 400}, 1, C::kBarbWireBit, C::kHedgehogBit),
+            nullptr);
+  EXPECT_EQ(m_constructions->findConstructionAt({600, 400}, 1, C::kBarbWireBit, 0), nullptr);
+
+  // The rectangle of 40 x 20 turned by the angle: ends reach along it only.
+  struct sPoint {
+    float angle, x, y;
+    bool inside;
+  };
+  for (const sPoint& p : {sPoint{0.0f, 318, 400, true}, sPoint{0.0f, 300, 418, false},
+                          sPoint{1.5707964f, 300, 418, true}, sPoint{1.5707964f, 318, 400, false}}) {
+    barbed->setAngle(p.angle);
+    EXPECT_EQ(barbed->containsPoint(p.x, p.y, 1.0f), p.inside) << p.angle << " " << p.x;
+  }
+  barbed->setAngle(0.0f);
+
+  cEnemyBase* soldier = spawn(unitId("soldier"), 2);
+  for (int i = 0; i < 60 * 20 && soldier->getPosition().x < 290.0f; ++i) step();
+  steps(0.5f);
+  EXPECT_LT(soldier->getHealth(), 10.0f);
+  EXPECT_GT(barbed->getDealtDamage(), 0.0f);
+}
+
+TEST_F(ConstructionsFixture, ChainsOfHedgehogsAloneStandStill) {
+  startConstructions(kDefinitions);
+  cHedgehog* a = placeHedgehog("plain", {300, 100});
+  cHedgehog* b = placeHedgehog("plain", {310, 100});
+  cHedgehogPushChain* ca = m_constructions->findChain(a);
+  cHedgehogPushChain* cb = m_constructions->findChain(b);
+  m_constructions->addChain(new cHedgehogPushChain(*ca, *cb));
+  EXPECT_EQ(m_constructions->pusherOf(b), a);
+  EXPECT_EQ(a->getSpeed(), 0.0f);
+  EXPECT_EQ(a->getWearRate(), 0.0f);
+  EXPECT_EQ(b->getWearRate(), 0.0f);
+  // Only the head of a column looks for contacts.
+  EXPECT_FALSE(m_constructions->processContacts(a, {1, 0}));
+  step();
+  EXPECT_EQ(m_constructions->getChains().size(), 1u);  // the two emptied ones went
+}
+
+TEST_F(ConstructionsFixture, ResetTakesEveryConstructionAwayAndTellsTheEngineers) {
+  startConstructions(kDefinitions);
+  m_towers = {7};
+  const sEngineerRef engineer{7, Engine::cVector2(100, 100), 0, nullptr};
+  placeHedgehog("plain", {300, 100}, 1, &engineer);
+  placeHedgehog("plain", {500, 100}, 1, &engineer);
+  m_constructions->addCrossroad({300, 100}, 30, m_pathList);
+  m_constructions->reset();
+  EXPECT_TRUE(m_constructions->getConstructions().empty());
+  EXPECT_TRUE(m_constructions->getCollisionObjects().empty());
+  EXPECT_TRUE(m_constructions->getChains().empty());
+  EXPECT_EQ(m_removed[7], 2);
+  EXPECT_EQ(m_constructions->getCrossroads().size(), 1u);
+}
+
+}  // namespace
