@@ -172,6 +172,33 @@ def infostring_mask():
     return bytes(rows)
 
 
+# ------------------------------------------------- panel buttons with icons
+
+def _embedded(path, x, y, w, h):
+    import base64
+    with open(path, "rb") as f:
+        data = base64.b64encode(f.read()).decode("ascii")
+    return f'<image x="{x}" y="{y}" width="{w}" height="{h}" href="data:image/svg+xml;base64,{data}"/>'
+
+
+def icon_buttons(root):
+    """The tower panel's square buttons with their icon on the face, in the
+    three states a button shows (the icon drops with the pressed face and is
+    greyed on the disabled one)."""
+    out = {}
+    for name, style, icon in (("repair", "olive", "repair"), ("sell", "olive", "sell"),
+                              ("respawn", "signal", "health"), ("level_up", "signal", "upgrade")):
+        for state in ("normal", "pressed", "disabled"):
+            base = os.path.join(root, "art", "ui", f"button_square_{style}_{state}.svg")
+            pic = os.path.join(root, "art", "icons", f"{icon}.svg")
+            drop = 3 if state == "pressed" else 0
+            body = _embedded(base, 0, 0, 56, 56) + _embedded(pic, 10, 7 + drop, 36, 36)
+            if state == "disabled":
+                body += '<rect x="6" y="4" width="44" height="44" rx="6" fill="#8a8a80" opacity="0.45"/>'
+            out[f"button_{name}_{state}"] = svg(56, 56, body)
+    return out
+
+
 def main(root):
     folder = os.path.join(root, "art", "hud")
     made = {}
@@ -181,6 +208,7 @@ def main(root):
     made["range"] = range_circle()
     made["pointer"] = pointer()
     made.update(markers())
+    made.update(icon_buttons(root))
     for name, text in made.items():
         write(os.path.join(folder, name + ".svg"), text)
     mask = infostring_mask()

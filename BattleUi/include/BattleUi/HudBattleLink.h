@@ -7,8 +7,6 @@
 struct HudBattleLink {
   // The in-game menu's exit button: ask the player to confirm leaving.
   std::function<void()> showExitConfirmation;
-  // The tower panel's sell button: ask before selling the selected tower.
-  std::function<void()> showSellConfirmation;
 };
 
 HudBattleLink& hudBattleLink();

@@ -13,6 +13,7 @@
 #include "Engine/cVector2.h"
 
 class cEnemyBase;
+class cTowerBase;
 class gfxAnimation2;
 class gfxSprite;
 
@@ -62,6 +63,10 @@ class cHealthBar {
   // Rank icon, upgrade icon, health bar and, when selected or in the
   // management phase, the experience bar.
   void drawTowerBars(const TowerBarValues& tower, bool selected);
+  // The same for a tower of the field (nothing for null).
+  void drawTowerBars(cTowerBase* tower, bool selected);
+  // What a tower shows: its health, prices, rank icon and experience span.
+  static TowerBarValues valuesOf(cTowerBase& tower);
   // Where the "hard_experience" effect goes, relative to a tower.
   Engine::cVector2& getExperienceMaxBarAnchor(Engine::cVector2& out) const;
 
