@@ -9,9 +9,6 @@
 #include "Gfx/sprite/gfxAnimation2.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Progress/cGameState.h"
-#include "Progress/cNode.h"
-#include "Progress/cPerks.h"
-#include "Towers/cTowerBase.h"
 #include "Widgets/AppHelpers.h"
 
 namespace {
@@ -136,27 +133,4 @@ Engine::cVector2& cHealthBar::getExperienceMaxBarAnchor(Engine::cVector2& out) c
   out = Engine::cVector2(m_experienceMaxDelta.x - 0.5f * rect.right,
                          m_experienceMaxDelta.y + 0.5f * rect.bottom);
   return out;
-}
-
-cHealthBar::TowerBarValues cHealthBar::valuesOf(cTowerBase& tower) {
-  TowerBarValues v;
-  v.position = tower.getPosition();
-  v.healthPercent = tower.getHealthPercent();
-  v.repairCost = tower.getRepairCost();
-  v.hasType = tower.getType() != -1;
-  v.readyToUpgrade = tower.isReadyToUpgrade() || tower.isLevelUpToMaxPending();
-  v.level = static_cast<int>(tower.getLevel());
-  v.experience = tower.getExperience();
-  if (const cNode* node = tower.getNode()) {
-    if (const cPerks* perks = cPerks::getInstance())
-      v.rankIcon = perks->getRankIcon(node->getIconName().c_str(), tower.getHeroProperties().m_world, 0);
-    v.experienceLow = node->getExperienceForLevel(v.level);
-    v.experienceHigh = node->getExperience(tower.getLevel());
-    v.topOfTree = v.level >= 2 && !node->getChild(0) && !node->getChild(1);
-  }
-  return v;
-}
-
-void cHealthBar::drawTowerBars(cTowerBase* tower, bool selected) {
-  if (tower) drawTowerBars(valuesOf(*tower), selected);
 }
