@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BattleUi/cHealthBar.h"
 #include "Enemies/EnemyBattleLink.h"
 #include "Enemies/EnemyConstructionsLink.h"
 #include "Enemies/EnemyWorldLink.h"
@@ -216,7 +217,8 @@ void cEnemyManager::drawUnits() {
 }
 
 void cEnemyManager::drawHealthBars() {
-  // The health bars belong to the battle HUD, which draws them from the list.
+  if (!m_healthBar) m_healthBar = std::make_unique<cHealthBar>();
+  for (cEnemyBase* unit : m_units) m_healthBar->drawEnemyHealth(unit);
 }
 
 bool cEnemyManager::contains(const cEnemyBase* unit) const {

@@ -25,7 +25,7 @@ import subprocess
 import sys
 import tempfile
 
-KINDS = ("ui", "icons", "maps", "towers", "units", "effects", "remains", "medals")
+KINDS = ("ui", "icons", "maps", "towers", "units", "effects", "remains", "medals", "hud")
 GUTTER = 2  # pixels of repeated edge around every picture
 MAX_SIDE = 2048
 

@@ -107,6 +107,8 @@ class cEnemyBase : public iTarget {
   void setTargetId(int id) { m_targetId = id; }
 
   int getUnitId() const { return m_unitId; }
+  // Where its health bar goes, from its position ("health_delta").
+  const Engine::cVector2& getHealthBarOffset() const { return m_healthBarOffset; }
   float getHealth() const { return m_health; }
   float getPathProgress() const { return m_pathProgress; }
   float getSpeed() const { return m_speed; }

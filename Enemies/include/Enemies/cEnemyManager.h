@@ -21,6 +21,7 @@
 #include "Engine/cVector2.h"
 
 class cEnemyBase;
+class cHealthBar;
 class cNode;
 class cPath;
 namespace Engine {
@@ -56,6 +57,8 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   void clear();
   void drawUnitsUnderBridges();
   void drawUnits();
+  // The health bar of every damaged unit (the bars' pictures are read on the
+  // first call).
   void drawHealthBars();
 
   // The unit nearest to the end of its path (the first created on ties)
@@ -119,6 +122,7 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   void forUnitsNear(const Engine::cVector2& p, float reach, Visit visit);
   void updateEngineSounds(const bool present[kEngineSoundSlots]);
 
+  std::unique_ptr<cHealthBar> m_healthBar;
   int m_fireDeaths = 0;
   int m_godHandRadiusSq = 900;
   bool m_godHandArmed = false;

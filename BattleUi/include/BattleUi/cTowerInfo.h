@@ -1,0 +1,103 @@
+// cTowerInfo: the panel around the tower the player selected
+// ("game/towerinfo.xml"): its range circle, the upgrade buttons of the next
+// step (one, or one per branch), repair and sell with their prices, and a
+// respawn button for a destroyed tower. The same circle, coloured by whether
+// the place is allowed, lies under a tower being dragged. The panel only
+// shows state and reports the pressed button (its gui id, 1..9); the towers
+// manager pays and acts.
+//
+// The panel keeps "border_delta" (left, right, top, bottom) from the screen
+// edges. It owns its widget manager (which owns the buttons) and the range
+// sprite; the tower, world and camera are borrowed. A missing layout, range
+// or gui node leaves that part out; a diameter of 0 or less draws no circle.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "Progress/cArray.h"
+
+class cPanZoom;
+class cPriceButton;
+class cSupplyButtonWithCounter;
+class cTowerBase;
+class cUpgradeButton;
+class cWorld;
+class gfxSprite;
+class guiManager;
+
+class cTowerInfo {
+ public:
+  static constexpr const char* kLayoutPath = "game/towerinfo.xml";
+  static constexpr int kPositions = 5;
+  static constexpr int kVariants = 2;
+  // Gui ids of the other buttons (the upgrade positions are 1..5).
+  static constexpr std::int32_t kRepair = 6;
+  static constexpr std::int32_t kSell = 7;
+  static constexpr std::int32_t kRespawn = 8;
+  static constexpr std::int32_t kLevelUpMax = 9;
+  // Supply keys of the respawn and level-up counters.
+  static constexpr int kResurrectionsKey = 29;
+  static constexpr int kLevelUpToMaxKey = 33;
+  // Bits of the upgrade layout.
+  enum Layout : unsigned {
+    kNextStep = 1,     // position 3
+    kBothLeft = 2,     // position 1, branch 0 (with kBothRight)
+    kOnlyBranch0 = 4,  // position 2
+    kBothRight = 8,    // position 5, branch 1
+    kOnlyBranch1 = 16  // position 4
+  };
+
+  cTowerInfo(cWorld* world, cPanZoom* camera);
+  virtual ~cTowerInfo();
+  cTowerInfo(const cTowerInfo&) = delete;
+  cTowerInfo& operator=(const cTowerInfo&) = delete;
+
+  // Chooses the buttons for the tower (null: nothing is shown).
+  void setTower(cTowerBase* tower);
+  // The pressed button's id, 0 when none (or no tower); over tells whether
+  // the pointer is over the panel.
+  int update(float dt, bool* over = nullptr);
+  // Lays the panel out at the tower and draws it (screen coordinates).
+  void handleButtons();
+  // The range circle under the tower (world coordinates).
+  void updateRangeCircle();
+  void setRepairGlow(bool on);
+  void setUpgradeGlow(bool on);
+
+  cTowerBase* getTower() const { return m_tower; }
+  unsigned getUpgradeLayout() const { return m_upgradeLayout; }
+  // Position 1..5, variant 0 or 1; null when absent.
+  cUpgradeButton* getUpgradeButton(int position, int variant) const;
+  cPriceButton* getRepairButton() const { return m_repairButton; }
+  cPriceButton* getSellButton() const { return m_sellButton; }
+  cSupplyButtonWithCounter* getRespawnButton() const { return m_respawnButton; }
+  cSupplyButtonWithCounter* getLevelUpMaxButton() const { return m_levelUpMaxButton; }
+  guiManager* getGui() const { return m_gui.get(); }
+  gfxSprite* getRangeSprite() const { return m_rangeSprite.get(); }
+  std::uint32_t getColorGood() const { return m_colorGood; }
+  std::uint32_t getColorWrong() const { return m_colorWrong; }
+  // The colour the circle takes for the tower now.
+  std::uint32_t rangeColor() const;
+
+ private:
+  void setupUpgradeButton(int branch, int position, int variant);
+  void hideUpgradeButtons();
+  void chooseLayout();
+
+  cTowerBase* m_tower = nullptr;
+  cWorld* m_world;
+  cPanZoom* m_camera;
+  cUpgradeButton* m_upgradeButtons[kPositions][kVariants] = {};
+  cPriceButton* m_repairButton = nullptr;
+  cPriceButton* m_sellButton = nullptr;
+  cSupplyButtonWithCounter* m_respawnButton = nullptr;
+  cSupplyButtonWithCounter* m_levelUpMaxButton = nullptr;
+  std::unique_ptr<gfxSprite> m_rangeSprite;
+  float m_diameter = 0.0f;
+  std::uint32_t m_colorGood = 0xFFFFFFFFu;
+  std::uint32_t m_colorWrong = 0xFFFFFFFFu;
+  cArray<float, 4> m_borderDelta;
+  std::unique_ptr<guiManager> m_gui;
+  unsigned m_upgradeLayout = 0;
+};

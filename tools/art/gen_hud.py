@@ -1,0 +1,224 @@
+"""The battle HUD's pictures (art/hud): the big wave-number digits, the dot
+of the dot-matrix announcements, the victory banner, the tower range circle,
+the enemy-kind markers of the wave-entry markers and their blinking pointer.
+Also writes the dot-matrix letter mask of the announcements
+(data/game/infostring.mask), which is data rather than a picture.
+
+Digits are stencil segments, not a font: they are drawn once and the number
+is built from them in the game.
+"""
+
+import os
+
+from svgkit import c, lin, mix, rad, shadow_filter, stroke, svg, write, UI_SHADOW_OFFSET
+
+# ------------------------------------------------------------------ digits
+
+DIGIT_W, DIGIT_H = 64, 96
+# Segments a..g of a seven-segment digit, as polygons on a 64 x 96 cell.
+T = 11  # stroke thickness of a segment
+
+
+def _segments():
+    x0, x1 = 10, 54
+    y0, ym, y1 = 8, 48, 88
+    h = T / 2
+    horiz = lambda y: f"M{x0 + h + 2},{y} L{x0 + T + 1},{y - h} L{x1 - T - 1},{y - h} L{x1 - h - 2},{y} L{x1 - T - 1},{y + h} L{x0 + T + 1},{y + h} Z"
+    vert = lambda x, ya, yb: f"M{x},{ya + h + 2} L{x + h},{ya + T + 1} L{x + h},{yb - T - 1} L{x},{yb - h - 2} L{x - h},{yb - T - 1} L{x - h},{ya + T + 1} Z"
+    return {
+        "a": horiz(y0), "g": horiz(ym), "d": horiz(y1),
+        "f": vert(x0, y0, ym), "b": vert(x1, y0, ym),
+        "e": vert(x0, ym, y1), "c": vert(x1, ym, y1),
+    }
+
+
+DIGIT_SEGMENTS = ["abcdef", "bc", "abged", "abgcd", "fgbc", "afgcd", "afgedc", "abc", "abcdefg", "abcdfg"]
+
+
+def digits():
+    seg = _segments()
+    defs = (lin("amber", [(0, "signal_light"), (0.5, "signal"), (1, "signal_dark")], 0, 0, 0, 1)
+            + shadow_filter("sh", UI_SHADOW_OFFSET[0], UI_SHADOW_OFFSET[1], 0.45, 1.2))
+    out = {}
+    for n, on in enumerate(DIGIT_SEGMENTS):
+        shapes = "".join(f'<path d="{seg[s]}" fill="url(#amber)" {stroke(3)}/>' for s in on)
+        out[f"digit_{n}"] = svg(DIGIT_W, DIGIT_H,
+                                f'<use href="#d" filter="url(#sh)"/><g id="d">{shapes}</g>', defs)
+    return out
+
+
+# ------------------------------------------------------------ small parts
+
+def dot():
+    defs = rad("g", [(0, "signal_light"), (0.7, "signal"), (1, "signal_dark")])
+    return svg(12, 12, f'<circle cx="6" cy="6" r="4.6" fill="url(#g)" {stroke(1.2)}/>', defs)
+
+
+def banner():
+    w, h = 640, 128
+    defs = (lit("field", "olive_light", "olive", "olive_dark")
+            + lin("band", [(0, "signal_light"), (1, "signal_dark")], 0, 0, 0, 1)
+            + shadow_filter("sh", 0, 4, 0.4, 2))
+    tail = lambda x, d: (f'<path d="M{x},{28} L{x + d * 72},{28} L{x + d * 52},{64} L{x + d * 72},{100} L{x},{100} Z" '
+                         f'fill="{c("olive_dark")}" {stroke()}/>')
+    body = (tail(64, -1) + tail(w - 64, 1)
+            + f'<rect x="56" y="12" width="{w - 112}" height="{h - 24}" rx="6" fill="url(#field)" {stroke()}/>'
+            + f'<rect x="56" y="18" width="{w - 112}" height="8" fill="url(#band)"/>'
+            + f'<rect x="56" y="{h - 26}" width="{w - 112}" height="8" fill="url(#band)"/>'
+            + f'<rect x="56" y="12" width="{w - 112}" height="{h - 24}" rx="6" fill="none" {stroke()}/>')
+    return svg(w, h, f'<use href="#b" filter="url(#sh)"/><g id="b">{body}</g>', defs)
+
+
+def lit(gid, light, base, dark):
+    return lin(gid, [(0, light), (0.55, base), (1, dark)], 0, 0, 1, 1)
+
+
+def range_circle():
+    # White, so the game tints it (allowed or not); a soft fill and a firm rim.
+    s = 256
+    return svg(s, s, f'<circle cx="128" cy="128" r="124" fill="{c("white")}" fill-opacity="0.16" '
+                     f'stroke="{c("white")}" stroke-width="4" stroke-opacity="0.85"/>'
+                     f'<circle cx="128" cy="128" r="118" fill="none" stroke="{c("white")}" '
+                     f'stroke-width="2" stroke-opacity="0.35" stroke-dasharray="10,8"/>')
+
+
+def pointer():
+    defs = lin("p", [(0, "alert"), (1, "alert_dark")], 0, 0, 0, 1)
+    return svg(40, 32, f'<path d="M4,8 L22,8 L22,2 L37,16 L22,30 L22,24 L4,24 Z" fill="url(#p)" {stroke()}/>', defs)
+
+
+# ----------------------------------------------------------- kind markers
+
+def _badge(inner):
+    defs = (rad("rim", [(0, "steel_light"), (0.6, "steel"), (1, "steel_dark")])
+            + rad("face", [(0, mix("alert", "white", 0.25)), (0.7, "alert"), (1, "alert_dark")])
+            + shadow_filter("sh", UI_SHADOW_OFFSET[0], UI_SHADOW_OFFSET[1], 0.35, 0.8))
+    body = (f'<circle cx="24" cy="23" r="21" fill="url(#rim)" {stroke()}/>'
+            f'<circle cx="24" cy="23" r="16" fill="url(#face)" {stroke(1.5)}/>' + inner)
+    return svg(48, 48, f'<use href="#m" filter="url(#sh)"/><g id="m">{body}</g>', defs)
+
+
+def markers():
+    paper = c("paper")
+    ink = stroke(1.5)
+    infantry = (f'<circle cx="24" cy="14.5" r="4" fill="{paper}" {ink}/>'
+                f'<path d="M17,33 L19,20 L29,20 L31,33 L27,33 L26,26 L22,26 L21,33 Z" fill="{paper}" {ink}/>')
+    tank = (f'<rect x="12" y="19" width="24" height="13" rx="2" fill="{paper}" {ink}/>'
+            f'<circle cx="22" cy="25.5" r="5" fill="{paper}" {ink}/>'
+            f'<path d="M26,24 H38 V27 H26 Z" fill="{paper}" {ink}/>')
+    aircraft = (f'<path d="M24,10 L26.5,17 L38,22 L38,25 L26.5,24 L25.5,31 L29,34 L29,36 L24,35 L19,36 L19,34 '
+                f'L22.5,31 L21.5,24 L10,25 L10,22 L21.5,17 Z" fill="{paper}" {ink}/>')
+    moto = (f'<circle cx="16" cy="29" r="5" fill="none" stroke="{c("ink")}" stroke-width="4"/>'
+            f'<circle cx="16" cy="29" r="5" fill="none" stroke="{paper}" stroke-width="2"/>'
+            f'<circle cx="32" cy="29" r="5" fill="none" stroke="{c("ink")}" stroke-width="4"/>'
+            f'<circle cx="32" cy="29" r="5" fill="none" stroke="{paper}" stroke-width="2"/>'
+            f'<path d="M16,29 L22,20 L30,20 L32,29 M26,20 L27,14 L31,14" fill="none" stroke="{c("ink")}" stroke-width="4" stroke-linecap="round"/>'
+            f'<path d="M16,29 L22,20 L30,20 L32,29 M26,20 L27,14 L31,14" fill="none" stroke="{paper}" stroke-width="2" stroke-linecap="round"/>')
+    return {"marker_infantry": _badge(infantry), "marker_tank": _badge(tank),
+            "marker_aircraft": _badge(aircraft), "marker_motorcycle": _badge(moto)}
+
+
+# ------------------------------------------------------- dot-matrix mask
+
+# 5 x 7 letters, one string per row; '#' is a lit dot.
+MASK_FONT = {
+    "0": [" ### ", "#   #", "#  ##", "# # #", "##  #", "#   #", " ### "],
+    "1": ["  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "],
+    "2": [" ### ", "#   #", "    #", "   # ", "  #  ", " #   ", "#####"],
+    "3": ["#### ", "    #", "    #", " ### ", "    #", "    #", "#### "],
+    "4": ["   # ", "  ## ", " # # ", "#  # ", "#####", "   # ", "   # "],
+    "5": ["#####", "#    ", "#### ", "    #", "    #", "#   #", " ### "],
+    "6": [" ### ", "#    ", "#    ", "#### ", "#   #", "#   #", " ### "],
+    "7": ["#####", "    #", "   # ", "  #  ", " #   ", " #   ", " #   "],
+    "8": [" ### ", "#   #", "#   #", " ### ", "#   #", "#   #", " ### "],
+    "9": [" ### ", "#   #", "#   #", " ####", "    #", "    #", " ### "],
+    "A": [" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"],
+    "B": ["#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "],
+    "C": [" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "],
+    "D": ["#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "],
+    "E": ["#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"],
+    "F": ["#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#    "],
+    "G": [" ### ", "#   #", "#    ", "# ###", "#   #", "#   #", " ### "],
+    "H": ["#   #", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"],
+    "I": [" ### ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "],
+    "K": ["#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"],
+    "L": ["#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"],
+    "M": ["#   #", "## ##", "# # #", "# # #", "#   #", "#   #", "#   #"],
+    "N": ["#   #", "##  #", "# # #", "#  ##", "#   #", "#   #", "#   #"],
+    "O": [" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "],
+    "P": ["#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "],
+    "R": ["#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"],
+    "S": [" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "],
+    "T": ["#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "],
+    "U": ["#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "],
+    "V": ["#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "],
+    "W": ["#   #", "#   #", "#   #", "# # #", "# # #", "## ##", "#   #"],
+    "Y": ["#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "],
+    "!": ["  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "     ", "  #  "],
+    " ": ["     "] * 7,
+}
+# The order of "symbols" in game/infostring.xml (letters, digits, '!' and a
+# blank column group for spaces).
+MASK_SYMBOLS = "0123456789ABCDEFGHIKLMNOPRSTUVWY! "
+
+
+def infostring_mask():
+    """Row by row, the columns of every symbol side by side; 0 = lit dot."""
+    rows = []
+    for r in range(7):
+        for ch in MASK_SYMBOLS:
+            for col in MASK_FONT[ch][r]:
+                rows.append(0 if col == "#" else 1)
+    return bytes(rows)
+
+
+# ------------------------------------------------- panel buttons with icons
+
+def _embedded(path, x, y, w, h):
+    import base64
+    with open(path, "rb") as f:
+        data = base64.b64encode(f.read()).decode("ascii")
+    return f'<image x="{x}" y="{y}" width="{w}" height="{h}" href="data:image/svg+xml;base64,{data}"/>'
+
+
+def icon_buttons(root):
+    """The tower panel's square buttons with their icon on the face, in the
+    three states a button shows (the icon drops with the pressed face and is
+    greyed on the disabled one)."""
+    out = {}
+    for name, style, icon in (("repair", "olive", "repair"), ("sell", "olive", "sell"),
+                              ("respawn", "signal", "health"), ("level_up", "signal", "upgrade")):
+        for state in ("normal", "pressed", "disabled"):
+            base = os.path.join(root, "art", "ui", f"button_square_{style}_{state}.svg")
+            pic = os.path.join(root, "art", "icons", f"{icon}.svg")
+            drop = 3 if state == "pressed" else 0
+            body = _embedded(base, 0, 0, 56, 56) + _embedded(pic, 10, 7 + drop, 36, 36)
+            if state == "disabled":
+                body += '<rect x="6" y="4" width="44" height="44" rx="6" fill="#8a8a80" opacity="0.45"/>'
+            out[f"button_{name}_{state}"] = svg(56, 56, body)
+    return out
+
+
+def main(root):
+    folder = os.path.join(root, "art", "hud")
+    made = {}
+    made.update(digits())
+    made["dot"] = dot()
+    made["banner"] = banner()
+    made["range"] = range_circle()
+    made["pointer"] = pointer()
+    made.update(markers())
+    made.update(icon_buttons(root))
+    for name, text in made.items():
+        write(os.path.join(folder, name + ".svg"), text)
+    mask = infostring_mask()
+    path = os.path.join(root, "data", "game", "infostring.mask")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(mask)
+    return made
+
+
+if __name__ == "__main__":
+    import sys
+    main(sys.argv[1] if len(sys.argv) > 1 else ".")
