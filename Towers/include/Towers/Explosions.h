@@ -1,0 +1,54 @@
+// The explosion and the wreck obstacles the battle's weapons share: an
+// explosion hurts every enemy unit around a point with a linear falloff;
+// a wreck may leave a hedgehog or barbed wire on the dead unit's path, built
+// from the fixed definitions of "game/towers_world_0.xml".
+//
+// The obstacles themselves are engineering constructions; this library
+// reaches them through WreckObstaclesLink, which the constructions side
+// fills. With an empty link wrecks leave no obstacles.
+#pragma once
+
+#include <functional>
+
+#include "Engine/cVector2.h"
+#include "Progress/cArray.h"
+
+class cEngineeringConstruction;
+class cPath;
+class iCollisionObject;
+namespace Engine {
+class iXML;
+}
+
+// Damage power × c × (1 − loss × d / (r + range)) to every unit within its
+// radius plus the range, c the unit's coefficient by armour class (units
+// with c ≤ 0 are skipped); returns the summed nominal damage power × c.
+// A range for which r + range is 0 gives the unit the full share.
+float applyExplosionDamage(float x, float y, float power, float range,
+                           const cArray<float, 8>& coefficients, float loss);
+// Null when none was placed (missing definition, or an obstacle or vehicle
+// in the way: a vehicle there takes the obstacle's damage instead).
+cEngineeringConstruction* createHedgehogFromWreck(float x, float y, cPath* path);
+cEngineeringConstruction* createBarbWireFromWreck(float x, float y, cPath* path);
+
+struct WreckObstaclesLink {
+  static constexpr int kHedgehog = 1;
+  static constexpr int kBarbWire = 2;
+  // Builds an obstacle of that kind from its "construction" definition at
+  // the point on the path, without an engineer; null when it cannot.
+  std::function<cEngineeringConstruction*(int kind, Engine::iXML* definition,
+                                          const Engine::cVector2& at, cPath* path)>
+      make;
+  // The reach within which another object refuses the obstacle (a hedgehog's
+  // collision radius, a wire's width).
+  std::function<float(cEngineeringConstruction*)> reach;
+  // The obstacle hurts the vehicle standing where it would lie.
+  std::function<void(cEngineeringConstruction*, iCollisionObject* vehicle)> damageVehicle;
+  // Turned along the path and handed to the constructions manager.
+  std::function<void(cEngineeringConstruction*, float angle)> place;
+  std::function<void(cEngineeringConstruction*)> discard;
+  // Whether a barbed wire lies at the point within the reach.
+  std::function<bool(const Engine::cVector2& at, float reach)> barbWireAt;
+};
+
+WreckObstaclesLink& wreckObstaclesLink();

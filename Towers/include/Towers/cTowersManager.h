@@ -1,0 +1,164 @@
+// cTowersManager: every tower of one battle. It reads "game/towers.xml",
+// creates towers by kind, runs the drag-and-drop placement of a new tower,
+// charges build, upgrade and repair prices and pays sell prices, walks
+// towers up their upgrade trees, keeps destroyed towers for resurrection,
+// keeps the tower the player selected for the info panel and carries out
+// the panel's buttons, draws the towers in passes, answers the enemy
+// cannons' sector search and writes its towers into the mid-mission save.
+//
+// Every removal of a tower (sold, dead and built over, replaced by its
+// upgrade, discarded, picked up, cleared) goes through one path that drops
+// every reference the manager keeps to it (selection, pending build or
+// upgrade, tower to resurrect). A tower standing on credit cannot be sold,
+// upgraded or moved until the not-enough-money dialog decides.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "Engine/cResourceHandle.h"
+#include "Engine/cSingleton.h"
+#include "Engine/cVector2.h"
+#include "Engine/cXML.h"
+#include "Progress/iSerializable.h"
+
+class cFloatedTower;
+class cNode;
+class cPanZoom;
+class cSaveReader;
+class cTowerBase;
+class cWorld;
+class cHeroTowerProperties;
+namespace Engine {
+class iXML;
+}
+
+class cTowersManager : public iSerializable, public Engine::cSingleton<cTowersManager> {
+ public:
+  // Drag sources of the floating tower.
+  static constexpr int kFromTowerSlot = 1;
+  static constexpr int kFromHeroSlot = 2;
+  static constexpr int kFromHeroSlotManagement = 3;
+  static constexpr int kPickedUp = 4;
+  // Panel actions.
+  static constexpr int kActionSell = 7;
+  // Towers a save may list; more means the save is damaged.
+  static constexpr int kMaxSavedTowers = 512;
+
+  // Both may be null (no camera: screen and world coordinates agree).
+  cTowersManager(cWorld* world, cPanZoom* panZoom);
+  virtual ~cTowersManager();
+
+  void clear();
+  void update(float dt);
+  cTowerBase* startFloatingTower(int type, int dragSource, int worldNumber);
+  void cancelFloatingTower();
+  void sellTower();
+  void resurrectTower();
+  void confirmUpgradeWithStars();
+  void setAutoRepair(bool on);
+  void refreshTowerDefinitions();
+  void removeTowersOnPlaces(const std::vector<Engine::cVector2>& places);
+  void replaceTower(cTowerBase* tower, const cHeroTowerProperties& record);
+  // The one place where tower kinds are made (see TowerKinds.cpp).
+  cTowerBase* createTower(int type, cNode* node, int worldNumber,
+                          const Engine::cVector2* position, bool noInterceptors);
+  // Live or dead.
+  bool containsTower(const cTowerBase* tower) const;
+  cTowerBase* findTowerById(int towerId) const;
+  bool isDeadTower(const cTowerBase* tower) const;
+  cTowerBase* findTowerInSector(const Engine::cVector2& position, float range, float angle,
+                                float halfSectorDeg);
+  void playTowerAimEffect(cTowerBase* tower);
+  bool isPlaceFree(const Engine::cVector2& point, const cTowerBase* ignored);
+
+  void drawPlatforms();
+  void drawTowerLayers();
+  void drawFloatingTower();
+  void drawInfoPanel();
+
+  // Stream: live count and records, dead count and records (see .cpp).
+  void save(Engine::iFile* file) override;
+  void restore(Engine::iFile* file) override;
+  // Reads the same bytes without applying them: false for a record whose
+  // type, tree path or own stream is not sound.
+  static bool check(cSaveReader& reader);
+
+  // Panel actions (1..9) on the selected tower, as the panel's buttons do.
+  void runPanelAction(int action);
+  // The player selects a tower (null deselects).
+  void selectTower(cTowerBase* tower);
+  cTowerBase* getSelectedTower() const;
+  void upgradeTower(cTowerBase* tower, bool choice);
+  void levelUpToMax(cTowerBase* tower, bool preference);
+  void levelUpSelectedToMax();
+  void repairTower(cTowerBase* tower);
+  void onBuildCreditConfirmed();
+  void onBuildCreditCancelled();
+  // Places a floating tower released at world point p (as a pointer release does).
+  void releaseFloatingTower(const Engine::cVector2& pointer, const Engine::cVector2& screen);
+
+  const std::list<cTowerBase*>& getTowers() const { return m_towers; }
+  const std::list<cTowerBase*>& getDeadTowers() const { return m_deadTowers; }
+  cTowerBase* getFloatingTower() const;
+  cFloatedTower* getFloatedHolder() const { return m_floatingTower; }
+  cTowerBase* getPendingBuiltTower() const { return findTowerById(m_pendingBuiltTower); }
+  cTowerBase* getPendingUpgradeTower() const { return findTowerById(m_pendingUpgradeTower); }
+  bool isRemovePendingTower() const { return m_removePendingTower; }
+  int getPendingBuildPrice() const { return m_pendingBuildPrice; }
+  void setTowerToResurrect(cTowerBase* tower);
+  bool isInputConsumed() const { return m_inputConsumed; }
+  bool isHeroTowerSwapped() const { return m_heroTowerSwapped; }
+  bool isOnlyBasicTowers() const { return m_onlyBasicTowers; }
+  int getTowersBuilt() const { return m_towersBuilt; }
+  float getMaxTestRadiusSq() const { return m_maxTestRadiusSq; }
+  Engine::iXML* getWorldEntry(int worldNumber) const;
+
+ private:
+  void addTower(cTowerBase* tower);
+  // The one removal path: drops every reference to the tower, takes it out
+  // of both lists, removes a control tower's interceptors when asked, and
+  // deletes it. Returns whether it was the selected tower.
+  bool discardTower(cTowerBase* tower, bool removeInterceptors = true);
+  void forgetTower(cTowerBase* tower);
+  void updateFloatingTower(bool pointerDown, const Engine::cVector2& pointer,
+                           const Engine::cVector2& screen, float dt);
+  // The tower of the next node replaces `tower` at its place in the list.
+  cTowerBase* replaceByChild(cTowerBase* tower, cNode* child);
+  void checkShotgunAchievement(cTowerBase* tower);
+  void restoreList(Engine::iFile* file, bool dead);
+  void writeTower(Engine::iFile* file, cTowerBase* tower);
+  bool isHeld(cTowerBase* tower) const;
+  // Resolves the tree node of a type in a world along a hero record's path.
+  static cNode* resolveNode(int type, const cHeroTowerProperties& record, int depth);
+
+  cWorld* m_world;
+  cPanZoom* m_panZoom;
+  bool m_inputConsumed = false;
+  bool m_heroTowerSwapped = false;
+  bool m_autoRepair = false;
+  bool m_onlyBasicTowers = true;
+  std::int32_t m_towersBuilt = 0;
+  float m_maxTestRadiusSq = 35.0f * 35.0f;
+  Engine::cResourceHandle<Engine::cXML> m_towersXml;
+  Engine::iXML* m_worldEntry = nullptr;
+  std::list<cTowerBase*> m_towers;
+  std::list<cTowerBase*> m_deadTowers;
+  // References held across steps are tower ids (-1 none), never addresses.
+  int m_towerToResurrect = -1;
+  int m_selectedTower = -1;
+  cFloatedTower* m_floatingTower;
+  int m_pendingUpgradeTower = -1;
+  bool m_pendingUpgradeChoice = false;
+  bool m_payWithStars = false;
+  int m_pendingBuiltTower = -1;
+  bool m_removePendingTower = false;
+  std::int32_t m_pendingBuildPrice = -1;
+  int m_nextTowerId = 1;
+};
+
+inline cTowersManager* getTowersManager() { return cTowersManager::getInstance(); }
+
+// ceiling(money / "stars_to_money"), at least 1.
+int convertMoneyToStars(int money);
