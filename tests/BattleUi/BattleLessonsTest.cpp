@@ -1,12 +1,12 @@
 // The battle's button lessons (unpause, speed-up) and the anti-tank lesson's
-// clock, run by the real tutorial manager over the real game state; the
-// battle they watch is the tutorial's link to it, filled here the way the
-// battle screen fills it.
+// clock, run by the real tutorial manager over the real game state and real
+// towers; the battle's buttons they highlight are the tutorial's link to
+// the battle, filled here the way the battle screen fills it.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../Widgets/GameWidgetFixture.h"
+#include "../Towers/TowersFixture.h"
 #include "BattleUi/BattleTutorials.h"
 #include "BattleUi/TutorialBattleLink.h"
 #include "Progress/cGameState.h"
@@ -14,36 +14,31 @@
 
 namespace {
 
-class BattleLessonsTest : public slidertest::GameWidgetFixture {
+class BattleLessonsTest : public towerstest::TowersFixture {
  protected:
   void SetUp() override {
-    startGame(pf::Backend::Headless, 1024, 768);
-    m_state = std::make_unique<cGameState>();
+    TowersFixture::SetUp();
+    startTowers();
     m_state->m_speedUpFactor = 3;
     registerBattleTutorials();
     TutorialBattleLink& link = tutorialBattleLink();
     link = TutorialBattleLink{};
     link.isBattleLoaded = [this] { return m_battleLoaded; };
-    link.towers = [this] { return m_towers; };
     link.highlightPauseButton = [this](bool on) { m_calls.push_back(on ? "pause on" : "pause off"); };
     link.highlightSpeedUpButton = [this](bool on) { m_calls.push_back(on ? "speed on" : "speed off"); };
   }
   void TearDown() override {
     tutorialBattleLink() = TutorialBattleLink{};
-    m_state.reset();
     clearTutorialStepMakers();
-    GameWidgetFixture::TearDown();
+    TowersFixture::TearDown();
   }
   cTutorialManager& tutorials() { return *m_state->getTutorialManager(); }
-  // A tower stands on the field (the lessons only count them).
-  void buildTower() { m_towers.push_back(reinterpret_cast<cTowerBase*>(&m_towers)); }
+  void buildTower() { ASSERT_NE(build(0, cell(4, 4)), nullptr); }
   void frames(int n = 1) {
     for (int i = 0; i < n; ++i) tutorials().update(0.016f);
   }
 
-  std::unique_ptr<cGameState> m_state;
   bool m_battleLoaded = true;
-  std::vector<cTowerBase*> m_towers;
   std::vector<std::string> m_calls;
 };
 

@@ -1,17 +1,16 @@
 // TutorialBattleLink: what the tutorial's battle lessons need of the battle,
 // its towers bar, its tower info panel and the application, as hooks that
 // the battle screen fills while a battle is loaded (and empties when it
-// unloads). An empty hook answers "none": no battle, no dialog, no tower,
+// unloads). An empty hook answers "none": no battle, no dialog, no panel,
 // no position; an action without a hook does nothing. The lessons reach the
-// towers themselves (cTowerBase) directly.
+// towers and the towers manager (cTowersManager) directly, and name a tower
+// of the field by its target id, so a tower gone is simply not found.
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "Engine/cVector2.h"
 
-class cNode;
 class cPanZoom;
 class cTowerBase;
 class cTowerInfo;
@@ -33,15 +32,6 @@ struct TutorialBattleLink {
   std::function<cWorld*()> world;
   std::function<cPanZoom*()> panZoom;
 
-  // The towers manager ----------------------------------------------------------
-  // The towers on the field, in the manager's list order.
-  std::function<std::vector<cTowerBase*>()> towers;
-  // A tower of that class made from the node, not added to the field; the
-  // caller owns it.
-  std::function<cTowerBase*(int towerClass, cNode* node, int worldNumber,
-                            const Engine::cVector2& position)>
-      createTower;
-
   // The towers bar --------------------------------------------------------------
   // Screen centre of the tower icon of the slot button (0 is the first).
   std::function<bool(int slot, Engine::cVector2* out)> slotButtonPosition;
@@ -61,6 +51,8 @@ struct TutorialBattleLink {
   std::function<void()> towersPanelToStart;
 
   // The tower info panel --------------------------------------------------------
+  // The battle's panel; null when none.
+  std::function<cTowerInfo*()> towerInfo;
   std::function<cTowerBase*(cTowerInfo* panel)> selectedTower;
   std::function<void(cTowerInfo* panel, bool on)> setUpgradeGlow;
   std::function<void(cTowerInfo* panel, bool on)> setRepairGlow;
@@ -74,7 +66,14 @@ constexpr int kBattleMode = 3;
 bool battleLoaded();
 bool battleHasOpenDialog();
 bool inBattleMode();
+// Towers on the field (the towers manager's list).
 int towerCount();
+// The tower of the field with that target id, or null.
+cTowerBase* liveTower(int targetId);
+// The battle's tower panel when it is `panel` (so a panel of an unloaded
+// battle is never touched), else null.
+cTowerInfo* livePanel(cTowerInfo* panel);
+cTowerBase* selectedTower(cTowerInfo* panel);
 cWorld* world();
 cPanZoom* panZoom();
 // The world point in screen coordinates; unchanged without a camera.

@@ -1,6 +1,8 @@
 #include "BattleUi/TutorialBattleLink.h"
 
 #include "Battle/cPanZoom.h"
+#include "Towers/cTowerBase.h"
+#include "Towers/cTowersManager.h"
 
 namespace {
 TutorialBattleLink g_tutorialBattleLink;
@@ -26,8 +28,27 @@ bool inBattleMode() {
 }
 
 int towerCount() {
+  const cTowersManager* towers = cTowersManager::getInstance();
+  return towers ? int(towers->getTowers().size()) : 0;
+}
+
+cTowerBase* liveTower(int targetId) {
+  const cTowersManager* towers = cTowersManager::getInstance();
+  if (!towers || targetId < 0) return nullptr;
+  for (cTowerBase* tower : towers->getTowers())
+    if (tower->getTargetId() == targetId) return tower;
+  return nullptr;
+}
+
+cTowerInfo* livePanel(cTowerInfo* panel) {
   const TutorialBattleLink& link = g_tutorialBattleLink;
-  return link.towers ? int(link.towers().size()) : 0;
+  return panel && link.towerInfo && link.towerInfo() == panel ? panel : nullptr;
+}
+
+cTowerBase* selectedTower(cTowerInfo* panel) {
+  const TutorialBattleLink& link = g_tutorialBattleLink;
+  panel = livePanel(panel);
+  return panel && link.selectedTower ? link.selectedTower(panel) : nullptr;
 }
 
 cWorld* world() {
