@@ -9,6 +9,7 @@
 #include "../Towers/TowersFixture.h"
 #include "BattleUi/BattleTutorials.h"
 #include "BattleUi/TutorialBattleLink.h"
+#include "Gui/widgets/cGlow.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
 
@@ -134,6 +135,72 @@ TEST_F(BattleLessonsTest, TheAntitankClockRunsOnBattleTime) {
   step->setStage(3);
   EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kAntitank));
   tutorials().update(0.1f);
+  EXPECT_EQ(tutorials().findTutorial(cTutorialManager::kAntitank), nullptr);
+}
+
+TEST_F(BattleLessonsTest, AMissionStartsItsLessonsUnlessItIsATournament) {
+  startBattleTutorials(true);
+  EXPECT_EQ(tutorials().getStepCount(), 0u);
+  startBattleTutorials(false);
+  for (int type : {cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause,
+                   cTutorialManager::kSpeedUp})
+    EXPECT_NE(tutorials().findTutorial(type), nullptr) << type;
+  EXPECT_EQ(tutorials().getStepCount(), 3u);
+  // Completing the mission ends the first lesson, counted as seen.
+  onMissionCompletedTutorials();
+  tutorials().update(0.016f);
+  EXPECT_EQ(tutorials().findTutorial(cTutorialManager::kTowerDeployment), nullptr);
+  EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kTowerDeployment));
+}
+
+// The first tank: 5 s of battle time later the battle pauses, the hero
+// slots slide away and the towers panel out, and the world glows; 30 s of
+// running battle after that the lesson ends. A completed mission sends it
+// back to stage 0.
+TEST_F(BattleLessonsTest, TheFirstTankCallsForTheAntitankTowerFiveSecondsLater) {
+  std::vector<std::string> calls;
+  TutorialBattleLink& link = tutorialBattleLink();
+  link.world = [this] { return m_world.get(); };
+  link.setPause = [&](bool on) { calls.push_back(on ? "pause" : "resume"); };
+  link.heroPanelToStart = [&] { calls.push_back("hero slots in"); };
+  link.towersPanelToTarget = [&] { calls.push_back("towers out"); };
+  onTankSpawnedTutorial();
+  cTutorial* step = tutorials().findTutorial(cTutorialManager::kAntitank);
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->getStage(), 1);
+  onTankSpawnedTutorial();
+  EXPECT_EQ(step->getStage(), 1) << "a second tank changes nothing";
+  auto frame = [&](float dt) {
+    tutorials().update(dt);
+    updateAntitankTutorial();
+  };
+  for (int i = 0; i < 16; ++i) frame(0.1f);  // 4.8 s at speed-up factor 3
+  EXPECT_EQ(step->getStage(), 1);
+  EXPECT_FALSE(m_world->getGlow().isEnabled());
+  frame(0.1f);
+  EXPECT_EQ(step->getStage(), 2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause", "hero slots in", "towers out"}));
+  EXPECT_TRUE(m_world->getGlow().isEnabled());
+  m_state->m_paused = true;
+  for (int i = 0; i < 200; ++i) frame(0.1f);
+  EXPECT_EQ(step->getStage(), 2) << "the wait counts only while the battle runs";
+  m_state->m_paused = false;
+  for (int i = 0; i < 102; ++i) frame(0.1f);  // stage 3 at 30.3 s, gone a frame later
+  EXPECT_EQ(tutorials().findTutorial(cTutorialManager::kAntitank), nullptr);
+  EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kAntitank));
+  EXPECT_FALSE(m_world->getGlow().isEnabled());
+}
+
+TEST_F(BattleLessonsTest, TheAntitankTowerOrAWonMissionSettlesTheLesson) {
+  onTankSpawnedTutorial();
+  cTutorial* step = tutorials().findTutorial(cTutorialManager::kAntitank);
+  ASSERT_NE(step, nullptr);
+  onMissionCompletedTutorials();
+  EXPECT_EQ(step->getStage(), 0);
+  EXPECT_FALSE(tutorials().isTutorialShown(cTutorialManager::kAntitank));
+  ASSERT_NE(build(2, cell(6, 6)), nullptr);  // the anti-tank tower
+  EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kAntitank));
+  tutorials().update(0.016f);
   EXPECT_EQ(tutorials().findTutorial(cTutorialManager::kAntitank), nullptr);
 }
 

@@ -403,4 +403,34 @@ TEST_F(TowerLessonsTest, TheRepairButtonEndsTheLessonAndAnUnfinishedOneSwitchesI
   }
 }
 
+// The shipped lesson: the hand's press plays before it moves, and the hand
+// is drawn only in the battle mode, with no dialog up and while shown.
+TEST_F(TowerLessonsTest, TheShippedHandPressesFirstAndDrawsOnlyInTheBattle) {
+  auto doc = xml(test::readFile(test::sourceDir() + "/data/help/tutorial.xml"));
+  cTutorialTowerDeployment step(doc.get());
+  ASSERT_NE(step.hand().m_pointer, nullptr);
+  step.update(0.016f);
+  const int pressFrames = framesUntilPhase(step, cTutorialHand::kMove);
+  EXPECT_GT(pressFrames, 10) << "the press plays its frames first";
+  auto drawn = [&] {
+    m_renderer->beginFrame();
+    step.onNotify();
+    const int vertices = m_renderer->getVertexCount();
+    m_renderer->endFrame();
+    return vertices;
+  };
+  EXPECT_GT(drawn(), 0);
+  m_mode = 2;
+  EXPECT_EQ(drawn(), 0) << "another mode";
+  m_mode = tutorial_link::kBattleMode;
+  m_dialogOpen = true;
+  EXPECT_EQ(drawn(), 0) << "a dialog is up";
+  m_dialogOpen = false;
+  m_pointer->press(10, 10);
+  beginFrame();
+  step.update(0.016f);
+  m_pointer->release();
+  EXPECT_EQ(drawn(), 0) << "hidden by a press";
+}
+
 }  // namespace

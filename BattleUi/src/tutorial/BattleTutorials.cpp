@@ -1,6 +1,8 @@
 #include "BattleUi/BattleTutorials.h"
 
+#include "Battle/cWorld.h"
 #include "BattleUi/TutorialBattleLink.h"
+#include "Gui/widgets/cGlow.h"
 #include "BattleUi/tutorial/cTutorialAntitank.h"
 #include "BattleUi/tutorial/cTutorialSpeedupGame.h"
 #include "BattleUi/tutorial/cTutorialTowerDeployment.h"
@@ -51,4 +53,57 @@ void registerBattleTutorials() {
   setTutorialStepMaker(cTutorialManager::kSpeedUp, makeStep<cTutorialSpeedupGame>);
   // The towers manager points the upgrade and repair lessons at towers.
   towerBattleLink().tutorialTower = onTowersTutorial;
+}
+
+namespace {
+// Seconds of battle time the anti-tank lesson waits at stages 1 and 2.
+constexpr float kAntitankCallTime = 5.0f;
+constexpr float kAntitankWaitTime = 30.0f;
+}  // namespace
+
+void startBattleTutorials(bool tournament) {
+  cTutorialManager* tutorials = getTutorialManager();
+  if (!tutorials || tournament) return;
+  for (int type : {cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause,
+                   cTutorialManager::kSpeedUp})
+    tutorials->startTutorial(type);
+}
+
+void onTankSpawnedTutorial() {
+  cTutorialManager* tutorials = getTutorialManager();
+  if (!tutorials) return;
+  tutorials->startTutorial(cTutorialManager::kAntitank);
+  cTutorial* step = tutorials->findTutorial(cTutorialManager::kAntitank);
+  if (step && step->getStage() == 0) step->setStage(1);
+}
+
+void updateAntitankTutorial() {
+  cTutorialManager* tutorials = getTutorialManager();
+  cTutorial* step = tutorials ? tutorials->findTutorial(cTutorialManager::kAntitank) : nullptr;
+  const TutorialBattleLink& link = tutorialBattleLink();
+  if (step && step->getStage() == 1 && step->getTimeInStage() > kAntitankCallTime) {
+    step->setStage(2);
+    if (link.setPause) link.setPause(true);
+    if (link.heroPanelToStart) link.heroPanelToStart();
+    if (link.towersPanelToTarget) link.towersPanelToTarget();
+  } else if (step && step->getStage() == 2 && step->getTimeInStage() > kAntitankWaitTime) {
+    step->setStage(3);
+  }
+  if (cWorld* world = tutorial_link::world())
+    world->getGlow().setEnabled(step && step->getStage() == 2);
+}
+
+void onMissionCompletedTutorials() {
+  cTutorialManager* tutorials = getTutorialManager();
+  if (!tutorials) return;
+  if (cTutorial* antitank = tutorials->findTutorial(cTutorialManager::kAntitank))
+    if (antitank->getStage() != 0) antitank->setStage(0);
+  if (auto* first = dynamic_cast<cTutorialTowerDeployment*>(
+          tutorials->findTutorial(cTutorialManager::kTowerDeployment)))
+    first->finish();
+  tutorials->markTutorialShown(cTutorialManager::kTowerDeployment);
+}
+
+void onBattleUnloadedTutorials() {
+  if (cTutorialManager* tutorials = getTutorialManager()) tutorials->onBattleUnloaded();
 }

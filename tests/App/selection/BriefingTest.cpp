@@ -2,6 +2,7 @@
 // own: the start supplies granted once per mission and profile, the enemy and
 // supply panels, the hero deck with its locked slots, the empty-deck
 // warning, the awards panel, the list's states and page, and a resize.
+#include "Engine/TextUtils.h"
 #include "Engine/cXML.h"
 #include "Engine/iResourceManager.h"
 #include "Gfx/render/gfxRenderer.h"
