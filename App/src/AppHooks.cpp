@@ -4,6 +4,9 @@
 #include "App/ProgressHelpers.h"
 #include "App/cModeScreen.h"
 #include "AppState.h"
+#include "BattleUi/BattleTutorials.h"
+#include "BattleUi/TutorialBattleLink.h"
+#include "BattleUi/cRateMe.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iInput.h"
 #include "Engine/iLogic.h"
@@ -15,7 +18,9 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/input/PointerButtons.h"
+#include "Progress/cGameState.h"
 #include "Progress/cToolTip.h"
+#include "Progress/cTutorialManager.h"
 #include "Social/cFacebookComponent.h"
 #include "Social/cOperationRegistry.h"
 #include "Widgets/AppHelpers.h"
@@ -55,11 +60,18 @@ void updateEventsAndNotifications(float dt) {
 // first (a modal hint, then the top dialog), the current mode only when none
 // does.
 void updateRunning(float dt) {
+  // The tutorial's lessons watch what the frame before left.
+  if (cTutorialManager* tutorials = getTutorialManager()) tutorials->update(dt);
   if (cGameSoundManager* sounds = cGameSoundManager::getInstance()) sounds->update(dt);
   bool consumed = false;
   if (cToolTip* tips = cToolTip::getInstance()) consumed = tips->update(dt);
   cDialogsManager* dialogs = cDialogsManager::getInstance();
   if (!consumed && dialogs) consumed = dialogs->updateTopDialog(dt);
+  // A rate-me prompt (when some code made one) holds the screen while shown.
+  if (cRateMe* rateMe = getRateMe()) {
+    rateMe->update(dt);
+    if (!consumed && rateMe->isShown()) consumed = true;
+  }
   if (!consumed) runModeStep(dt);
 }
 
@@ -83,6 +95,9 @@ bool updateResourceUpdater() {
 
 bool onInit(void*) {
   resetState();
+  // The battle's lessons, made by the tutorial manager when they start.
+  registerBattleTutorials();
+  tutorialBattleLink().currentMode = [] { return state().currentMode; };
   if (Engine::iLogic* logic = Engine::iLogic::getInstance()) {
     logic->setDrawCallback(onDraw);
     logic->setTickCallback(onUpdate);
@@ -133,7 +148,10 @@ void onDraw() {
   if (s.appState == kRunning || s.appState == kFirstLaunch) {
     cDialogsManager* dialogs = cDialogsManager::getInstance();
     if (!dialogs || !dialogs->isAnyFullscreen()) drawCurrentMode();
+    // The lessons' hints lie over the screen and under every dialog.
+    if (cTutorialManager* tutorials = getTutorialManager()) tutorials->notifyAll();
     if (dialogs) dialogs->draw();
+    if (cRateMe* rateMe = getRateMe()) rateMe->draw();
     if (cNotification* notifications = getNotifications())
       if (showsNotifications()) notifications->draw();
     if (cToolTip* tips = cToolTip::getInstance()) tips->draw();
@@ -198,6 +216,7 @@ bool onShutdown(void*) {
   setBackgroundMusic(nullptr);
   releaseScreenFade();
   resetAppHelpers();
+  tutorialBattleLink() = TutorialBattleLink{};
   forgetPointerButtons();
   gfxRenderer::destroyInstance();
   // Operations are gone with their owners by now.

@@ -13,6 +13,7 @@
 #include "App/iLoadingProgress.h"
 #include "AppState.h"
 #include "BattleSave.h"
+#include "BattleUi/cRateMe.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iAchievementsSystem.h"
 #include "Engine/iGraphics.h"
@@ -278,6 +279,8 @@ void deleteGameObjects() {
   // registry, the queue and the game state, which go next.
   delete cMessageCenter::getInstance();
   delete cBonusActionManager::getInstance();
+  delete getRateMe();
+  setRateMe(nullptr);
   deleteGameState();
   deleteDefectiveProfileDialog();
   delete cGameSoundManager::getInstance();

@@ -34,10 +34,11 @@ constexpr const char* kEventsFileSuffix = "_event_storage.xml";
 constexpr char kEmptyEventsText[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<main/>\n";
 
 // Offers and achievements this game does not hand out: no such event is ever
-// registered or stored.
-constexpr const char* kRefusedOffers[] = {"facebook",     "facebookpost", "twitter",
-                                          "subscribe",    "tellafriend",  "tapjoy",
-                                          "moreourgames", "watchpromo",   "rateme"};
+// registered or stored. "rateme" is taken: the rate-me prompt records the
+// player's answer with it, so that the prompt never comes back.
+constexpr const char* kRefusedOffers[] = {"facebook",    "facebookpost", "twitter",
+                                          "subscribe",   "tellafriend",  "tapjoy",
+                                          "moreourgames", "watchpromo"};
 constexpr int kRefusedAchievements[] = {11, 14, 19, 20, 21, 22, 23};
 
 }  // namespace

@@ -1,23 +1,239 @@
 #include "Progress/cTutorialManager.h"
 
+#include <algorithm>
+#include <array>
+
+#include "Engine/iResourceManager.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/cGameState.h"
 
 namespace {
-constexpr unsigned kShownKey = 15;
-constexpr unsigned kAvailableKey = 16;
 
-bool validType(int type) { return type >= 0 && type < cTutorialManager::kTypeCount; }
+constexpr unsigned kShownKey = 15;      // "tutorial_already_shown"
+constexpr unsigned kAvailableKey = 16;  // "tutorial_available"
+
+bool validType(int type) { return type >= 0 && type < 32; }
+std::uint32_t bitOf(int type) { return validType(type) ? 1u << type : 0u; }
+
+// Stage count and shown-at stage of the lessons whose step is a bare
+// cTutorial (the antitank step gets its numbers the same way).
+struct MessageStep {
+  int type;
+  int stageCount;
+  int shownAt;
+};
+constexpr MessageStep kMessageSteps[] = {{1, 3, 3}, {4, 2, 2},  {5, 3, 2},  {8, 2, 1},
+                                         {9, 3, 3}, {10, 3, 2}, {12, 3, 3}};
+
+// The battle's step makers, registered at start-up (they outlive managers:
+// a profile switch makes a new manager).
+std::array<TutorialStepMaker, cTutorialManager::kTypeCount> g_stepMakers;
+std::array<TutorialStepMaker, cTutorialManager::kTypeCount>& stepMakers() { return g_stepMakers; }
+
 }  // namespace
 
-cTutorialManager::cTutorialManager() { loadTutorialState(); }
+void setTutorialStepMaker(int type, TutorialStepMaker maker) {
+  if (type >= 0 && type < cTutorialManager::kTypeCount) stepMakers()[type] = std::move(maker);
+}
+
+void clearTutorialStepMakers() {
+  for (TutorialStepMaker& maker : stepMakers()) maker = nullptr;
+}
+
+// cTutorial -----------------------------------------------------------------------
+
+void cTutorial::setStage(int stage) {
+  if (stage >= m_shown_at_stage)
+    if (cTutorialManager* tutorials = getTutorialManager()) tutorials->markTutorialShown(m_type);
+  m_stage = stage;
+  m_time_in_stage = 0.0f;
+}
+
+void cTutorial::setStageCount(int count) {
+  m_stage_count = count;
+  if (m_shown_at_stage == 0) m_shown_at_stage = count;
+}
+
+// cTutorialManager ----------------------------------------------------------------
+
+cTutorialManager::cTutorialManager() {
+  if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
+    m_document.adopt(resources->getXML(kDocumentName));
+}
+
+cTutorialManager::~cTutorialManager() {
+  clear();
+  // Steps deleted while a walk was under way (a step deleting the manager's
+  // owner is not expected, but nothing may leak).
+  endWalk();
+}
+
+Engine::iXML* cTutorialManager::getDocument() const { return m_document.get(); }
+
+cTutorial* cTutorialManager::createStep(int type) {
+  for (const MessageStep& row : kMessageSteps) {
+    if (row.type != type) continue;
+    cTutorial* step = nullptr;
+    if (const TutorialStepMaker& maker = stepMakers()[type]) step = maker(getDocument());
+    // Every message lesson is a bare step; the antitank one needs the battle.
+    if (!step && type != kAntitank) step = new cTutorial(type, getDocument());
+    if (!step) return nullptr;
+    step->setStageCount(row.stageCount);
+    step->setShownAtStage(row.shownAt);
+    return step;
+  }
+  if (type < 0 || type >= kTypeCount) return nullptr;
+  const TutorialStepMaker& maker = stepMakers()[type];
+  return maker ? maker(getDocument()) : nullptr;
+}
+
+cTutorial* cTutorialManager::startTutorial(int type) {
+  const std::uint32_t bit = bitOf(type);
+  if (!(m_available & bit) || (m_shown & bit) || (m_active & bit)) return nullptr;
+  if (type == kTowerDeployment) {
+    // Past the first mission the first lesson counts as seen without running.
+    cGameState* state = cGameState::getInstance();
+    if (state && state->m_currentMission > 0) {
+      m_shown |= bit;
+      return nullptr;
+    }
+  }
+  cTutorial* step = createStep(type);
+  if (!step) return nullptr;
+  addTutorial(step);
+  m_active |= bit;
+  return step;
+}
+
+void cTutorialManager::addTutorial(cTutorial* step) {
+  // The packs hint goes before the deployment lesson, so it is run and drawn
+  // first; everything else goes to the end.
+  auto at = m_steps.end();
+  if (step->getType() == kPacks)
+    at = std::find_if(m_steps.begin(), m_steps.end(),
+                      [](const cTutorial* s) { return s->getType() == kTowerDeployment; });
+  m_steps.insert(at, step);
+}
+
+cTutorial* cTutorialManager::findTutorial(int type) const {
+  for (cTutorial* step : m_steps)
+    if (step->getType() == type) return step;
+  return nullptr;
+}
+
+bool cTutorialManager::isListed(const cTutorial* step) const {
+  return std::find(m_steps.begin(), m_steps.end(), step) != m_steps.end();
+}
+
+void cTutorialManager::dispose(cTutorial* step) {
+  m_steps.erase(std::remove(m_steps.begin(), m_steps.end(), step), m_steps.end());
+  if (m_walking > 0) {
+    m_retired.push_back(step);
+    return;
+  }
+  // Unlisted first: the destructor may walk the steps (onTowerRemoved).
+  delete step;
+}
+
+void cTutorialManager::endWalk() {
+  // A destructor run from here may walk the steps again: only the outermost
+  // call deletes, in the order the steps were taken out.
+  if (m_walking > 0 || m_draining) return;
+  m_draining = true;
+  while (!m_retired.empty()) {
+    cTutorial* step = m_retired.front();
+    m_retired.erase(m_retired.begin());
+    delete step;
+  }
+  m_draining = false;
+}
+
+void cTutorialManager::removeTutorial(int type) {
+  m_active &= ~bitOf(type);
+  if (cTutorial* step = findTutorial(type)) dispose(step);
+}
+
+void cTutorialManager::clear() {
+  m_active = 0;
+  // Taken out of the list before any is deleted: a destructor that calls
+  // back finds the list empty.
+  std::vector<cTutorial*> steps;
+  steps.swap(m_steps);
+  for (cTutorial* step : steps) {
+    if (m_walking > 0)
+      m_retired.push_back(step);
+    else
+      delete step;
+  }
+}
+
+void cTutorialManager::update(float dt) {
+  ++m_walking;
+  // A snapshot: a step may start, remove or clear steps while it runs.
+  const std::vector<cTutorial*> steps = m_steps;
+  for (cTutorial* step : steps) {
+    if (!isListed(step)) continue;
+    step->update(dt);
+    if (!isListed(step) || !step->isFinished()) continue;
+    m_shown |= bitOf(step->getType());
+    dispose(step);
+  }
+  --m_walking;
+  endWalk();
+}
+
+void cTutorialManager::notifyAll() {
+  if (gfxRenderer::screenSizeChanged()) clear();
+  ++m_walking;
+  const std::vector<cTutorial*> steps = m_steps;
+  for (cTutorial* step : steps)
+    if (isListed(step)) step->onNotify();
+  --m_walking;
+  endWalk();
+}
+
+void cTutorialManager::onTowerRemoved(const cTowerBase* tower) {
+  ++m_walking;
+  const std::vector<cTutorial*> steps = m_steps;
+  for (cTutorial* step : steps)
+    if (isListed(step)) step->onTowerRemoved(tower);
+  --m_walking;
+  endWalk();
+}
+
+void cTutorialManager::onBattleUnloaded() {
+  ++m_walking;
+  const std::vector<cTutorial*> steps = m_steps;
+  for (cTutorial* step : steps)
+    if (isListed(step)) step->onBattleUnloaded();
+  --m_walking;
+  endWalk();
+}
+
+void cTutorialManager::markTutorialShown(int type) { m_shown |= bitOf(type); }
+
+bool cTutorialManager::isTutorialShown(int type) const { return (m_shown & bitOf(type)) != 0; }
+
+bool cTutorialManager::isTutorialActive(int type) const { return (m_active & bitOf(type)) != 0; }
+
+bool cTutorialManager::isTutorialAvailable(int type) const {
+  return (m_available & bitOf(type)) != 0;
+}
+
+void cTutorialManager::setTutorialAvailable(int type, bool available) {
+  const std::uint32_t bit = bitOf(type);
+  m_available = available ? (m_available | bit) : (m_available & ~bit);
+}
 
 void cTutorialManager::loadTutorialState() {
+  clear();
   cGameState* state = cGameState::getInstance();
-  if (!state) return;
-  m_shown = static_cast<std::uint32_t>(state->getIntValue(getGameStateKeyName(kShownKey), 0));
+  m_shown = state ? std::uint32_t(state->getIntValue(getGameStateKeyName(kShownKey), 0)) : 0u;
   m_available =
-      static_cast<std::uint32_t>(state->getIntValue(getGameStateKeyName(kAvailableKey), 0));
+      state ? std::uint32_t(state->getIntValue(getGameStateKeyName(kAvailableKey), 0)) : 0u;
+  if (m_available == 0) m_available = kDefaultAvailable;
+  m_active = m_shown;
 }
 
 void cTutorialManager::saveTutorialState() const {
@@ -25,44 +241,4 @@ void cTutorialManager::saveTutorialState() const {
   if (!state) return;
   state->setIntValue(getGameStateKeyName(kShownKey), static_cast<int>(m_shown));
   state->setIntValue(getGameStateKeyName(kAvailableKey), static_cast<int>(m_available));
-}
-
-void cTutorialManager::setTutorialAvailable(int type, bool available) {
-  if (!validType(type)) return;
-  const std::uint32_t bit = 1u << type;
-  m_available = available ? (m_available | bit) : (m_available & ~bit);
-}
-
-void cTutorialManager::markTutorialShown(int type) {
-  if (validType(type)) m_shown |= 1u << type;
-}
-
-bool cTutorialManager::isTutorialAvailable(int type) const {
-  return validType(type) && (m_available >> type) & 1u;
-}
-
-bool cTutorialManager::isTutorialShown(int type) const {
-  return validType(type) && (m_shown >> type) & 1u;
-}
-
-cTutorial* cTutorialManager::startTutorial(int type) {
-  if (!isTutorialAvailable(type) || isTutorialShown(type) || findTutorial(type)) return nullptr;
-  m_active.push_back(std::make_unique<cTutorial>(*this, type));
-  return m_active.back().get();
-}
-
-cTutorial* cTutorialManager::findTutorial(int type) const {
-  for (const auto& step : m_active)
-    if (step->getType() == type) return step.get();
-  return nullptr;
-}
-
-void cTutorialManager::update(float dt) {
-  for (const auto& step : m_active) step->update(dt);
-}
-
-void cTutorial::setStage(int stage) {
-  m_stage = stage;
-  m_timeInStage = 0.0f;
-  if (stage == m_shownAtStage) m_manager.markTutorialShown(m_type);
 }

@@ -42,6 +42,13 @@ RECIPES = {
         "synth 0.6 sine 2093 delay 0.24 fade q 0 0.84 0.55",
         "synth 0.6 sine 4186 delay 0.24 fade q 0 0.84 0.55 gain -16",
     ], "reverb 30 50 60", 4),
+    # A statistics line of the mission summary starts counting: a short
+    # drum tick under a bright rising chime.
+    "next_mission_count_effect": ([
+        "synth 0.06 noise bandpass 900 300 fade q 0 0.06 0.05 gain -6",
+        "synth 0.22 sine 880-1320 fade q 0 0.22 0.18",
+        "synth 0.3 sine 1760 delay 0.05 fade q 0 0.35 0.25 gain -10",
+    ], "reverb 15", 6),
     "purchase": ([
         "synth 0.3 sine 1318 fade q 0 0.3 0.25",
         "synth 0.3 sine 1760 delay 0.06 fade q 0 0.36 0.25",

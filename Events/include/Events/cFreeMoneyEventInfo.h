@@ -33,6 +33,9 @@ class cFreeMoneyEventInfo : public cEventInfo {
   // one for this offer; otherwise the configured amount.
   int getAmount() const;
   int getRewardType() const { return m_rewardType; }
+  // A player who declines an offer (the rate-me prompt's "no") takes it
+  // with no reward.
+  void setRewardType(int type) { m_rewardType = type; }
   float getCooldownSeconds() const { return m_cooldown; }
   const cRealTimeCountDown& getCountdown() const { return m_countdown; }
 

@@ -1,0 +1,30 @@
+// The battle's tutorial lessons, made by the tutorial manager through the
+// makers registered here. The application registers them once at start-up
+// (tests do it themselves); clearTutorialStepMakers undoes it.
+#pragma once
+
+class cTowerBase;
+
+// Also answers the towers manager (TowerBattleLink::tutorialTower).
+void registerBattleTutorials();
+// The towers manager's news for the upgrade (6) and repair (7) lessons: a
+// tower to point at (with the battle's panel), or null when the player
+// upgraded or repaired.
+void onTowersTutorial(int type, cTowerBase* tower);
+
+// What the battle tells the lessons (the battle screen calls these):
+// a mission loaded: the first-tower, unpause and speed-up lessons start,
+// unless it is a tournament battle.
+void startBattleTutorials(bool tournament);
+// The enemy manager spawned a tank (EnemyBattleLink::onTankSpawned): the
+// anti-tank lesson starts and goes to stage 1.
+void onTankSpawnedTutorial();
+// Each simulation step of the running battle: the anti-tank lesson pauses
+// the battle and shows the towers panel 5 s of battle time after the tank,
+// and ends 30 s later; the world glows exactly while it waits at stage 2.
+void updateAntitankTutorial();
+// The mission is completed: the anti-tank lesson goes back to stage 0, the
+// first lesson ends and counts as seen.
+void onMissionCompletedTutorials();
+// The battle unloads: the lessons forget its towers and panel.
+void onBattleUnloadedTutorials();

@@ -1,0 +1,42 @@
+// cRateMe: the prompt asking the player to rate the game ("game/rateme.xml"):
+// rate now (left, "yes"), later (right, "later") and never ("btnnever",
+// "no"). Any answer posts the free-money event "rateme" to the events
+// manager; from then on the prompt never shows again. "yes" completes the
+// event (the rating page and its reward); "no" stores "rateme_no" and
+// completes it with no reward; "later" leaves it pending. The showing and
+// each answer are reported ("show_ratenow", "tap_ratenow").
+//
+// The layout is built on every showing and let go on hiding. Without an
+// events manager the prompt does nothing. The application holds at most one
+// prompt (setRateMe) and runs, draws and deletes it; the battle offers it
+// through showIfDue.
+#pragma once
+
+#include "Widgets/cDialog.h"
+
+class cRateMe : public cDialog {
+ public:
+  static constexpr std::int32_t kNeverId = 4;
+  static constexpr std::int32_t kMessageId = 5;
+  static constexpr const char* kLayout = "game/rateme.xml";
+  static constexpr const char* kEventName = "rateme";
+
+  cRateMe() = default;
+
+  // Shown when no "rateme" event exists and the current world's missions
+  // count 2 with top results, 5 with top or second, or 15 completed.
+  void showIfDue(int top, int second, int completed);
+  void show(bool shown) override;
+  bool update(float dt) override;
+
+  void loadLayout();
+  void clearWidgets();
+  // A "rateme" event exists (the player answered once); true without an
+  // events manager, so nothing is shown then.
+  static bool isAnswered();
+};
+
+// The application's prompt, null when none (the standard start-up makes none).
+cRateMe* getRateMe();
+// Hands over (or with null takes back) the prompt; the caller keeps owning it.
+void setRateMe(cRateMe* rateMe);

@@ -1,0 +1,16 @@
+// cTutorialAntitank: the anti-tank lesson (type 1, three stages). The enemy
+// manager moves it to stage 1 when the first tank appears; the world moves
+// it to 2 (pausing the battle and pointing at the third tower slot) five
+// seconds of battle time later and to 3 thirty seconds after that; building
+// the anti-tank tower ends it. The step only keeps the battle time in its
+// stage (scaled by the speed-up factor, standing still while paused) and
+// runs the world's glow.
+#pragma once
+
+#include "Progress/cTutorial.h"
+
+class cTutorialAntitank : public cTutorial {
+ public:
+  explicit cTutorialAntitank(Engine::iXML* document) : cTutorial(1, document) {}
+  void update(float dt) override;
+};

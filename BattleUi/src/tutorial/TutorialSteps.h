@@ -1,0 +1,28 @@
+// Helpers shared by the battle's lesson steps.
+#pragma once
+
+#include "Engine/cVector2.h"
+
+class cTowerBase;
+class cTutorialManager;
+
+namespace Engine {
+class iXML;
+}
+
+namespace tutorial_steps {
+
+// The lesson's element of the tutorial document, or null.
+Engine::iXML* lessonNode(Engine::iXML* document, const char* name);
+// A display copy of a tower of that class (the root of its tree in that
+// world), placed at the point and not on the field; null without a towers
+// manager.
+cTowerBase* makeDisplayTower(int towerClass, int worldNumber, const Engine::cVector2& at);
+// Draws a display tower at its position: platform, then guns and head.
+void drawDisplayTower(cTowerBase* tower);
+// Asks the tip manager for the tip at the point (forced: also when seen).
+void requestTip(unsigned tip, const Engine::cVector2& point, bool modal);
+// The pointer button is held (the player is pressing or dragging).
+bool pointerHeld();
+
+}  // namespace tutorial_steps

@@ -1,0 +1,207 @@
+// The battle's button lessons (unpause, speed-up) and the anti-tank lesson's
+// clock, run by the real tutorial manager over the real game state and real
+// towers; the battle's buttons they highlight are the tutorial's link to
+// the battle, filled here the way the battle screen fills it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../Towers/TowersFixture.h"
+#include "BattleUi/BattleTutorials.h"
+#include "BattleUi/TutorialBattleLink.h"
+#include "Gui/widgets/cGlow.h"
+#include "Progress/cGameState.h"
+#include "Progress/cTutorialManager.h"
+
+namespace {
+
+class BattleLessonsTest : public towerstest::TowersFixture {
+ protected:
+  void SetUp() override {
+    TowersFixture::SetUp();
+    startTowers();
+    m_state->m_speedUpFactor = 3;
+    registerBattleTutorials();
+    TutorialBattleLink& link = tutorialBattleLink();
+    link = TutorialBattleLink{};
+    link.isBattleLoaded = [this] { return m_battleLoaded; };
+    link.highlightPauseButton = [this](bool on) { m_calls.push_back(on ? "pause on" : "pause off"); };
+    link.highlightSpeedUpButton = [this](bool on) { m_calls.push_back(on ? "speed on" : "speed off"); };
+  }
+  void TearDown() override {
+    tutorialBattleLink() = TutorialBattleLink{};
+    clearTutorialStepMakers();
+    TowersFixture::TearDown();
+  }
+  cTutorialManager& tutorials() { return *m_state->getTutorialManager(); }
+  void buildTower() { ASSERT_NE(build(0, cell(4, 4)), nullptr); }
+  void frames(int n = 1) {
+    for (int i = 0; i < n; ++i) tutorials().update(0.016f);
+  }
+
+  bool m_battleLoaded = true;
+  std::vector<std::string> m_calls;
+};
+
+// The first battle: paused at the start, a tower is built, the pause button
+// is highlighted until the player resumes; then the speed-up button is
+// highlighted until speed-up is on. Both lessons end seen.
+TEST_F(BattleLessonsTest, TheFirstBattleTeachesResumeThenSpeedUp) {
+  ASSERT_NE(tutorials().startTutorial(cTutorialManager::kUnpause), nullptr);
+  ASSERT_NE(tutorials().startTutorial(cTutorialManager::kSpeedUp), nullptr);
+  m_state->m_paused = true;
+  frames(3);
+  EXPECT_TRUE(m_calls.empty()) << "no tower yet";
+  m_state->m_paused = false;
+  frames();
+  m_state->m_paused = true;
+  frames();
+  EXPECT_TRUE(m_calls.empty()) << "pausing before any tower does nothing";
+  buildTower();
+  frames(3);
+  EXPECT_EQ(m_calls, std::vector<std::string>{"pause on"}) << "speed-up waits for the first lesson";
+  m_state->m_paused = false;
+  frames();
+  // The unpause lesson ends and is marked seen before the speed-up lesson
+  // runs in the same frame, which finds the battle running.
+  EXPECT_EQ(m_calls, (std::vector<std::string>{"pause on", "pause off", "speed on"}));
+  EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kUnpause));
+  EXPECT_EQ(tutorials().findTutorial(cTutorialManager::kUnpause), nullptr);
+  frames(5);
+  EXPECT_EQ(m_calls.size(), 3u) << "highlighted until speed-up is on";
+  m_state->m_speedUp = true;
+  frames(2);
+  EXPECT_EQ(m_calls.back(), "speed off");
+  EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kSpeedUp));
+  EXPECT_EQ(tutorials().getStepCount(), 0u);
+}
+
+TEST_F(BattleLessonsTest, ARunningBattleHighlightsPauseOnlyOnceItIsPaused) {
+  tutorials().startTutorial(cTutorialManager::kUnpause);
+  buildTower();
+  frames(3);
+  EXPECT_TRUE(m_calls.empty());
+  m_state->m_paused = true;
+  frames();
+  EXPECT_EQ(m_calls, std::vector<std::string>{"pause on"});
+  m_state->m_paused = false;
+  frames();
+  EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kUnpause));
+}
+
+TEST_F(BattleLessonsTest, SpeedUpAfterAnEarlierBattleAndWithSpeedUpAlreadyOn) {
+  tutorials().markTutorialShown(cTutorialManager::kUnpause);
+  tutorials().startTutorial(cTutorialManager::kSpeedUp);
+  m_state->m_paused = true;
+  buildTower();
+  frames();
+  EXPECT_TRUE(m_calls.empty()) << "not while paused";
+  m_state->m_paused = false;
+  m_state->m_speedUp = true;
+  frames();
+  EXPECT_EQ(m_calls, std::vector<std::string>{"speed on"});
+  frames();
+  EXPECT_EQ(m_calls, (std::vector<std::string>{"speed on", "speed off"})) << "one update only";
+  EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kSpeedUp));
+}
+
+TEST_F(BattleLessonsTest, WithoutABattleTheLessonsWait) {
+  m_battleLoaded = false;
+  tutorials().startTutorial(cTutorialManager::kUnpause);
+  tutorials().markTutorialShown(cTutorialManager::kUnpause);
+  m_state->m_paused = true;
+  buildTower();
+  frames(3);
+  EXPECT_TRUE(m_calls.empty());
+  tutorialBattleLink() = TutorialBattleLink{};  // no hooks at all
+  frames(3);
+  EXPECT_EQ(tutorials().getStepCount(), 1u);
+}
+
+// The anti-tank lesson counts battle time: the frame time times the speed-up
+// factor (whether or not speed-up is on), nothing while paused.
+TEST_F(BattleLessonsTest, TheAntitankClockRunsOnBattleTime) {
+  cTutorial* step = tutorials().startTutorial(cTutorialManager::kAntitank);
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->getStageCount(), 3);
+  EXPECT_EQ(step->getShownAtStage(), 3);
+  step->setStage(1);
+  m_state->m_paused = true;
+  tutorials().update(0.1f);
+  EXPECT_FLOAT_EQ(step->getTimeInStage(), 0.0f);
+  m_state->m_paused = false;
+  tutorials().update(0.1f);
+  EXPECT_NEAR(step->getTimeInStage(), 0.3f, 1e-6f);
+  step->setStage(3);
+  EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kAntitank));
+  tutorials().update(0.1f);
+  EXPECT_EQ(tutorials().findTutorial(cTutorialManager::kAntitank), nullptr);
+}
+
+TEST_F(BattleLessonsTest, AMissionStartsItsLessonsUnlessItIsATournament) {
+  startBattleTutorials(true);
+  EXPECT_EQ(tutorials().getStepCount(), 0u);
+  startBattleTutorials(false);
+  for (int type : {cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause,
+                   cTutorialManager::kSpeedUp})
+    EXPECT_NE(tutorials().findTutorial(type), nullptr) << type;
+  EXPECT_EQ(tutorials().getStepCount(), 3u);
+  // Completing the mission ends the first lesson, counted as seen.
+  onMissionCompletedTutorials();
+  tutorials().update(0.016f);
+  EXPECT_EQ(tutorials().findTutorial(cTutorialManager::kTowerDeployment), nullptr);
+  EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kTowerDeployment));
+}
+
+// The first tank: 5 s of battle time later the battle pauses, the hero
+// slots slide away and the towers panel out, and the world glows; 30 s of
+// running battle after that the lesson ends. A completed mission sends it
+// back to stage 0.
+TEST_F(BattleLessonsTest, TheFirstTankCallsForTheAntitankTowerFiveSecondsLater) {
+  std::vector<std::string> calls;
+  TutorialBattleLink& link = tutorialBattleLink();
+  link.world = [this] { return m_world.get(); };
+  link.setPause = [&](bool on) { calls.push_back(on ? "pause" : "resume"); };
+  link.heroPanelToStart = [&] { calls.push_back("hero slots in"); };
+  link.towersPanelToTarget = [&] { calls.push_back("towers out"); };
+  onTankSpawnedTutorial();
+  cTutorial* step = tutorials().findTutorial(cTutorialManager::kAntitank);
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->getStage(), 1);
+  onTankSpawnedTutorial();
+  EXPECT_EQ(step->getStage(), 1) << "a second tank changes nothing";
+  auto frame = [&](float dt) {
+    tutorials().update(dt);
+    updateAntitankTutorial();
+  };
+  for (int i = 0; i < 16; ++i) frame(0.1f);  // 4.8 s at speed-up factor 3
+  EXPECT_EQ(step->getStage(), 1);
+  EXPECT_FALSE(m_world->getGlow().isEnabled());
+  frame(0.1f);
+  EXPECT_EQ(step->getStage(), 2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause", "hero slots in", "towers out"}));
+  EXPECT_TRUE(m_world->getGlow().isEnabled());
+  m_state->m_paused = true;
+  for (int i = 0; i < 200; ++i) frame(0.1f);
+  EXPECT_EQ(step->getStage(), 2) << "the wait counts only while the battle runs";
+  m_state->m_paused = false;
+  for (int i = 0; i < 102; ++i) frame(0.1f);  // stage 3 at 30.3 s, gone a frame later
+  EXPECT_EQ(tutorials().findTutorial(cTutorialManager::kAntitank), nullptr);
+  EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kAntitank));
+  EXPECT_FALSE(m_world->getGlow().isEnabled());
+}
+
+TEST_F(BattleLessonsTest, TheAntitankTowerOrAWonMissionSettlesTheLesson) {
+  onTankSpawnedTutorial();
+  cTutorial* step = tutorials().findTutorial(cTutorialManager::kAntitank);
+  ASSERT_NE(step, nullptr);
+  onMissionCompletedTutorials();
+  EXPECT_EQ(step->getStage(), 0);
+  EXPECT_FALSE(tutorials().isTutorialShown(cTutorialManager::kAntitank));
+  ASSERT_NE(build(2, cell(6, 6)), nullptr);  // the anti-tank tower
+  EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kAntitank));
+  tutorials().update(0.016f);
+  EXPECT_EQ(tutorials().findTutorial(cTutorialManager::kAntitank), nullptr);
+}
+
+}  // namespace
