@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Battle/CurrencyConversion.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cSaveReader.h"
 #include "Battle/cWorld.h"
@@ -89,23 +90,12 @@ void openSuppliesInShop() {
   if (towerBattleLink().requestShop) towerBattleLink().requestShop();
 }
 
-int starsToMoneyRate() {
-  int rate = 0;
-  if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance()) {
-    Engine::cResourceHandle<Engine::cXML> game;
-    game.adopt(resources->getXML("game/game.xml"));
-    Engine::iXML* currency = nullptr;
-    if (game.get() && game.get()->getChild("currency", currency) && currency)
-      Engine::parseIntW(rate, currency->getAttribute("stars_to_money"));
-  }
-  return rate > 0 ? rate : 10;
-}
 }  // namespace
 
 int convertMoneyToStars(int amount) {
-  const int rate = starsToMoneyRate();
+  // The battle's one conversion: at least one star, rounded up.
   if (amount <= 0) return 1;
-  return std::max(1, (amount + rate - 1) / rate);
+  return convertCurrency(kCurrencyMoney, kCurrencyStars, amount);
 }
 
 cTowersManager::cTowersManager(cWorld* world, cPanZoom* panZoom)

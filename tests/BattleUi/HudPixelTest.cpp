@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Battle/cPanZoom.h"
+#include "BattleUi/cEntryPointMarkerExt.h"
 #include "BattleUi/cHealthBar.h"
 #include "BattleUi/cMainWaveMarker.h"
 #include "BattleUi/cStatistic.h"

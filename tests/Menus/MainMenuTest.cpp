@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "Battle/cGame.h"
+#include "Battle/cWorld.h"
 #include "BattleSave.h"
 #include "Engine/iFileManager.h"
 #include "Engine/iSettings.h"
@@ -15,6 +17,7 @@
 #include "Menus/cCredits.h"
 #include "Menus/cMoregames.h"
 #include "Platform/pfSystem.h"
+#include "Progress/cGameState.h"
 #include "Widgets/cPageMarker.h"
 
 namespace {
@@ -81,9 +84,13 @@ TEST_F(ResumeQuestion, LeftResumesTheSavedBattle) {
   ASSERT_TRUE(m_game->clickWidget(kResume, "btnleft"));
   m_game->step(2);
   EXPECT_EQ(mainMenu().getResumeDialog(), nullptr);
-  EXPECT_TRUE(App::hasBattleSave());
-  // No battle in this game yet: the request to resume it is logged.
-  EXPECT_TRUE(m_game->logContains("switchMode: mode 3 has no screen"));
+  // The battle of the save's world and mission is built; this save is
+  // damaged, so the battle refuses it and the mission starts afresh.
+  ASSERT_TRUE(m_game->stepUntil([&] { return getGame() && getGame()->isLoaded(); }, 600));
+  EXPECT_EQ(m_game->mode(), 3);
+  EXPECT_EQ(getGame()->getWorld()->getWorldNumber(), 1);
+  EXPECT_EQ(cGameState::getInstance()->m_currentMission, 0);
+  EXPECT_EQ(cGameState::getInstance()->m_currentWave, 0);
 }
 
 TEST_F(ResumeQuestion, RightDeletesTheSaveAndAsksForTheMissionSelection) {

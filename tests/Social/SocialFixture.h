@@ -129,11 +129,14 @@ class SocialFixture : public ::testing::Test {
     m_files.reset();
   }
 
-  // A data file; the file manager is started again so that it sees it.
+  // A data file; the file manager is started again so that it sees it. The
+  // resource manager stays: a running game state holds documents of it.
   void writeData(const std::string& name, const std::string& text) {
     test::writeFile(m_root.path() / "data" / name, text);
-    stopServices();
-    startServices();
+    m_constants.reset();
+    m_files.reset();
+    m_files = std::make_unique<Engine::cFileManager>(m_root.path().wstring(), "pack");
+    m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
   }
   // A facade over the offline network whose answers land in m_answers.
   cFacebookComponent& component() {

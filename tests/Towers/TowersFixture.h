@@ -119,7 +119,7 @@ class TowersFixture : public battletest::BattleFixture {
     writeData("game/towers_hierarchy.xml", hierarchy());
     writeData("game/towers.xml", towers);
     writeData("game/bullets.xml", bulletsFile());
-    writeData("game/game.xml", "<game><currency stars_to_money=\"10\"/></game>");
+    writeData("game/game.xml", "<game coins_to_stars=\"4\" stars_to_money=\"10\"/>");
     ASSERT_TRUE(startBattle());
     m_state->m_currentWorld = 0;
     m_state->m_lives = 20;

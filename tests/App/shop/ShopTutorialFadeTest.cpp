@@ -40,9 +40,11 @@ TEST_F(ShopLesson, WaitsForStarsThenPointsAtBuyUntilTheShopIsLeft) {
   EXPECT_FALSE(buyGlows());
   EXPECT_EQ(game().getStars(), 500 - 120);
 
-  cTutorial* step = lesson();
+  // Leaving the shop finishes the lesson: the manager marks it shown and
+  // lets it go.
   clickShopWidget("close");
-  EXPECT_EQ(step->getStage(), 3);
+  EXPECT_TRUE(game().getTutorialManager()->isTutorialShown(cPageTower::kTutorialType));
+  EXPECT_EQ(lesson(), nullptr);
   ASSERT_TRUE(runningWithin(App::kMissionSelection, 60));
 }
 
