@@ -11,6 +11,7 @@ import subprocess
 import sys
 
 from svgkit import c, lin, rad, stroke, svg, write
+from gen_icons import prize_places
 
 
 def background():
@@ -133,7 +134,8 @@ def render(svg_path, png_path):
 def main(root):
     pictures = {"background": background(), "mission_icons": mission_strip(),
                 "world_1": world_badge("fields"), "world_2": world_badge("river"),
-                "world_3": world_badge("mountains"), "map_schemes": map_schemes()}
+                "world_3": world_badge("mountains"), "map_schemes": map_schemes(),
+                "prize_places": prize_places()}
     for name, text in pictures.items():
         source = os.path.join(root, "art/selection", name + ".svg")
         write(source, text)

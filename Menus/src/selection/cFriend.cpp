@@ -30,6 +30,8 @@ void placePlayerText(guiText* text, float scale, const Engine::cVector2& positio
 cFriend::cFriend(std::int32_t id, Engine::iXML* layout, socialUserRecord user, int score,
                  bool isPlayer)
     : guiObject(id), m_score(score), m_user(std::move(user)), m_isPlayer(isPlayer) {
+  // A row in a dialog of its own is drawn at its element's depth.
+  if (layout) Engine::parseFloatW(m_depth, layout->getAttribute("deep"));
   m_avatar = new gfxWebSprite(layout, "avatar");
   m_avatarFrame = new gfxSprite(layout, "avatar_frame");
   if (hasChild(layout, "prize_place")) {

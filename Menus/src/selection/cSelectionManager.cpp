@@ -62,6 +62,7 @@ void cSelectionManager::load() {
   m_missionSelector = std::make_unique<cMissionSelector>(m_layout);
   m_missionSelector->setHooks(m_hooks);
   m_tournamentSelector = std::make_unique<cTournamentSelector>(m_layout);
+  m_tournamentSelector->setHooks(m_hooks);
   m_background = std::make_unique<gfxSprite>(m_layout, "background");
   Engine::iXML* sounds = nullptr;
   if (m_layout->getChild("sounds", sounds)) {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "Battle/BattleSave.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iEngine.h"
 #include "Engine/iResourceManager.h"
@@ -279,12 +278,14 @@ int cTournamentSelector::update(float dt) {
     case kPlayId: {
       if (!prepareBattle()) return 0;
       const cGameState* state = cGameState::getInstance();
-      if (!hasBattleSave()) return 1;
-      if (isBattleSaveFor(tournamentpanel::tournamentWorld(), state->m_currentMission)) {
+      if (!m_hooks.hasBattleSave || !m_hooks.hasBattleSave()) return 1;
+      int world = -1, mission = -1;
+      if (m_hooks.readBattleSaveHeader && m_hooks.readBattleSaveHeader(world, mission) &&
+          world == tournamentpanel::tournamentWorld() && mission == state->m_currentMission) {
         showResumeDialog();
         return 0;
       }
-      deleteBattleSave();
+      if (m_hooks.deleteBattleSave) m_hooks.deleteBattleSave();
       return 1;
     }
     case kAuthorizeId:
@@ -315,7 +316,7 @@ void cTournamentSelector::onResumeSavedGame(void* selector) {
 
 void cTournamentSelector::onStartNewGame(void* selector) {
   auto* self = static_cast<cTournamentSelector*>(selector);
-  deleteBattleSave();
+  if (self->m_hooks.deleteBattleSave) self->m_hooks.deleteBattleSave();
   if (self->m_resumeDialog) self->m_resumeDialog->show(false);
 }
 

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Menus/selection/SelectionHooks.h"
+
 class cDialog;
 class cFriend;
 class cTournamentCountdown;
@@ -53,6 +55,8 @@ class cTournamentSelector {
   cTournamentSelector& operator=(const cTournamentSelector&) = delete;
   virtual ~cTournamentSelector();
 
+  // The player's mid-mission save, as the screen reaches it.
+  void setHooks(const SelectionHooks& hooks) { m_hooks = hooks; }
   void load();
   // 1: start the tournament battle; 0: nothing.
   int update(float dt);
@@ -96,4 +100,5 @@ class cTournamentSelector {
   guiManager* m_gui = nullptr;
   int m_schemeIndex = -1;
   std::wstring m_addFriendMessage;
+  SelectionHooks m_hooks;
 };
