@@ -8,7 +8,9 @@
 #include <set>
 #include <string>
 
+#include "Battle/cMissionManager.h"
 #include "Battle/cTournamentWaveGenerator.h"
+#include "Battle/cWorld.h"
 #include "Battle/cWave.h"
 #include "BattleFixture.h"
 #include "Enemies/cEnemyManager.h"
@@ -36,6 +38,15 @@ class TournamentWaveGeneratorTest : public BattleFixture {
               "<c world_size=\"1024,768\"><cell cell_size=\"40\" rect=\"0,0,42,42\" frames=\"5\"/>"
               "<worlds><world world_number=\"2\" path=\"game/w1.xml\" units_path=\"game/gen_units.xml\">"
               "<title string=\"T\"/></world></worlds></c>");
+    // The mission of the tournament test: a plain wave and a template.
+    writeData("game/w1.xml",
+              "<w><mission><background><background rect=\"0,0,1024,768\"/><pathes>"
+              "<path id=\"1\"><p point=\"0,300\"/><p point=\"100,300\"/><p point=\"200,300\"/></path>"
+              "</pathes></background><waves>"
+              "<wave><enemies><a enemy_id=\"soldier\" path_id=\"1\" count=\"10\" delta_time=\"2\"/>"
+              "</enemies></wave>"
+              "<wave><enemies><a random=\"1\" enemy_id=\"soldier\" path_id=\"1\" count=\"%\" delta_time=\"1\"/>"
+              "</enemies></wave></waves></mission></w>");
     copyBundled(cTournamentWaveGenerator::kTuningFile);
     ASSERT_TRUE(startBattle());
     cEnemyManager::resetWorldUnitsPaths();
@@ -201,6 +212,28 @@ TEST_F(TournamentWaveGeneratorTest, NextWaveAddsUnitsAndShortensIntervals) {
     EXPECT_FLOAT_EQ(next->getGroups()[0].deltaTime, 1.8f);
     EXPECT_EQ(wave.getGroups()[0].count, 10u) << "the source wave stays";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A tournament battle goes on past its mission's waves, each wave made
+// harder from the one before (the bundled tuning adds 2 units to a group);
+// templates are filled when the mission loads.
+TEST_F(TournamentWaveGeneratorTest, ATournamentBattleGoesOnPastItsWaves) {
+  m_state->m_tournamentBattle = true;
+  std::unique_ptr<cWorld> world = loadLevel();
+  ASSERT_NE(world->getMissionManager(), nullptr);
+  cMissionManager& waves = *world->getMissionManager();
+  ASSERT_EQ(waves.getWaveCount(), 2);
+  EXPECT_EQ(waves.getWave(1)->getGroups()[0].count, 12u) << "the bundled soldier count";
+  world->startWave(3);
+  ASSERT_EQ(waves.getWaveCount(), 4);
+  EXPECT_EQ(waves.getWave(2)->getGroups()[0].count, 14u);
+  EXPECT_EQ(waves.getWave(3)->getGroups()[0].count, 16u);
+  EXPECT_NEAR(waves.getWave(3)->getGroups()[0].deltaTime, 0.81f, 1e-4f);
+  m_state->m_tournamentBattle = false;
 }
 
 }  // namespace
