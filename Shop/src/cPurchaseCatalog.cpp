@@ -7,6 +7,7 @@
 #include "Engine/iXML.h"
 #include "Events/Bonus/cBonusAction.h"
 #include "Events/Bonus/cBonusActionManager.h"
+#include "Events/cActionShowBegginersPackActionEvent.h"
 #include "Widgets/AppHelpers.h"
 
 namespace {
@@ -30,11 +31,20 @@ int currencyCode(const std::wstring& text) {
   return word == "stars" ? 1 : 2;
 }
 
+// The beginner's pack message shows its price through the catalogue.
+std::wstring displayPriceOf(const std::string& key) {
+  cPurchaseCatalog* catalog = getPurchaseCatalog();
+  return catalog ? catalog->getPurchase(key).m_displayPrice : std::wstring();
+}
+
 }  // namespace
 
-cPurchaseCatalog::cPurchaseCatalog() { load(); }
+cPurchaseCatalog::cPurchaseCatalog() {
+  load();
+  setPurchasePriceSource(&displayPriceOf);
+}
 
-cPurchaseCatalog::~cPurchaseCatalog() = default;
+cPurchaseCatalog::~cPurchaseCatalog() { setPurchasePriceSource(nullptr); }
 
 void cPurchaseCatalog::load() {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();

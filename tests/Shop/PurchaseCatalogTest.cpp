@@ -2,6 +2,8 @@
 // keys are their first word, currencies only by their exact words, groups
 // translate keys (the last group of a name wins), unknown keys give a
 // default item that stays.
+#include "Events/Bonus/cBonusActionBase.h"
+#include "Events/Bonus/cBonusActionManager.h"
 #include "ShopFixture.h"
 
 namespace shoptest {
@@ -60,6 +62,31 @@ TEST_F(PurchaseCatalogTest, MissingFileLeavesTheCatalogueEmpty) {
   std::vector<std::string> keys;
   EXPECT_EQ(getPurchaseCatalog()->getPurchaseKeys(keys), 0);
   EXPECT_EQ(getPurchaseCatalog()->getPurchase("coins_100").m_amount, 1);
+}
+
+}  // namespace shoptest
+
+namespace shoptest {
+
+TEST_F(PurchaseCatalogTest, RunningBonusOfferAddsItsPercentTruncated) {
+  writeData("actions/actions.xml",
+            "<actions><offer tag=\"bonusaction\"><action percent=\"30\" time=\"100\"/></offer>"
+            "</actions>");
+  writeData("common/purchases.xml",
+            "<purchases><payments>"
+            "<a purchase_key=\"p15\" default_price=\"$1\" amount=\"15\"/>"
+            "<a purchase_key=\"p100\" default_price=\"$2\" amount=\"100\"/>"
+            "</payments></purchases>");
+  start();
+  cPurchaseCatalog& catalog = *getPurchaseCatalog();
+  auto* offers = new cBonusActionManager();
+  EXPECT_EQ(catalog.getPurchase("p15").m_bonusAmount, 0) << "offer not running";
+  offers->getAction(kBonusActionTimed)->start();
+  EXPECT_EQ(catalog.getPurchase("p15").m_bonusAmount, 4);  // 4.5 truncated
+  EXPECT_EQ(catalog.getPurchase("p100").m_bonusAmount, 30);
+  EXPECT_EQ(catalog.getPurchase("p100").m_displayPrice, L"$2");
+  delete offers;
+  EXPECT_EQ(catalog.getPurchase("p100").m_bonusAmount, 0);
 }
 
 }  // namespace shoptest

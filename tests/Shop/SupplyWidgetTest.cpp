@@ -1,0 +1,154 @@
+// The supply widget over real prices and a real profile: a purchase pays
+// once and counts once (and survives a restart), a shortfall changes
+// nothing, a locked supply unlocks free, a chest is saved before the
+// roulette is asked for, and widgets of no supply or of a negative price sell
+// nothing. Also the supplies column: "suppl" children become widgets in its
+// slider, and the locked column ignores input and the tutorial.
+#include "Engine/cXML.h"
+#include "Gui/widgets/guiText.h"
+#include "Events/EventRewards.h"
+#include "Progress/GameStateKey.h"
+#include "Progress/Supplies.h"
+#include "Progress/cTutorialManager.h"
+#include "Progress/cSuppliesControl.h"
+#include "Shop/cSupplyWidget.h"
+#include "Shop/cSuppliesColumnPage.h"
+#include "Widgets/cSlider.h"
+#include "ShopFixture.h"
+
+namespace shoptest {
+
+std::string supplyNodeText(const char* type) {
+  return std::string("<suppl type=\"") + type +
+         "\"><text tag=\"price_text\" string=\"-\"/><text tag=\"number_text\" string=\"-\"/>"
+         "<image tag=\"supply_icon\"/><image tag=\"gray_supply_icon\"/></suppl>";
+}
+
+class SupplyWidgetTest : public ShopFixture {
+ protected:
+  void SetUp() override {
+    ShopFixture::SetUp();
+    writeData("common/suppliescontrol.xml",
+              "<s><supply price_buy=\"100\"/><supply price_buy=\"-5\"/><supply/><supply/>"
+              "<supply/><supply/><supply price_buy=\"10\"/></s>");
+    start();
+    m_supplies = std::make_unique<cSuppliesControl>();
+  }
+  void TearDown() override {
+    m_supplies.reset();
+    ShopFixture::TearDown();
+  }
+  std::unique_ptr<cSupplyWidget> widget(const char* type) {
+    const std::string text = supplyNodeText(type);
+    Engine::cXML node(text.c_str(), text.size());
+    return std::make_unique<cSupplyWidget>(7, &node);
+  }
+  std::wstring textOf(cSupplyWidget& w, const char* name) {
+    auto* text = dynamic_cast<guiText*>(w.getChild(name));
+    return text ? text->getText() : L"<missing>";
+  }
+  std::unique_ptr<cSuppliesControl> m_supplies;
+};
+
+TEST_F(SupplyWidgetTest, UnlockedSupplyIsPaidOnceAndCountedOnce) {
+  unlockSupply(0);
+  auto repair = widget("auto_repair");
+  ASSERT_EQ(repair->getSupplyType(), 0);
+  state().setCoins(99);
+  repair->buy();
+  EXPECT_EQ(state().getCoins(), 99);
+  EXPECT_EQ(getSupplyCount(0), 0);
+  EXPECT_EQ(count("buy_supply"), 0);
+
+  state().setCoins(100);
+  repair->buy();
+  EXPECT_EQ(state().getCoins(), 0);
+  EXPECT_EQ(getSupplyCount(0), 1);
+  ASSERT_EQ(count("buy_supply"), 1);
+  EXPECT_EQ(m_reports->reports.back().pairs,
+            "supply=auto_repair;mission_count=0;whereis=" + currentEventPlace() + ";");
+  repair->update(0.0f);
+  EXPECT_EQ(textOf(*repair, "price_text"), L"100");
+  EXPECT_EQ(textOf(*repair, "number_text"), L"1");
+  EXPECT_TRUE(repair->getChild("supply_icon")->isVisible());
+  EXPECT_FALSE(repair->getChild("gray_supply_icon")->isVisible());
+
+  m_supplies.reset();
+  restart();
+  m_supplies = std::make_unique<cSuppliesControl>();
+  EXPECT_EQ(state().getCoins(), 0);
+  EXPECT_EQ(getSupplyCount(0), 1);
+}
+
+TEST_F(SupplyWidgetTest, LockedSupplyShowsGreyAndUnlocksFree) {
+  auto repair = widget("auto_repair");
+  repair->update(0.0f);
+  EXPECT_FALSE(repair->getChild("supply_icon")->isVisible());
+  EXPECT_TRUE(repair->getChild("gray_supply_icon")->isVisible());
+  EXPECT_EQ(textOf(*repair, "number_text"), L"");
+  EXPECT_EQ(textOf(*repair, "price_text"), L"-") << "the layout's own text";
+  EXPECT_EQ(repair->getCurrentPrice(), 0);
+
+  state().setCoins(0);
+  repair->buy();
+  EXPECT_TRUE(m_supplies->isSupplyUnlocked(0));
+  EXPECT_EQ(getSupplyCount(0), 0);
+  EXPECT_EQ(state().getCoins(), 0);
+  EXPECT_EQ(count("buy_supply"), 0);
+  restart();
+  EXPECT_EQ(state().getIntValue(getGameStateKeyName(suppliesType2Const(0)), -1), 0) << "saved";
+}
+
+TEST_F(SupplyWidgetTest, ChestIsSavedBeforeTheRouletteAndOddWidgetsSellNothing) {
+  unlockSupply(6);
+  state().setCoins(10);
+  auto chest = widget("newby_chest");
+  chest->buy();  // no roulette view: nothing more happens
+  EXPECT_EQ(getSupplyCount(6), 1);
+  EXPECT_EQ(state().getCoins(), 0);
+  m_supplies.reset();
+  restart();
+  m_supplies = std::make_unique<cSuppliesControl>();
+  EXPECT_EQ(getSupplyCount(6), 1) << "saved before the roulette";
+
+  unlockSupply(1);
+  state().setCoins(50);
+  struct Row {
+    const char* type;
+    int supply;
+  } rows[] = {{"no_such_supply", cSupplyWidget::kNoSupply}, {"resurrection", 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.type);
+    auto odd = widget(row.type);
+    EXPECT_EQ(odd->getSupplyType(), row.supply);
+    odd->buy();
+    odd->update(0.0f);
+    EXPECT_EQ(state().getCoins(), 50);
+  }
+  EXPECT_EQ(getSupplyCount(1), 0);
+  EXPECT_NE(m_log.find("names no supply"), std::string::npos);
+}
+
+TEST_F(SupplyWidgetTest, ColumnFilesEverySupplInItsSliderAndFreezesWhenLocked) {
+  const std::string text = "<shop_column type=\"supplies\"><supply_slider icons_scheme=\"2,1\"/>" +
+                           supplyNodeText("auto_repair") + supplyNodeText("freeze") +
+                           "<supply type=\"freeze\"/></shop_column>";
+  Engine::cXML node(text.c_str(), text.size());
+  cSuppliesColumnPage page(3, nullptr, "supplies");
+  page.load(&node);
+  ASSERT_EQ(page.getSlider()->getItems().size(), 2u);
+  EXPECT_EQ(static_cast<cSupplyWidget*>(page.getSlider()->getItems()[1])->getSupplyType(), 4);
+
+  const std::string bare = "<shop_column type=\"supplies\">" + supplyNodeText("freeze") + "</shop_column>";
+  Engine::cXML bareNode(bare.c_str(), bare.size());
+  cSuppliesColumnPage empty(4, nullptr, "supplies");
+  empty.load(&bareNode);
+  EXPECT_TRUE(empty.getSlider()->getItems().empty()) << "no slider settings, no page";
+
+  state().setIntValue("page_supplies_locked_state", 1);
+  EXPECT_EQ(page.update(0.1f), 0);
+  cTutorialManager* tutorials = state().getTutorialManager();
+  if (tutorials) EXPECT_EQ(tutorials->findTutorial(cSupplyWidget::kTutorialType), nullptr);
+}
+
+}  // namespace shoptest
