@@ -9,7 +9,9 @@
 #include "Battle/cGame.h"
 #include "Battle/cMissionOver.h"
 #include "Battle/cWorld.h"
+#include "BattleUi/cInGameMenu.h"
 #include "Enemies/cEnemyManager.h"
+#include "Towers/cTowersManager.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iInput.h"
 #include "Engine/iReportSystem.h"
@@ -88,6 +90,7 @@ void cGame::setSpeedUp(bool on) {
 }
 
 void cGame::pauseOnDeactivate() {
+  if (m_towers) m_towers->cancelFloatingTower();
   const cGameState* state = cGameState::getInstance();
   if (state && state->m_heroManagement) return;
   if (m_pauseBox) m_pauseBox->setState(1);
@@ -132,6 +135,7 @@ void cGame::handleButton(int id) {
       m_state = kInGameMenu;
       if (gameAppLink().updateAdsState) gameAppLink().updateAdsState();
       if (m_enemies) m_enemies->stopEngineSounds();
+      if (m_inGameMenu) m_inGameMenu->show(true);
       break;
     case kPauseBox:
       if (applyPause()) setSpeedUp(false);
@@ -304,6 +308,7 @@ void cGame::restartMission(bool deleteSave) {
   if (!state || !m_world) return;
   m_state = kPlaying;
   if (m_missionOver) m_missionOver->show(false);
+  if (m_inGameMenu) m_inGameMenu->show(false);
   if (!startMission(state->m_currentMission))
     Engine::debugPrint("(WW) cGame: mission %d could not be restarted", state->m_currentMission);
 }

@@ -9,7 +9,11 @@
 #include "Battle/cGame.h"
 #include "Battle/cMissionOver.h"
 #include "Battle/cWorld.h"
+#include "BattleUi/BattleTutorials.h"
 #include "Enemies/cEnemyManager.h"
+#include "Enemies/cInterceptorsManager.h"
+#include "Towers/cBulletsManager.h"
+#include "Towers/cTowersManager.h"
 #include "Engine/TextUtils.h"
 #include "Events/Notifications/cNotification.h"
 #include "Progress/GameStateKey.h"
@@ -21,6 +25,8 @@
 namespace {
 
 constexpr unsigned kMissionState = 2;
+// Won perfectly with towers of the first kind only.
+constexpr int kFirstKindOnlyAchievement = 9;
 constexpr unsigned kUnlockedWorlds = 4;
 constexpr unsigned kWorldStars = 17;
 constexpr unsigned kMissionStars = 18;
@@ -29,9 +35,7 @@ constexpr unsigned kFinishMissionsCount = 24;
 // Result states of "world_%d_mission_%d_state".
 constexpr int kOpen = 1;
 constexpr int kLowOrLost = 5;
-// Tutorials of the battle's end.
-constexpr int kTowerDeploymentTutorial = 0;
-constexpr int kPauseTutorial = 1;
+// The lesson of the hero-tower collection phase.
 constexpr int kCollectionTutorial = 3;
 
 void playSound(const char* name) {
@@ -56,11 +60,8 @@ void cGame::runVictory(float dt) {
   (void)dt;
   cGameState* state = cGameState::getInstance();
   if (!state || !m_world) return;
-  if (cTutorialManager* tutorials = state->getTutorialManager()) {
-    if (cTutorial* pause = tutorials->findTutorial(kPauseTutorial)) pause->setStage(0);
-    if (tutorials->findTutorial(kTowerDeploymentTutorial))
-      tutorials->markTutorialShown(kTowerDeploymentTutorial);
-  }
+  onMissionCompletedTutorials();
+  if (m_towers) m_towers->setAutoRepair(false);
   deleteBattleSave();
   playSound("mission_completed");
 
@@ -106,6 +107,12 @@ void cGame::runVictory(float dt) {
   unlockNextMission();
   if (m_missionOver) m_missionOver->showResult(m_result);
   storeMissionResult();
+  if (rank == 4 && m_towers && m_towers->isOnlyBasicTowers())
+    if (cNotification* notifications = getNotifications()) {
+      cNotificationRequest request;
+      request.id = kFirstKindOnlyAchievement;
+      notifications->addNotification(request);
+    }
 
   const int missions = m_world->getMissionCount();
   int perfect = 0, good = 0, finished = 0;
@@ -183,10 +190,13 @@ void cGame::enterCollectionState(int nextState) {
   cGameState* state = cGameState::getInstance();
   m_state = (nextState == 6 || nextState == 7) ? kCollection : kCollectionWithManagement;
   setSpeedUp(false);
+  if (m_bullets) m_bullets->clear();
   if (nextState != 7) {
+    if (m_interceptors) m_interceptors->clear();
     if (m_enemies) m_enemies->clear();
     if (m_constructions) m_constructions->reset();
   }
+  if (m_towers) m_towers->cancelFloatingTower();
   m_towersOnFieldAtManagement = false;
   if (state && m_state == kCollectionWithManagement) state->m_heroManagement = false;
   m_collectionPending = nextState;

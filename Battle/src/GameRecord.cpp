@@ -8,8 +8,10 @@
 #include "Battle/cGame.h"
 #include "Battle/cSaveReader.h"
 #include "Battle/cWorld.h"
+#include "BattleUi/cStatistic.h"
 #include "Engine/iFile.h"
 #include "Progress/cGameState.h"
+#include "Towers/cTowersManager.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ void cGame::save(Engine::iFile* file) {
   writeValue(file, std::int32_t(m_state));
   writeValue(file, std::int32_t(state->m_currentWave));
   m_world->save(file);
+  if (m_towers) m_towers->save(file);
   for (float value : m_timedEffects) writeValue(file, value);
 }
 
@@ -43,6 +46,7 @@ void cGame::restore(Engine::iFile* file) {
   m_world->restore(file);
   if (state) state->m_skipNextBattleSave = true;
   beginWave(wave);
+  if (m_towers) m_towers->restore(file);
   for (float& value : m_timedEffects)
     if (!readValue(file, value)) break;
 }
@@ -51,6 +55,7 @@ bool cGame::check(cSaveReader& reader) {
   std::int32_t state = 0, wave = 0;
   if (!reader.readInt(state) || !reader.readIntIn(wave, 0, INT32_MAX)) return false;
   if (!cWorld::check(reader)) return false;
+  if (!cTowersManager::check(reader)) return false;
   float effect = 0.0f;
   for (int i = 0; i < 4; ++i)
     if (!reader.readFloat(effect)) return false;
@@ -58,6 +63,7 @@ bool cGame::check(cSaveReader& reader) {
 }
 
 bool cGame::writeSave() {
-  std::vector<sBattleSaveSection> sections = {{this, &cGame::check}};
+  std::vector<sBattleSaveSection> sections = {{this, &cGame::check},
+                                              {m_statistic.get(), &cStatistic::check}};
   return writeBattleSave(sections);
 }

@@ -17,6 +17,20 @@
 #include "Battle/cMissionOver.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
+#include "BattleUi/BattleTutorials.h"
+#include "BattleUi/HudBattleLink.h"
+#include "BattleUi/TowerHud.h"
+#include "BattleUi/cHealthBar.h"
+#include "BattleUi/cInGameMenu.h"
+#include "BattleUi/cMainWaveMarker.h"
+#include "BattleUi/cStatistic.h"
+#include "BattleUi/cTowerInfo.h"
+#include "BattleUi/cWaveInfoEffect.h"
+#include "Enemies/cInterceptorsManager.h"
+#include "Towers/TowerBattleLink.h"
+#include "Towers/TowersEnemiesLink.h"
+#include "Towers/cBulletsManager.h"
+#include "Towers/cTowersManager.h"
 #include "Enemies/EnemyBattleLink.h"
 #include "Enemies/cEnemyManager.h"
 #include "Enemies/cEnemyWaveSpawner.h"
@@ -47,9 +61,6 @@ constexpr const char* kLayout = "game/game.xml";
 
 cGame* g_current = nullptr;
 bool g_shopRequested = false;
-
-// Tutorials a battle starts (unless it is a tournament battle).
-constexpr int kBattleTutorials[] = {0, 2, 11};
 
 float readFloat(Engine::iXML* node, const char* name, float fallback) {
   if (!node) return fallback;
@@ -103,9 +114,7 @@ bool cGame::load() {
   if (state && !startWorld(state->m_currentWorld, state->m_currentMission))
     Engine::debugPrint("(EE) cGame: world %d mission %d could not be started",
                        state->m_currentWorld, state->m_currentMission);
-  if (state && !state->m_tournamentBattle)
-    if (cTutorialManager* tutorials = state->getTutorialManager())
-      for (int type : kBattleTutorials) tutorials->startTutorial(type);
+  startBattleTutorials(state && state->m_tournamentBattle);
   setBackgroundMusic(nullptr);
   return true;
 }
@@ -166,6 +175,27 @@ void cGame::createManagers() {
   if (!m_world) m_world = std::make_unique<cWorld>();
   if (!m_panZoom) m_panZoom = std::make_unique<cPanZoom>(m_world.get(), 1.0f, 1.0f);
   m_spawner = std::make_unique<cEnemyWaveSpawner>(m_world.get());
+  m_bullets = std::make_unique<cBulletsManager>();
+  m_interceptors = std::make_unique<cInterceptorsManager>();
+  m_waveInfo = std::make_unique<cWaveInfoEffect>();
+  m_statistic = std::make_unique<cStatistic>();
+  buildInGameMenu();
+  m_towerInfo = std::make_unique<cTowerInfo>(m_world.get(), m_panZoom.get());
+  m_healthBars = std::make_unique<cHealthBar>();
+  m_towers = std::make_unique<cTowersManager>(m_world.get(), m_panZoom.get());
+}
+
+void cGame::buildInGameMenu() {
+  m_inGameMenu = std::make_unique<cInGameMenu>();
+  m_inGameMenu->setRightButtonHandler([](void*) { if (cGame* g = getGame()) g->onMenuResume(); },
+                                      nullptr);
+  m_inGameMenu->setRestartHandler([](void*) { if (cGame* g = getGame()) g->onMenuRestart(); },
+                                  nullptr);
+  m_inGameMenu->setQuitHandler(
+      [](void*) { if (cGame* g = getGame()) g->onMenuMissionSelection(); }, nullptr);
+  m_inGameMenu->setShopHandler([](void*) { if (cGame* g = getGame()) g->onMenuShop(); }, nullptr);
+  m_inGameMenu->setOptionsHandler([](void*) { if (cGame* g = getGame()) g->onMenuOptions(); },
+                                  nullptr);
 }
 
 void cGame::connectLinks() {
@@ -178,36 +208,86 @@ void cGame::connectLinks() {
     if (g_current && g_current->m_floatingText) g_current->m_floatingText->add(money, at);
   };
   link.onTankSpawned = [] {
-    cGameState* state = cGameState::getInstance();
-    if (state && !state->m_tournamentBattle)
-      if (cTutorialManager* tutorials = state->getTutorialManager()) tutorials->startTutorial(6);
+    const cGameState* state = cGameState::getInstance();
+    if (state && !state->m_tournamentBattle) onTankSpawnedTutorial();
   };
   link.isPaused = [] {
     const cGameState* state = cGameState::getInstance();
     return state && state->m_paused;
   };
   battleStateLink().state = [] { return g_current ? g_current->m_state : 0; };
+  hudBattleLink().showExitConfirmation = [] { if (g_current) g_current->onMenuQuit(); };
+  connectTowersToEnemies();
+  connectTowerLinks();
+  connectTowerHud(m_towerInfo.get(), m_healthBars.get());
+}
+
+void cGame::connectTowerLinks() {
+  TowerBattleLink& link = towerBattleLink();
+  link.showNotEnoughDialog = [](int moneyPrice, int starsPrice, std::function<void()> confirm,
+                                std::function<void()> cancel) {
+    (void)moneyPrice;
+    if (!g_current) return;
+    // The dialog's handlers are plain functions: the two actions wait here
+    // until one of them runs.
+    static std::function<void()> s_confirm, s_cancel;
+    s_confirm = std::move(confirm);
+    s_cancel = std::move(cancel);
+    g_current->showNotEnoughDialog(
+        kMoney, starsPrice, [](void*) { if (s_confirm) s_confirm(); },
+        [](void*) { if (s_cancel) s_cancel(); }, nullptr);
+  };
+  link.showSellConfirmation = [] {
+    if (g_current)
+      g_current->openConfirmation(
+          "game/confirmation_sell.xml",
+          [](void*) { if (cTowersManager* towers = cTowersManager::getInstance()) towers->sellTower(); },
+          nullptr);
+  };
+  link.setPause = [](bool paused) { if (g_current) g_current->setPause(paused); };
+  link.consumableCount = [](int id) { return g_current ? g_current->consumableCount(id) : 0; };
+  link.spendConsumable = [](int id, int amount) {
+    if (g_current) g_current->spendConsumable(id, amount);
+  };
+  link.spendResurrection = [] { spendResurrection(); };
+  link.requestShop = [] { cGame::requestShop(); };
+  link.battleState = [] { return g_current ? g_current->m_state : 0; };
+  link.tutorialTower = [](int type, cTowerBase* tower) { onTowersTutorial(type, tower); };
 }
 
 void cGame::disconnectLinks() {
+  disconnectTowerHud();
+  disconnectTowersFromEnemies();
+  towerBattleLink() = TowerBattleLink();
+  hudBattleLink() = HudBattleLink();
   enemyBattleLink() = EnemyBattleLink();
   battleStateLink() = BattleStateLink();
 }
 
 void cGame::unload() {
   if (!m_loaded) return;
+  onBattleUnloadedTutorials();
   setGamePanZoom(nullptr);
+  disconnectLinks();
+  m_confirmation.reset();
   m_floatingText.reset();
-  m_dissolvings.reset();
-  m_world.reset();
-  m_spawner.reset();
-  m_panZoom.reset();
-  m_constructions.reset();
+  m_towers.reset();
+  m_interceptors.reset();
+  m_bullets.reset();
   m_enemies.reset();
+  m_constructions.reset();
+  m_dissolvings.reset();
+  m_waveMarker.reset();
+  m_towerInfo.reset();
+  m_healthBars.reset();
+  m_inGameMenu.reset();
+  m_statistic.reset();
+  m_waveInfo.reset();
+  m_spawner.reset();
+  m_world.reset();
+  m_panZoom.reset();
   m_gui.reset();
   m_pauseBox = m_speedUpBox = nullptr;
-  m_confirmation.reset();
-  disconnectLinks();
   g_current = nullptr;
   m_loaded = false;
   if (cGameState* state = cGameState::getInstance()) state->saveGame();
@@ -245,8 +325,10 @@ bool cGame::startMission(int missionIndex) {
     state->m_lives = m_world->getStartLives();
     state->m_money = m_world->getMoneyStart();
   }
+  m_waveMarker = std::make_unique<cMainWaveMarker>(m_world.get(), m_panZoom.get());
   if (Engine::iReportSystem* reports = Engine::iReportSystem::getInstance())
     reports->beginTimedEvent("play_mission");
+  if (m_inGameMenu) m_inGameMenu->setMissionInfo(m_world->getTitle(), missionIndex);
   if (m_panZoom) m_panZoom->resetView();
   m_lastZoom = m_panZoom ? m_panZoom->getZoom() : 1.0f;
   clearBattleObjects();
@@ -255,6 +337,10 @@ bool cGame::startMission(int missionIndex) {
     state->m_enemiesDestroyed = 0;
     state->m_moneySpent = 0;
   }
+  if (m_statistic) {
+    m_statistic->setShown(true);
+    m_statistic->refresh();
+  }
   setSpeedUp(false);
   if (m_pauseBox) m_pauseBox->setState(1);
   if (state) state->setPaused(true);
@@ -262,7 +348,8 @@ bool cGame::startMission(int missionIndex) {
   const int world = m_world->getWorldNumber();
   bool restored = false;
   if (isBattleSaveFor(world, missionIndex)) {
-    std::vector<sBattleSaveSection> sections = {{this, &cGame::check}};
+    std::vector<sBattleSaveSection> sections = {{this, &cGame::check},
+                                                {m_statistic.get(), &cStatistic::check}};
     restored = readBattleSave(world, missionIndex, sections);
   }
   if (!restored) beginWave(0);
@@ -279,11 +366,18 @@ bool cGame::beginWave(int waveIndex) {
   if (state) state->m_currentWave = waveIndex;
   if (state && !state->m_skipNextBattleSave) writeSave();
   m_world->startWave(waveIndex);
+  if (m_statistic) m_statistic->setWave(waveIndex + 1, int(m_world->getWaveCount()));
+  if (m_waveInfo) m_waveInfo->show(waveIndex + 1);
+  if (!m_waveMarker) m_waveMarker = std::make_unique<cMainWaveMarker>(m_world.get(), m_panZoom.get());
+  m_waveMarker->rebuildEntries(false);
   if (state) state->m_skipNextBattleSave = false;
   return true;
 }
 
 void cGame::clearBattleObjects() {
+  if (m_towers) m_towers->clear();
+  if (m_bullets) m_bullets->clear();
+  if (m_interceptors) m_interceptors->clear();
   if (m_dissolvings) m_dissolvings->clear();
   if (m_enemies) m_enemies->clear();
   if (m_constructions) m_constructions->reset();
@@ -307,6 +401,7 @@ int cGame::update(float dt) {
   if (m_weather) m_weather->update(dt);
   const float scaled = multiplier * dt;
   if (m_floatingText) m_floatingText->update(scaled);
+  if (m_waveInfo) m_waveInfo->update(dt);
   const bool dialogShown = m_missionOver && m_missionOver->isShown();
   if (!state->m_heroManagement && !dialogShown && m_state != kInGameMenu && m_gui) {
     int id = m_gui->update(dt, nullptr);
@@ -322,10 +417,24 @@ int cGame::update(float dt) {
   }
   switch (m_state) {
     case kPlaying:
+      if (m_waveMarker) m_waveMarker->update(scaled);
+      if (m_statistic) m_statistic->update(dt);
       handleKeys();
       simulate(scaled);
       return m_exitCode;
     case kInGameMenu:
+      if (m_inGameMenu && m_inGameMenu->isShown()) {
+        m_inGameMenu->update(dt);
+        if (!m_inGameMenu->isShown()) {
+          // Closed this frame: the code it set goes to the application once.
+          if (gameAppLink().resetAdsState) gameAppLink().resetAdsState();
+          const int code = m_exitCode;
+          m_exitCode = kStay;
+          return code;
+        }
+      } else if (m_state == kInGameMenu && !m_confirmation) {
+        m_state = kPlaying;
+      }
       return m_exitCode;
     case kWaveFinished:
       if (beginWave(state->m_currentWave + 1)) return m_exitCode;
@@ -369,9 +478,14 @@ void cGame::simulate(float scaledTime) {
       }
       continue;
     }
+    if (m_towers) m_towers->update(step);
+    updateAntitankTutorial();
     if (state->m_paused) continue;
     if (m_dissolvings) m_dissolvings->update(step);
     if (m_enemies) m_enemies->update(step);
+    if (m_bullets) m_bullets->update(step);
+    if (m_interceptors) m_interceptors->update(step);
+    if (m_constructions) m_constructions->update(step);
     if (m_world) m_world->update(step);
     cMissionManager* mission = m_world ? m_world->getMissionManager() : nullptr;
     if (mission && mission->isAllReleased() && !anyEffectRunning() && m_enemies &&
@@ -387,15 +501,19 @@ void cGame::draw() {
   if (m_panZoom) m_panZoom->apply();
   if (m_world) m_world->drawBackground();
   if (m_dissolvings) m_dissolvings->draw();
+  if (m_constructions) m_constructions->draw(true);
   if (m_enemies) m_enemies->drawUnitsUnderBridges();
   if (m_world) {
     m_world->drawCells(true);
     m_world->drawCells(false);
   }
-  if (m_enemies) {
-    m_enemies->drawUnits();
-    m_enemies->drawHealthBars();
-  }
+  if (m_towers) m_towers->drawTowerLayers();
+  if (m_bullets) m_bullets->drawGroundPass();
+  if (m_constructions) m_constructions->draw(false);
+  if (m_enemies) m_enemies->drawUnits();
+  if (m_interceptors) m_interceptors->draw();
+  if (m_bullets) m_bullets->drawAirPass();
+  if (m_enemies) m_enemies->drawHealthBars();
   if (cExplodingManager* effects = cExplodingManager::getInstance()) effects->drawEffects();
   if (m_floatingText) m_floatingText->draw();
   if (m_weather) m_weather->draw(-1);
@@ -408,8 +526,20 @@ void cGame::draw() {
     m_overlay->drawTransformed(Engine::cVector2(0.0f, 0.0f), 0.0f, m_overlayScaleX,
                                m_overlayScaleY);
   }
+  // The dragged tower's platform and range, over the field again.
+  if (m_panZoom && m_towers) {
+    m_panZoom->apply();
+    m_towers->drawPlatforms();
+    m_towers->drawFloatingTower();
+    screenSpace();
+  }
+  if (m_waveMarker) m_waveMarker->draw();
+  if (m_statistic) m_statistic->draw();
   if (m_gui && !(cGameState::getInstance() && cGameState::getInstance()->m_heroManagement))
     m_gui->draw();
+  if (m_towers) m_towers->drawInfoPanel();
+  if (m_waveInfo) m_waveInfo->draw();
   if (m_missionOver) m_missionOver->draw();
+  if (m_inGameMenu) m_inGameMenu->draw();
   if (m_confirmation) m_confirmation->draw();
 }

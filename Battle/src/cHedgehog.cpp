@@ -13,15 +13,7 @@
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/path/cPath.h"
 #include "Progress/cNode.h"
-
-namespace {
-float perLevel(Engine::iXML* node, const char* name, float fallback, unsigned level) {
-  cArray<float, 3> values;
-  values.fill(fallback);
-  if (node) values.parse(node->getAttribute(name));
-  return values[level];
-}
-}  // namespace
+#include "PerLevelValue.h"
 
 cHedgehog::cHedgehog(Engine::iXML* node, const Engine::cVector2& position,
                      const sEngineerRef* engineer, cPath* path)

@@ -25,8 +25,17 @@
 #include "Battle/cMissionResult.h"
 #include "Progress/iSerializable.h"
 
+class cBulletsManager;
 class cConstructionsManager;
 class cDialog;
+class cHealthBar;
+class cInGameMenu;
+class cInterceptorsManager;
+class cMainWaveMarker;
+class cStatistic;
+class cTowerInfo;
+class cTowersManager;
+class cWaveInfoEffect;
 class cDissolvingManager;
 class cEmitter;
 class cEnemyManager;
@@ -138,6 +147,13 @@ class cGame : public iSerializable {
   cPanZoom* getPanZoom() const { return m_panZoom.get(); }
   cEnemyManager* getEnemyManager() const { return m_enemies.get(); }
   cConstructionsManager* getConstructionsManager() const { return m_constructions.get(); }
+  cTowersManager* getTowersManager() const { return m_towers.get(); }
+  cBulletsManager* getBulletsManager() const { return m_bullets.get(); }
+  cInterceptorsManager* getInterceptorsManager() const { return m_interceptors.get(); }
+  cStatistic* getStatistic() const { return m_statistic.get(); }
+  cInGameMenu* getInGameMenu() const { return m_inGameMenu.get(); }
+  cTowerInfo* getTowerInfo() const { return m_towerInfo.get(); }
+  cMainWaveMarker* getWaveMarker() const { return m_waveMarker.get(); }
   cDissolvingManager* getDissolvingManager() const { return m_dissolvings.get(); }
   cFloatingText* getFloatingText() const { return m_floatingText.get(); }
   cMissionOver* getMissionOver() const { return m_missionOver.get(); }
@@ -156,7 +172,9 @@ class cGame : public iSerializable {
   void createManagers();
   void destroyManagers();
   void connectLinks();
+  void connectTowerLinks();
   void disconnectLinks();
+  void buildInGameMenu();
   void handleButton(int id);
   void handleKeys();
   void runVictory(float dt);
@@ -188,6 +206,15 @@ class cGame : public iSerializable {
   std::unique_ptr<cPanZoom> m_panZoom;
   std::unique_ptr<cEnemyManager> m_enemies;
   std::unique_ptr<cConstructionsManager> m_constructions;
+  std::unique_ptr<cTowersManager> m_towers;
+  std::unique_ptr<cBulletsManager> m_bullets;
+  std::unique_ptr<cInterceptorsManager> m_interceptors;
+  std::unique_ptr<cStatistic> m_statistic;
+  std::unique_ptr<cWaveInfoEffect> m_waveInfo;
+  std::unique_ptr<cMainWaveMarker> m_waveMarker;
+  std::unique_ptr<cInGameMenu> m_inGameMenu;
+  std::unique_ptr<cTowerInfo> m_towerInfo;
+  std::unique_ptr<cHealthBar> m_healthBars;
   std::unique_ptr<cDissolvingManager> m_dissolvings;
   std::unique_ptr<cFloatingText> m_floatingText;
   std::unique_ptr<cMissionOver> m_missionOver;
@@ -201,3 +228,5 @@ class cGame : public iSerializable {
 
 // The loaded battle, or null outside a battle.
 cGame* getGame();
+// A resurrection supply spent: its sound, the counter, the report, the save.
+void spendResurrection();

@@ -92,12 +92,19 @@ TEST_F(BattleScreen, LosingEveryLifeRecordsTheDefeatAndShowsTheMissionOver) {
   EXPECT_EQ(state->getIntValue("world_1_mission_1_state", 0), 1);
 }
 
-TEST_F(BattleScreen, TheBackButtonOpensTheMenuState) {
+TEST_F(BattleScreen, TheBackButtonOpensTheInGameMenuAndItsRightButtonResumes) {
   cGame* game = getGame();
   m_game->click(kBackX, kButtonY);
   m_game->step(2);
   EXPECT_EQ(game->getState(), cGame::kInGameMenu);
   EXPECT_TRUE(game->hasOpenDialog());
+  auto menu = m_game->findWidget("game/in_game_menu.xml", "btnright");
+  ASSERT_TRUE(menu && menu->visible);
+  m_game->saveScreenshot(GAME_BINARY_DIR "/battle_menu.png");
+  ASSERT_TRUE(m_game->clickWidget("game/in_game_menu.xml", "btnright"));
+  m_game->step(2);
+  EXPECT_EQ(game->getState(), cGame::kPlaying);
+  EXPECT_FALSE(game->hasOpenDialog());
 }
 
 }  // namespace
