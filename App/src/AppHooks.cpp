@@ -23,6 +23,7 @@
 #include "Progress/cTutorialManager.h"
 #include "Social/cFacebookComponent.h"
 #include "Social/cOperationRegistry.h"
+#include "Social/tournament/TournamentResultDialogs.h"
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cFadeEffect.h"
 #include "Widgets/cGameSoundManager.h"
@@ -111,6 +112,8 @@ bool onInit(void*) {
   if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
     resources->setReloadCallback(onResourcesReload);
   Engine::setCloseHandler(showExitConfirmation);
+  // The overtake notice's play button starts the tournament battle.
+  cTournamentOvertake::setBattleSwitch([] { switchMode(kBattle, true); });
   return true;
 }
 
@@ -203,6 +206,7 @@ bool onShutdown(void*) {
     input->removeCharHandler(onChar, nullptr);
   }
   Engine::setCloseHandler(nullptr);
+  cTournamentOvertake::setBattleSwitch(nullptr);
   if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
     resources->setReloadCallback(nullptr);
   ApplicationState& s = state();

@@ -12,6 +12,7 @@
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cMissionManager.h"
 #include "Battle/cSaveReader.h"
+#include "Battle/cTournamentWaveGenerator.h"
 #include "Battle/cWave.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
@@ -428,7 +429,14 @@ void cWorld::loadTowerPlaces(Engine::iXML* background) {
 }
 
 void cWorld::loadWaves(Engine::iXML* mission) {
-  forEachChild(mission, "waves", [this](Engine::iXML* node) {
+  const cGameState* state = cGameState::getInstance();
+  m_waveGenerator.reset();
+  if (state && state->m_tournamentBattle)
+    m_waveGenerator = std::make_unique<cTournamentWaveGenerator>();
+  int waveNumber = 0;
+  forEachChild(mission, "waves", [this, &waveNumber](Engine::iXML* node) {
+    if (m_waveGenerator) m_waveGenerator->fillWaveTemplate(node, waveNumber);
+    ++waveNumber;
     auto wave = std::make_unique<cWave>();
     wave->load(node);
     if (wave->getGroupCount() == 0) return;
@@ -516,6 +524,12 @@ bool cWorld::update(float dt) {
 
 void cWorld::startWave(int waveIndex) {
   if (!m_missionManager) return;
+  // A tournament goes on past the mission's waves, each harder than the last.
+  while (m_waveGenerator && m_missionManager->getWaveCount() > 0 &&
+         waveIndex >= m_missionManager->getWaveCount()) {
+    const cWave* last = m_missionManager->getWave(m_missionManager->getWaveCount() - 1);
+    m_missionManager->addWave(m_waveGenerator->makeNextWave(*last));
+  }
   m_missionManager->startWave(waveIndex, m_trails);
   const cWave* next = m_missionManager->getWave(waveIndex + 1);
   if (next && next->hasUnitKind(2))

@@ -107,6 +107,10 @@ def icons():
                          f'<path d="M34,3 H26 L21,18 H29 Z" fill="{mix(c(ribbon), "ink", 0.3)}" {stroke(1.5)}/>'
                          f'<circle cx="24" cy="30" r="14" fill="url(#m)" {stroke()}/>'
                          f'<path d="{star_points(24, 30.5, 8, 3.6)}" fill="{c(dark)}" opacity="0.75"/>', d)
+    # A participant whose picture has not arrived: a head and shoulders on paper.
+    out["avatar_placeholder"] = icon(f'<rect x="4" y="4" width="40" height="40" rx="4" fill="url(#paperg)" {stroke()}/>'
+                                     f'<circle cx="24" cy="19" r="8" fill="{c("olive")}"/>'
+                                     f'<path d="M9,42 Q10,29 24,29 Q38,29 39,42 Z" fill="{c("olive")}"/>', PAPER)
     out["check"] = icon(f'<path d="M9,25 L19,35 L39,12" fill="none" stroke="{c("ink")}" stroke-width="11" stroke-linecap="round" stroke-linejoin="round"/>'
                         f'<path d="M9,25 L19,35 L39,12" fill="none" stroke="{c("go")}" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>')
     plus = "M19,6 H29 V19 H42 V29 H29 V42 H19 V29 H6 V19 H19 Z"
@@ -147,6 +151,26 @@ def icons():
                                f'<path d="M24,25 V2" stroke="{c("ink")}" stroke-width="6" stroke-linecap="round"/>'
                                f'<path d="M24,25 V3" stroke="{c("steel_light")}" stroke-width="2.5" stroke-linecap="round"/>', STEELG)
     return out
+
+
+def prize_places():
+    """The tournament's prize cells: gold, silver and bronze medals side by
+    side in cells of 48 x 48, for places 1, 2 and 3 (a row shows one cell, so
+    the picture is a texture of its own, not packed into an atlas)."""
+    cells, cell_defs = [], ""
+    for k, (light, base, dark, ribbon) in enumerate((("gold_light", "gold", "gold_dark", "alert"),
+                                                      ("white", "silver", "silver_dark", "sky"),
+                                                      (mix("bronze", "white", 0.5), "bronze", "bronze_dark", "go"))):
+        cell_defs += rad(f"p{k}", [(0, light), (0.55, base), (1, dark)])
+        cells.append(f'<g transform="translate({48 * k} 0)">'
+                     f'<path d="M14,3 H22 L27,18 H19 Z" fill="{c(ribbon)}" {stroke(1.5)}/>'
+                     f'<path d="M34,3 H26 L21,18 H29 Z" fill="{mix(c(ribbon), "ink", 0.3)}" {stroke(1.5)}/>'
+                     f'<circle cx="24" cy="30" r="14" fill="url(#p{k})" {stroke()}/>'
+                     + "".join(f'<path d="{star_points(24 + dx, 30.5, 4.2, 1.9)}" fill="{c(dark)}"/>'
+                               for dx in ((0,), (-5, 5), (-8, 0, 8))[k]) + '</g>')
+    dx, dy = UI_SHADOW_OFFSET
+    cell_defs += shadow_filter("sh", dx, dy - 1, UI_SHADOW_OPACITY + 0.1, 0.8)
+    return svg(3 * S, S, f'<use href="#art" filter="url(#sh)"/><g id="art">{"".join(cells)}</g>', cell_defs)
 
 
 def emblem(size):

@@ -11,6 +11,7 @@ import subprocess
 import sys
 
 from svgkit import c, lin, rad, stroke, svg, write
+from gen_icons import prize_places
 
 
 def background():
@@ -95,6 +96,35 @@ def mission_strip():
     return svg(384, 96, "".join(frames), defs, {"frames": 4})
 
 
+def map_schemes():
+    """Six 224 x 160 sketches side by side, one per tournament mission: a
+    sand map on a paper sheet with the enemy roads (red dashes) running to
+    the base (an olive star) and the tower places (olive dots)."""
+    roads = [
+        ["M8,40 C70,30 90,120 150,100 S200,80 200,80"],
+        ["M8,130 C60,130 70,30 130,40 S200,80 200,80"],
+        ["M30,8 C40,70 120,40 130,90 S200,80 200,80", "M8,150 C80,140 120,120 200,80"],
+        ["M8,80 H60 V30 H130 V120 H200 V80"],
+        ["M100,8 C90,60 40,60 60,110 S160,140 200,80", "M8,20 C40,60 150,30 200,80"],
+        ["M8,70 C50,10 80,150 120,80 S170,20 200,80", "M60,152 C80,110 150,120 200,80"],
+    ]
+    cells = []
+    for k, paths in enumerate(roads):
+        spots = "".join(f'<circle cx="{30 + (k * 37 + i * 53) % 150}" cy="{24 + (k * 29 + i * 41) % 110}" r="5" '
+                        f'fill="{c("olive")}" {stroke(1.5)}/>' for i in range(5))
+        ink = "".join(f'<path d="{d}" fill="none" stroke="{c("alert")}" stroke-width="4" '
+                      f'stroke-dasharray="10 6" stroke-linecap="round"/>' for d in paths)
+        cells.append(
+            f'<g transform="translate({224 * k},0)">'
+            f'<rect x="4" y="4" width="216" height="152" rx="6" fill="url(#sheet)" {stroke(3)}/>'
+            f'<g transform="translate(8,0)">{ink}{spots}'
+            f'<circle cx="200" cy="80" r="11" fill="{c("olive")}" {stroke(2)}/>'
+            f'<path d="M200,72 L202.5,78 L208,78 L203.5,81.5 L205,87 L200,83.5 L195,87 L196.5,81.5 L192,78 L197.5,78 Z" '
+            f'fill="{c("gold_light")}"/></g></g>')
+    defs = lin("sheet", [(0, "khaki_light"), (1, "sand")], 0, 0, 1, 1)
+    return svg(224 * 6, 160, "".join(cells), defs, {"frames": 6})
+
+
 def render(svg_path, png_path):
     os.makedirs(os.path.dirname(png_path), exist_ok=True)
     subprocess.run(["rsvg-convert", "-o", png_path, svg_path], check=True)
@@ -104,7 +134,8 @@ def render(svg_path, png_path):
 def main(root):
     pictures = {"background": background(), "mission_icons": mission_strip(),
                 "world_1": world_badge("fields"), "world_2": world_badge("river"),
-                "world_3": world_badge("mountains")}
+                "world_3": world_badge("mountains"), "map_schemes": map_schemes(),
+                "prize_places": prize_places()}
     for name, text in pictures.items():
         source = os.path.join(root, "art/selection", name + ".svg")
         write(source, text)

@@ -39,6 +39,8 @@ class cWaveTrails;
 class gfxAnimation2;
 class gfxSprite;
 
+class cTournamentWaveGenerator;
+
 class cWorld : public iSerializable {
  public:
   // Samples before the path point nearest to the tower places where the
@@ -170,6 +172,9 @@ class cWorld : public iSerializable {
   int m_moneyStart = 0;
   std::unique_ptr<gfxSprite> m_background;
   std::unique_ptr<cMissionManager> m_missionManager;
+  // A tournament battle's waves: templates filled when loaded, and a harder
+  // wave made from the last one for every wave past the mission's list.
+  std::unique_ptr<cTournamentWaveGenerator> m_waveGenerator;
   std::vector<Engine::cVector2> m_extraTowerPlaces;
   Engine::cVector2 m_boxExplodingPos;
   std::unique_ptr<gfxSprite> m_pointSprite;

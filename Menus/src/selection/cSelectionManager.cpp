@@ -62,6 +62,7 @@ void cSelectionManager::load() {
   m_missionSelector = std::make_unique<cMissionSelector>(m_layout);
   m_missionSelector->setHooks(m_hooks);
   m_tournamentSelector = std::make_unique<cTournamentSelector>(m_layout);
+  m_tournamentSelector->setHooks(m_hooks);
   m_background = std::make_unique<gfxSprite>(m_layout, "background");
   Engine::iXML* sounds = nullptr;
   if (m_layout->getChild("sounds", sounds)) {
@@ -76,6 +77,7 @@ void cSelectionManager::setState(int state) {
   if (state == m_state) return;
   if (m_state == kWorlds && m_worldSelector) m_worldSelector->unload();
   if (m_state == kMissions && m_missionSelector) m_missionSelector->unload();
+  if (m_state == kTournament && m_tournamentSelector) m_tournamentSelector->unload();
   m_state = state;
   if (m_buttons) m_buttons->setVisible(kShopButton, state == kMissions);
   if (state == kWorlds && m_worldSelector) m_worldSelector->load();
@@ -83,6 +85,7 @@ void cSelectionManager::setState(int state) {
     if (cGameState* game = cGameState::getInstance()) game->m_tournamentBattle = false;
     m_missionSelector->load(m_worldSelector ? m_worldSelector->m_selectedWorld : 0);
   }
+  if (state == kTournament && m_tournamentSelector) m_tournamentSelector->load();
 }
 
 int cSelectionManager::update(float elapsed) {
@@ -95,6 +98,9 @@ int cSelectionManager::update(float elapsed) {
     if (cMissionGoalsView* briefing = m_missionSelector->getBriefing())
       if (!m_missionSelector->getResumeDialog() && takeBackRequest()) briefing->closeByPlayer();
     if (m_missionSelector->update(elapsed) == 1) return kBattle;
+  } else if (m_state == kTournament && m_tournamentSelector) {
+    if (m_tournamentSelector->update(elapsed) == 1) return kBattle;
+    if (m_tournamentSelector->getResumeDialog()) return kStay;
   }
   if (m_missionSelector && m_missionSelector->isModal()) return kStay;
   if (!m_buttons) return kStay;
@@ -102,7 +108,7 @@ int cSelectionManager::update(float elapsed) {
   if (id == 0 && takeBackRequest()) id = kBackButton;
   if (id == kBackButton) {
     if (m_state == kWorlds) return kMainMenu;
-    if (m_state == kMissions) setState(kWorlds);
+    if (m_state == kMissions || m_state == kTournament) setState(kWorlds);
     return kStay;
   }
   if (id == kShopButton) return kShop;
@@ -119,6 +125,7 @@ void cSelectionManager::draw() {
   }
   if (m_state == kWorlds && m_worldSelector) m_worldSelector->draw();
   if (m_state == kMissions && m_missionSelector) m_missionSelector->draw();
+  if (m_state == kTournament && m_tournamentSelector) m_tournamentSelector->draw();
 }
 
 void cSelectionManager::unload() {

@@ -25,6 +25,7 @@
 #include "Engine/iEngine.h"
 #include "Engine/iStringManager.h"
 #include "Engine/iXML.h"
+#include "Menus/selection/TournamentSelectorLink.h"
 #include "Menus/selection/cTournamentSelector.h"
 #include "Platform/pfSystem.h"
 #include "Progress/GameStateKey.h"
@@ -110,11 +111,32 @@ cTournamentEventManager::cTournamentEventManager() {
     return list != nullptr;
   };
   setTournamentLink(std::move(link));
+
+  TournamentSelectorLink panel;
+  panel.isLoggedIn = [] { return s_instance && s_instance->isLoggedIn(); };
+  panel.getDailyPlayState = [] { return s_instance ? s_instance->getDailyPlayState() : 3; };
+  panel.isGiftSentToday = [] { return s_instance && s_instance->isGiftSentToday(); };
+  panel.getTournamentMission = [] { return s_instance ? s_instance->getTournamentMission() : 0; };
+  panel.getLeaderboard = [](std::vector<tournamentFriendEntry>& entries, std::string& playerId) {
+    if (s_instance) s_instance->getLeaderboard(entries, playerId);
+  };
+  panel.startAuthorization = [] {
+    if (s_instance) s_instance->startAuthorization();
+  };
+  panel.sendGift = [] {
+    if (s_instance) s_instance->sendGift();
+  };
+  panel.getSecondsToFinish = [] { return s_instance ? s_instance->getSecondsToFinish() : 0.0f; };
+  panel.getTournamentWorld = [] { return s_instance ? s_instance->getTournamentWorld() : -1; };
+  tournamentSelectorLink() = std::move(panel);
 }
 
 cTournamentEventManager::~cTournamentEventManager() {
   setTournamentLink({});
-  if (s_instance == this) s_instance = nullptr;
+  if (s_instance == this) {
+    s_instance = nullptr;
+    tournamentSelectorLink() = TournamentSelectorLink();
+  }
   if (cServerScore* client = cServerScore::getInstance())
     client->m_onUpdateScore.disconnect(this, &cTournamentEventManager::onScoreSent);
   delete m_operation;
@@ -166,6 +188,9 @@ void cTournamentEventManager::update(float dt) {
       // Again after the delay, then at once (also while logged in).
       m_retryWait = kRetryDelay;
       m_refreshTimer = 0.0f;
+      // The panel shows the failure too (an authorize button pressed in vain
+      // becomes pressable again).
+      refreshSelector();
     }
     return;
   }
@@ -334,5 +359,5 @@ std::wstring fillPlaceholders(
 }
 
 void cTournamentEventManager::refreshSelector() {
-  if (cTournamentSelector* selector = cTournamentSelector::getCurrent()) selector->refreshState();
+  cTournamentSelector::refreshState();
 }

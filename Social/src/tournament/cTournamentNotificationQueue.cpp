@@ -5,6 +5,7 @@
 #include "Engine/PlatformHelpers.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Progress/cGameState.h"
+#include "Social/tournament/TournamentResultDialogs.h"
 #include "Social/tournament/cTournamentResultDialog.h"
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cMessageBox.h"
@@ -75,7 +76,8 @@ void cTournamentNotificationQueue::showFront() {
     case Kind::win:
     case Kind::lead: {
       cTournamentResultDialog* dialog =
-          g_resultDialogMaker ? g_resultDialogMaker(front.kind, m_layout, front.data) : nullptr;
+          g_resultDialogMaker ? g_resultDialogMaker(front.kind, m_layout, front.data)
+                              : makeTournamentResultDialog(front.kind, m_layout, front.data);
       if (!dialog) {
         Engine::debugPrint("(WW) cTournamentNotificationQueue: no dialog for notification %d",
                            static_cast<int>(front.kind));

@@ -10,6 +10,7 @@
 #include "Gui/scroll/guiList.h"
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiText.h"
+#include "Menus/selection/cFriend.h"
 #include "Social/SocialPages.h"
 #include "Social/WideToUtf8.h"
 #include "Social/tournament/cTournamentEventManager.h"
@@ -133,13 +134,21 @@ void cTournamentOver::fillFriendsList() {
   m_layout->getChild("friend", rowTemplate);
   m_list->clearItems();
   cTournamentEventManager* manager = cTournamentEventManager::s_instance;
-  if (!manager || !g_rowMaker) return;
+  if (!manager) return;
   std::vector<tournamentFriendEntry> board;
   std::string playerId;
   manager->getLeaderboard(board, playerId);
   for (const tournamentFriendEntry& entry : board) {
-    guiObject* row = g_rowMaker(m_list->getItemCount() + 1, rowTemplate, entry.user, entry.score,
-                                entry.user.id == playerId, entry.place);
+    const int number = m_list->getItemCount() + 1;
+    const bool isPlayer = entry.user.id == playerId;
+    guiObject* row = nullptr;
+    if (g_rowMaker) {
+      row = g_rowMaker(number, rowTemplate, entry.user, entry.score, isPlayer, entry.place);
+    } else if (rowTemplate) {
+      auto* friendRow = new cFriend(number, rowTemplate, entry.user, entry.score, isPlayer);
+      friendRow->setPlace(entry.place);
+      row = friendRow;
+    }
     if (row) m_list->addItem(row);
   }
 }

@@ -13,6 +13,8 @@
 #include "GameDriver.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/widgets/guiText.h"
+#include "Gui/scroll/guiList.h"
+#include "Menus/selection/cFriend.h"
 #include "Social/cFacebookComponent.h"
 #include "Social/cSurvivalFBDelegate.h"
 #include "Social/tournament/cServerScore.h"
@@ -178,6 +180,35 @@ TEST_F(TournamentOverInGame, TheLeaderboardHoldsTheRowsOfTheLastFill) {
   EXPECT_TRUE(rows.back().player);
   EXPECT_EQ(rows.back().score, 2950);
 
+  delete manager;
+  delete client;
+  delete social;
+}
+
+}  // namespace
+
+namespace {
+
+// Without a row maker of its own the dialog's rows are the game's friend rows.
+TEST_F(TournamentOverInGame, WithoutARowMakerTheLeaderboardHoldsFriendRows) {
+  cFacebookComponent* social = createFacebookComponent(new cSurvivalFBDelegate());
+  auto* client = new cServerScore();
+  auto* manager = new cTournamentEventManager();
+  manager->setPlayer(socialUserRecord(socialUserRecord::kDelivered, "p1", "Player", "", ""));
+  manager->setFriends({socialUserRecord(socialUserRecord::kDelivered, "f1", "Anna", "", ""),
+                       socialUserRecord(socialUserRecord::kDelivered, "f2", "Boris", "", "")});
+  manager->updateScores({{"f1", 700}, {"p1", 650}, {"f2", 100}});
+  cTournamentOver& dialog = open();
+  dialog.fillFriendsList();
+  m_game->step(2);
+  auto* list = static_cast<guiList*>(dialog.findGuiObject(cTournamentOver::kListId));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->getItemCount(), 3);
+  auto* second = dynamic_cast<cFriend*>(list->getItem(1));
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->isPlayerRow());
+  EXPECT_EQ(second->getPlace(), 2);
+  EXPECT_EQ(second->getScore(), 650);
   delete manager;
   delete client;
   delete social;

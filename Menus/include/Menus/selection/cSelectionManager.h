@@ -1,7 +1,8 @@
 // cSelectionManager: the mission-selection screen (application mode 2): a
 // background with particle effects, a back and a shop button, and either the
 // world list or the mission list of the chosen world (with its briefing and
-// resume question). It also makes and unloads the tournament selector.
+// resume question). It also makes the tournament selector and shows it in
+// its tournament state (3), which only a caller of setState enters.
 //
 // The application precaches the screen's resources, then calls load once;
 // while the mode runs it calls update (a screen code below) and draw; leaving
@@ -33,7 +34,7 @@ class iXML;
 class cSelectionManager {
  public:
   static constexpr const char* kLayout = "missionselector/selectionmanager.xml";
-  enum State : int { kNone = 0, kWorlds = 1, kMissions = 2 };
+  enum State : int { kNone = 0, kWorlds = 1, kMissions = 2, kTournament = 3 };
   enum Code : int { kStay = 0, kMainMenu = 1, kShop = 2, kBattle = 3 };
   enum ButtonId : int { kBackButton = 1, kShopButton = 2 };
 

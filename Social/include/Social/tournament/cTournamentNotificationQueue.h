@@ -45,8 +45,9 @@ class cTournamentNotificationQueue {
   };
 
   // Makes the result dialog of a kind from the layout (null when the kind
-  // has none); the queue owns what it returns. Without a maker, result
-  // notifications are dropped with a warning.
+  // has none); the queue owns what it returns. Without a maker the queue
+  // makes the game's own dialogs (makeTournamentResultDialog); a result
+  // notification without a dialog is dropped with a warning.
   using ResultDialogMaker = std::function<cTournamentResultDialog*(
       tournamentNotificationKind kind, Engine::iXML* layout, const tournamentNotificationData&)>;
   static void setResultDialogMaker(ResultDialogMaker maker);

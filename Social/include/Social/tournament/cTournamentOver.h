@@ -9,7 +9,7 @@
 // true when the resume button was pressed (the dialog stays shown) or the
 // dialog closed itself (any other button, or the back key). Without the
 // layout file the dialog stays empty. The leaderboard's rows are made by the
-// installed row maker; without one the list stays empty.
+// installed row maker; without one they are the game's own rows (cFriend).
 #pragma once
 
 #include <cstdint>

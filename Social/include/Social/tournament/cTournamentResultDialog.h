@@ -4,10 +4,19 @@
 // every frame and deletes them once update returns true.
 #pragma once
 
+#include <string>
+
 #include "Widgets/cDialog.h"
 
 class cTournamentResultDialog : public cDialog {
  public:
   // Pictures that depend on the loaded resources are taken again.
   virtual void refreshResources() {}
+
+  // The layout file the dialog's widgets name (set before load).
+  void setLayoutFile(const std::string& file) { m_layoutFile = file; }
+  // Adds a widget of the dialog's own, named after its element.
+  void addTagged(guiObject* widget, const std::string& element) {
+    addGuiObject(tag(widget, element));
+  }
 };

@@ -1,4 +1,4 @@
-#include "Social/socialUserRecord.h"
+#include "Progress/socialUserRecord.h"
 
 #include <utility>
 
