@@ -11,6 +11,7 @@
 #include "Battle/cWorld.h"
 #include "BattleUi/cInGameMenu.h"
 #include "Enemies/cEnemyManager.h"
+#include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iInput.h"
@@ -238,6 +239,7 @@ void cGame::quitToMainMenu() {
 }
 
 void cGame::quitToMissionSelection() {
+  if (m_towersBar) m_towersBar->storeHeroSlots(false);
   m_exitCode = kExitMissionSelection;
   stopMusic();
 }
@@ -303,6 +305,7 @@ void cGame::nextMission() {
 }
 
 void cGame::restartMission(bool deleteSave) {
+  if (m_towersBar) m_towersBar->storeHeroSlots(false);
   if (deleteSave) deleteBattleSave();
   const cGameState* state = cGameState::getInstance();
   if (!state || !m_world) return;

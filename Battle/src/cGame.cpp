@@ -30,6 +30,7 @@
 #include "Towers/TowerBattleLink.h"
 #include "Towers/TowersEnemiesLink.h"
 #include "Towers/cBulletsManager.h"
+#include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
 #include "Enemies/EnemyBattleLink.h"
 #include "Enemies/cEnemyManager.h"
@@ -183,6 +184,7 @@ void cGame::createManagers() {
   m_towerInfo = std::make_unique<cTowerInfo>(m_world.get(), m_panZoom.get());
   m_healthBars = std::make_unique<cHealthBar>();
   m_towers = std::make_unique<cTowersManager>(m_world.get(), m_panZoom.get());
+  m_towersBar = std::make_unique<cTowersBarV1>();
 }
 
 void cGame::buildInGameMenu() {
@@ -253,6 +255,10 @@ void cGame::connectTowerLinks() {
   link.requestShop = [] { cGame::requestShop(); };
   link.battleState = [] { return g_current ? g_current->m_state : 0; };
   link.tutorialTower = [](int type, cTowerBase* tower) { onTowersTutorial(type, tower); };
+  link.hasTowersBar = [] { return g_current && g_current->m_towersBar != nullptr; };
+  link.reloadHeroSlots = [] {
+    if (g_current && g_current->m_towersBar) g_current->m_towersBar->reloadHeroSlots();
+  };
 }
 
 void cGame::disconnectLinks() {
@@ -271,6 +277,7 @@ void cGame::unload() {
   disconnectLinks();
   m_confirmation.reset();
   m_floatingText.reset();
+  m_towersBar.reset();
   m_towers.reset();
   m_interceptors.reset();
   m_bullets.reset();
@@ -333,6 +340,7 @@ bool cGame::startMission(int missionIndex) {
   m_lastZoom = m_panZoom ? m_panZoom->getZoom() : 1.0f;
   clearBattleObjects();
   m_defeatHandled = false;
+  if (m_towersBar) m_towersBar->reloadHeroSlots();
   if (state) {
     state->m_enemiesDestroyed = 0;
     state->m_moneySpent = 0;
@@ -478,6 +486,14 @@ void cGame::simulate(float scaledTime) {
       }
       continue;
     }
+    if (m_towersBar && m_towers) {
+      bool fromHero = false;
+      const int type = m_towersBar->update(step, &fromHero);
+      if (type >= 0)
+        m_towers->startFloatingTower(type, fromHero ? cTowersManager::kFromHeroSlot
+                                                    : cTowersManager::kFromTowerSlot,
+                                     m_towersBar->getDraggedWorldNumber());
+    }
     if (m_towers) m_towers->update(step);
     updateAntitankTutorial();
     if (state->m_paused) continue;
@@ -535,6 +551,7 @@ void cGame::draw() {
   }
   if (m_waveMarker) m_waveMarker->draw();
   if (m_statistic) m_statistic->draw();
+  if (m_towersBar) m_towersBar->draw();
   if (m_gui && !(cGameState::getInstance() && cGameState::getInstance()->m_heroManagement))
     m_gui->draw();
   if (m_towers) m_towers->drawInfoPanel();

@@ -35,6 +35,7 @@ class cMainWaveMarker;
 class cStatistic;
 class cTowerInfo;
 class cTowersManager;
+class cTowersBarV1;
 class cWaveInfoEffect;
 class cDissolvingManager;
 class cEmitter;
@@ -148,6 +149,7 @@ class cGame : public iSerializable {
   cEnemyManager* getEnemyManager() const { return m_enemies.get(); }
   cConstructionsManager* getConstructionsManager() const { return m_constructions.get(); }
   cTowersManager* getTowersManager() const { return m_towers.get(); }
+  cTowersBarV1* getTowersBar() const { return m_towersBar.get(); }
   cBulletsManager* getBulletsManager() const { return m_bullets.get(); }
   cInterceptorsManager* getInterceptorsManager() const { return m_interceptors.get(); }
   cStatistic* getStatistic() const { return m_statistic.get(); }
@@ -207,6 +209,7 @@ class cGame : public iSerializable {
   std::unique_ptr<cEnemyManager> m_enemies;
   std::unique_ptr<cConstructionsManager> m_constructions;
   std::unique_ptr<cTowersManager> m_towers;
+  std::unique_ptr<cTowersBarV1> m_towersBar;
   std::unique_ptr<cBulletsManager> m_bullets;
   std::unique_ptr<cInterceptorsManager> m_interceptors;
   std::unique_ptr<cStatistic> m_statistic;

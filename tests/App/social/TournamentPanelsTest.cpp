@@ -13,6 +13,7 @@
 #include "App/GameObjects.h"
 #include "App/ModeMachine.h"
 #include "App/cModeScreen.h"
+#include "Engine/iXML.h"
 #include "GameDriver.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxSprite.h"
