@@ -164,7 +164,13 @@ void cTowersManager::addTower(cTowerBase* tower) {
 
 void cTowersManager::forgetTower(cTowerBase* tower) {
   const int id = tower->getTargetId();
-  if (m_selectedTower == id) selectTower(nullptr);
+  if (m_selectedTower == id) {
+    selectTower(nullptr);
+  } else if (m_panelTower == id) {
+    // The panel showed the dragged tower: it goes back to the selection.
+    m_panelTower = -1;
+    if (towerBattleLink().selectTower) towerBattleLink().selectTower(getSelectedTower());
+  }
   if (m_pendingBuiltTower == id) {
     m_pendingBuiltTower = -1;
     m_removePendingTower = false;
@@ -212,6 +218,7 @@ bool cTowersManager::isHeld(cTowerBase* tower) const {
 
 void cTowersManager::selectTower(cTowerBase* tower) {
   m_selectedTower = tower ? tower->getTargetId() : -1;
+  m_panelTower = -1;
   if (towerBattleLink().selectTower) towerBattleLink().selectTower(tower);
 }
 
@@ -852,6 +859,7 @@ void cTowersManager::drawTowerLayers() {
 void cTowersManager::drawFloatingTower() {
   cTowerBase* tower = getFloatingTower();
   if (!tower) return;
+  m_panelTower = tower->getTargetId();
   if (towerBattleLink().selectTower) towerBattleLink().selectTower(tower);
   if (!m_floatingTower->isShown()) return;
   if (towerBattleLink().drawRangeCircle) towerBattleLink().drawRangeCircle();

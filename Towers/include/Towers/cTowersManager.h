@@ -148,6 +148,8 @@ class cTowersManager : public iSerializable, public Engine::cSingleton<cTowersMa
   // References held across steps are tower ids (-1 none), never addresses.
   int m_towerToResurrect = -1;
   int m_selectedTower = -1;
+  // The tower the panel shows while it is dragged (not the selection).
+  int m_panelTower = -1;
   cFloatedTower* m_floatingTower;
   int m_pendingUpgradeTower = -1;
   bool m_pendingUpgradeChoice = false;

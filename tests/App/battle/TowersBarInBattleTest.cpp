@@ -80,4 +80,27 @@ TEST_F(TowersBarInBattle, DraggingTheFirstSlotOntoAFreeCellBuildsItsTower) {
   EXPECT_EQ(towers->getFloatingTower(), nullptr);
 }
 
+// Dropped where no tower can stand (on the river), the dragged tower goes
+// away free of charge, and the panel that showed it while it was dragged lets
+// go of it (drawing went on reading the deleted tower before).
+TEST_F(TowersBarInBattle, ATowerDroppedOnTheRiverIsDiscardedFreeAndForgotten) {
+  cGame* game = getGame();
+  cGameState* state = cGameState::getInstance();
+  const int money = state->getMoney();
+  m_game->step(10);
+  const int sx = 716, sy = 720;
+  const int riverX = 585, riverY = 600;
+  m_game->press(sx, sy);
+  m_game->step(2);
+  m_game->movePointer(sx, sy - 30);
+  m_game->step(2);
+  m_game->movePointer(riverX, riverY);
+  m_game->step(3);
+  m_game->release(riverX, riverY);
+  m_game->step(30);
+  EXPECT_TRUE(game->getTowersManager()->getTowers().empty());
+  EXPECT_EQ(game->getTowersManager()->getFloatingTower(), nullptr);
+  EXPECT_EQ(state->getMoney(), money);
+}
+
 }  // namespace
