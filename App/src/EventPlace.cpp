@@ -13,9 +13,6 @@ namespace App {
 
 namespace {
 
-// Key of "finish_missions_count".
-constexpr unsigned kFinishedMissionsKey = 24;
-
 // Both live for the whole run; nothing resets them.
 int g_place = 0;
 int g_detail = 0;
@@ -38,7 +35,7 @@ PlaceNumbers readPlaceNumbers() {
   n.world = getWorldNumber(state->m_currentWorld);
   n.mission = state->m_currentMission;
   n.wave = state->m_currentWave;
-  n.finishedMissions = state->getIntValue(getGameStateKeyName(kFinishedMissionsKey), 0);
+  n.finishedMissions = state->getIntValue(getGameStateKeyName(GameStateKeys::kFinishMissionsCount), 0);
   return n;
 }
 

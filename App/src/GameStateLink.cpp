@@ -26,9 +26,6 @@ namespace App {
 
 namespace {
 
-// Counters of the game state by their key index.
-constexpr unsigned kNotFirstTimeGameStarted = 0;
-constexpr unsigned kMissionReplay = 3;
 // The supplies a new player finds unlocked.
 constexpr int kFirstSupplies = 6;
 // The mission selection's page of worlds.
@@ -128,8 +125,8 @@ namespace {
 // made first, since making it gives the store a new profile's defaults.
 void startFirstLaunch(cGameState& state) {
   state.ensureProfile();
-  state.setIntValue(getGameStateKeyName(kNotFirstTimeGameStarted), 1);
-  state.setIntValue(formatGameStateKey2(kMissionReplay, 0, 0), 1);
+  state.setIntValue(getGameStateKeyName(GameStateKeys::kNotFirstTimeGameStarted), 1);
+  state.setIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionReplay, 0, 0), 1);
   for (int supply = 0; supply < kFirstSupplies; ++supply) unlockSupply(supply);
   Engine::cProfile::setValue<bool>("comics_shown", true);
   beginFirstLaunch();
@@ -168,7 +165,7 @@ bool resumeSavedBattle(cGameState& state) {
 bool startPlay() {
   cGameState* state = cGameState::getInstance();
   if (!state) return false;
-  if (state->getIntValue(getGameStateKeyName(kNotFirstTimeGameStarted), 0) == 0) {
+  if (state->getIntValue(getGameStateKeyName(GameStateKeys::kNotFirstTimeGameStarted), 0) == 0) {
     startFirstLaunch(*state);
     return true;
   }

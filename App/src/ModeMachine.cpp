@@ -56,10 +56,7 @@ void leaveFirstLaunchFade() {
   startScreenFadeIn(kComicsFadeInSeconds);
 }
 
-// Counters of the game state by their key index, and the shop's towers page.
-constexpr unsigned kShopLastOpenedPage = 9;
-constexpr unsigned kPageCollectionsLocked = 45;
-constexpr unsigned kPageBaseUpgradesLocked = 46;
+// The shop's towers page.
 constexpr const char* kTowersPage = "towers";
 
 }  // namespace
@@ -182,11 +179,11 @@ enum ShopOpening { kShopFromSelection, kShopFromBattle, kShopAfterMission };
 void markShopPages(ShopOpening opening) {
   cGameState* game = cGameState::getInstance();
   if (!game) return;
-  game->setIntValue(getGameStateKeyName(kPageBaseUpgradesLocked), 1);
+  game->setIntValue(getGameStateKeyName(GameStateKeys::kPageBaseUpgradesLockedState), 1);
   if (opening == kShopFromSelection)
-    game->setStringValue(getGameStateKeyName(kShopLastOpenedPage), kTowersPage);
+    game->setStringValue(getGameStateKeyName(GameStateKeys::kShopLastOpenedPage), kTowersPage);
   else if (opening == kShopFromBattle)
-    game->setIntValue(getGameStateKeyName(kPageCollectionsLocked), 2);
+    game->setIntValue(getGameStateKeyName(GameStateKeys::kPageCollectionsLockedState), 2);
 }
 
 void mainMenuStep(cModeScreen& menu, float dt) {

@@ -19,13 +19,6 @@ namespace App {
 
 namespace {
 
-// Counters of the game state by their key index.
-constexpr unsigned kMissionScore = 22;
-constexpr unsigned kFinishedMissions = 24;
-constexpr unsigned kBoughtStars = 25;
-constexpr unsigned kBoughtCoins = 26;
-constexpr unsigned kAdsDisabled = 54;
-
 constexpr const char* kWorldCatalogue = "game/worlds.xml";
 
 int counter(const cGameState& state, unsigned key) {
@@ -47,7 +40,7 @@ std::int64_t sumMissionScores(const cGameState& state, Engine::iXML* catalogue) 
     if (!world) continue;
     const int missions = world->getChildCount();
     for (int j = 0; j < missions; ++j)
-      total += state.getIntValue(formatGameStateKey2(kMissionScore, getWorldNumber(i), j), 0);
+      total += state.getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionScore, getWorldNumber(i), j), 0);
     releaseXml(world);
   }
   return total;
@@ -67,7 +60,7 @@ std::string buildBackupSummary() {
   }
   const std::int64_t total = sumMissionScores(*state, catalogue);
   releaseXml(catalogue);
-  const std::string summary = "Missions: " + std::to_string(counter(*state, kFinishedMissions)) +
+  const std::string summary = "Missions: " + std::to_string(counter(*state, GameStateKeys::kFinishMissionsCount)) +
                               ", Score: " + std::to_string(total);
   Engine::debugPrint("Backup %s", summary.c_str());
   return summary;
@@ -114,13 +107,13 @@ cTowersHierarchy* getCurrentTowersHierarchy() {
 
 bool hasBoughtCurrency() {
   const cGameState* state = cGameState::getInstance();
-  return state && (counter(*state, kBoughtStars) > 0 || counter(*state, kBoughtCoins) > 0);
+  return state && (counter(*state, GameStateKeys::kBuyStarsCount) > 0 || counter(*state, GameStateKeys::kBuyCoinsCount) > 0);
 }
 
 void updateAdsState() {
   const cGameState* game = cGameState::getInstance();
   const cNotification* notifications = getNotifications();
-  if (game && counter(*game, kAdsDisabled) == 1)
+  if (game && counter(*game, GameStateKeys::kAdsDisabled) == 1)
     state().adsState = kAdsNone;
   else
     state().adsState = notifications && !notifications->isIdle() ? kAdsWaiting : kAdsReady;
@@ -132,7 +125,7 @@ void markAdsWaiting() { state().adsState = kAdsWaiting; }
 
 bool areAdsAllowed() {
   const cGameState* state = cGameState::getInstance();
-  return !state || counter(*state, kAdsDisabled) != 1;
+  return !state || counter(*state, GameStateKeys::kAdsDisabled) != 1;
 }
 
 int getAdsState() { return state().adsState; }

@@ -41,9 +41,6 @@ constexpr std::uint32_t kKeyPad2 = 80;
 constexpr int kFirstConsumable = 28;
 constexpr int kLastConsumable = 33;
 constexpr int kResurrections = 29;
-constexpr unsigned kMissionState = 2;
-constexpr unsigned kUnlockedWorlds = 4;
-constexpr unsigned kShopLastOpenedPage = 9;
 
 // Tips shown at the pause and speed-up boxes.
 constexpr int kPauseTip = 2;
@@ -269,7 +266,7 @@ void cGame::onMenuMissionSelection() {
 
 void cGame::onMenuShop() {
   if (cGameState* state = cGameState::getInstance())
-    state->setStringValue(getGameStateKeyName(kShopLastOpenedPage), "towers");
+    state->setStringValue(getGameStateKeyName(GameStateKeys::kShopLastOpenedPage), "towers");
   m_exitCode = kExitShop;
 }
 
@@ -280,7 +277,7 @@ void cGame::nextMission() {
   if (!state || !m_world) return;
   const int next = state->m_currentMission + 1;
   if (next < m_world->getMissionCount() && startMission(next)) {
-    state->setStringValue(getGameStateKeyName(kShopLastOpenedPage), "towers");
+    state->setStringValue(getGameStateKeyName(GameStateKeys::kShopLastOpenedPage), "towers");
     m_exitCode = kExitShopAfterMission;
     return;
   }
@@ -291,9 +288,9 @@ void cGame::nextMission() {
     stopMusic();
     return;
   }
-  const char* unlocked = getGameStateKeyName(kUnlockedWorlds);
+  const char* unlocked = getGameStateKeyName(GameStateKeys::kUnlockedWorlds);
   if (state->getIntValue(unlocked, 1) < nextWorld + 1) state->setIntValue(unlocked, nextWorld + 1);
-  const char* firstState = formatGameStateKey2(kMissionState, nextWorld, 0);
+  const char* firstState = formatGameStateKey2(GameStateKeys::kWorldMissionState, nextWorld, 0);
   if (state->getIntValue(firstState, 0) == 0) state->setIntValue(firstState, 1);
   if (startWorld(nextIndex, 0)) {
     state->m_currentWorld = nextIndex;

@@ -24,14 +24,8 @@
 
 namespace {
 
-constexpr unsigned kMissionState = 2;
 // Won perfectly with towers of the first kind only.
 constexpr int kFirstKindOnlyAchievement = 9;
-constexpr unsigned kUnlockedWorlds = 4;
-constexpr unsigned kWorldStars = 17;
-constexpr unsigned kMissionStars = 18;
-constexpr unsigned kMissionScore = 22;
-constexpr unsigned kFinishMissionsCount = 24;
 // Result states of "world_%d_mission_%d_state".
 constexpr int kOpen = 1;
 constexpr int kLowOrLost = 5;
@@ -47,7 +41,7 @@ void countMissions(const cGameState& state, int worldNumber, int missions, int* 
                    int* good, int* finished) {
   *perfect = *good = *finished = 0;
   for (int m = 0; m < missions; ++m) {
-    const int s = state.getIntValue(formatGameStateKey2(kMissionState, worldNumber, m), 0);
+    const int s = state.getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionState, worldNumber, m), 0);
     if (s == 4) ++*perfect;
     if (s == 3) ++*good;
     if (s > 1) ++*finished;
@@ -70,12 +64,12 @@ void cGame::runVictory(float dt) {
   const int lives = state->m_lives;
   const int rank = std::clamp(state->getScoreRank(lives), 0, 4);
   m_resultState = rank <= 1 ? kLowOrLost : rank;
-  const int prev = state->getIntValue(formatGameStateKey2(kMissionState, world, mission), kOpen);
-  m_previousStars = state->getIntValue(formatGameStateKey2(kMissionStars, world, mission), 0);
+  const int prev = state->getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionState, world, mission), kOpen);
+  m_previousStars = state->getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionStars, world, mission), 0);
   m_starsEarned = 0;
   const bool improved = (m_resultState > prev || prev == kLowOrLost) && m_resultState != kLowOrLost;
   if (improved) {
-    if (prev == kOpen) state->addIntValue(getGameStateKeyName(kFinishMissionsCount), 1);
+    if (prev == kOpen) state->addIntValue(getGameStateKeyName(GameStateKeys::kFinishMissionsCount), 1);
     m_starsEarned = m_world->getMoneyFinishForLevel(rank) - m_previousStars;
   } else {
     m_starsEarned = m_world->getMoneyFinishValue3();
@@ -96,7 +90,7 @@ void cGame::runVictory(float dt) {
   m_result.m_worldScore = state->getWorldScore(unsigned(state->m_currentWorld));
   // The battle computes no mission score: the record keeps 0, which leaves
   // the stored scores as they are.
-  const char* scoreKey = formatGameStateKey2(kMissionScore, world, mission);
+  const char* scoreKey = formatGameStateKey2(GameStateKeys::kWorldMissionScore, world, mission);
   if (m_result.m_missionScore > state->getIntValue(scoreKey, 0)) {
     state->setWorldScore(unsigned(state->m_currentWorld),
                          m_result.m_worldScore + m_result.m_missionScore -
@@ -133,8 +127,8 @@ void cGame::runDefeat() {
   m_resultState = kLowOrLost;
   const int world = m_world->getWorldNumber();
   const int mission = state->m_currentMission;
-  const int prev = state->getIntValue(formatGameStateKey2(kMissionState, world, mission), kOpen);
-  m_previousStars = state->getIntValue(formatGameStateKey2(kMissionStars, world, mission), 0);
+  const int prev = state->getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionState, world, mission), kOpen);
+  m_previousStars = state->getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionStars, world, mission), 0);
   m_starsEarned = m_world->getMoneyFinishValue4();
   if (prev != kLowOrLost && prev != kOpen) m_resultState = prev;
   const int available = m_world->getMoneyFinishTotal() - m_previousStars;
@@ -160,10 +154,10 @@ void cGame::storeMissionResult() {
   if (!state || !m_world) return;
   const int world = m_world->getWorldNumber();
   const int mission = state->m_currentMission;
-  state->setIntValue(formatGameStateKey2(kMissionStars, world, mission),
+  state->setIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionStars, world, mission),
                      m_previousStars + m_starsEarned);
-  state->addIntValue(formatGameStateKey1(kWorldStars, world), m_starsEarned);
-  state->setIntValue(formatGameStateKey2(kMissionState, world, mission), m_resultState);
+  state->addIntValue(formatGameStateKey1(GameStateKeys::kWorldStars, world), m_starsEarned);
+  state->setIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionState, world, mission), m_resultState);
   state->setStars(state->getStars() + m_starsEarned);
   state->saveGame();
 }
@@ -176,13 +170,13 @@ void cGame::unlockNextMission() {
   if (next >= m_world->getMissionCount()) {
     const int nextWorld = m_world->getNextWorldNumber();
     if (nextWorld <= 0 || getWorldIndex(nextWorld) < 0) return;
-    const char* unlocked = getGameStateKeyName(kUnlockedWorlds);
+    const char* unlocked = getGameStateKeyName(GameStateKeys::kUnlockedWorlds);
     if (state->getIntValue(unlocked, 1) < nextWorld + 1)
       state->setIntValue(unlocked, nextWorld + 1);
     world = nextWorld;
     next = 0;
   }
-  const char* key = formatGameStateKey2(kMissionState, world, next);
+  const char* key = formatGameStateKey2(GameStateKeys::kWorldMissionState, world, next);
   if (state->getIntValue(key, 0) == 0) state->setIntValue(key, kOpen);
 }
 

@@ -34,26 +34,6 @@ using Engine::cProfile;
 
 namespace {
 
-// Key indexes of GameStateKey.h used here.
-constexpr unsigned kUnlockedWorlds = 4;
-constexpr unsigned kHeroCount = 5;
-constexpr unsigned kHeroSlot = 6;
-constexpr unsigned kHeroSlotId = 7;
-constexpr unsigned kShopLastPage = 9;
-constexpr unsigned kSoldiersDiedFromFire = 13;
-constexpr unsigned kSecurityStrikeUsed = 14;
-constexpr unsigned kTutorialAvailable = 16;
-constexpr unsigned kScoreCount = 19;
-constexpr unsigned kWorldScore = 20;
-constexpr unsigned kMissionsCount = 21;
-constexpr unsigned kCollectionCount = 40;
-constexpr unsigned kCollectionSlot = 41;
-constexpr unsigned kPageUpgradesLocked = 43;
-constexpr unsigned kPageSuppliesLocked = 44;
-constexpr unsigned kPageCollectionsLocked = 45;
-constexpr unsigned kPageBaseUpgradesLocked = 46;
-constexpr unsigned kAdsDisabled = 54;
-
 void (*g_damagedProfileHandler)() = nullptr;
 void (*g_profileRecreatedHandler)() = nullptr;
 
@@ -111,7 +91,7 @@ void onNewProfileCreated() {
 
 void cGameState::storeWorldMissionCounts() {
   for (int i = 0; i < getWorldsTableCount(); ++i)
-    setIntValue(formatGameStateKey1(kMissionsCount, getWorldNumber(i)), getWorldMissionCount(i));
+    setIntValue(formatGameStateKey1(GameStateKeys::kWorldMissionsCount, getWorldNumber(i)), getWorldMissionCount(i));
 }
 
 Engine::cProfile* cGameState::ensureProfile() {
@@ -169,9 +149,9 @@ void cGameState::loadGame() {
   m_currentMission = getIntValue("last_mission", 0);
   setComplexity(getIntValue("complexity", 0));
 
-  const int scores = boundedCount(*this, kScoreCount, getWorldsCount(), "world score");
+  const int scores = boundedCount(*this, GameStateKeys::kWorldsScoreCount, getWorldsCount(), "world score");
   for (int i = 0; i < scores; ++i)
-    setWorldScore(i, getIntValue(formatGameStateKey1(kWorldScore, i), 0));
+    setWorldScore(i, getIntValue(formatGameStateKey1(GameStateKeys::kWorldScore, i), 0));
 
   loadDeck();
   loadCollection();
@@ -183,11 +163,11 @@ void cGameState::loadGame() {
 
 void cGameState::loadDeck() {
   m_deck.clear();
-  const int count = boundedCount(*this, kHeroCount, storedTextBound(), "hero tower");
+  const int count = boundedCount(*this, GameStateKeys::kHeroTowersCount, storedTextBound(), "hero tower");
   int shift = 0;
   for (int i = 0; i < count; ++i) {
-    const char* text = getStringValue(formatGameStateKey1(kHeroSlot, i), nullptr);
-    const int id = getIntValue(formatGameStateKey1(kHeroSlotId, i), 0);
+    const char* text = getStringValue(formatGameStateKey1(GameStateKeys::kHeroTowerSlot, i), nullptr);
+    const int id = getIntValue(formatGameStateKey1(GameStateKeys::kHeroTowerSlotId, i), 0);
     // Lists saved with slot ids from 0 move up by one from the first 0 on.
     if (id == 0) shift = 1;
     if (!text) {
@@ -207,9 +187,9 @@ void cGameState::loadDeck() {
 
 void cGameState::loadCollection() {
   m_collection.clear();
-  const int count = boundedCount(*this, kCollectionCount, storedTextBound(), "collection");
+  const int count = boundedCount(*this, GameStateKeys::kHeroTowersInCollection, storedTextBound(), "collection");
   for (int j = 0; j < count; ++j) {
-    const char* name = formatGameStateKey1(kCollectionSlot, j);
+    const char* name = formatGameStateKey1(GameStateKeys::kHeroTowersInCollectionSlot, j);
     const char* text = getStringValue(name, nullptr);
     if (!text) {
       Engine::debugPrint("(WW) cGameState: collection entry %d has no record, skipped", j);
@@ -231,18 +211,18 @@ void cGameState::saveDeck() {
   if (m_battleHeroSlots) {
     // The battle's records are the ones the player may have changed in it.
     for (std::size_t i = 0; i < m_battleHeroSlots->size(); ++i) {
-      setIntValue(formatGameStateKey1(kHeroSlotId, static_cast<int>(i)), static_cast<int>(i) + 1);
-      setStringValue(formatGameStateKey1(kHeroSlot, static_cast<int>(i)),
+      setIntValue(formatGameStateKey1(GameStateKeys::kHeroTowerSlotId, static_cast<int>(i)), static_cast<int>(i) + 1);
+      setStringValue(formatGameStateKey1(GameStateKeys::kHeroTowerSlot, static_cast<int>(i)),
                      (*m_battleHeroSlots)[i].toString().c_str());
     }
-    setIntValue(getGameStateKeyName(kHeroCount), static_cast<int>(m_deck.size()));
+    setIntValue(getGameStateKeyName(GameStateKeys::kHeroTowersCount), static_cast<int>(m_deck.size()));
     return;
   }
-  setIntValue(getGameStateKeyName(kHeroCount), static_cast<int>(m_deck.size()));
+  setIntValue(getGameStateKeyName(GameStateKeys::kHeroTowersCount), static_cast<int>(m_deck.size()));
   int i = 0;
   for (const auto& [slot, record] : m_deck) {
-    setIntValue(formatGameStateKey1(kHeroSlotId, i), slot);
-    setStringValue(formatGameStateKey1(kHeroSlot, i), record.toString().c_str());
+    setIntValue(formatGameStateKey1(GameStateKeys::kHeroTowerSlotId, i), slot);
+    setStringValue(formatGameStateKey1(GameStateKeys::kHeroTowerSlot, i), record.toString().c_str());
     ++i;
   }
 }
@@ -255,14 +235,14 @@ void cGameState::saveGame() {
   setIntValue("last_world", m_currentWorld);
   setIntValue("last_mission", m_currentMission);
   setIntValue("complexity", m_complexity);
-  setIntValue(getGameStateKeyName(kScoreCount), static_cast<int>(m_worldScores.size()));
+  setIntValue(getGameStateKeyName(GameStateKeys::kWorldsScoreCount), static_cast<int>(m_worldScores.size()));
   for (std::size_t i = 0; i < m_worldScores.size(); ++i)
-    setIntValue(formatGameStateKey1(kWorldScore, static_cast<int>(i)), m_worldScores[i]);
+    setIntValue(formatGameStateKey1(GameStateKeys::kWorldScore, static_cast<int>(i)), m_worldScores[i]);
   saveDeck();
-  setIntValue(getGameStateKeyName(kCollectionCount), static_cast<int>(m_collection.size()));
+  setIntValue(getGameStateKeyName(GameStateKeys::kHeroTowersInCollection), static_cast<int>(m_collection.size()));
   int j = 0;
   for (const cHeroTowerProperties& record : m_collection) {
-    const char* name = formatGameStateKey1(kCollectionSlot, j);
+    const char* name = formatGameStateKey1(GameStateKeys::kHeroTowersInCollectionSlot, j);
     setStringValue(name, record.toString().c_str());
     setIntValue(name, j);
     ++j;
@@ -291,15 +271,15 @@ void cGameState::initNewProfile() {
   setIntValue("stars", 0);
   setIntValue("last_world", 0);
   setIntValue("last_mission", 0);
-  setIntValue(getGameStateKeyName(kUnlockedWorlds), 1);
-  setIntValue(getGameStateKeyName(kHeroCount), 0);
-  setIntValue(getGameStateKeyName(kCollectionCount), 0);
-  setStringValue(getGameStateKeyName(kShopLastPage), "towers");
+  setIntValue(getGameStateKeyName(GameStateKeys::kUnlockedWorlds), 1);
+  setIntValue(getGameStateKeyName(GameStateKeys::kHeroTowersCount), 0);
+  setIntValue(getGameStateKeyName(GameStateKeys::kHeroTowersInCollection), 0);
+  setStringValue(getGameStateKeyName(GameStateKeys::kShopLastOpenedPage), "towers");
   for (unsigned key :
-       {kSoldiersDiedFromFire, kSecurityStrikeUsed, kPageUpgradesLocked, kPageSuppliesLocked,
-        kPageBaseUpgradesLocked, kPageCollectionsLocked, kTutorialAvailable})
+       {GameStateKeys::kEnemySoldiersDiedFromFire, GameStateKeys::kSecurityStrikeUsedCount, GameStateKeys::kPageUpgradesLockedState, GameStateKeys::kPageSuppliesLockedState,
+        GameStateKeys::kPageBaseUpgradesLockedState, GameStateKeys::kPageCollectionsLockedState, GameStateKeys::kTutorialAvailable})
     setIntValue(getGameStateKeyName(key), 0);
-  setIntValue(getGameStateKeyName(kAdsDisabled), 1);
+  setIntValue(getGameStateKeyName(GameStateKeys::kAdsDisabled), 1);
   storeWorldMissionCounts();
   if (m_tutorials) m_tutorials->loadTutorialState();
   if (cToolTip* tips = cToolTip::getInstance()) tips->reloadShownFlags();

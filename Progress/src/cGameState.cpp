@@ -24,8 +24,6 @@ constexpr const char* kComplexityFile = "game/complexity.xml";
 constexpr const char* kScoreRangesFile = "game/mission_score_ranges.xml";
 // Ranks run 0..4: at most five ranges take part in a rank.
 constexpr std::size_t kRankedRanges = 5;
-// Key of "hero_towers_additional".
-constexpr unsigned kAdditionalSlotsKey = 8;
 
 // Where getStringValue's answer lives until its next call that finds a value.
 std::string g_stringValue;
@@ -167,7 +165,7 @@ void cGameState::removeCollectionHeroTower(const unsigned& index) {
 }
 
 void cGameState::unlockAdditionalHeroSlot(const int& slotIndex, const int& slotCount) {
-  const char* name = getGameStateKeyName(kAdditionalSlotsKey);
+  const char* name = getGameStateKeyName(GameStateKeys::kHeroTowersAdditional);
   std::string flags = getStringValue(name, "");
   if (flags.empty() && slotCount > 0) {
     // A count from a caller's data; more extra slots than this make no sense.
@@ -199,7 +197,7 @@ void cGameState::setWorldScore(unsigned worldIndex, int score) {
 int cGameState::getWorldsCount() const { return getWorldsTableCount(); }
 
 void cGameState::getWorldMissionsCount(int worldIndex, int& count) const {
-  count = getIntValue(formatGameStateKey1(21, getWorldNumber(worldIndex)),
+  count = getIntValue(formatGameStateKey1(GameStateKeys::kWorldMissionsCount, getWorldNumber(worldIndex)),
                       getWorldMissionCount(worldIndex));
 }
 

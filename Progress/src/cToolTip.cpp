@@ -24,13 +24,11 @@
 
 namespace {
 
-// "is_tip_%d_shown"
-constexpr unsigned kTipShownKey = 12;
 constexpr const char* kTooltipFile = "common/tooltip.xml";
 
 bool readSeenFlag(unsigned tip) {
   const cGameState* state = cGameState::getInstance();
-  return state && state->getIntValue(formatGameStateKey1(kTipShownKey, int(tip)), 0) != 0;
+  return state && state->getIntValue(formatGameStateKey1(GameStateKeys::kIsTipShown, int(tip)), 0) != 0;
 }
 
 }  // namespace
@@ -155,7 +153,7 @@ void cToolTip::closeCurrentTip() {
   if (tip >= 0 && inRange(unsigned(tip))) {
     m_tips[std::size_t(tip)].shown = true;
     if (cGameState* state = cGameState::getInstance())
-      state->setIntValue(formatGameStateKey1(kTipShownKey, tip), 1);
+      state->setIntValue(formatGameStateKey1(GameStateKeys::kIsTipShown, tip), 1);
   }
   m_showing = false;
   m_closeRequested = false;

@@ -8,11 +8,6 @@
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
 
-namespace {
-// Key of "world_%d_tower_%d_level_%d_max_sublevel".
-constexpr unsigned kMaxSublevelKey = 1;
-}  // namespace
-
 cTowersHierarchy::cTowersHierarchy(Engine::iXML* world) {
   Engine::iXML* towers = nullptr;
   if (!world || !world->getChild("towers", towers) || !towers) return;
@@ -58,7 +53,7 @@ void cTowersHierarchy::loadNodeMaxSublevels(cNode* node, unsigned towerType, int
   if (!node) return;
   cGameState* state = cGameState::getInstance();
   int value =
-      state->getIntValue(formatGameStateKey3(kMaxSublevelKey, static_cast<int>(*worldNumber),
+      state->getIntValue(formatGameStateKey3(GameStateKeys::kWorldTowerLevelMaxSublevel, static_cast<int>(*worldNumber),
                                              static_cast<int>(towerType), *counter),
                          -1);
   if (*counter == 0 && value < 0) value = 1;

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr unsigned kShownKey = 15;      // "tutorial_already_shown"
-constexpr unsigned kAvailableKey = 16;  // "tutorial_available"
-
 bool validType(int type) { return type >= 0 && type < 32; }
 std::uint32_t bitOf(int type) { return validType(type) ? 1u << type : 0u; }
 
@@ -229,9 +226,9 @@ void cTutorialManager::setTutorialAvailable(int type, bool available) {
 void cTutorialManager::loadTutorialState() {
   clear();
   cGameState* state = cGameState::getInstance();
-  m_shown = state ? std::uint32_t(state->getIntValue(getGameStateKeyName(kShownKey), 0)) : 0u;
+  m_shown = state ? std::uint32_t(state->getIntValue(getGameStateKeyName(GameStateKeys::kTutorialAlreadyShown), 0)) : 0u;
   m_available =
-      state ? std::uint32_t(state->getIntValue(getGameStateKeyName(kAvailableKey), 0)) : 0u;
+      state ? std::uint32_t(state->getIntValue(getGameStateKeyName(GameStateKeys::kTutorialAvailable), 0)) : 0u;
   if (m_available == 0) m_available = kDefaultAvailable;
   m_active = m_shown;
 }
@@ -239,6 +236,6 @@ void cTutorialManager::loadTutorialState() {
 void cTutorialManager::saveTutorialState() const {
   cGameState* state = cGameState::getInstance();
   if (!state) return;
-  state->setIntValue(getGameStateKeyName(kShownKey), static_cast<int>(m_shown));
-  state->setIntValue(getGameStateKeyName(kAvailableKey), static_cast<int>(m_available));
+  state->setIntValue(getGameStateKeyName(GameStateKeys::kTutorialAlreadyShown), static_cast<int>(m_shown));
+  state->setIntValue(getGameStateKeyName(GameStateKeys::kTutorialAvailable), static_cast<int>(m_available));
 }

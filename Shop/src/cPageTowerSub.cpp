@@ -18,14 +18,11 @@
 
 namespace {
 
-// Game-state keys by index.
-constexpr unsigned kLevelMaxSublevelKey = 1;
-constexpr unsigned kUpgradesCountKey = 55;
 // Long enough to end every fade at once.
 constexpr float kEndFades = 1000.0f;
 
 const char* levelKey(int worldIndex, int towerType, int buttonIndex) {
-  return formatGameStateKey3(kLevelMaxSublevelKey, worldIndex, towerType, buttonIndex);
+  return formatGameStateKey3(GameStateKeys::kWorldTowerLevelMaxSublevel, worldIndex, towerType, buttonIndex);
 }
 
 int currentWorldIndex(const cGameState& game) { return game.m_currentWorld; }
@@ -166,7 +163,7 @@ bool cPageTowerSub::buySelected() {
                            std::to_string(m_selectedButton) + "_" + std::to_string(next);
     reports->reportEvent("buy_upgrade", "upgrade_id", id.c_str(), nullptr);
   }
-  const char* countKey = getGameStateKeyName(kUpgradesCountKey);
+  const char* countKey = getGameStateKeyName(GameStateKeys::kUpgradesCount);
   game->addIntValue(countKey, 1);
   if (Engine::iReportSystem* reports = Engine::iReportSystem::getInstance()) {
     const std::string count = std::to_string(game->getIntValue(countKey, 0));

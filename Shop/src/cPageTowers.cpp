@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr unsigned kLastTowerKey = 10;
-constexpr unsigned kUpgradesLockedKey = 43;
 constexpr const char* kSelectorNames[cPageTowers::kSelectorCount] = {
     "btntower_a", "btntower_b", "btntower_c", "btntower_d", "btnpacks"};
 
@@ -42,7 +40,7 @@ void cPageTowers::load(Engine::iXML* node) {
   }
   tagUnionChildren(*this, cShopExtendedView::kLayout, "towers");
 
-  const char* key = getGameStateKeyName(kLastTowerKey);
+  const char* key = getGameStateKeyName(GameStateKeys::kShopLastOpenedTowerUpgrade);
   const int last = game->getIntValue(key, 0);
   for (int i = int(m_towerPage->getSubPages().size()) - 1; i >= 0; --i) {
     game->setIntValue(key, i);
@@ -54,7 +52,7 @@ void cPageTowers::load(Engine::iXML* node) {
 
 void cPageTowers::selectTowerIndex(int index, bool instant) {
   if (cGameState* game = cGameState::getInstance())
-    game->setIntValue(getGameStateKeyName(kLastTowerKey), index);
+    game->setIntValue(getGameStateKeyName(GameStateKeys::kShopLastOpenedTowerUpgrade), index);
   if (m_towerPage) m_towerPage->selectTower(index, instant);
 }
 
@@ -73,7 +71,7 @@ void cPageTowers::draw() {
 
 std::int32_t cPageTowers::update(float elapsed) {
   cGameState* game = cGameState::getInstance();
-  if (game && game->getIntValue(getGameStateKeyName(kUpgradesLockedKey), 0) > 0) return 0;
+  if (game && game->getIntValue(getGameStateKeyName(GameStateKeys::kPageUpgradesLockedState), 0) > 0) return 0;
   if (!isActive()) {
     cTabbedControlPageBase::update(elapsed);
     return 0;

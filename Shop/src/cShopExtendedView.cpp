@@ -29,13 +29,6 @@ namespace {
 
 cShopExtendedView* g_view = nullptr;
 
-constexpr unsigned kLastPageKey = 9;
-constexpr unsigned kNewPacksShownKey = 38;
-constexpr unsigned kCollectionAdditionalKey = 42;
-constexpr unsigned kUpgradesLockedKey = 43;
-constexpr unsigned kSuppliesLockedKey = 44;
-constexpr unsigned kCollectionsLockedKey = 45;
-constexpr unsigned kBaseUpgradesLockedKey = 46;
 constexpr int kTutorialType = 5;
 // The analytics place of a running wave.
 constexpr int kPlaceWave = 2;
@@ -118,7 +111,7 @@ void cShopExtendedView::loadLayout() {
       m_childNames.erase(continueId);
     }
   }
-  if (cGameState* game = cGameState::getInstance()) game->setIntValue(key(kNewPacksShownKey), 1);
+  if (cGameState* game = cGameState::getInstance()) game->setIntValue(key(GameStateKeys::kNewPacksAlreadyShown), 1);
   const ShopAppLink& app = getShopAppLink();
   if (app.hasBattle && app.hasBattle() && app.refreshConsumableButtons)
     app.refreshConsumableButtons();
@@ -223,9 +216,9 @@ void cShopExtendedView::onShopContinueReleased(guiObject* sender) {
 void cShopExtendedView::open() {
   cTemplateDialog::open();
   cGameState* game = cGameState::getInstance();
-  if (m_tabControl && game) m_tabControl->selectPage(game->getStringValue(key(kLastPageKey), ""));
+  if (m_tabControl && game) m_tabControl->selectPage(game->getStringValue(key(GameStateKeys::kShopLastOpenedPage), ""));
   if (Engine::iReportSystem* reports = Engine::iReportSystem::getInstance()) {
-    const int count = game ? game->getIntValue(key(kCollectionAdditionalKey), 0) +
+    const int count = game ? game->getIntValue(key(GameStateKeys::kHeroTowersInCollectionAdditional), 0) +
                                  game->getSlotHeroTowersCount()
                            : 0;
     reports->reportEvent("heroes_count", "count", std::to_string(count).c_str(), nullptr);
@@ -260,8 +253,8 @@ void cShopExtendedView::showNotEnoughCoins(bool inShop) {
 void cShopExtendedView::setAllLockStates(int value) {
   cGameState* game = cGameState::getInstance();
   if (!game) return;
-  for (unsigned lock : {kUpgradesLockedKey, kSuppliesLockedKey, kBaseUpgradesLockedKey,
-                        kCollectionsLockedKey})
+  for (unsigned lock : {GameStateKeys::kPageUpgradesLockedState, GameStateKeys::kPageSuppliesLockedState, GameStateKeys::kPageBaseUpgradesLockedState,
+                        GameStateKeys::kPageCollectionsLockedState})
     game->setIntValue(key(lock), value);
 }
 
@@ -330,7 +323,7 @@ std::int32_t cShopExtendedView::update(float elapsed) {
   if (m_enabled && m_tabControl) {
     m_tabControl->update(elapsed);
     const std::string active = getActiveColumnName();
-    if (!active.empty()) game->setStringValue(key(kLastPageKey), active.c_str());
+    if (!active.empty()) game->setStringValue(key(GameStateKeys::kShopLastOpenedPage), active.c_str());
   }
   return clicked;
 }
@@ -350,10 +343,10 @@ void cShopExtendedView::draw() {
     for (guiUnion* overlay : m_lockOverlays)
       if (overlay) overlay->m_visible = false;
     const std::string active = getActiveColumnName();
-    const std::pair<int, unsigned> locks[] = {{kShopColumnTowers, kUpgradesLockedKey},
-                                              {kShopColumnSupplies, kSuppliesLockedKey},
-                                              {kShopColumnBaseUpgrades, kBaseUpgradesLockedKey},
-                                              {kShopColumnCollections, kCollectionsLockedKey}};
+    const std::pair<int, unsigned> locks[] = {{kShopColumnTowers, GameStateKeys::kPageUpgradesLockedState},
+                                              {kShopColumnSupplies, GameStateKeys::kPageSuppliesLockedState},
+                                              {kShopColumnBaseUpgrades, GameStateKeys::kPageBaseUpgradesLockedState},
+                                              {kShopColumnCollections, GameStateKeys::kPageCollectionsLockedState}};
     for (const auto& [column, lock] : locks) {
       const int value = game->getIntValue(key(lock), 0);
       if (value < 1 || value > kOverlayCount) continue;

@@ -10,24 +10,10 @@ cTutorialTowerRepair::~cTutorialTowerRepair() {
   setRepairGlow(false);
 }
 
-cTowerBase* cTutorialTowerRepair::getTargetTower() const {
-  return tutorial_link::liveTower(m_target_tower);
-}
-
 void cTutorialTowerRepair::setRepairGlow(bool on) const {
   cTowerInfo* panel = tutorial_link::livePanel(m_tower_info);
   const TutorialBattleLink& link = tutorialBattleLink();
   if (panel && link.setRepairGlow) link.setRepairGlow(panel, on);
-}
-
-void cTutorialTowerRepair::setTargetTower(cTowerBase* tower, cTowerInfo* panel) {
-  m_state = 0;
-  m_target_tower = tower ? tower->getTargetId() : -1;
-  if (tower) {
-    tower->setGlow(true);
-    tutorial_steps::requestTip(kTip, tutorial_link::toScreen(tower->getPosition()), false);
-  }
-  m_tower_info = panel;
 }
 
 void cTutorialTowerRepair::onTowerRepaired() {
@@ -59,14 +45,4 @@ void cTutorialTowerRepair::update(float dt) {
       m_state = kStateFinished;
     }
   }
-}
-
-void cTutorialTowerRepair::onTowerRemoved(const cTowerBase* tower) {
-  if (tower && getTargetTower() == tower) setTargetTower(nullptr, nullptr);
-}
-
-void cTutorialTowerRepair::onBattleUnloaded() {
-  m_target_tower = -1;
-  m_tower_info = nullptr;
-  if (m_state != kStateFinished) m_state = 0;
 }

@@ -4,20 +4,6 @@
 #include "Towers/cTowerBase.h"
 #include "TutorialSteps.h"
 
-cTowerBase* cTutorialTowerUpgrade::getTargetTower() const {
-  return tutorial_link::liveTower(m_target_tower);
-}
-
-void cTutorialTowerUpgrade::setTargetTower(cTowerBase* tower, cTowerInfo* panel) {
-  m_state = 0;
-  m_target_tower = tower ? tower->getTargetId() : -1;
-  if (tower) {
-    tower->setGlow(true);
-    tutorial_steps::requestTip(kTip, tutorial_link::toScreen(tower->getPosition()), false);
-  }
-  m_tower_info = panel;
-}
-
 void cTutorialTowerUpgrade::onTowerUpgraded() {
   if (!m_tower_info) return;
   cTowerBase* selected = tutorial_link::selectedTower(m_tower_info);
@@ -51,14 +37,4 @@ void cTutorialTowerUpgrade::update(float dt) {
     if (link.setUpgradeGlow) link.setUpgradeGlow(panel, false);
     m_state = kStateFinished;
   }
-}
-
-void cTutorialTowerUpgrade::onTowerRemoved(const cTowerBase* tower) {
-  if (tower && getTargetTower() == tower) setTargetTower(nullptr, nullptr);
-}
-
-void cTutorialTowerUpgrade::onBattleUnloaded() {
-  m_target_tower = -1;
-  m_tower_info = nullptr;
-  if (m_state != kStateFinished) m_state = 0;
 }

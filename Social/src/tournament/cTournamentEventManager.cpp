@@ -46,9 +46,6 @@ cTournamentEventManager* cTournamentEventManager::s_instance = nullptr;
 
 namespace {
 
-// Key pattern "world_%d_mission_%d_state" of the game-state key table.
-constexpr unsigned kMissionStateKey = 2;
-
 std::wstring translated(const std::wstring& text) {
   if (Engine::iStringManager* strings = Engine::iStringManager::getInstance())
     return strings->translate(text);
@@ -312,7 +309,7 @@ bool cTournamentEventManager::isGiftSentToday() const { return m_lastGiftDay == 
 
 bool cTournamentEventManager::isTournamentAvailable() const {
   const cGameState* state = cGameState::getInstance();
-  const char* key = formatGameStateKey2(kMissionStateKey, 0, 1);
+  const char* key = formatGameStateKey2(GameStateKeys::kWorldMissionState, 0, 1);
   return state && key && state->getIntValue(key, 0) != 0;
 }
 

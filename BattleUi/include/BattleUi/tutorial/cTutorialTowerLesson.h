@@ -1,0 +1,32 @@
+// cTutorialTowerLesson: what the upgrade and repair lessons share. The
+// towers manager points the lesson at a tower: it glows and the lesson's tip
+// points at it. The tower is named by its target id and the tower panel is
+// used only while it is the battle's, so a tower gone or a battle unloaded is
+// never touched.
+#pragma once
+
+#include "Progress/cTutorial.h"
+
+class cTowerBase;
+class cTowerInfo;
+
+class cTutorialTowerLesson : public cTutorial {
+ public:
+  // Points the lesson at the tower (null: none) and the panel.
+  void setTargetTower(cTowerBase* tower, cTowerInfo* panel);
+  void onTowerRemoved(const cTowerBase* tower) override;
+  void onBattleUnloaded() override;
+
+  cTowerBase* getTargetTower() const;
+  cTowerInfo* getTowerInfo() const { return m_tower_info; }
+
+ protected:
+  cTutorialTowerLesson(unsigned type, unsigned tip, Engine::iXML* document)
+      : cTutorial(type, document), m_tip(tip) {}
+
+  int m_target_tower = -1;
+  cTowerInfo* m_tower_info = nullptr;
+
+ private:
+  unsigned m_tip;
+};
