@@ -303,6 +303,7 @@ void cGame::unload() {
 bool cGame::startWorld(int worldIndex, int missionIndex) {
   if (!m_world || !m_world->loadWorld(worldIndex)) return false;
   if (cGameState* state = cGameState::getInstance()) state->m_currentWorld = worldIndex;
+  if (m_towers) m_towers->loadWorldEntry();
   if (m_weather) delete m_weather;
   m_weather = nullptr;
   if (cExplodingManager* effects = cExplodingManager::getInstance()) {

@@ -102,15 +102,8 @@ cTowersManager::cTowersManager(cWorld* world, cPanZoom* panZoom)
     : m_world(world), m_panZoom(panZoom) {
   if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
     m_towersXml.adopt(resources->getXML(kTowersFile));
-  const cGameState* state = gameState();
-  const int worldNumber = m_world ? m_world->getWorldNumber()
-                                  : (state ? state->m_currentWorld + 1 : 1);
-  m_worldEntry = towers::findWorldEntry(m_towersXml.get(), worldNumber);
-  if (!m_worldEntry) Engine::debugPrint("(EE) File '%s' not found.", kTowersFile);
-  m_floatingTower = new cFloatedTower(m_worldEntry, m_panZoom);
-  float radius = 35.0f;
-  if (m_worldEntry) Engine::parseFloatW(radius, m_worldEntry->getAttribute("tower_max_test_radius"));
-  m_maxTestRadiusSq = radius * radius;
+  m_floatingTower = new cFloatedTower(nullptr, m_panZoom);
+  loadWorldEntry();
   if (m_world)
     m_world->setPlaceFreeQuery(
         [this](const Engine::cVector2& topLeft) { return isPlaceFree(topLeft, nullptr); });
@@ -120,6 +113,22 @@ cTowersManager::~cTowersManager() {
   clear();
   if (m_world) m_world->setPlaceFreeQuery(nullptr);
   delete m_floatingTower;
+}
+
+void cTowersManager::loadWorldEntry() {
+  const cGameState* state = gameState();
+  const int worldNumber = m_world ? m_world->getWorldNumber()
+                                  : (state ? state->m_currentWorld + 1 : 1);
+  // A battle makes its towers manager before it loads its world.
+  if (worldNumber < 0) return;
+  m_worldEntry = towers::findWorldEntry(m_towersXml.get(), worldNumber);
+  if (!m_worldEntry)
+    Engine::debugPrint("(EE) '%s' has no towers of world %d", kTowersFile, worldNumber);
+  delete m_floatingTower;
+  m_floatingTower = new cFloatedTower(m_worldEntry, m_panZoom);
+  float radius = 35.0f;
+  if (m_worldEntry) Engine::parseFloatW(radius, m_worldEntry->getAttribute("tower_max_test_radius"));
+  m_maxTestRadiusSq = radius * radius;
 }
 
 Engine::iXML* cTowersManager::getWorldEntry(int worldNumber) const {

@@ -114,6 +114,10 @@ class cTowersManager : public iSerializable, public Engine::cSingleton<cTowersMa
   int getTowersBuilt() const { return m_towersBuilt; }
   float getMaxTestRadiusSq() const { return m_maxTestRadiusSq; }
   Engine::iXML* getWorldEntry(int worldNumber) const;
+  // Reads the loaded world's entry of the towers file (the dragged tower's
+  // offset, the test radius); the battle calls it once its world is loaded,
+  // while no tower is held.
+  void loadWorldEntry();
 
  private:
   void addTower(cTowerBase* tower);

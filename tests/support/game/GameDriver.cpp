@@ -394,12 +394,14 @@ std::string GameDriver::userFileBytes(const std::string& relative) const {
   return std::string();
 }
 
-std::map<std::string, std::string> GameDriver::userFiles() const {
+std::map<std::string, std::string> GameDriver::userFiles() const { return filesBelow(m_userFolder); }
+
+std::map<std::string, std::string> GameDriver::filesBelow(const fs::path& folder) {
   std::map<std::string, std::string> files;
-  if (!fs::exists(m_userFolder)) return files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_userFolder))
+  if (!fs::exists(folder)) return files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
     if (entry.is_regular_file())
-      files[fs::relative(entry.path(), m_userFolder).generic_string()] = readFile(entry.path());
+      files[fs::relative(entry.path(), folder).generic_string()] = readFile(entry.path());
   return files;
 }
 

@@ -167,6 +167,8 @@ class GameDriver {
   std::string userFileBytes(const std::string& relative) const;
   // Every file of the user folder, by path below it, as stored.
   std::map<std::string, std::string> userFiles() const;
+  // Every file below a folder (another run's user folder), by path below it.
+  static std::map<std::string, std::string> filesBelow(const std::filesystem::path& folder);
 
   // The newest live widget made from `element` of the layout file `layout`
   // (a path below data/, as the game names it); none when no screen or
