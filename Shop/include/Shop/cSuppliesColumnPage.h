@@ -7,9 +7,8 @@
 // by it); the slider only lists and moves them. While the column's lock
 // state is set the page draws but ignores input and the tutorial; while
 // another column is open its page dots are hidden and drags elsewhere do not
-// turn its pages. The shop's
-// column factory makes no page for this type: whoever wants the column builds
-// it from its layout element.
+// turn its pages. The shop's column factory makes no page for this type:
+// whoever wants the column builds it from its layout element.
 #pragma once
 
 #include <memory>

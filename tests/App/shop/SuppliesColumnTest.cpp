@@ -8,12 +8,16 @@
 
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
+#include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiButton.h"
 #include "Menus/LayoutTags.h"
 #include "Progress/Supplies.h"
 #include "Progress/cSuppliesControl.h"
 #include "Progress/cTutorialManager.h"
+#include "Shop/Roulette/RouletteAccess.h"
+#include "Shop/Roulette/cRoulette.h"
+#include "Shop/Roulette/cRouletteView.h"
 #include "Shop/cSuppliesColumnPage.h"
 #include "Shop/cSupplyWidget.h"
 #include "ShopFixture.h"
@@ -23,7 +27,13 @@
 namespace shop_test {
 namespace {
 
-enum SupplyKind : int { kRepair = 0, kResurrection = 1, kFreeze = 4, kEliteChest = 9 };
+enum SupplyKind : int {
+  kRepair = 0,
+  kResurrection = 1,
+  kFreeze = 4,
+  kRecruitChest = 6,
+  kEliteChest = 9
+};
 
 // The "supplies" column element of the shop's layout, or null.
 Engine::iXML* suppliesColumnElement(Engine::iXML* root) {
@@ -190,6 +200,29 @@ TEST_F(SuppliesColumn, APurchaseIsPaidOnceCountedOnceAndKeptAndALockedSupplyUnlo
   EXPECT_EQ(getSupplyCount(kFreeze), 1);
   EXPECT_TRUE(cSuppliesControl::getInstance()->isSupplyUnlocked(kResurrection));
   EXPECT_EQ(getSupplyCount(kResurrection), 0);
+}
+
+TEST_F(SuppliesColumn, ABoughtChestIsCountedAndSavedAndTheRouletteOpensOnIt) {
+  startGame();
+  unlockSupply(kRecruitChest);
+  game().setCoins(60);
+  App::registerRouletteView(new cRouletteView());
+  openShop();
+  ASSERT_NO_FATAL_FAILURE(openSuppliesColumn());
+
+  buy("newby_chest");
+  m_game->step(5);
+  EXPECT_EQ(game().getCoins(), 0);
+  EXPECT_EQ(getSupplyCount(kRecruitChest), 1) << "the roulette spends it only on a spin";
+  ASSERT_NE(getRouletteView(), nullptr);
+  EXPECT_TRUE(cDialogsManager::getInstance()->containsDialog(getRouletteView()));
+  EXPECT_EQ(getRouletteView()->getRoulette()->getChestName(), "newby_chest");
+
+  m_game->stop();
+  const std::map<std::string, std::string> profile = m_game->userFiles();
+  m_game.reset();
+  startGame(profile);
+  EXPECT_EQ(getSupplyCount(kRecruitChest), 1);
 }
 
 TEST_F(SuppliesColumn, TheAutoRepairCardLeadsTheSuppliesLessonToItsEnd) {
