@@ -27,12 +27,12 @@
 namespace shop_test {
 namespace {
 
-enum SupplyKind : int {
-  kRepair = 0,
-  kResurrection = 1,
-  kFreeze = 4,
-  kRecruitChest = 6,
-  kEliteChest = 9
+enum SupplyCard : int {
+  kCardRepair = 0,
+  kCardResurrection = 1,
+  kCardFreeze = 4,
+  kCardRecruitChest = 6,
+  kCardEliteChest = 9
 };
 
 // The "supplies" column element of the shop's layout, or null.
@@ -118,7 +118,7 @@ class SuppliesColumn : public ShopFixture {
 
 TEST_F(SuppliesColumn, TenCardsOnTwoPagesLockedOnesGreyAndEmpty) {
   startGame();
-  unlockSupply(kFreeze);
+  unlockSupply(kCardFreeze);
   openShop();
   const test::Screenshot towersAlone = m_game->screenshot();
   ASSERT_NO_FATAL_FAILURE(openSuppliesColumn());
@@ -144,10 +144,10 @@ TEST_F(SuppliesColumn, TenCardsOnTwoPagesLockedOnesGreyAndEmpty) {
 
   // A drag to the left turns to the second page, where the chests are.
   dragAcross(900, 100);
-  const float elite = card(kEliteChest)->getOrigin().x + card(kEliteChest)->getPosition().x;
+  const float elite = card(kCardEliteChest)->getOrigin().x + card(kCardEliteChest)->getPosition().x;
   EXPECT_GE(elite, 0.0f);
   EXPECT_LT(elite, 1024.0f);
-  const float repair = card(kRepair)->getOrigin().x + card(kRepair)->getPosition().x;
+  const float repair = card(kCardRepair)->getOrigin().x + card(kCardRepair)->getPosition().x;
   EXPECT_LT(repair, 0.0f);
   EXPECT_EQ(shown("elite_chest", "gray_supply_icon"), "");
 
@@ -157,12 +157,13 @@ TEST_F(SuppliesColumn, TenCardsOnTwoPagesLockedOnesGreyAndEmpty) {
   m_game->step(2);
   EXPECT_FALSE(dotsDiffer(towersAlone, m_game->screenshot()));
   dragAcross(100, 900);
-  EXPECT_FLOAT_EQ(card(kEliteChest)->getOrigin().x + card(kEliteChest)->getPosition().x, elite);
+  EXPECT_FLOAT_EQ(card(kCardEliteChest)->getOrigin().x + card(kCardEliteChest)->getPosition().x,
+                  elite);
 }
 
 TEST_F(SuppliesColumn, APurchaseIsPaidOnceCountedOnceAndKeptAndALockedSupplyUnlocksFree) {
   startGame();
-  unlockSupply(kFreeze);
+  unlockSupply(kCardFreeze);
   game().setCoins(100);
   openShop();
   ASSERT_NO_FATAL_FAILURE(openSuppliesColumn());
@@ -170,15 +171,15 @@ TEST_F(SuppliesColumn, APurchaseIsPaidOnceCountedOnceAndKeptAndALockedSupplyUnlo
   buy("freeze");
   m_game->step(20);
   EXPECT_EQ(game().getCoins(), 75) << "paid once";
-  EXPECT_EQ(getSupplyCount(kFreeze), 1) << "counted once";
+  EXPECT_EQ(getSupplyCount(kCardFreeze), 1) << "counted once";
   EXPECT_EQ(reportsNamed("buy_supply"), 1);
   EXPECT_EQ(shown("freeze", "number_text"), "1");
 
   // Locked: the same button unlocks it for nothing, with no sale reported.
   buy("resurrection");
   m_game->step(20);
-  EXPECT_TRUE(cSuppliesControl::getInstance()->isSupplyUnlocked(kResurrection));
-  EXPECT_EQ(getSupplyCount(kResurrection), 0);
+  EXPECT_TRUE(cSuppliesControl::getInstance()->isSupplyUnlocked(kCardResurrection));
+  EXPECT_EQ(getSupplyCount(kCardResurrection), 0);
   EXPECT_EQ(game().getCoins(), 75);
   EXPECT_EQ(reportsNamed("buy_supply"), 1);
   EXPECT_EQ(shown("resurrection", "supply_icon"), "");
@@ -189,7 +190,7 @@ TEST_F(SuppliesColumn, APurchaseIsPaidOnceCountedOnceAndKeptAndALockedSupplyUnlo
   buy("resurrection");
   m_game->step(20);
   EXPECT_EQ(game().getCoins(), 20);
-  EXPECT_EQ(getSupplyCount(kResurrection), 0);
+  EXPECT_EQ(getSupplyCount(kCardResurrection), 0);
 
   // Each step was saved: a new run of the game finds the same.
   m_game->stop();
@@ -197,14 +198,14 @@ TEST_F(SuppliesColumn, APurchaseIsPaidOnceCountedOnceAndKeptAndALockedSupplyUnlo
   m_game.reset();
   startGame(profile);
   EXPECT_EQ(game().getCoins(), 20);
-  EXPECT_EQ(getSupplyCount(kFreeze), 1);
-  EXPECT_TRUE(cSuppliesControl::getInstance()->isSupplyUnlocked(kResurrection));
-  EXPECT_EQ(getSupplyCount(kResurrection), 0);
+  EXPECT_EQ(getSupplyCount(kCardFreeze), 1);
+  EXPECT_TRUE(cSuppliesControl::getInstance()->isSupplyUnlocked(kCardResurrection));
+  EXPECT_EQ(getSupplyCount(kCardResurrection), 0);
 }
 
 TEST_F(SuppliesColumn, ABoughtChestIsCountedAndSavedAndTheRouletteOpensOnIt) {
   startGame();
-  unlockSupply(kRecruitChest);
+  unlockSupply(kCardRecruitChest);
   game().setCoins(60);
   App::registerRouletteView(new cRouletteView());
   openShop();
@@ -213,7 +214,7 @@ TEST_F(SuppliesColumn, ABoughtChestIsCountedAndSavedAndTheRouletteOpensOnIt) {
   buy("newby_chest");
   m_game->step(5);
   EXPECT_EQ(game().getCoins(), 0);
-  EXPECT_EQ(getSupplyCount(kRecruitChest), 1) << "the roulette spends it only on a spin";
+  EXPECT_EQ(getSupplyCount(kCardRecruitChest), 1) << "the roulette spends it only on a spin";
   ASSERT_NE(getRouletteView(), nullptr);
   EXPECT_TRUE(cDialogsManager::getInstance()->containsDialog(getRouletteView()));
   EXPECT_EQ(getRouletteView()->getRoulette()->getChestName(), "newby_chest");
@@ -222,12 +223,12 @@ TEST_F(SuppliesColumn, ABoughtChestIsCountedAndSavedAndTheRouletteOpensOnIt) {
   const std::map<std::string, std::string> profile = m_game->userFiles();
   m_game.reset();
   startGame(profile);
-  EXPECT_EQ(getSupplyCount(kRecruitChest), 1);
+  EXPECT_EQ(getSupplyCount(kCardRecruitChest), 1);
 }
 
 TEST_F(SuppliesColumn, TheAutoRepairCardLeadsTheSuppliesLessonToItsEnd) {
   startGame();
-  unlockSupply(kRepair);  // makes the lesson available
+  unlockSupply(kCardRepair);  // makes the lesson available
   game().setCoins(100);
   openShop();
   ASSERT_NO_FATAL_FAILURE(openSuppliesColumn());
@@ -238,24 +239,24 @@ TEST_F(SuppliesColumn, TheAutoRepairCardLeadsTheSuppliesLessonToItsEnd) {
   cTutorial* step = lesson();
   ASSERT_NE(step, nullptr);
   EXPECT_EQ(step->getStage(), 2);
-  auto* repairBuy = dynamic_cast<guiButton*>(card(kRepair)->getChild("buy"));
+  auto* repairBuy = dynamic_cast<guiButton*>(card(kCardRepair)->getChild("buy"));
   ASSERT_NE(repairBuy, nullptr);
   EXPECT_TRUE(repairBuy->getGlow()->isEnabled());
-  EXPECT_EQ(card(kRepair)->getChild("supply_back")->m_color, 0xFF00FF00u);
+  EXPECT_EQ(card(kCardRepair)->getChild("supply_back")->m_color, 0xFF00FF00u);
   const std::filesystem::path out = std::filesystem::path(GAME_BINARY_DIR) / "shop_shots";
   std::filesystem::create_directories(out);
   ASSERT_TRUE(m_game->saveScreenshot(out / "supplies_lesson.png"));
-  auto* freezeBuy = dynamic_cast<guiButton*>(card(kFreeze)->getChild("buy"));
+  auto* freezeBuy = dynamic_cast<guiButton*>(card(kCardFreeze)->getChild("buy"));
   EXPECT_FALSE(freezeBuy->getGlow()->isEnabled()) << "only the auto-repair card leads";
 
   buy("auto_repair");
   m_game->step(5);
-  EXPECT_EQ(getSupplyCount(kRepair), 1);
+  EXPECT_EQ(getSupplyCount(kCardRepair), 1);
   EXPECT_EQ(game().getCoins(), 80);
   EXPECT_EQ(lesson(), nullptr) << "stage 3 ends the lesson";
   EXPECT_TRUE(game().getTutorialManager()->isTutorialShown(cTutorialManager::kSupplies));
   EXPECT_FALSE(repairBuy->getGlow()->isEnabled());
-  EXPECT_EQ(card(kRepair)->getChild("supply_back")->m_color, 0xFFFFFFFFu);
+  EXPECT_EQ(card(kCardRepair)->getChild("supply_back")->m_color, 0xFFFFFFFFu);
   ASSERT_TRUE(m_game->saveScreenshot(out / "supplies.png"));
 }
 
