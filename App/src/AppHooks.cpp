@@ -1,5 +1,6 @@
 #include "App/AppHooks.h"
 
+#include "App/GameObjects.h"
 #include "App/ModeMachine.h"
 #include "App/ProgressHelpers.h"
 #include "App/cModeScreen.h"
@@ -66,6 +67,13 @@ void updateRunning(float dt) {
   if (cGameSoundManager* sounds = cGameSoundManager::getInstance()) sounds->update(dt);
   bool consumed = false;
   if (cToolTip* tips = cToolTip::getInstance()) consumed = tips->update(dt);
+  // A store purchase's progress, while it shows, holds the input (and the
+  // back key) over every screen and dialog.
+  cTransactions* transactions = getTransactionsDialog();
+  if (!consumed && transactions && transactions->isShown()) {
+    transactions->update(dt);
+    consumed = true;
+  }
   cDialogsManager* dialogs = cDialogsManager::getInstance();
   if (!consumed && dialogs) consumed = dialogs->updateTopDialog(dt);
   // A rate-me prompt (when some code made one) holds the screen while shown.
@@ -158,6 +166,8 @@ void onDraw() {
     if (cNotification* notifications = getNotifications())
       if (showsNotifications()) notifications->draw();
     if (cToolTip* tips = cToolTip::getInstance()) tips->draw();
+    // Over the hints too: nothing else takes input while it shows.
+    if (cTransactions* transactions = getTransactionsDialog()) transactions->draw();
     drawScreenFade();
   }
   drawExitQuestion();

@@ -12,6 +12,7 @@
 #include "App/cModeScreen.h"
 #include "App/iLoadingProgress.h"
 #include "Events/cReminder.h"
+#include "Shop/cTransactions.h"
 #include "cExitQuestion.h"
 #include "cResourceUpdater.h"
 
@@ -43,6 +44,8 @@ struct ApplicationState {
   bool particlesCreated = false;
   std::map<int, std::string> achievementNames;
   std::unique_ptr<cReminder> reminder;
+  // The store purchase's progress dialog; nothing in the game makes one.
+  std::unique_ptr<cTransactions> transactionsDialog;
 };
 
 ApplicationState& state();

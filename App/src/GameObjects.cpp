@@ -206,6 +206,14 @@ void registerRouletteView(cRouletteView* view) {
   if (held != view) delete held;
 }
 
+void registerTransactionsDialog(cTransactions* dialog) {
+  std::unique_ptr<cTransactions>& held = state().transactionsDialog;
+  if (held.get() == dialog) return;
+  held.reset(dialog);
+}
+
+cTransactions* getTransactionsDialog() { return state().transactionsDialog.get(); }
+
 void fillAchievementNames() { state().achievementNames = getAchievementNameTable(); }
 
 const std::map<int, std::string>& getAchievementNames() { return state().achievementNames; }
@@ -272,6 +280,7 @@ void deleteGameObjects() {
   // from the game state: both go before them.
   registerBankDialog(nullptr);
   registerRouletteView(nullptr);
+  registerTransactionsDialog(nullptr);
   delete cPurchaseListener::getInstance();
   delete cPurchaseCatalog::getInstance();
   delete cToolTip::getInstance();

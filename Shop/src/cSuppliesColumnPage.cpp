@@ -55,7 +55,8 @@ void cSuppliesColumnPage::updateLayout() {
 
 void cSuppliesColumnPage::draw() {
   cTabbedControlPageBase::draw();
-  if (m_visible) m_slider->draw();
+  // The page dots belong to the open column only (the cards hide with it).
+  if (m_visible && isActive()) m_slider->draw();
   if (cExplodingManager* particles = getExplodingManager()) particles->drawEffects();
   cTutorial* step = suppliesStep(false);
   guiManager* tabs = getTabManager();
@@ -70,7 +71,9 @@ void cSuppliesColumnPage::draw() {
 std::int32_t cSuppliesColumnPage::update(float elapsed) {
   cGameState* game = cGameState::getInstance();
   if (game && game->getIntValue(kLockedStateKey, 0) > 0) return 0;
-  const std::int32_t clicked = m_slider->update(elapsed) ? 0 : cTabbedControlPageBase::update(elapsed);
+  // Drags over another column do not turn this one's hidden pages.
+  const bool sliding = isActive() && m_slider->update(elapsed);
+  const std::int32_t clicked = sliding ? 0 : cTabbedControlPageBase::update(elapsed);
   cTutorial* step = suppliesStep(true);
   if (isVisible() && step && step->getStage() < 1) step->setStage(1);
   return clicked;

@@ -5,6 +5,8 @@
 // nothing. Also the supplies column: "suppl" children become widgets in its
 // slider, and the locked column ignores input and the tutorial.
 #include "Engine/cXML.h"
+#include "Gui/widgets/cGlow.h"
+#include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiText.h"
 #include "Events/EventRewards.h"
 #include "Progress/GameStateKey.h"
@@ -127,6 +129,59 @@ TEST_F(SupplyWidgetTest, ChestIsSavedBeforeTheRouletteAndOddWidgetsSellNothing) 
   }
   EXPECT_EQ(getSupplyCount(1), 0);
   EXPECT_NE(m_log.find("names no supply"), std::string::npos);
+}
+
+// Only the unlocked, visible auto-repair card takes the supplies lesson from
+// any earlier stage to stage 2, and it lights up (glowing "buy", green card)
+// exactly while the lesson is at stage 2. Clicks (stage 3) are played in the
+// running shop (tests/App/shop).
+TEST_F(SupplyWidgetTest, AutoRepairCardMovesTheLessonToStageTwoAndLightsUpThere) {
+  cTutorialManager* tutorials = state().getTutorialManager();
+  ASSERT_NE(tutorials, nullptr);
+  tutorials->setTutorialAvailable(cSupplyWidget::kTutorialType, true);
+  struct Row {
+    const char* type;
+    bool unlocked;
+    bool visible;
+    int stageBefore;
+    int stageAfter;
+    bool lit;
+  } rows[] = {
+      {"auto_repair", true, true, 0, 2, true},   {"auto_repair", true, true, 1, 2, true},
+      {"auto_repair", true, true, 2, 2, true},   {"auto_repair", false, true, 1, 1, false},
+      {"auto_repair", true, false, 1, 1, false}, {"freeze", true, true, 1, 1, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.type) + " unlocked " + std::to_string(row.unlocked) + " visible " +
+                 std::to_string(row.visible) + " stage " + std::to_string(row.stageBefore));
+    const std::string text = std::string("<suppl type=\"") + row.type +
+                             "\"><button tag=\"buy\"/><image tag=\"supply_back\"/></suppl>";
+    Engine::cXML node(text.c_str(), text.size());
+    cSupplyWidget card(7, &node);
+    state().setIntValue(getGameStateKeyName(suppliesType2Const(unsigned(card.getSupplyType()))),
+                        row.unlocked ? 0 : -1);
+    card.m_visible = row.visible;
+    cTutorial* step = tutorials->startTutorial(cSupplyWidget::kTutorialType);
+    ASSERT_NE(step, nullptr);
+    step->setStage(row.stageBefore);
+    card.update(0.0f);
+    EXPECT_EQ(step->getStage(), row.stageAfter);
+    auto* buy = dynamic_cast<guiButton*>(card.getChild("buy"));
+    ASSERT_NE(buy, nullptr);
+    if (row.type == std::string("auto_repair")) {
+      EXPECT_EQ(buy->getGlow()->isEnabled(), row.lit);
+      EXPECT_EQ(card.getChild("supply_back")->m_color, row.lit ? 0xFF00FF00u : 0xFFFFFFFFu);
+    } else {
+      EXPECT_FALSE(buy->getGlow()->isEnabled()) << "other cards never light up";
+    }
+    tutorials->removeTutorial(cSupplyWidget::kTutorialType);
+  }
+  // With no lesson running the card stays dark and starts none.
+  const std::string text = supplyNodeText("auto_repair");
+  Engine::cXML node(text.c_str(), text.size());
+  cSupplyWidget card(8, &node);
+  card.update(0.0f);
+  EXPECT_EQ(tutorials->findTutorial(cSupplyWidget::kTutorialType), nullptr);
 }
 
 TEST_F(SupplyWidgetTest, ColumnFilesEverySupplInItsSliderAndFreezesWhenLocked) {

@@ -190,6 +190,52 @@ def overlay(number, key):
             + f'</overlay_{number}>')
 
 
+# The supplies column: one card per supply, in type order, four by two on a
+# page of the slider. Cards are 208 x 224 with their children placed from the
+# card's top-left corner.
+SUPPLIES = ["auto_repair", "resurrection", "security_strike", "god_hand", "freeze",
+            "level_up_to_max", "newby_chest", "warrior_chest", "veteran_chest", "elite_chest"]
+SUPPLY_CARD = (208, 224)
+
+
+def supply_card(name):
+    w, h = SUPPLY_CARD
+    icon = 'rect="0,0,64,64" position="72,40"'
+    return (
+        f'<suppl {attrs(tag=name, type=name, on_unlock_explosion="shop_unlock", color="FFFFFFFF", add_color="00000000")} '
+        f'deep="4" size="{w},{h}" hotspot="0,0" all_children_relative="1">'
+        f'<image tag="supply_back" deep="4" texture="shop_extended/supplies/card_back.png" rect="0,0,{w},{h}"/>'
+        + text("title", f"shop.supply.{name}", "104,30", font="small", color=INK, align=0, deep=5)
+        # The owned count's badge goes with the coloured icon: a locked card
+        # shows neither.
+        + f'<union tag="supply_icon" deep="5" size="{w},{h}" hotspot="0,0" all_children_relative="1">'
+        f'<image tag="icon" deep="5" texture="shop_extended/supplies/{name}.png" {icon}/>'
+        f'<image tag="count_back" deep="6" texture="ui/counter_back.png" rect="0,0,28,28" position="124,84"/>'
+        f'</union>'
+        f'<image tag="gray_supply_icon" deep="5" texture="shop_extended/supplies/{name}_gray.png" {icon}/>'
+        + text("number_text", "", "138,104", font="small", color=INK, align=0, deep=7, localized=0)
+        + f'<image tag="coin" deep="5" texture="icons/coin.png" rect="0,0,48,48" position="40,108"/>'
+        + text("price_text", "shop.supply.free", "96,141", font="main", color=INK, align=1, deep=5)
+        + f'<button_ex tag="buy" deep="5"><button pressed_offset="0,2">'
+        f'{sprite_states("button_medium_signal", (160, 48), "24,164")}</button>'
+        f'<caption font="fonts/main.font" texture="fonts/main.png" localized="1" string="shop.supply.buy" '
+        f'align="0" position="80,33" color="{INK}"/>'
+        f'<sounds click="sounds/click.ogg"/></button_ex>'
+        f'</suppl>')
+
+
+def supplies_column():
+    """The "supplies" column: its tab, the slider's settings (with its page
+    dots) and the ten supply cards."""
+    slider = ('<supply_slider icons_scheme="4,2" icons_padding="224,240" icons_delta="72,152" anchor="0" '
+              'page_width="1024" slider_speed="3000" slider_threshold="100">'
+              '<page_marker position_y="636" delta="32">'
+              '<marker texture="ui/page_dot.png" rect="0,0,24,24" frames="2" hotspot="12,12"/>'
+              '</page_marker></supply_slider>')
+    cards = "".join(supply_card(name) for name in SUPPLIES)
+    return f'<shop_column type="supplies" {PAGE}>{tab_button("shop.tab.supplies", 520)}{slider}{cards}</shop_column>'
+
+
 def main(root):
     trees = ET.parse(os.path.join(root, TREES)).getroot()
     perks = ET.parse(os.path.join(root, PERKS)).getroot()
@@ -214,6 +260,9 @@ def main(root):
         f'<shop_column type="collections" {PAGE}>{tab_button("shop.tab.heroes", 216)}'
         + text("note", "shop.collections.note", "512,400", align=0) + '</shop_column>'
         f'<shop_column type="base_upgrades" {PAGE}>{tab_button("shop.tab.base", 368)}</shop_column>')
+    # The shop itself makes no page for the supplies column; its element is
+    # there for whoever builds the column.
+    columns += supplies_column()
     body = (
         '<?xml version="1.0" encoding="utf-8"?>\n'
         '<!-- Made by tools/art/gen_shop_layout.py from the upgrade trees; do not edit.\n'

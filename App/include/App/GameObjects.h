@@ -14,6 +14,7 @@
 class cBankDialog;
 class cModeScreen;
 class cRouletteView;
+class cTransactions;
 class iLoadingProgress;
 
 namespace App {
@@ -49,6 +50,11 @@ bool createGameObjectsStep();
 // (and deletes) the one held.
 void registerBankDialog(cBankDialog* bank);
 void registerRouletteView(cRouletteView* view);
+// The store purchase's progress dialog, held the same way: updated and drawn
+// over every screen while held, deleted at shut-down. The game registers
+// none; getTransactionsDialog is null until someone does.
+void registerTransactionsDialog(cTransactions* dialog);
+cTransactions* getTransactionsDialog();
 
 // The achievement ids and the identifiers the achievements system knows them by.
 void fillAchievementNames();

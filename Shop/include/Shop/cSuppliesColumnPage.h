@@ -5,9 +5,10 @@
 //
 // The page owns the supply widgets (they are its children, updated and drawn
 // by it); the slider only lists and moves them. While the column's lock
-// state is set the page draws but ignores input and the tutorial. The shop's
-// column factory makes no page for this type: whoever wants the column builds
-// it from its layout element.
+// state is set the page draws but ignores input and the tutorial; while
+// another column is open its page dots are hidden and drags elsewhere do not
+// turn its pages. The shop's column factory makes no page for this type:
+// whoever wants the column builds it from its layout element.
 #pragma once
 
 #include <memory>
