@@ -9,6 +9,7 @@
 // "hero_towers_additional" and makes one more deck slot usable; the deck
 // rebuilds its buttons at its next update, and until then this button buys
 // nothing more. A short balance only makes the shop point at the counter.
+// A next slot without a price shows 0 and sells nothing.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,8 @@ class cAdditionalSlotInHeroDeck : public guiButtonEx {
   unsigned getPriceCoins() const { return m_priceCoins; }
   int getSlotIndex() const { return m_slotIndex; }
   bool isSpent() const { return m_spent; }
+  // kStateStars, kStateCoins, kStateLocked, or -1: nothing for sale.
+  std::int32_t getSaleState() const { return m_saleState; }
 
  private:
   // Still the next slot to buy, and not bought through this button yet.
@@ -51,6 +54,11 @@ class cAdditionalSlotInHeroDeck : public guiButtonEx {
   // Flag, usable slot, rebuild request, and the lesson when told to.
   void completePurchase(cHeroDeck* deck, bool lesson);
 
+  void setSaleState(std::int32_t state);
+
+  // What a release buys with. The button's look starts at its first state
+  // set, so the sale is kept apart from it: none until a price sets it.
+  std::int32_t m_saleState = -1;
   unsigned m_priceCoins = 0;
   unsigned m_priceStars = 0;
   int m_slotIndex;

@@ -38,6 +38,10 @@ class cHeroDeckManager {
   void draw();
   FloatedSlot createFloatedFromDeck();
   FloatedSlot createFloatedFromCollection();
+  // A dragged tower released at the point: the target takes it and the
+  // source gives it up, or nothing changes (false). The drag's own drop.
+  bool dropAt(cTowersListControl* source, cTowersListControl* target, cFloatedSlot& copy,
+              const Engine::cVector2& point);
   // The move button: the copy's tower to the target's drop place.
   void moveToOther(cTowersListControl* source, cTowersListControl* target, cFloatedSlot* copy,
                    Creator creator);

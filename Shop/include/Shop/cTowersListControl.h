@@ -75,8 +75,8 @@ class cTowersListControl {
   virtual int getStoredCount() { return 0; }
 
   // A floating copy of the selected tower (the caller owns it), or null: no
-  // selection among the usable slots, no record, or no "floated_slot" for
-  // the tower's world.
+  // selection among the usable slots, no record, no "floated_slot" for the
+  // tower's world, or slots waiting for their rebuild.
   cCollectionPageFloatedSlot* createFloatedSlot();
   // The screen centre of item index (index -1: where the first item goes).
   Engine::cVector2 getItemCenter(int index);

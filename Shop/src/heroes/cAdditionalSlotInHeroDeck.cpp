@@ -26,21 +26,27 @@ cAdditionalSlotInHeroDeck::cAdditionalSlotInHeroDeck(std::int32_t id, Engine::iX
         Engine::parseUIntW(m_priceCoins, slot->getAttribute("price_coins"));
       }
       if (bought == m_slotIndex) {
-        if (m_priceStars > 0) setState(kStateStars);
-        if (m_priceCoins > 0) setState(kStateCoins);
+        if (m_priceStars > 0) setSaleState(kStateStars);
+        if (m_priceCoins > 0) setSaleState(kStateCoins);
       } else {
-        setState(kStateLocked);
+        setSaleState(kStateLocked);
         m_enabled = false;
       }
     }
   }
-  if (m_state != kStateLocked) {
-    const unsigned price = m_state == kStateStars ? m_priceStars : m_priceCoins;
+  if (m_saleState != kStateLocked) {
+    const unsigned price = m_saleState == kStateStars ? m_priceStars : m_priceCoins;
     setCaptionText(std::to_wstring(price), 0);
   }
 }
 
 cAdditionalSlotInHeroDeck::~cAdditionalSlotInHeroDeck() = default;
+
+void cAdditionalSlotInHeroDeck::setSaleState(std::int32_t state) {
+  setState(state);
+  // A layout without that state set keeps the look and the sale it had.
+  if (getState() == state) m_saleState = state;
+}
 
 int cAdditionalSlotInHeroDeck::getBoughtSlotsCount() {
   return heroes::countBoughtFlags(heroes::storedSlotFlags());
@@ -49,7 +55,7 @@ int cAdditionalSlotInHeroDeck::getBoughtSlotsCount() {
 std::int32_t cAdditionalSlotInHeroDeck::update(float elapsed) {
   cTutorialManager* tutorials = getTutorialManager();
   cTutorial* step = tutorials ? tutorials->findTutorial(kSlotsLesson) : nullptr;
-  setGlow(m_state == kStateStars && step && step->getStage() == 1);
+  setGlow(m_saleState == kStateStars && step && step->getStage() == 1);
   return guiButtonEx::update(elapsed);
 }
 
@@ -60,8 +66,8 @@ void cAdditionalSlotInHeroDeck::onRelease(guiObject* button) {
 
 void cAdditionalSlotInHeroDeck::buy(cHeroDeck* deck) {
   if (!deck) return;
-  if (m_state == kStateStars) buyWithStars(deck);
-  else if (m_state == kStateCoins) buyWithCoins(deck);
+  if (m_saleState == kStateStars) buyWithStars(deck);
+  else if (m_saleState == kStateCoins) buyWithCoins(deck);
 }
 
 bool cAdditionalSlotInHeroDeck::canBuy() const {

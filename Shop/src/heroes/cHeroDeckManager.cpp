@@ -29,7 +29,7 @@ constexpr int kDeckLesson = cTutorialManager::kCollection;
 // The source still shows the copy's record at its selection.
 bool sourceHolds(cTowersListControl* source, cFloatedSlot& copy) {
   cSelectionModifiedListControl* list = source->getList();
-  if (!list) return false;
+  if (!list || source->needsRefresh()) return false;
   const int selected = list->m_selected;
   if (selected < 0 || unsigned(selected) >= source->getSlotsInUse()) return false;
   auto* slot = dynamic_cast<cListSlot*>(list->getItem(selected));
@@ -93,11 +93,17 @@ void cHeroDeckManager::processDrag(cTowersListControl* source, cTowersListContro
   // The drop: tried once, the copy goes either way.
   const FloatedSlot dropped = std::move(copy);
   copy.reset();
-  if (!transfer(source, target, dropped->getPosition(), *dropped)) return;
+  dropAt(source, target, *dropped, dropped->getPosition());
+}
+
+bool cHeroDeckManager::dropAt(cTowersListControl* source, cTowersListControl* target,
+                              cFloatedSlot& copy, const Engine::cVector2& point) {
+  if (!source || !target || !transfer(source, target, point, copy)) return false;
   ++m_completedMoves;
   if (cTutorialManager* tutorials = getTutorialManager())
     if (cTutorial* step = tutorials->findTutorial(kDeckLesson)) step->setStage(3);
   reloadBattleHeroSlots();
+  return true;
 }
 
 bool cHeroDeckManager::transfer(cTowersListControl* source, cTowersListControl* target,

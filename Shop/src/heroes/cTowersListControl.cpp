@@ -108,7 +108,8 @@ cHeroTowerProperties cTowersListControl::takeTowerFromSlot(int index,
 }
 
 cCollectionPageFloatedSlot* cTowersListControl::createFloatedSlot() {
-  if (!m_list) return nullptr;
+  // Slots awaiting their rebuild may show records that have moved.
+  if (!m_list || m_needsRefresh) return nullptr;
   const int selected = m_list->m_selected;
   if (selected < 0 || unsigned(selected) >= m_slotsInUse) return nullptr;
   auto* slot = dynamic_cast<cListSlot*>(m_list->getItem(selected));
