@@ -3,7 +3,7 @@ data/shop_extended/heroes as single pictures): for each world and each of
 the four hero tower types a card in two button states (the tower seen from
 above on a plate in the world's colours, a gold star marking a hero) and the
 floating copy that follows the pointer while a card is dragged; the empty
-deck slot, the paper back of a collection card, the floating copy's empty
+deck slot, the paper back of a collection card, the ring of a selected card, the floating copy's empty
 look, the plate of an extra deck slot for sale and the move button's arrows.
 """
 
@@ -87,12 +87,23 @@ def empty_slot():
 
 
 def card_back():
-    w, h = 88, 96
+    w, h = 80, 96
     defs = lin("paper", [(0, "paper"), (1, "khaki_light")]) + blur_filter("soft", 1.5)
     body = rounded(4, 7, w - 8, h - 9, 9, c("ink"), 'opacity="0.30" filter="url(#soft)"')
     body += rounded(2, 2, w - 4, h - 6, 9, "url(#paper)", stroke())
     body += f'<path d="M12,{h - 14} H{w - 12}" stroke="{c("khaki_dark")}" stroke-width="2" opacity="0.6"/>'
     return svg(w, h, body, defs)
+
+
+def card_selected():
+    s = 88
+    defs = blur_filter("glow", 2.0)
+    body = (f'<rect x="4" y="4" width="{s - 8}" height="{s - 8}" rx="12" fill="none" stroke="{c("signal_light")}" '
+            f'stroke-width="5" opacity="0.7" filter="url(#glow)"/>'
+            f'<rect x="4" y="4" width="{s - 8}" height="{s - 8}" rx="12" fill="none" {stroke(5)}/>'
+            f'<rect x="4" y="4" width="{s - 8}" height="{s - 8}" rx="12" fill="none" stroke="{c("signal")}" '
+            f'stroke-width="3"/>')
+    return svg(s, s, body, defs)
 
 
 def floating_empty():
@@ -128,6 +139,7 @@ def pictures():
             out[f"float_w{world}_t{t}"] = floating(kind)
     out["slot_empty"] = empty_slot()
     out["card_back"] = card_back()
+    out["card_selected"] = card_selected()
     out["float_empty"] = floating_empty()
     for state in ("normal", "pressed", "disabled"):
         out[f"extra_slot_{state}"] = extra_plate(state)

@@ -217,17 +217,19 @@ def hero_row_world(world, row, y):
               '<pressed texture="ui/slider_thumb_pressed.png" rect="0,0,32,32" position="0,118"/>'
               '</button></slider>')
     lst = (f'<list deep="5" extents="{ROW_EXTENTS}" item_offset="96" position="{ROW_X},{y}" anchor="0" '
-           'relative_parent_anchor="0" sector_start="45" sector_end="135" '
-           f'distance_to_change_list_state="12" distance_to_drop="56">{slider}</list>')
+           'relative_parent_anchor="0" top_scissors_offset="6" sector_start="45" sector_end="135" '
+           f'distance_to_change_list_state="12" distance_to_drop="56">{slider}'
+           f'<selected_item texture="{HERO_ART}/card_selected.png" rect="0,0,88,88" position="-4,-4"/></list>')
     body = (settings + lst
             + f'<floated_slot><background texture="{HERO_ART}/float_empty.png" rect="0,0,80,80" hotspot="40,40"/>'
             + f'<slots>{floated}</slots></floated_slot>'
-            + '<tower_icon_proto rank_delta="4,52" rank_icon_delta="52,52" slot_size="80,80">'
+            + '<tower_icon_proto rank_delta="4,52" rank_icon_delta="16,14" slot_size="80,80">'
             + f'<slot texture="{HERO_ART}/slot_empty.png" rect="0,0,80,80"/></tower_icon_proto>'
             + f'<slots>{hero_slot_buttons(world)}</slots>'
-            + f'<back texture="{HERO_ART}/card_back.png" rect="0,0,88,96" position="-4,-4"/>')
+            + f'<back texture="{HERO_ART}/card_back.png" rect="0,0,80,96" position="0,0"/>')
     if row == "collection":
-        body += text("caption", "shop.heroes.collection", f"{ROW_X},{y - 12}", color=PALE)
+        body += text("caption", "shop.heroes.collection", f"{ROW_X},{y - 12}", color=PALE).replace(
+            "<text ", "<caption ", 1)
     else:
         prices = "".join(f'<slot_{i} price_stars="{stars}" price_coins="{coins}"/>'
                          for i, (stars, coins) in enumerate(EXTRA_SLOT_PRICES))
