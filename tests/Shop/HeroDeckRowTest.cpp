@@ -2,8 +2,8 @@
 // written on the first load, and the share of usable slots reported as the
 // counts that the layout's numbers give, whatever they are.
 #include "Engine/cXML.h"
-#include "Shop/cAdditionalSlotInHeroDeck.h"
 #include "Gui/widgets/guiText.h"
+#include "Shop/cAdditionalSlotInHeroDeck.h"
 #include "Shop/cHeroDeck.h"
 #include "ShopFixture.h"
 
@@ -11,8 +11,8 @@ namespace shoptest {
 
 std::string deckRowLayout(unsigned total, unsigned inUse) {
   return "<hero_deck><worlds><world world_number=\"0\">"
-         "<slots_settings slots_total=\"" + std::to_string(total) + "\" slots_in_use=\"" +
-         std::to_string(inUse) +
+         "<slots_settings slots_total=\"" +
+         std::to_string(total) + "\" slots_in_use=\"" + std::to_string(inUse) +
          "\"/><list extents=\"600,100\" item_offset=\"90\"/>"
          "<tower_icon_proto slot_size=\"80,80\"/>"
          "<slots><a/><b/><c/><d/></slots>"
@@ -55,7 +55,8 @@ TEST_F(HeroDeckRowTest, NextSlotWithoutAPriceSellsNothing) {
   start();
   state().setStars(100);
   const std::string text =
-      "<a><slot><caption string=\"-\"/></slot><slots_settings><additional_slots><s/><s price_stars=\"5\"/></additional_slots>"
+      "<a><slot><caption string=\"-\"/></slot><slots_settings><additional_slots><s/><s "
+      "price_stars=\"5\"/></additional_slots>"
       "</slots_settings></a>";
   Engine::cXML element(text.c_str(), text.size());
   cAdditionalSlotInHeroDeck unpriced(9, &element, "slot", 0);

@@ -66,8 +66,10 @@ void cAdditionalSlotInHeroDeck::onRelease(guiObject* button) {
 
 void cAdditionalSlotInHeroDeck::buy(cHeroDeck* deck) {
   if (!deck) return;
-  if (m_saleState == kStateStars) buyWithStars(deck);
-  else if (m_saleState == kStateCoins) buyWithCoins(deck);
+  if (m_saleState == kStateStars)
+    buyWithStars(deck);
+  else if (m_saleState == kStateCoins)
+    buyWithCoins(deck);
 }
 
 bool cAdditionalSlotInHeroDeck::canBuy() const {

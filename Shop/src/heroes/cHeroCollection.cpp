@@ -69,8 +69,8 @@ void cHeroCollection::refresh() {
     cHeroTowerProperties* record = game->getCollectionHeroTower(p);
     if (!record) return;
     Engine::iXML* world = heroes::findWorldElement(m_config, record->m_world);
-    auto* widget = new cHeroCollectionTowerSlot(this, std::int32_t(p) + 1, world,
-                                                m_heroIconOffset, m_rankOffset);
+    auto* widget = new cHeroCollectionTowerSlot(this, std::int32_t(p) + 1, world, m_heroIconOffset,
+                                                m_rankOffset);
     widget->setTowerNode(record);
     widget->setBackground(m_emptySlotSprite);
     widget->setListIndex(m_list->getItemCount());
@@ -115,8 +115,7 @@ void cHeroCollection::markDropPosition(const Engine::cVector2& point) {
   setSelectedIndex(position);
 }
 
-bool cHeroCollection::pickTowerAt(const Engine::cVector2& point,
-                                  const cHeroTowerProperties* tower,
+bool cHeroCollection::pickTowerAt(const Engine::cVector2& point, const cHeroTowerProperties* tower,
                                   cHeroTowerProperties& displaced) {
   if (!m_list || !tower) return false;
   if (!m_list->getScissorRect().containsPoint(point) && !m_acceptOutside) return false;

@@ -58,8 +58,8 @@ void cHeroDeck::refresh() {
     Engine::iXML* world = heroes::findWorldElement(m_config, record->m_world);
     Engine::iXML* slots = heroes::childOf(world, "slots");
     if (!slots) return;
-    auto* widget = new cHeroDeckTowerSlot(this, std::int32_t(slot), slots, m_heroIconOffset,
-                                          m_rankOffset);
+    auto* widget =
+        new cHeroDeckTowerSlot(this, std::int32_t(slot), slots, m_heroIconOffset, m_rankOffset);
     widget->setTowerNode(record);
     widget->setBackground(m_emptySlotSprite);
     widget->setListIndex(m_list->getItemCount());
@@ -74,7 +74,8 @@ void cHeroDeck::refresh() {
     if (!additional) return;
     auto* button =
         new cAdditionalSlotInHeroDeck(id, additional, "slot", getUnboughtSlotIndex(int(k)));
-    button->addActionListener(kActionRelease, cAdditionalSlotInHeroDeck::onRelease, guiListenerData(this));
+    button->addActionListener(kActionRelease, cAdditionalSlotInHeroDeck::onRelease,
+                              guiListenerData(this));
     m_list->addItem(button);
   }
 

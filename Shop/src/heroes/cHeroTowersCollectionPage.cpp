@@ -158,8 +158,8 @@ void cHeroTowersCollectionPage::updateRows(float elapsed) {
 }
 
 void cHeroTowersCollectionPage::onMoveRelease(guiObject* button) {
-  auto* page = reinterpret_cast<cHeroTowersCollectionPage*>(
-      button->getData(kActionRelease, onMoveRelease));
+  auto* page =
+      reinterpret_cast<cHeroTowersCollectionPage*>(button->getData(kActionRelease, onMoveRelease));
   if (!page || !page->m_deckRow || !page->m_collectionRow) return;
   cHeroDeckManager& manager = *page->m_deckManager;
   cHeroDeck* deck = page->m_deckRow.get();

@@ -101,8 +101,7 @@ void cListSlot::onButtonRelease(guiObject* button) {
 // cHeroDeckTowerSlot ---------------------------------------------------------------
 
 cHeroDeckTowerSlot::cHeroDeckTowerSlot(cTowersListControl* owner, std::int32_t id,
-                                       Engine::iXML* slots,
-                                       const Engine::cVector2& heroIconOffset,
+                                       Engine::iXML* slots, const Engine::cVector2& heroIconOffset,
                                        const Engine::cVector2& rankOffset)
     : cListSlot(owner, id, heroIconOffset, rankOffset) {
   loadTypeButtons(slots);

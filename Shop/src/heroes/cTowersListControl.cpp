@@ -101,8 +101,7 @@ void cTowersListControl::resetSelection(bool, const cHeroTowerProperties&) {
   }
 }
 
-cHeroTowerProperties cTowersListControl::takeTowerFromSlot(int index,
-                                                           const cHeroTowerProperties*) {
+cHeroTowerProperties cTowersListControl::takeTowerFromSlot(int index, const cHeroTowerProperties*) {
   setSelectedIndex(index);
   return cHeroTowerProperties();
 }
@@ -137,9 +136,7 @@ Engine::cVector2 cTowersListControl::getItemCenter(int index) {
   return item->getOrigin() + item->getPosition() + half;
 }
 
-int cTowersListControl::getListState() const {
-  return m_list ? m_list->getDragState() : kNoList;
-}
+int cTowersListControl::getListState() const { return m_list ? m_list->getDragState() : kNoList; }
 
 int cTowersListControl::getSelectedIndex() const { return m_list ? m_list->m_selected : -1; }
 

@@ -37,7 +37,8 @@ TEST_F(HeroDeckDrag, DeckTowerDroppedBetweenTwoCollectionTowersIsInsertedThereAn
   EXPECT_EQ(deckTypes(2), (std::vector<int>{-1, -1}));
   EXPECT_EQ(manager().getFloatedFromDeck(), nullptr);
   EXPECT_EQ(game().getIntValue("hero_towers_in_collection_additional", 0), 4);
-  EXPECT_TRUE(game().getTutorialManager()->isTutorialShown(12)) << "a completed drag ends the lesson";
+  EXPECT_TRUE(game().getTutorialManager()->isTutorialShown(12))
+      << "a completed drag ends the lesson";
   m_game->step(2);
   EXPECT_EQ(collection().getList()->getItemCount(), 4) << "rebuilt at the next update";
 }

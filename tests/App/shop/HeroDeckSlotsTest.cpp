@@ -1,8 +1,8 @@
 // The deck's extra slots for sale, played through the shop: the flag list a
 // fresh profile gets, the priced and locked buttons, a refused purchase, a
 // purchase that pays exactly once, coin prices, and what a restart keeps.
-#include "HeroDeckFixture.h"
 #include "Gui/widgets/guiText.h"
+#include "HeroDeckFixture.h"
 
 namespace shop_test {
 namespace {
@@ -16,7 +16,9 @@ class HeroDeckSlots : public HeroDeckFixture {
     return std::string(shown.begin(), shown.end());
   }
   std::string flags() { return game().getStringValue("hero_towers_additional", "<none>"); }
-  Engine::cVector2 middleOfExtra(int k) { return deck().getItemCenter(int(deck().getSlotsInUse()) + k); }
+  Engine::cVector2 middleOfExtra(int k) {
+    return deck().getItemCenter(int(deck().getSlotsInUse()) + k);
+  }
 };
 
 TEST_F(HeroDeckSlots, FreshProfileStoresFourUnboughtFlagsAndShowsThePricedAndLockedButtons) {
