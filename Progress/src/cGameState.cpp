@@ -165,15 +165,18 @@ void cGameState::removeCollectionHeroTower(const unsigned& index) {
 }
 
 void cGameState::unlockAdditionalHeroSlot(const int& slotIndex, const int& slotCount) {
+  // A count or index from a caller's data; more extra slots than this make no sense.
+  constexpr int kMaxExtraSlots = 64;
+  if (slotIndex < 0 || slotIndex >= kMaxExtraSlots) return;
   const char* name = getGameStateKeyName(GameStateKeys::kHeroTowersAdditional);
   std::string flags = getStringValue(name, "");
-  if (flags.empty() && slotCount > 0) {
-    // A count from a caller's data; more extra slots than this make no sense.
-    constexpr int kMaxExtraSlots = 64;
+  if (flags.empty())
     for (int i = 0; i < std::min(slotCount, kMaxExtraSlots); ++i) flags += "0 ";
-  }
-  if (slotIndex >= 0 && static_cast<std::size_t>(slotIndex) * 2 < flags.size())
-    flags[static_cast<std::size_t>(slotIndex) * 2] = '1';
+  // A list shorter than the slot (the layout gained slots after it was
+  // stored) is padded with unbought flags first.
+  if (flags.size() % 2 != 0) flags += ' ';
+  while (flags.size() < static_cast<std::size_t>(slotIndex + 1) * 2) flags += "0 ";
+  flags[static_cast<std::size_t>(slotIndex) * 2] = '1';
   setStringValue(name, flags.c_str());
 }
 

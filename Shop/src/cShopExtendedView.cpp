@@ -20,6 +20,7 @@
 #include "Progress/cTutorialManager.h"
 #include "Shop/ShopAppLink.h"
 #include "Shop/ShopBankLink.h"
+#include "Shop/cHeroTowersCollectionPage.h"
 #include "Shop/cPageTowers.h"
 #include "Shop/cShopColumnPage.h"
 #include "Widgets/AppHelpers.h"
@@ -166,9 +167,9 @@ cShopColumnPage* cShopExtendedView::createColumnPage(cTabbedControlBase* tabs, E
   const std::int32_t id = getNextChildId();
   if (type == "towers") {
     page = new cPageTowers(id, tabs, type);
-  } else if (type == "base_upgrades" || type == "collections") {
-    // The collections column has no contents of its own yet: its page shows
-    // what its layout holds.
+  } else if (type == "collections") {
+    page = new cHeroTowersCollectionPage(id, tabs, type);
+  } else if (type == "base_upgrades") {
     page = new cShopColumnPage(id, tabs, type);
   } else {
     Engine::debugPrint("(WW) Unknown page type of column (type = %s) in "

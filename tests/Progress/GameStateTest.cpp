@@ -506,8 +506,15 @@ TEST_F(ProgressFixture, DeckCollectionAndExtraSlots) {
 
   state.unlockAdditionalHeroSlot(1, 3);
   EXPECT_STREQ(state.getStringValue("hero_towers_additional", nullptr), "0 1 0 ");
-  state.unlockAdditionalHeroSlot(7, 3);
-  EXPECT_STREQ(state.getStringValue("hero_towers_additional", nullptr), "0 1 0 ");
+  // A slot past a shorter list pads it with unbought flags first.
+  state.unlockAdditionalHeroSlot(4, 3);
+  EXPECT_STREQ(state.getStringValue("hero_towers_additional", nullptr), "0 1 0 0 1 ");
+  state.unlockAdditionalHeroSlot(-1, 3);
+  state.unlockAdditionalHeroSlot(64, 3);
+  EXPECT_STREQ(state.getStringValue("hero_towers_additional", nullptr), "0 1 0 0 1 ");
+  state.setStringValue("hero_towers_additional", "x 0");
+  state.unlockAdditionalHeroSlot(1, 3);
+  EXPECT_STREQ(state.getStringValue("hero_towers_additional", nullptr), "x 1 ");
 }
 
 // While a battle is loaded its hero slots are saved in place of the deck.

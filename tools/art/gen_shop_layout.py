@@ -182,6 +182,94 @@ def world_element(world, trees, perks):
         f'</world>')
 
 
+# The collections column: the collection row above the deck row, both
+# horizontal lists of 80 x 80 cards 96 px apart inside the shop's inset, and
+# the move button between them. Hero cards are per world (art:
+# tools/art/gen_hero_cards.py); world 0 is the look of an empty deck slot.
+HERO_WORLDS = ("0", "1", "2", "3")
+HERO_ART = "shop_extended/heroes"
+ROW_X = 96
+COLLECTION_Y = 200
+DECK_Y = 468
+ROW_EXTENTS = "832,112"
+# Extra deck slots for sale, in buying order: stars first, then coins.
+EXTRA_SLOT_PRICES = [("50", "0"), ("120", "0"), ("0", "300"), ("0", "600")]
+
+
+def hero_slot_buttons(world):
+    look = world if world != "0" else "1"
+    return "".join(
+        f'<type_{t}><button>'
+        f'<out texture="{HERO_ART}/card_w{look}_t{t}_normal.png" rect="0,0,80,80" position="0,0"/>'
+        f'<pressed texture="{HERO_ART}/card_w{look}_t{t}_pressed.png" rect="0,0,80,80" position="0,0"/>'
+        f'</button><sounds click="sounds/click.ogg"/></type_{t}>' for t in range(4))
+
+
+def hero_row_world(world, row, y):
+    look = world if world != "0" else "1"
+    floated = "".join(
+        f'<type_{t} texture="{HERO_ART}/float_w{look}_t{t}.png" rect="0,0,80,80" hotspot="40,40"/>'
+        for t in range(4))
+    settings = ('<slots_settings slots_total="0" slots_in_use="0"/>' if row == "collection"
+                else '<slots_settings slots_total="6" slots_in_use="2"/>')
+    slider = (f'<slider><button position="0,{118}" length="832" min="0" max="1">'
+              '<out texture="ui/slider_thumb_normal.png" rect="0,0,32,32" position="0,118"/>'
+              '<pressed texture="ui/slider_thumb_pressed.png" rect="0,0,32,32" position="0,118"/>'
+              '</button></slider>')
+    lst = (f'<list deep="5" extents="{ROW_EXTENTS}" item_offset="96" position="{ROW_X},{y}" anchor="0" '
+           'relative_parent_anchor="0" top_scissors_offset="6" sector_start="45" sector_end="135" '
+           f'distance_to_change_list_state="12" distance_to_drop="56">{slider}'
+           f'<selected_item texture="{HERO_ART}/card_selected.png" rect="0,0,88,88" position="-4,-4"/></list>')
+    body = (settings + lst
+            + f'<floated_slot><background texture="{HERO_ART}/float_empty.png" rect="0,0,80,80" hotspot="40,40"/>'
+            + f'<slots>{floated}</slots></floated_slot>'
+            + '<tower_icon_proto rank_delta="4,52" rank_icon_delta="16,14" slot_size="80,80">'
+            + f'<slot texture="{HERO_ART}/slot_empty.png" rect="0,0,80,80"/></tower_icon_proto>'
+            + f'<slots>{hero_slot_buttons(world)}</slots>'
+            + f'<back texture="{HERO_ART}/card_back.png" rect="0,0,80,96" position="0,0"/>')
+    if row == "collection":
+        body += text("caption", "shop.heroes.collection", f"{ROW_X},{y - 12}", color=PALE).replace(
+            "<text ", "<caption ", 1)
+    else:
+        prices = "".join(f'<slot_{i} price_stars="{stars}" price_coins="{coins}"/>'
+                         for i, (stars, coins) in enumerate(EXTRA_SLOT_PRICES))
+
+        def state(group, icon):
+            extra = (f'<icon texture="icons/{icon}.png" rect="0,0,48,48" position="16,6"/>' if icon else "")
+            sets = (f'<out texture="{HERO_ART}/extra_slot_normal.png" rect="0,0,80,80" position="0,0">{extra}</out>'
+                    f'<pressed texture="{HERO_ART}/extra_slot_pressed.png" rect="0,0,80,80" position="0,2">{extra}</pressed>'
+                    f'<disabled texture="{HERO_ART}/extra_slot_disabled.png" rect="0,0,80,80" position="0,0">{extra}</disabled>')
+            # The button's own sets are state 0; the others are groups.
+            return sets if group == "0" else f'<group group_id="{group}">{sets}</group>'
+
+        body += ('<additional_slot>'
+                 f'<slot><button pressed_offset="0,0">{state("0", "star")}{state("1", "coin")}{state("2", "lock")}</button>'
+                 f'<caption font="fonts/main.font" texture="fonts/main.png" localized="0" string="" align="0" position="40,70" color="{PAPER_TEXT}"/>'
+                 '<sounds click="sounds/click.ogg"/></slot>'
+                 f'<slots_settings><additional_slots>{prices}</additional_slots></slots_settings>'
+                 '</additional_slot>')
+    return f'<world world_number="{world}">{body}</world>'
+
+
+def collections_column():
+    """The page's own widgets, then the two rows' elements."""
+    move_states = "".join(
+        (f'<group group_id="{g}">' if g != "0" else "")
+        + f'<out texture="ui/button_square_olive_normal.png" rect="0,0,56,56" position="484,352"><arrow texture="{HERO_ART}/arrow_{d}.png" rect="0,0,32,32" position="12,10"/></out>'
+        f'<pressed texture="ui/button_square_olive_pressed.png" rect="0,0,56,56" position="484,354"><arrow texture="{HERO_ART}/arrow_{d}.png" rect="0,0,32,32" position="12,13"/></pressed>'
+        f'<disabled texture="ui/button_square_olive_disabled.png" rect="0,0,56,56" position="484,352"/>'
+        + ('</group>' if g != "0" else "") for g, d in (("0", "up"), ("1", "down")))
+    move = (f'<button_ex tag="move" deep="6"><button>{move_states}</button>'
+            '<sounds click="sounds/click.ogg"/></button_ex>')
+    rows = "".join(
+        f'<hero_{row}><worlds>{"".join(hero_row_world(w, row, y) for w in HERO_WORLDS)}</worlds></hero_{row}>'
+        for row, y in (("collection", COLLECTION_Y), ("deck", DECK_Y)))
+    return (text("move_label", "shop.heroes.move", "512,430", font="small", color=PALE, align=0)
+            + text("deck_title", "shop.heroes.deck", f"{ROW_X},{DECK_Y - 12}", color=PALE)
+            + text("note", "shop.collections.note", "512,628", font="small", color=PALE, align=0)
+            + move + rows)
+
+
 def overlay(number, key):
     return (f'<overlay_{number} {PAGE}>'
             f'<image tag="veil" deep="20" texture="ui/camo_tile.png" rect="0,0,128,128" color="CC0E120C" sprite_size="896,512" position="64,136"/>'
@@ -258,7 +346,7 @@ def main(root):
     columns = (
         f'<shop_column type="towers"><worlds>{worlds}</worlds></shop_column>'
         f'<shop_column type="collections" {PAGE}>{tab_button("shop.tab.heroes", 216)}'
-        + text("note", "shop.collections.note", "512,400", align=0) + '</shop_column>'
+        + collections_column() + '</shop_column>'
         f'<shop_column type="base_upgrades" {PAGE}>{tab_button("shop.tab.base", 368)}</shop_column>')
     # The shop itself makes no page for the supplies column; its element is
     # there for whoever builds the column.

@@ -1,0 +1,40 @@
+// cHeroDeck: the deck row of the shop's collections column. One slot per
+// usable deck slot (the game state's deck, slot ids from 1), then one
+// purchase button (cAdditionalSlotInHeroDeck) per extra slot not bought yet.
+//
+// Usable slots: "slots_in_use" of the current world's "slots_settings" plus
+// the bought flags of "hero_towers_additional"; "slots_total" counts usable
+// and extra slots together. The first load of a profile stores one 0 flag
+// per extra slot. The row reports the share of usable slots as achievement
+// 10's progress.
+#pragma once
+
+#include "Shop/cTowersListControl.h"
+
+class cHeroDeck : public cTowersListControl {
+ public:
+  // The achievement whose progress is the share of usable deck slots.
+  static constexpr int kSlotsAchievement = 10;
+
+  cHeroDeck();
+  ~cHeroDeck() override;
+
+  void draw() override;
+  void update(float elapsed) override;
+  bool pickTowerAt(const Engine::cVector2& point, const cHeroTowerProperties* tower,
+                   cHeroTowerProperties& displaced) override;
+  void resetSelection(bool commit, const cHeroTowerProperties& replacement) override;
+  void markDropPosition(const Engine::cVector2& point) override;
+  int getDropIndex() override;
+  void load(Engine::iXML* node) override;
+  void refresh() override;
+  cHeroTowerProperties takeTowerFromSlot(int index, const cHeroTowerProperties* tower) override;
+  // Bought extra slots ("1" flags of "hero_towers_additional").
+  int getStoredCount() override;
+
+  // The flag index of the k-th extra slot still for sale.
+  int getUnboughtSlotIndex(int k);
+
+ private:
+  void reportSlotsProgress();
+};

@@ -1,0 +1,53 @@
+// cHeroTowersCollectionPage: the shop's "collections" column. The collection
+// row above the deck row (each laid out by its "hero_collection" and
+// "hero_deck" element), drag and drop between them through the deck
+// manager, and a "move" button that moves the selected tower to the other
+// row at once (its state set 0: from the deck, 1: from the collection).
+//
+// Outside a drag at most one row holds a selection. While
+// "page_collections_locked_state" is above 0 the button is hidden and the
+// rows freeze. The first visit starts the hero-deck lesson (tutorial 12):
+// stage 2 shows tip 1 at the button, a completed drag takes it to stage 3.
+//
+// Owns both rows and the deck manager.
+#pragma once
+
+#include <memory>
+
+#include "Shop/cShopColumnPage.h"
+
+class cHeroCollection;
+class cHeroDeck;
+class cHeroDeckManager;
+
+class cHeroTowersCollectionPage : public cShopColumnPage {
+ public:
+  static constexpr int kTutorialType = 12;
+  static constexpr unsigned kTip = 1;
+  // Visual states of the "move" button.
+  static constexpr std::int32_t kMoveFromDeck = 0, kMoveFromCollection = 1;
+
+  cHeroTowersCollectionPage(std::int32_t id, cTabbedControlBase* tabs, const std::string& type);
+  ~cHeroTowersCollectionPage() override;
+
+  void draw() override;
+  std::int32_t update(float elapsed) override;
+  void load(Engine::iXML* node) override;
+  void updateLayout() override;
+  void onLoaded() override;
+
+  static void onMoveRelease(guiObject* button);
+
+  cHeroDeck* getDeckRow() const { return m_deckRow.get(); }
+  cHeroCollection* getCollectionRow() const { return m_collectionRow.get(); }
+  cHeroDeckManager* getDeckManager() const { return m_deckManager.get(); }
+
+ private:
+  void updateTutorial();
+  void updateRows(float elapsed);
+  void alignRows();
+
+  std::unique_ptr<cHeroDeckManager> m_deckManager;
+  std::unique_ptr<cHeroCollection> m_collectionRow;
+  std::unique_ptr<cHeroDeck> m_deckRow;
+};

@@ -1,0 +1,116 @@
+#include "Shop/cAdditionalSlotInHeroDeck.h"
+
+#include <string>
+
+#include "Engine/ValueParsing.h"
+#include "Engine/iXML.h"
+#include "Progress/cGameState.h"
+#include "Progress/cTutorialManager.h"
+#include "Shop/cHeroDeck.h"
+#include "Shop/cShopExtendedView.h"
+#include "heroes/HeroRowLayout.h"
+
+namespace {
+constexpr int kSlotsLesson = cTutorialManager::kHeroSlots;
+}  // namespace
+
+cAdditionalSlotInHeroDeck::cAdditionalSlotInHeroDeck(std::int32_t id, Engine::iXML* element,
+                                                     const char* childName, int slotIndex)
+    : guiButtonEx(id, element, childName), m_slotIndex(slotIndex) {
+  if (Engine::iXML* settings = heroes::childOf(element, "slots_settings")) {
+    const int bought = getBoughtSlotsCount();
+    if (Engine::iXML* slots = heroes::childOf(settings, "additional_slots")) {
+      Engine::iXML* slot = nullptr;
+      if (m_slotIndex >= 0 && slots->getChildAt(m_slotIndex, slot, nullptr) && slot) {
+        Engine::parseUIntW(m_priceStars, slot->getAttribute("price_stars"));
+        Engine::parseUIntW(m_priceCoins, slot->getAttribute("price_coins"));
+      }
+      if (bought == m_slotIndex) {
+        if (m_priceStars > 0) setSaleState(kStateStars);
+        if (m_priceCoins > 0) setSaleState(kStateCoins);
+      } else {
+        setSaleState(kStateLocked);
+        m_enabled = false;
+      }
+    }
+  }
+  if (m_saleState != kStateLocked) {
+    const unsigned price = m_saleState == kStateStars ? m_priceStars : m_priceCoins;
+    setCaptionText(std::to_wstring(price), 0);
+  }
+}
+
+cAdditionalSlotInHeroDeck::~cAdditionalSlotInHeroDeck() = default;
+
+void cAdditionalSlotInHeroDeck::setSaleState(std::int32_t state) {
+  setState(state);
+  // A layout without that state set keeps the look and the sale it had.
+  if (getState() == state) m_saleState = state;
+}
+
+int cAdditionalSlotInHeroDeck::getBoughtSlotsCount() {
+  return heroes::countBoughtFlags(heroes::storedSlotFlags());
+}
+
+std::int32_t cAdditionalSlotInHeroDeck::update(float elapsed) {
+  cTutorialManager* tutorials = getTutorialManager();
+  cTutorial* step = tutorials ? tutorials->findTutorial(kSlotsLesson) : nullptr;
+  setGlow(m_saleState == kStateStars && step && step->getStage() == 1);
+  return guiButtonEx::update(elapsed);
+}
+
+void cAdditionalSlotInHeroDeck::onRelease(guiObject* button) {
+  auto* deck = reinterpret_cast<cHeroDeck*>(button->getData(kActionRelease, onRelease));
+  if (auto* slot = dynamic_cast<cAdditionalSlotInHeroDeck*>(button)) slot->buy(deck);
+}
+
+void cAdditionalSlotInHeroDeck::buy(cHeroDeck* deck) {
+  if (!deck) return;
+  if (m_saleState == kStateStars)
+    buyWithStars(deck);
+  else if (m_saleState == kStateCoins)
+    buyWithCoins(deck);
+}
+
+bool cAdditionalSlotInHeroDeck::canBuy() const {
+  return !m_spent && getBoughtSlotsCount() == m_slotIndex;
+}
+
+void cAdditionalSlotInHeroDeck::buyWithStars(cHeroDeck* deck) {
+  cGameState* game = cGameState::getInstance();
+  if (!game || !deck || !canBuy()) return;
+  if (game->getStars() < 0 || unsigned(game->getStars()) < m_priceStars) {
+    showNotEnoughStars(true);
+    return;
+  }
+  game->setStars(game->getStars() - int(m_priceStars));
+  completePurchase(deck, true);
+}
+
+void cAdditionalSlotInHeroDeck::buyWithCoins(cHeroDeck* deck) {
+  cGameState* game = cGameState::getInstance();
+  if (!game || !deck || !canBuy()) return;
+  if (game->getCoins() < 0 || unsigned(game->getCoins()) < m_priceCoins) {
+    showNotEnoughCoins(true);
+    return;
+  }
+  game->setCoins(game->getCoins() - int(m_priceCoins));
+  completePurchase(deck, false);
+}
+
+void cAdditionalSlotInHeroDeck::completePurchase(cHeroDeck* deck, bool lesson) {
+  // This button sells its slot once; the deck replaces it at its next update.
+  m_spent = true;
+  m_enabled = false;
+  if (cGameState* game = cGameState::getInstance())
+    game->unlockAdditionalHeroSlot(m_slotIndex, int(deck->getSlotsTotal()));
+  deck->addUsableSlot();
+  deck->setNeedsRefresh(true);
+  deck->setSelectionCleared(false);
+  if (!lesson) return;
+  if (cTutorialManager* tutorials = getTutorialManager()) {
+    cTutorial* step = tutorials->findTutorial(kSlotsLesson);
+    if (step && step->getStage() != 2) step->setStage(2);
+    tutorials->markTutorialShown(kSlotsLesson);
+  }
+}

@@ -1,0 +1,147 @@
+#include "Shop/cHeroDeck.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Engine/iXML.h"
+#include "Events/Notifications/cNotification.h"
+#include "Gfx/sprite/gfxSprite.h"
+#include "Progress/GameStateKey.h"
+#include "Progress/cGameState.h"
+#include "Shop/cAdditionalSlotInHeroDeck.h"
+#include "Shop/cListSlot.h"
+#include "heroes/HeroRowLayout.h"
+
+namespace {
+// An extra-slot count beyond this comes from broken data; no list is written.
+constexpr unsigned kMaxExtraSlots = 64;
+}  // namespace
+
+cHeroDeck::cHeroDeck() = default;
+cHeroDeck::~cHeroDeck() = default;
+
+void cHeroDeck::load(Engine::iXML* node) {
+  Engine::iXML* world = heroes::findWorldElement(node, heroes::currentWorldNumber());
+  if (!world) return;
+  cTowersListControl::load(world);
+
+  cGameState* game = cGameState::getInstance();
+  if (game && heroes::storedSlotFlags().empty()) {
+    // More usable than total slots leaves no extra slot to list.
+    const unsigned extra = m_slotsInUse < m_slotsTotal ? m_slotsTotal - m_slotsInUse : 0u;
+    std::string flags;
+    for (unsigned i = 0; i < std::min(extra, kMaxExtraSlots); ++i) flags += "0 ";
+    game->setStringValue(getGameStateKeyName(GameStateKeys::kHeroTowersAdditional), flags.c_str());
+  }
+  m_slotsInUse += unsigned(getStoredCount());
+  loadSlotProto(world);
+  m_config = node;
+  refresh();
+}
+
+int cHeroDeck::getStoredCount() { return heroes::countBoughtFlags(heroes::storedSlotFlags()); }
+
+int cHeroDeck::getUnboughtSlotIndex(int k) {
+  return cAdditionalSlotInHeroDeck::getBoughtSlotsCount() + k;
+}
+
+void cHeroDeck::refresh() {
+  if (!m_list || !m_config) return;
+  const int selected = m_list->m_selected;
+  m_list->clearItems();
+  cGameState* game = cGameState::getInstance();
+  if (!game) return;
+
+  for (unsigned slot = 1; slot <= m_slotsInUse; ++slot) {
+    cHeroTowerProperties* record = game->getSlotHeroTower(int(slot));
+    Engine::iXML* world = heroes::findWorldElement(m_config, record->m_world);
+    Engine::iXML* slots = heroes::childOf(world, "slots");
+    if (!slots) return;
+    auto* widget =
+        new cHeroDeckTowerSlot(this, std::int32_t(slot), slots, m_heroIconOffset, m_rankOffset);
+    widget->setTowerNode(record);
+    widget->setBackground(m_emptySlotSprite);
+    widget->setListIndex(m_list->getItemCount());
+    m_list->addItem(widget);
+  }
+
+  const unsigned extra = m_slotsInUse < m_slotsTotal ? m_slotsTotal - m_slotsInUse : 0u;
+  std::int32_t id = std::int32_t(m_slotsInUse) + 1;
+  for (unsigned k = 0; k < extra; ++k, ++id) {
+    Engine::iXML* world = heroes::findWorldElement(m_config, heroes::currentWorldNumber());
+    Engine::iXML* additional = heroes::childOf(world, "additional_slot");
+    if (!additional) return;
+    auto* button =
+        new cAdditionalSlotInHeroDeck(id, additional, "slot", getUnboughtSlotIndex(int(k)));
+    button->addActionListener(kActionRelease, cAdditionalSlotInHeroDeck::onRelease,
+                              guiListenerData(this));
+    m_list->addItem(button);
+  }
+
+  reportSlotsProgress();
+  m_list->m_selected = selected;
+}
+
+void cHeroDeck::reportSlotsProgress() {
+  cNotification* notifications = getNotifications();
+  // No slots at all: there is no share to report.
+  if (!notifications || m_slotsTotal == 0) return;
+  const float percent = float(m_slotsInUse) * 100.0f / float(m_slotsTotal);
+  notifications->setAchievementProgress(kSlotsAchievement, std::clamp(percent, 0.0f, 100.0f));
+}
+
+void cHeroDeck::update(float elapsed) {
+  if (m_needsRefresh) {
+    refresh();
+    m_needsRefresh = false;
+  }
+  if (m_list && m_list->m_selected >= int(m_slotsInUse)) m_list->m_selected = -1;
+  cTowersListControl::update(elapsed);
+}
+
+void cHeroDeck::draw() { cTowersListControl::draw(); }
+
+int cHeroDeck::getDropIndex() {
+  if (!m_list) return -1;
+  for (unsigned i = 0; i < m_slotsInUse; ++i) {
+    auto* slot = dynamic_cast<cListSlot*>(m_list->getItem(int(i)));
+    cHeroTowerProperties* record = slot ? slot->getTowerNode() : nullptr;
+    if (record && record->m_type == -1) return int(i);
+  }
+  return -1;
+}
+
+void cHeroDeck::markDropPosition(const Engine::cVector2& point) {
+  if (!m_list) return;
+  setSelectedIndex(dropItemAt(point));
+}
+
+bool cHeroDeck::pickTowerAt(const Engine::cVector2& point, const cHeroTowerProperties* tower,
+                            cHeroTowerProperties& displaced) {
+  if (!m_list || !tower) return false;
+  const int index = dropItemAt(point);
+  // An extra-slot button is no place for a tower.
+  if (index == -1 || index >= int(m_slotsInUse)) return false;
+  displaced = takeTowerFromSlot(index, tower);
+  refresh();
+  return true;
+}
+
+cHeroTowerProperties cHeroDeck::takeTowerFromSlot(int index, const cHeroTowerProperties* tower) {
+  cGameState* game = cGameState::getInstance();
+  if (!game || !tower || index < 0) return cHeroTowerProperties();
+  setSelectedIndex(index);
+  // Copied first: the tower may be a record of the game state itself.
+  const cHeroTowerProperties copy = *tower;
+  return game->setSlotHeroTower(index + 1, copy);
+}
+
+void cHeroDeck::resetSelection(bool commit, const cHeroTowerProperties& replacement) {
+  cGameState* game = cGameState::getInstance();
+  if (!m_list || !game) return;
+  const int selected = m_list->m_selected;
+  if (commit && selected >= 0 && unsigned(selected) < m_slotsInUse)
+    game->setSlotHeroTower(selected + 1, replacement);
+  refresh();
+  setSelectedIndex(-1);
+}

@@ -1,0 +1,147 @@
+#include "Shop/cTowersListControl.h"
+
+#include "Engine/ValueParsing.h"
+#include "Engine/iXML.h"
+#include "Gfx/draw/Anchors.h"
+#include "Gfx/sprite/gfxSprite.h"
+#include "Shop/cFloatedSlot.h"
+#include "Shop/cListSlot.h"
+#include "heroes/HeroRowLayout.h"
+
+// cSelectionModifiedListControl ------------------------------------------------
+
+cSelectionModifiedListControl::cSelectionModifiedListControl(std::int32_t id, Engine::iXML* node,
+                                                             cTowersListControl* owner)
+    : guiExtendedList(id, node), m_owner(owner) {}
+
+std::int32_t cSelectionModifiedListControl::update(float elapsed) {
+  const std::shared_ptr<bool> alive = m_alive;
+  const std::int32_t result = guiExtendedList::update(elapsed);
+  if (!*alive) return result;
+  if (m_owner && !m_owner->isSelectionCleared()) {
+    m_owner->setSelectionCleared(true);
+    m_selected = -1;
+  }
+  return result;
+}
+
+// cTowersListControl --------------------------------------------------------------
+
+cTowersListControl::~cTowersListControl() {
+  delete m_floatedBackground;
+  delete m_emptySlotSprite;
+  delete m_list;
+}
+
+void cTowersListControl::draw() {
+  if (m_list) m_list->draw();
+}
+
+void cTowersListControl::update(float elapsed) {
+  if (m_list) m_list->update(elapsed);
+}
+
+void cTowersListControl::alignToParent(const Engine::cVector2& parentCentre,
+                                       const int* parentSize) {
+  if (!m_list || m_parentAnchor == -1) return;
+  Engine::cVector2 p = m_listPosition;
+  const int anchor = m_parentAnchor;
+  resolveAnchor(&anchor, parentCentre, parentSize, &p.x, &p.y);
+  m_list->setPosition(p);
+}
+
+void cTowersListControl::load(Engine::iXML* node) {
+  if (!node) return;
+  if (Engine::iXML* settings = heroes::childOf(node, "slots_settings")) {
+    Engine::parseUIntW(m_slotsTotal, settings->getAttribute("slots_total"));
+    Engine::parseUIntW(m_slotsInUse, settings->getAttribute("slots_in_use"));
+  }
+  if (Engine::iXML* list = heroes::childOf(node, "list")) {
+    delete m_list;
+    m_list = new cSelectionModifiedListControl(1, list, this);
+    Engine::parseIntW(m_parentAnchor, list->getAttribute("relative_parent_anchor"));
+    m_listPosition = m_list->getPosition();
+  }
+  if (Engine::iXML* floated = heroes::childOf(node, "floated_slot")) {
+    delete m_floatedBackground;
+    m_floatedBackground = new gfxSprite(floated, "background");
+  }
+}
+
+void cTowersListControl::loadSlotProto(Engine::iXML* world) {
+  Engine::iXML* proto = heroes::childOf(world, "tower_icon_proto");
+  if (!proto) return;
+  delete m_emptySlotSprite;
+  m_emptySlotSprite = new gfxSprite(proto, "slot");
+  m_rankOffset = heroes::readVector(proto, "rank_delta", m_rankOffset);
+  m_heroIconOffset = heroes::readVector(proto, "rank_icon_delta", m_heroIconOffset);
+  m_slotSize = heroes::readVector(proto, "slot_size", m_slotSize);
+}
+
+int cTowersListControl::dropItemAt(const Engine::cVector2& point) {
+  return m_list ? m_list->findDropItem(point, m_slotSize) : -1;
+}
+
+bool cTowersListControl::pickTowerAt(const Engine::cVector2& point,
+                                     const cHeroTowerProperties* tower,
+                                     cHeroTowerProperties& displaced) {
+  if (!m_list || !tower) return false;
+  const int index = dropItemAt(point);
+  if (index == -1) return false;
+  displaced = takeTowerFromSlot(index, tower);
+  refresh();
+  return true;
+}
+
+void cTowersListControl::resetSelection(bool, const cHeroTowerProperties&) {
+  refresh();
+  if (m_list) {
+    m_list->m_selected = -1;
+    m_list->scrollToSelected();
+  }
+}
+
+cHeroTowerProperties cTowersListControl::takeTowerFromSlot(int index, const cHeroTowerProperties*) {
+  setSelectedIndex(index);
+  return cHeroTowerProperties();
+}
+
+cCollectionPageFloatedSlot* cTowersListControl::createFloatedSlot() {
+  // Slots awaiting their rebuild may show records that have moved.
+  if (!m_list || m_needsRefresh) return nullptr;
+  const int selected = m_list->m_selected;
+  if (selected < 0 || unsigned(selected) >= m_slotsInUse) return nullptr;
+  auto* slot = dynamic_cast<cListSlot*>(m_list->getItem(selected));
+  cHeroTowerProperties* record = slot ? slot->getTowerNode() : nullptr;
+  if (!record) return nullptr;
+  Engine::iXML* world = heroes::findWorldElement(m_config, record->m_world);
+  Engine::iXML* floated = heroes::childOf(world, "floated_slot");
+  if (!floated) return nullptr;
+  auto* copy = new cCollectionPageFloatedSlot(floated);
+  copy->setTowerNode(record);
+  copy->setBackground(m_floatedBackground);
+  return copy;
+}
+
+Engine::cVector2 cTowersListControl::getItemCenter(int index) {
+  if (!m_list) return Engine::cVector2(0.0f, 0.0f);
+  const Engine::cVector2 half = m_slotSize * 0.5f;
+  if (index == -1) {
+    // The list's own screen position: where its first item stands unscrolled.
+    const cRect& area = m_list->getScissorRect();
+    return Engine::cVector2(area.left, area.top) + half;
+  }
+  guiObject* item = m_list->getItem(index);
+  if (!item) return Engine::cVector2(0.0f, 0.0f);
+  return item->getOrigin() + item->getPosition() + half;
+}
+
+int cTowersListControl::getListState() const { return m_list ? m_list->getDragState() : kNoList; }
+
+int cTowersListControl::getSelectedIndex() const { return m_list ? m_list->m_selected : -1; }
+
+void cTowersListControl::setSelectedIndex(int index) {
+  if (!m_list) return;
+  m_list->m_selected = index;
+  m_list->scrollToSelected();
+}
