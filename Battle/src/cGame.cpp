@@ -469,7 +469,12 @@ int cGame::update(float dt) {
 
 bool cGame::anyEffectRunning() const {
   const cExplodingManager* effects = cExplodingManager::getInstance();
-  return effects && !effects->getEmitters().empty();
+  if (!effects) return false;
+  // An effect that repeats for ever never ends: waiting for it would hold
+  // the wave (or the defeat) for good.
+  for (const cEmitter* emitter : effects->getEmitters())
+    if (emitter->m_loops != -1) return true;
+  return false;
 }
 
 void cGame::simulate(float scaledTime) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
@@ -14,6 +15,7 @@
 #include "GameDriver.h"
 #include "Gui/widgets/guiManager.h"
 #include "Progress/cGameState.h"
+#include "Towers/cTowersManager.h"
 
 namespace {
 
@@ -90,6 +92,34 @@ TEST_F(BattleScreen, LosingEveryLifeRecordsTheDefeatAndShowsTheMissionOver) {
   EXPECT_EQ(state->getStars(), starsBefore + game->getStarsEarned());
   // A defeat opens the next mission too.
   EXPECT_EQ(state->getIntValue("world_1_mission_1_state", 0), 1);
+}
+
+// Towers leave hit sparks behind; once they end and the first wave is beaten
+// the next one begins (sparks that never ended held the wave for good).
+TEST_F(BattleScreen, TheNextWaveBeginsOnceTheTowersHaveBeatenTheFirst) {
+  cGame* game = getGame();
+  cGameState* state = cGameState::getInstance();
+  // Three slot-1 towers dragged from the bar onto free cells (the tower
+  // floats 56 px above the finger).
+  for (const auto& cell : {std::pair{173, 285}, std::pair{460, 380}, std::pair{690, 540}}) {
+    const int sx = 716, sy = 720;
+    m_game->press(sx, sy);
+    m_game->step(2);
+    m_game->movePointer(sx, sy - 30);
+    m_game->step(2);
+    m_game->movePointer(cell.first, cell.second + 56);
+    m_game->step(3);
+    m_game->release(cell.first, cell.second + 56);
+    // The bar slides back before the next press.
+    m_game->step(60);
+  }
+  ASSERT_EQ(game->getTowersManager()->getTowers().size(), 3u);
+  m_game->click(kPauseX, kButtonY);
+  m_game->step(2);
+  m_game->click(kSpeedUpX, kButtonY);
+  EXPECT_TRUE(m_game->stepUntil([&] { return game->getWorld()->getCurrentWaveIndex() >= 1; }, 4000))
+      << "the second wave never began";
+  EXPECT_EQ(state->m_lives, game->getWorld()->getStartLives()) << "the towers let someone through";
 }
 
 TEST_F(BattleScreen, TheBackButtonOpensTheInGameMenuAndItsRightButtonResumes) {
