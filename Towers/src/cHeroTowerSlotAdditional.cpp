@@ -28,6 +28,7 @@ cHeroTowerSlotAdditional::cHeroTowerSlotAdditional(std::int32_t id, Engine::iXML
     if (m_priceStars > 0) group = kByStars;
     if (m_priceCoins > 0) group = kByCoins;
   }
+  m_offer = group;
   setState(group);
   m_enabled = group != kNotYet;
   if (group != kNotYet) {
@@ -38,7 +39,7 @@ cHeroTowerSlotAdditional::cHeroTowerSlotAdditional(std::int32_t id, Engine::iXML
 
 std::int32_t cHeroTowerSlotAdditional::update(float elapsed) {
   bool glow = false;
-  if (m_state == kByStars) {
+  if (m_offer == kByStars) {
     if (cTutorialManager* tutorials = getTutorialManager()) {
       const cTutorial* step = tutorials->findTutorial(cTutorialManager::kHeroSlots);
       glow = tutorials->isTutorialActive(cTutorialManager::kHeroSlots) && step &&
@@ -51,8 +52,8 @@ std::int32_t cHeroTowerSlotAdditional::update(float elapsed) {
 
 void cHeroTowerSlotAdditional::purchase(cHeroSlots* owner) {
   if (!owner) return;
-  if (m_state == kByStars)
+  if (m_offer == kByStars)
     owner->offerSlotForStars(std::int32_t(m_priceStars), m_flagIndex);
-  else if (m_state == kByCoins)
+  else if (m_offer == kByCoins)
     owner->offerSlotForCoins(std::int32_t(m_priceCoins), m_flagIndex);
 }

@@ -30,9 +30,13 @@ class cHeroTowerSlotAdditional : public guiButtonEx {
   std::uint32_t getPriceCoins() const { return m_priceCoins; }
   std::uint32_t getPriceStars() const { return m_priceStars; }
   std::int32_t getFlagIndex() const { return m_flagIndex; }
+  // What the button offers (kByStars, kByCoins, kNotYet), also when its
+  // layout lacks the pictures of that group.
+  std::int32_t getOffer() const { return m_offer; }
 
  private:
   std::uint32_t m_priceCoins = 0;
   std::uint32_t m_priceStars = 0;
   std::int32_t m_flagIndex = 0;
+  std::int32_t m_offer = kNotYet;
 };
