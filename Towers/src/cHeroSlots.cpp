@@ -202,9 +202,8 @@ void cHeroSlots::rebuild() {
       point = point + m_iconsDelta;
   }
 
-  if (management) {
-    Engine::iXML* hero = heroElement();
-    if (!hero) return;
+  Engine::iXML* hero = management ? heroElement() : nullptr;
+  if (hero) {
     const std::string flags = additionalFlags();
     int flag = 0;
     for (int k = 0; k < m_slotsTotal - m_slotCount; ++k, ++flag) {
@@ -225,8 +224,8 @@ void cHeroSlots::rebuild() {
 }
 
 void cHeroSlots::onBuyButtonReleased(guiObject* button) {
-  auto* owner = reinterpret_cast<cHeroSlots*>(
-      button->getData("release", &cHeroSlots::onBuyButtonReleased));
+  auto* owner =
+      reinterpret_cast<cHeroSlots*>(button->getData("release", &cHeroSlots::onBuyButtonReleased));
   if (auto* buy = dynamic_cast<cHeroTowerSlotAdditional*>(button)) buy->purchase(owner);
 }
 

@@ -30,8 +30,8 @@
 #include "Progress/cTutorialManager.h"
 #include "Towers/cHeroSlots.h"
 #include "Towers/cTowerSlot.h"
-#include "Widgets/cToolTipBack.h"
 #include "Widgets/AppHelpers.h"
+#include "Widgets/cToolTipBack.h"
 
 namespace {
 
@@ -210,13 +210,14 @@ void cTowersBarV1::updateLeftStart() {
 
 void cTowersBarV1::updateLeftTarget() {
   const float n = float(shownHeroSlots());
-  m_leftSlide.m_target = m_leftSlide.m_start + m_heroSlots->getIconsDelta() * n -
-                         m_heroSlots->getVisibleOffset();
+  m_leftSlide.m_target =
+      m_leftSlide.m_start + m_heroSlots->getIconsDelta() * n - m_heroSlots->getVisibleOffset();
 }
 
 void cTowersBarV1::updateRightStart() {
   m_rightSlide.m_start = m_rightBase;
-  if (usedHeroSlots() > 7) m_rightSlide.m_start = m_rightSlide.m_start + m_heroSlots->getIconsDelta();
+  if (usedHeroSlots() > 7)
+    m_rightSlide.m_start = m_rightSlide.m_start + m_heroSlots->getIconsDelta();
 }
 
 void cTowersBarV1::placeLeftPanel(const Engine::cVector2& p) {

@@ -13,7 +13,6 @@
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
 #include "Progress/cHeroTowerProperties.h"
-#include "TowersFixture.h"
 #include "Towers/cBuyHeroDlg.h"
 #include "Towers/cBuyHeroSlotsDlg.h"
 #include "Towers/cHeroSlots.h"
@@ -21,6 +20,7 @@
 #include "Towers/cTowerHeroSlot.h"
 #include "Towers/cTowerSlot.h"
 #include "Towers/cTowersBarV1.h"
+#include "TowersFixture.h"
 #include "Widgets/AppHelpers.h"
 
 namespace heroslotstest {
@@ -32,8 +32,9 @@ using towerstest::kWorld;
 std::string heroSlotButton(int left, const std::string& pos, int anchor) {
   const std::string rect = "rect=\"" + std::to_string(left) + ",0,40,40\"";
   return "<button><out texture=\"gui/button_out.png\" " + rect + " position=\"" + pos +
-         "\" anchor=\"" + std::to_string(anchor) + "\"/><pressed texture=\"gui/button_pressed.png\" " +
-         rect + " position=\"" + pos + "\" anchor=\"" + std::to_string(anchor) +
+         "\" anchor=\"" + std::to_string(anchor) +
+         "\"/><pressed texture=\"gui/button_pressed.png\" " + rect + " position=\"" + pos +
+         "\" anchor=\"" + std::to_string(anchor) +
          "\"/></button><price font=\"fonts/main.font\" texture=\"fonts/main.png\"/>";
 }
 
@@ -53,7 +54,8 @@ std::string heroBarLayout(int slotCount = 4) {
          " distance_to_change_list_state=\"4\"/>"
          "<left_slots_moving anchor=\"3\" start=\"0,0\" target=\"0,0\" speed=\"900,0\"/>"
          "<right_slots_moving anchor=\"2\" start=\"0,0\" target=\"200,0\" speed=\"-900,0\""
-         " inverse=\"1\"/><tip hide_length=\"10\"/><worlds><world world_number=\"0\"><slots/></world>"
+         " inverse=\"1\"/><tip hide_length=\"10\"/><worlds><world "
+         "world_number=\"0\"><slots/></world>"
          "<world world_number=\"7\"><hero start_pos=\"-60,50\" icons_delta=\"60,0\" anchor=\"3\""
          " rank_delta=\"2,-2\" rank_icon_delta=\"10,60\">"
          "<slot texture=\"gui/button_out.png\" rect=\"0,0,40,40\"/>"
@@ -72,7 +74,8 @@ std::string buyDialog(const std::string& caption) {
          "<button tag=\"close_btn\"><button><out texture=\"gui/button_out.png\" "
          "rect=\"0,0,40,40\" position=\"60,0\"/></button></button>"
          "<text tag=\"caption\" font=\"fonts/main.font\" texture=\"fonts/main.png\" "
-         "localized=\"0\" string=\"" + caption + "\"/></d>";
+         "localized=\"0\" string=\"" +
+         caption + "\"/></d>";
 }
 
 cHeroTowerProperties hero(int type, float experience = 50.0f) {
@@ -218,8 +221,8 @@ TEST_F(HeroSlotsTest, AResumedSaveKeepsTheTowersInPlayOwedToTheDeck) {
 
   // A count other than the slot total, or a record longer than any record:
   // refused by the check and by restore, the deck stays.
-  for (std::vector<std::int32_t> head : {std::vector<std::int32_t>{4, 0, 0, 0, 0},
-                                         std::vector<std::int32_t>{5, 1 << 20}}) {
+  for (std::vector<std::int32_t> head :
+       {std::vector<std::int32_t>{4, 0, 0, 0, 0}, std::vector<std::int32_t>{5, 1 << 20}}) {
     std::vector<std::uint8_t> bad(head.size() * 4);
     std::memcpy(bad.data(), head.data(), bad.size());
     cSaveReader reader(bad.data(), bad.size());
@@ -346,15 +349,20 @@ TEST_F(HeroSlotsTest, TheTowerPanelPointsAtTheMiddleOfTheSlotPicture) {
 class BuyHeroDlgTest : public towerstest::TowersFixture {};
 
 TEST_F(BuyHeroDlgTest, EnoughStarsShowTheDescriptionElseOnlyTheInsufficientText) {
-  writeData("game/buy_hero.xml",
-            "<d><description font=\"fonts/main.font\" texture=\"fonts/main.png\" localized=\"0\""
-            " string=\"%d of %d %s %n\"/><insufficient font=\"fonts/main.font\""
-            " texture=\"fonts/main.png\" localized=\"0\" string=\"Needs %d \xC3\xA9toiles\"/>"
-            "<btnleft><button><out texture=\"gui/button_out.png\" rect=\"0,0,40,40\"/></button></btnleft>"
-            "<btnright><button><out texture=\"gui/button_out.png\" rect=\"0,0,40,40\"/></button></btnright>"
-            "<btncenter><button><out texture=\"gui/button_out.png\" rect=\"0,0,40,40\"/></button></btncenter>"
-            "<btnrightcenter><button><out texture=\"gui/button_out.png\" rect=\"0,0,40,40\"/></button></btnrightcenter>"
-            "<btnclose><button><out texture=\"gui/button_out.png\" rect=\"0,0,40,40\"/></button></btnclose></d>");
+  writeData(
+      "game/buy_hero.xml",
+      "<d><description font=\"fonts/main.font\" texture=\"fonts/main.png\" localized=\"0\""
+      " string=\"%d of %d %s %n\"/><insufficient font=\"fonts/main.font\""
+      " texture=\"fonts/main.png\" localized=\"0\" string=\"Needs %d \xC3\xA9toiles\"/>"
+      "<btnleft><button><out texture=\"gui/button_out.png\" rect=\"0,0,40,40\"/></button></btnleft>"
+      "<btnright><button><out texture=\"gui/button_out.png\" "
+      "rect=\"0,0,40,40\"/></button></btnright>"
+      "<btncenter><button><out texture=\"gui/button_out.png\" "
+      "rect=\"0,0,40,40\"/></button></btncenter>"
+      "<btnrightcenter><button><out texture=\"gui/button_out.png\" "
+      "rect=\"0,0,40,40\"/></button></btnrightcenter>"
+      "<btnclose><button><out texture=\"gui/button_out.png\" "
+      "rect=\"0,0,40,40\"/></button></btnclose></d>");
   startTowers();
   Engine::iXML* node = openLayout("game/buy_hero.xml");
   ASSERT_NE(node, nullptr);

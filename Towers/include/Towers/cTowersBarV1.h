@@ -117,8 +117,7 @@ class cTowersBarV1 : public iSerializable {
   void beginSlotPress(std::int32_t type, const Engine::cVector2& pointer);
   bool isPointOverBack(guiImage* image, const Engine::cVector2& p, const Engine::cVector2& size);
   std::int32_t updateIdle(float dt, bool down, const Engine::cVector2& pointer, bool management);
-  std::int32_t updateInSector(float dt, bool down, const Engine::cVector2& pointer,
-                              bool* heroFlag);
+  std::int32_t updateInSector(float dt, bool down, const Engine::cVector2& pointer, bool* heroFlag);
   std::int32_t updatePanelDrag(bool down, const Engine::cVector2& pointer, bool management);
 
   std::int32_t m_state = kShown;
