@@ -293,6 +293,46 @@ TEST_F(HeroSlotsTest, BuyingASlotDebitsOnceAndSetsItsFlag) {
   EXPECT_EQ(m_state->getCoins(), 0);
 }
 
+// After the mission: a field tower picked up and dropped on a filled slot
+// goes into the deck, and the slot's hero tower stands in its place.
+TEST_F(HeroSlotsTest, AFieldTowerDroppedOnASlotSwapsWithItsHeroTower) {
+  m_state->setSlotHeroTower(1, hero(2, 80.0f));
+  startBar();
+  towerBattleLink().dropTowerOnSlot = [this](cTowerBase* tower, const Engine::cVector2& at) {
+    return m_bar->dropTowerOnSlot(tower, at);
+  };
+  towerBattleLink().placeTowerInSlot = [this](cTowerBase* tower, const Engine::cVector2& at) {
+    return m_bar->placeTowerInSlot(tower, at);
+  };
+  cTowerBase* field = build(0, cell(3, 5));
+  ASSERT_NE(field, nullptr);
+  const cHeroTowerProperties fieldRecord = field->getHeroProperties();
+  m_bar->setManagementMode(true);
+  // Management shows every slot: slot 1 at the far left.
+  Engine::cVector2 slot;
+  ASSERT_TRUE(m_bar->getHeroSlotButtonPosition(1, &slot));
+  const Engine::cVector2 at = cell(3, 5);
+  m_pointer->press(int(at.x), int(at.y));
+  beginPointerButtonsFrame();
+  m_towers->update(0.016f);
+  ASSERT_NE(m_towers->getFloatingTower(), nullptr);
+  EXPECT_TRUE(m_towers->getTowers().empty());
+  m_pointer->moveTo(int(slot.x) + 20, int(slot.y) + 20);
+  beginPointerButtonsFrame();
+  m_towers->update(0.016f);
+  auto* button = dynamic_cast<cTowerHeroSlot*>(m_bar->getHeroSlots()->getManager()->getObject(1));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->getPreviewPriceButton(), button->getPriceButton(0));
+  m_pointer->release();
+  beginPointerButtonsFrame();
+  m_towers->update(0.016f);
+  EXPECT_EQ(*m_state->getSlotHeroTower(1), fieldRecord);
+  ASSERT_EQ(m_towers->getTowers().size(), 1u);
+  EXPECT_EQ(m_towers->getTowers().front()->getType(), 2);
+  EXPECT_EQ(m_towers->getTowers().front()->getHeroProperties().m_experience, 80.0f);
+  EXPECT_TRUE(m_bar->getHeroSlots()->isTowerPlaced());
+}
+
 // Data with more extra slots than the profile's flags: the missing flags
 // count as not bought and are written out when one of them is bought.
 TEST_F(HeroSlotsTest, AShortFlagStringIsReadAsNotBoughtAndGrownOnWrite) {
