@@ -34,6 +34,7 @@
 #include "Shop/Roulette/cRouletteView.h"
 #include "Shop/cPurchaseCatalog.h"
 #include "Shop/cPurchaseListener.h"
+#include "Towers/cHeroSlots.h"
 #include "Widgets/AppHelpers.h"
 #include "Menus/cDefectiveProfileDlg.h"
 #include "Progress/cGameState.h"
@@ -198,6 +199,10 @@ void registerBankDialog(cBankDialog* bank) {
   cBankDialog* held = getBankDialog();
   setBankDialog(bank);
   if (held != bank) delete held;
+  // A hero deck slot the player cannot pay sends him to the bank's page.
+  cHeroSlots::setBankPageOpener([](const char* page) {
+    if (cBankDialog* current = getBankDialog()) current->showPageWithHighlight(page, true);
+  });
 }
 
 void registerRouletteView(cRouletteView* view) {

@@ -9,6 +9,7 @@
 #include "Battle/cSaveReader.h"
 #include "Battle/cWorld.h"
 #include "BattleUi/cStatistic.h"
+#include "Towers/cTowersBarV1.h"
 #include "Engine/iFile.h"
 #include "Progress/cGameState.h"
 #include "Towers/cTowersManager.h"
@@ -65,5 +66,7 @@ bool cGame::check(cSaveReader& reader) {
 bool cGame::writeSave() {
   std::vector<sBattleSaveSection> sections = {{this, &cGame::check},
                                               {m_statistic.get(), &cStatistic::check}};
+  if (cTowersBarV1* bar = m_towersBar.get())
+    sections.push_back({bar, [bar](cSaveReader& reader) { return bar->check(reader); }});
   return writeBattleSave(sections);
 }

@@ -30,6 +30,7 @@
 #include "Towers/TowerBattleLink.h"
 #include "Towers/TowersEnemiesLink.h"
 #include "Towers/cBulletsManager.h"
+#include "Battle/cSaveReader.h"
 #include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
 #include "Enemies/EnemyBattleLink.h"
@@ -259,6 +260,17 @@ void cGame::connectTowerLinks() {
   link.reloadHeroSlots = [] {
     if (g_current && g_current->m_towersBar) g_current->m_towersBar->reloadHeroSlots();
   };
+  link.rebuildHeroSlots = [] {
+    if (g_current && g_current->m_towersBar) g_current->m_towersBar->rebuildHeroSlots();
+  };
+  link.dropTowerOnSlot = [](cTowerBase* tower, const Engine::cVector2& screen) {
+    return g_current && g_current->m_towersBar &&
+           g_current->m_towersBar->dropTowerOnSlot(tower, screen);
+  };
+  link.placeTowerInSlot = [](cTowerBase* tower, const Engine::cVector2& screen) {
+    return g_current && g_current->m_towersBar &&
+           g_current->m_towersBar->placeTowerInSlot(tower, screen);
+  };
 }
 
 void cGame::disconnectLinks() {
@@ -359,6 +371,8 @@ bool cGame::startMission(int missionIndex) {
   if (isBattleSaveFor(world, missionIndex)) {
     std::vector<sBattleSaveSection> sections = {{this, &cGame::check},
                                                 {m_statistic.get(), &cStatistic::check}};
+    if (cTowersBarV1* bar = m_towersBar.get())
+      sections.push_back({bar, [bar](cSaveReader& reader) { return bar->check(reader); }});
     restored = readBattleSave(world, missionIndex, sections);
   }
   if (!restored) beginWave(0);

@@ -99,9 +99,11 @@ void cTowerSlot::draw() {
 void cTowerSlot::getIconCentre(Engine::cVector2* out) {
   if (!m_current || !out) return;
   Engine::cVector2 p = anchoredVisualPosition();
+  // The rectangle's right edge is its width: left is where the picture
+  // starts in its atlas, not part of its size.
   cRect rect;
   m_current->getTextureRect(&rect);
-  const int width = int(rect.right - rect.left);
+  const int width = int(rect.right);
   p.x += float(int(float(width) * m_current->getScale().x * 0.5f));
   *out = p;
 }

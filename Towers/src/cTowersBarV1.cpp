@@ -28,15 +28,12 @@
 #include "Progress/cTowersHierarchy.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
+#include "Towers/cHeroSlots.h"
 #include "Towers/cTowerSlot.h"
 #include "Widgets/AppHelpers.h"
+#include "Widgets/cToolTipBack.h"
 
 namespace {
-
-// Longest hero-tower record a save may hold; more means the file is damaged.
-constexpr std::int32_t kMaxBarRecordLength = std::int32_t(cHeroTowerProperties::kMaxRecordText);
-// Most deck slots a save may list.
-constexpr std::int32_t kMaxBarSlots = 64;
 
 int currentWorldNumber() {
   const cGameState* state = cGameState::getInstance();
@@ -69,21 +66,6 @@ std::vector<Engine::iXML*> childrenInOrder(Engine::iXML* node) {
   return out;
 }
 
-void writeBarInt(Engine::iFile* file, std::int32_t value) {
-  std::uint8_t bytes[4];
-  for (int i = 0; i < 4; ++i) bytes[i] = std::uint8_t(std::uint32_t(value) >> (8 * i));
-  file->write(bytes, 4);
-}
-
-bool readBarInt(Engine::iFile* file, std::int32_t* value) {
-  std::uint8_t bytes[4] = {};
-  if (file->read(bytes, 4) != 4) return false;
-  std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= std::uint32_t(bytes[i]) << (8 * i);
-  *value = std::int32_t(v);
-  return true;
-}
-
 }  // namespace
 
 cTowersBarV1::cTowersBarV1()
@@ -113,17 +95,25 @@ cTowersBarV1::cTowersBarV1()
       m_rightBack = new guiImage(kRightBack, child);
       m_rightManager->addObject(m_rightBack);
     }
+    // The hero slots keep a reference of their own to the layout.
+    m_heroSlots = std::make_unique<cHeroSlots>(layout);
     loadLayout(layout);
     releaseXml(layout);
   } else {
     m_dragTracker = std::make_unique<cVerticalHorizontalDragAdnDropBase>(nullptr);
+    m_heroSlots = std::make_unique<cHeroSlots>(nullptr);
   }
   m_leftSlide.setStateQuietly(cTowersBarPanelSlide::kClosed);
   m_rightSlide.setStateQuietly(cTowersBarPanelSlide::kOpen);
   layoutPanels();
 }
 
-cTowersBarV1::~cTowersBarV1() = default;
+cTowersBarV1::~cTowersBarV1() {
+  // Widgets first, then the deck they show.
+  m_leftManager.reset();
+  m_rightManager.reset();
+  m_heroSlots.reset();
+}
 
 void cTowersBarV1::loadLayout(Engine::iXML* layout) {
   Engine::parseFloatW(m_hideDelta, layout->getAttribute("hide_delta"));
@@ -137,21 +127,15 @@ void cTowersBarV1::loadLayout(Engine::iXML* layout) {
   }
   if (layout->getChild("left_slots_moving", child)) m_leftSlide.load(child);
   if (layout->getChild("right_slots_moving", child)) m_rightSlide.load(child);
-  if (layout->getChild("tip", child)) Engine::parseFloatW(m_hideLength, child->getAttribute("hide_length"));
+  if (layout->getChild("tip", child)) {
+    Engine::parseFloatW(m_hideLength, child->getAttribute("hide_length"));
+    m_tip = new cToolTipBack(kTip, child);
+    m_tip->m_visible = false;
+    m_leftManager->addObject(m_tip);
+  }
 
   const int worldNumber = currentWorldNumber();
   Engine::iXML* world = findBarWorldNode(layout, worldNumber);
-  Engine::iXML* hero = nullptr;
-  if (world && world->getChild("hero", hero) && hero) {
-    Engine::parseVector2W(m_iconsDelta, hero->getAttribute("icons_delta"));
-    Engine::parseVector2W(m_visibleOffset, hero->getAttribute("visible_offset"));
-    Engine::iXML* settings = nullptr;
-    if (hero->getChild("slots_settings", settings) && settings) {
-      int total = 1;
-      Engine::parseInt(total, settings->getAttributeUtf8("slots_total"));
-      m_slotsTotal = total < 1 ? 1 : total;
-    }
-  }
   Engine::iXML* slots = nullptr;
   if (world && world->getChild("slots", slots) && slots) {
     cTowersHierarchy* trees = getTowersHierarchy(unsigned(worldNumber));
@@ -172,10 +156,14 @@ cTowerSlot* cTowersBarV1::getTowerSlot(int index) const {
   return index >= 0 && index < m_towerSlotCount ? m_towerSlots[index] : nullptr;
 }
 
-int cTowersBarV1::usedHeroSlots() const { return 0; }
+int cTowersBarV1::usedHeroSlots() const { return m_heroSlots->usedSlotCount(); }
 
 int cTowersBarV1::shownHeroSlots() const {
-  return m_managementMode ? m_slotsTotal : usedHeroSlots();
+  return m_managementMode ? m_heroSlots->getSlotsTotal() : usedHeroSlots();
+}
+
+void cTowersBarV1::hideTip() {
+  if (m_tip) m_tip->m_visible = false;
 }
 
 void cTowersBarV1::onLeftButton() {
@@ -214,7 +202,8 @@ void cTowersBarV1::updateButtonStates() {
 
 void cTowersBarV1::updateLeftStart() {
   if (shownHeroSlots() == 1 && m_leftSlide.m_state == cTowersBarPanelSlide::kClosed)
-    m_leftSlide.m_start = m_leftBase + m_iconsDelta - m_visibleOffset;
+    m_leftSlide.m_start =
+        m_leftBase + m_heroSlots->getIconsDelta() - m_heroSlots->getVisibleOffset();
   else
     m_leftSlide.m_start = m_leftBase;
 }
@@ -222,15 +211,17 @@ void cTowersBarV1::updateLeftStart() {
 void cTowersBarV1::updateLeftTarget() {
   const float n = float(shownHeroSlots());
   m_leftSlide.m_target =
-      m_leftSlide.m_start + Engine::cVector2(m_iconsDelta.x * n, m_iconsDelta.y * n) - m_visibleOffset;
+      m_leftSlide.m_start + m_heroSlots->getIconsDelta() * n - m_heroSlots->getVisibleOffset();
 }
 
 void cTowersBarV1::updateRightStart() {
   m_rightSlide.m_start = m_rightBase;
-  if (usedHeroSlots() > 7) m_rightSlide.m_start = m_rightSlide.m_start + m_iconsDelta;
+  if (usedHeroSlots() > 7)
+    m_rightSlide.m_start = m_rightSlide.m_start + m_heroSlots->getIconsDelta();
 }
 
 void cTowersBarV1::placeLeftPanel(const Engine::cVector2& p) {
+  m_heroSlots->setPosition(resolveBottomAnchor(std::uint32_t(m_heroSlots->getAnchor()), p));
   if (m_leftButton) m_leftButton->setOrigin(p);
   if (m_leftBack) m_leftBack->setOrigin(p);
 }
@@ -284,6 +275,7 @@ void cTowersBarV1::layoutPanels() {
 void cTowersBarV1::setManagementMode(bool on) {
   if (cGameState* state = cGameState::getInstance()) state->m_heroManagement = on;
   m_managementMode = on;
+  m_heroSlots->rebuild();
   updateLeftTarget();
   if (on) {
     m_leftSlide.setStateQuietly(cTowersBarPanelSlide::kOpen);
@@ -301,14 +293,43 @@ void cTowersBarV1::setManagementMode(bool on) {
     placePanels(0.0f);
   }
   m_pressPending = false;
+  hideTip();
   if (m_doneButton) m_doneButton->m_visible = on;
 }
 
-void cTowersBarV1::storeHeroSlots(bool /*rebuild*/) {}
+void cTowersBarV1::storeHeroSlots(bool rebuild) { m_heroSlots->storeToGameState(rebuild); }
 
-void cTowersBarV1::reloadHeroSlots() { layoutPanels(); }
+void cTowersBarV1::reloadHeroSlots() {
+  m_heroSlots->reloadFromGameState();
+  m_heroSlots->rebuild();
+  if (m_managementMode) {
+    updateLeftTarget();
+    placePanels(m_hideOffset);
+  } else {
+    layoutPanels();
+  }
+}
 
-bool cTowersBarV1::isFieldInputFree() const { return m_state == kShown && m_fieldInputFree; }
+void cTowersBarV1::rebuildHeroSlots() {
+  m_heroSlots->rebuild();
+  m_heroSlots->setPosition(m_heroSlots->getPositionPoint());
+}
+
+bool cTowersBarV1::dropTowerOnSlot(cTowerBase* tower, const Engine::cVector2& screen) {
+  return m_heroSlots->dropTowerOnSlot(tower, screen);
+}
+
+bool cTowersBarV1::placeTowerInSlot(cTowerBase* tower, const Engine::cVector2& screen) {
+  return m_heroSlots->placeTowerInSlot(tower, screen);
+}
+
+bool cTowersBarV1::isFieldInputFree() const {
+  return m_state == kShown && m_fieldInputFree && m_heroSlots->noDialogOpen();
+}
+
+bool cTowersBarV1::getHeroSlotButtonPosition(int slot, Engine::cVector2* out) {
+  return m_heroSlots->getSlotPosition(slot, out);
+}
 
 void cTowersBarV1::getSlotButtonPosition(int index, Engine::cVector2* out) {
   if (cTowerSlot* slot = getTowerSlot(index)) slot->getIconCentre(out);
@@ -321,10 +342,10 @@ bool cTowersBarV1::isPointOverBack(guiImage* image, const Engine::cVector2& p,
   Engine::cVector2 corner = *sprite->getPosition() + image->getOrigin();
   const std::int32_t anchor = *sprite->getAnchor();
   if (anchor != 0) resolveScreenAnchor(&anchor, &corner.x, &corner.y);
-  cRect texture;
-  sprite->getTextureRect(&texture);
-  const int w = int(texture.getWidth() * sprite->getScale().x);
-  const int h = int((texture.bottom - texture.top) * sprite->getScale().y);
+  // Displayed size: the texture rectangle's right and bottom hold its size
+  // (left and top are its place in the atlas).
+  const int w = sprite->getDisplayedWidth();
+  const int h = sprite->getDisplayedHeight();
   const cRect rect(int(corner.x - size.x * 0.5f), int(corner.y - size.y * 0.5f), w, h);
   return rect.containsPoint(p);
 }
@@ -400,8 +421,10 @@ std::int32_t cTowersBarV1::updateIdle(float dt, bool down, const Engine::cVector
   m_rightSlide.update(dt);
   placePanels(0.0f);
   refreshLeftPanel();
+  m_heroSlots->setInputEnabled(true);
   if (!down) {
     m_pressPending = false;
+    hideTip();
     m_fieldInputFree = true;
   }
   if (m_state != kShown) {
@@ -426,17 +449,26 @@ std::int32_t cTowersBarV1::updateIdle(float dt, bool down, const Engine::cVector
   m_reopenRequest = 0;
   const std::int32_t m = m_rightManager->update(dt, nullptr);
   if (m == kRightButton) onRightButton();
+  const std::int32_t h = m_heroSlots->update(dt);
   if (m >= 1 && m <= kMaxTowerSlots && !management) {
     m_draggedWorldNumber = currentWorldNumber();
     if (cGameState* game = cGameState::getInstance()) game->m_draggedHeroSlot = 0;
     m_draggedFromHeroSlot = false;
     beginSlotPress(m - 1, pointer);
+  } else if (h != -1) {
+    m_draggedWorldNumber = m_heroSlots->getPressedWorldNumber();
+    m_draggedFromHeroSlot = true;
+    beginSlotPress(h, pointer);
   }
   return -1;
 }
 
 std::int32_t cTowersBarV1::updateInSector(float dt, bool down, const Engine::cVector2& pointer,
                                           bool* heroFlag) {
+  if (!m_heroSlots->noDialogOpen()) {
+    m_heroSlots->update(dt);
+    return -1;
+  }
   if (m_rightSlide.m_state == cTowersBarPanelSlide::kClosed) {
     m_rightSlide.update(dt);
     placeRightPanel(m_rightSlide.m_position);
@@ -451,6 +483,7 @@ std::int32_t cTowersBarV1::updateInSector(float dt, bool down, const Engine::cVe
   const Engine::cVector2 d = q - m_pressPosition;
   const bool far = std::sqrt(d.x * d.x + d.y * d.y) > m_hideLength;
   if (down && !far) return -1;
+  hideTip();
   m_pressPending = false;
   m_state = kHiding;
   m_fieldInputFree = true;
@@ -466,7 +499,9 @@ std::int32_t cTowersBarV1::updatePanelDrag(bool down, const Engine::cVector2& po
   const bool overLeft = isPointOverBack(m_leftBack, pointer, m_leftBackSize);
   const bool overRight = isPointOverBack(m_rightBack, pointer, m_rightBackSize);
   if (!m_leftTouched && !m_rightTouched && !overLeft && !overRight) return -1;
+  m_heroSlots->setInputEnabled(false);
   m_pressPending = false;
+  hideTip();
   const float dx = m_dragTracker->getDragDelta().x;
   if (overLeft || m_leftTouched) {
     const std::int32_t rs = m_rightSlide.m_state;
@@ -525,43 +560,14 @@ void cTowersBarV1::draw() {
   if (m_leftBack) m_leftBack->m_visible = leftShown;
   m_leftManager->draw();
   if (!m_managementMode) m_rightManager->draw();
+  if (leftShown) m_heroSlots->draw();
 }
 
-void cTowersBarV1::save(Engine::iFile* file) {
-  if (!file) return;
-  cGameState* state = cGameState::getInstance();
-  writeBarInt(file, m_slotsTotal);
-  for (int i = 1; i <= m_slotsTotal; ++i) {
-    cHeroTowerProperties record;
-    if (state) {
-      const auto& deck = state->getDeck();
-      auto it = deck.find(i);
-      if (it != deck.end()) record = it->second;
-    }
-    record.save(file);
-  }
-}
+void cTowersBarV1::save(Engine::iFile* file) { m_heroSlots->save(file); }
 
 void cTowersBarV1::restore(Engine::iFile* file) {
-  if (!file) return;
-  std::int32_t count = 0;
-  if (!readBarInt(file, &count) || count != m_slotsTotal || count < 0 || count > kMaxBarSlots)
-    return;
-  std::vector<std::string> records;
-  for (std::int32_t i = 0; i < count; ++i) {
-    std::int32_t length = 0;
-    if (!readBarInt(file, &length) || length < 0 || length > kMaxBarRecordLength) return;
-    std::string text(std::size_t(length), '\0');
-    if (length > 0 && file->read(text.data(), std::uint32_t(length)) != std::uint32_t(length))
-      return;
-    records.push_back(std::move(text));
-  }
-  cGameState* state = cGameState::getInstance();
-  if (!state) return;
-  for (std::int32_t i = 0; i < count; ++i) {
-    cHeroTowerProperties record;
-    if (!records[std::size_t(i)].empty()) record.fromString(records[std::size_t(i)].c_str());
-    state->setSlotHeroTower(i + 1, record);
-  }
-  reloadHeroSlots();
+  m_heroSlots->restore(file);
+  if (!m_managementMode) layoutPanels();
 }
+
+bool cTowersBarV1::check(cSaveReader& reader) const { return m_heroSlots->check(reader); }

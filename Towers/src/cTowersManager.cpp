@@ -416,6 +416,7 @@ void cTowersManager::updateFloatingTower(bool pointerDown, const Engine::cVector
   const TowerBattleLink& battle = towerBattleLink();
   if (!battle.hasTowersBar || !battle.hasTowersBar()) return;
   if (pointerDown) {
+    m_lastDragScreen = screen;
     m_floatingTower->moveTo(dt, &pointer);
     if (inManagement() && m_floatingTower->getDragSource() != kFromHeroSlotManagement &&
         battle.dropTowerOnSlot) {
@@ -426,7 +427,7 @@ void cTowersManager::updateFloatingTower(bool pointerDown, const Engine::cVector
     }
     return;
   }
-  releaseFloatingTower(pointer, screen);
+  releaseFloatingTower(pointer, m_lastDragScreen);
 }
 
 void cTowersManager::releaseFloatingTower(const Engine::cVector2&, const Engine::cVector2& screen) {

@@ -1,6 +1,7 @@
 """The towers bar: a slot button for every tower kind (the tower seen from
 above on a square olive plate, in the button states), the panel backs and
-the two panel buttons. Writes art/hud/bar_*.svg.
+the two panel buttons; the hero deck's empty slot and the buy-a-slot plate.
+Writes art/hud/bar_*.svg.
 """
 
 import os
@@ -50,6 +51,31 @@ def back(width):
     return svg(width, 92, body)
 
 
+def hero_slot_empty():
+    """An empty deck slot: a sunken dashed socket the size of a slot."""
+    body = rounded(4, 4, SLOT - 8, SLOT - 10, 9, c("ink"), 'opacity="0.45"')
+    body += rounded(6, 6, SLOT - 12, SLOT - 14, 8, "none",
+                    f'stroke="{c("khaki_light")}" stroke-width="2" stroke-dasharray="6,4" '
+                    'opacity="0.7"')
+    return svg(SLOT, SLOT, body)
+
+
+def hero_slot_buy(state):
+    """A slot on offer: a signal plate with a plus sign in its upper part (the
+    price and its currency icon go over the lower part)."""
+    plate = gen_ui.button(SLOT, SLOT, "signal", state)
+    body = inner(plate, "p_", 0, 0, SLOT).replace(f'width="{SLOT}" height="{SLOT}"', "", 0)
+    dy = 3 if state == "pressed" else 0
+    ink = c("ink")
+    body += (f'<path d="M36,{10 + dy} V{34 + dy} M24,{22 + dy} H48" stroke="{ink}" '
+             f'stroke-width="7" stroke-linecap="round"/>')
+    body += (f'<path d="M36,{10 + dy} V{34 + dy} M24,{22 + dy} H48" stroke="{c("paper")}" '
+             f'stroke-width="3.5" stroke-linecap="round"/>')
+    if state == "disabled":
+        body += rounded(2, 2, SLOT - 4, SLOT - 6, 9, c("ink"), 'opacity="0.35"')
+    return svg(SLOT, SLOT, body)
+
+
 def main(root):
     folder = os.path.join(root, "art", "hud")
     made = {}
@@ -58,6 +84,9 @@ def main(root):
             made[f"bar_slot_{kind}_{state}"] = slot(kind, state)
     made["bar_back_right"] = back(352)
     made["bar_back_left"] = back(96)
+    made["bar_hero_slot_empty"] = hero_slot_empty()
+    for state in STATES:
+        made[f"bar_hero_slot_buy_{state}"] = hero_slot_buy(state)
     for name, text in made.items():
         write(os.path.join(folder, name + ".svg"), text)
     return made

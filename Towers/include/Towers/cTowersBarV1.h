@@ -8,7 +8,8 @@
 // whole bar slides down out of view and comes back on release.
 //
 // Ownership: the bar owns its two widget managers (and their widgets), the
-// drag tracker and both slides. The battle creates one bar per battle,
+// drag tracker, both slides and the hero slots (cHeroSlots, the left panel's
+// deck). The battle creates one bar per battle,
 // updates it every simulation step and draws it in the HUD pass.
 #pragma once
 
@@ -19,6 +20,10 @@
 #include "Progress/iSerializable.h"
 #include "Towers/cTowersBarPanelSlide.h"
 
+class cHeroSlots;
+class cSaveReader;
+class cToolTipBack;
+class cTowerBase;
 class cTowerSlot;
 class cVerticalHorizontalDragAdnDropBase;
 class guiButtonEx;
@@ -35,7 +40,7 @@ class cTowersBarV1 : public iSerializable {
   // Visibility of the whole bar.
   static constexpr std::int32_t kHidden = 0, kShowing = 1, kShown = 2, kHiding = 3;
   // Widget ids.
-  static constexpr std::int32_t kDoneButton = 1, kLeftButton = 3, kLeftBack = 4,
+  static constexpr std::int32_t kDoneButton = 1, kTip = 2, kLeftButton = 3, kLeftBack = 4,
                                 kRightButton = 5, kRightBack = 6;
   // Speed of the bar sliding down and back, units per second.
   static constexpr float kHideSpeed = 300.0f;
@@ -52,18 +57,31 @@ class cTowersBarV1 : public iSerializable {
   void draw();
   void setManagementMode(bool on);
   void layoutPanels();
-  // The hero deck travels with the game state; these keep the battle's
-  // calls in one place.
+  // The battle's copy of the hero deck goes back into the game state (and
+  // the buttons are made again when asked): when the battle is restarted or
+  // left.
   void storeHeroSlots(bool rebuild);
+  // The copy is taken from the game state's deck again and the hero slots
+  // and panels are laid out anew: at mission start, and after the deck
+  // changed during a battle (the shop's hero deck calls it).
   void reloadHeroSlots();
   bool isFieldInputFree() const;
   // Icon point of tower slot index + 1; untouched for a missing slot.
   void getSlotButtonPosition(int index, Engine::cVector2* out);
+  // Icon point of the button of hero deck slot `slot` (1-based); false and
+  // untouched when it is not shown.
+  bool getHeroSlotButtonPosition(int slot, Engine::cVector2* out);
+  // The hero slots' part of dragging a field tower in the management phase.
+  bool dropTowerOnSlot(cTowerBase* tower, const Engine::cVector2& screen);
+  bool placeTowerInSlot(cTowerBase* tower, const Engine::cVector2& screen);
+  void rebuildHeroSlots();
 
-  // The hero deck slots of the current world, as a record count and
-  // records; nothing without a file.
+  // The mid-mission save stream: the hero slots' stream (the slot total,
+  // then the game state's deck records); nothing without a file. check
+  // reads the same bytes and applies nothing.
   void save(Engine::iFile* file) override;
   void restore(Engine::iFile* file) override;
+  bool check(cSaveReader& reader) const;
 
   cTowersBarPanelSlide& leftSlide() { return m_leftSlide; }
   cTowersBarPanelSlide& rightSlide() { return m_rightSlide; }
@@ -77,6 +95,8 @@ class cTowersBarV1 : public iSerializable {
   bool isManagementMode() const { return m_managementMode; }
   guiManager* getRightManager() const { return m_rightManager.get(); }
   guiManager* getLeftManager() const { return m_leftManager.get(); }
+  cHeroSlots* getHeroSlots() const { return m_heroSlots.get(); }
+  cToolTipBack* getTip() const { return m_tip; }
 
  private:
   void loadLayout(Engine::iXML* layout);
@@ -91,13 +111,13 @@ class cTowersBarV1 : public iSerializable {
   void placeLeftPanel(const Engine::cVector2& p);
   void placeRightPanel(const Engine::cVector2& p);
   void placePanels(float offset);
+  void hideTip();
   void refreshLeftPanel();
   void updateVisibility(float dt, bool down);
   void beginSlotPress(std::int32_t type, const Engine::cVector2& pointer);
   bool isPointOverBack(guiImage* image, const Engine::cVector2& p, const Engine::cVector2& size);
   std::int32_t updateIdle(float dt, bool down, const Engine::cVector2& pointer, bool management);
-  std::int32_t updateInSector(float dt, bool down, const Engine::cVector2& pointer,
-                              bool* heroFlag);
+  std::int32_t updateInSector(float dt, bool down, const Engine::cVector2& pointer, bool* heroFlag);
   std::int32_t updatePanelDrag(bool down, const Engine::cVector2& pointer, bool management);
 
   std::int32_t m_state = kShown;
@@ -130,9 +150,7 @@ class cTowersBarV1 : public iSerializable {
   cTowerSlot* m_towerSlots[kMaxTowerSlots] = {};
   int m_towerSlotCount = 0;
   guiButtonEx* m_doneButton = nullptr;
-  // Hero slots' spacing and offset of the "hero" element.
-  Engine::cVector2 m_iconsDelta;
-  Engine::cVector2 m_visibleOffset;
-  // "slots_total" of the hero element: all deck slots; at least 1.
-  std::int32_t m_slotsTotal = 1;
+  std::unique_ptr<cHeroSlots> m_heroSlots;
+  // The hint balloon of "tip"; the bar keeps it hidden.
+  cToolTipBack* m_tip = nullptr;
 };

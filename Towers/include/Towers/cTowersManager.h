@@ -161,6 +161,9 @@ class cTowersManager : public iSerializable, public Engine::cSingleton<cTowersMa
   int m_pendingBuiltTower = -1;
   bool m_removePendingTower = false;
   std::int32_t m_pendingBuildPrice = -1;
+  // Where the pointer last was on screen while a tower was dragged: the
+  // input gives no position once the button is up, and the drop is there.
+  Engine::cVector2 m_lastDragScreen;
   int m_nextTowerId = 1;
 };
 

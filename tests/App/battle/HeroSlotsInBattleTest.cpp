@@ -1,0 +1,174 @@
+// The hero deck in the running game: a hero tower in the deck shows in the
+// bar's left panel, dragging it onto a free cell builds it at the hero price,
+// and leaving or restarting the battle gives it back to its deck slot. The
+// management phase shows the buy buttons; a purchase goes through the
+// confirmation dialog. At 1280 x 720 both panels keep to their corners.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "App/ModeMachine.h"
+#include "Battle/cGame.h"
+#include "GameDriver.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Gui/widgets/guiManager.h"
+#include "Progress/TowersHierarchyMap.h"
+#include "Progress/WorldsTable.h"
+#include "Progress/cGameState.h"
+#include "Progress/cHeroTowerProperties.h"
+#include "Progress/cTowersHierarchy.h"
+#include "Towers/cBuyHeroSlotsDlg.h"
+#include "Towers/cHeroSlots.h"
+#include "Towers/cTowerBase.h"
+#include "Towers/cTowerSlot.h"
+#include "Towers/cTowersBarV1.h"
+#include "Towers/cTowersManager.h"
+
+namespace {
+
+const char* kSettings1280x720 =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<main>\n"
+    "  <graphics width=\"1280\" height=\"720\" fullscreen=\"0\"/>\n"
+    "  <Sound Sound=\"1\" Music=\"1\"/>\n</main>\n";
+
+class HeroSlotsInBattle : public ::testing::Test {
+ protected:
+  void start(test::GameDriver::Options options = {}) {
+    m_game = std::make_unique<test::GameDriver>(std::move(options));
+    m_game->step(3);
+    ASSERT_TRUE(m_game->skipSplash());
+    for (int i = 0; i < 60 && !running(App::kMainMenu, 10); ++i) m_game->click(512, 384);
+    ASSERT_EQ(m_game->mode(), App::kMainMenu);
+    cGameState* state = cGameState::getInstance();
+    state->ensureProfile();
+    state->setIntValue("not_first_time_game_started", 1);
+    state->m_currentWorld = 0;
+    state->m_currentMission = 0;
+    m_hero = cHeroTowerProperties(0, 120.0f, 0, 1);
+    m_hero.m_world = unsigned(getWorldNumber(0));
+    state->setSlotHeroTower(1, m_hero);
+    App::switchMode(App::kBattle, true);
+    ASSERT_TRUE(running(App::kBattle, 600));
+    ASSERT_NE(getGame(), nullptr);
+    m_game->step(10);
+  }
+  bool running(int mode, int frames) {
+    return m_game->stepUntil(
+        [&] { return m_game->mode() == mode && m_game->appState() == App::kRunning; }, frames);
+  }
+  // Press, a short move up (the bar sees a vertical drag), then on to the
+  // point and release there.
+  void drag(int fromX, int fromY, int toX, int toY) {
+    m_game->press(fromX, fromY);
+    m_game->step(2);
+    m_game->movePointer(fromX, fromY - 30);
+    m_game->step(2);
+    m_game->movePointer(toX, toY);
+    m_game->step(3);
+    m_game->release(toX, toY);
+    m_game->step(3);
+  }
+  std::unique_ptr<test::GameDriver> m_game;
+  cHeroTowerProperties m_hero;
+};
+
+TEST_F(HeroSlotsInBattle, AHeroTowerBuiltFromItsSlotReturnsWhenTheBattleEnds) {
+  start();
+  cGame* game = getGame();
+  cTowersBarV1* bar = game->getTowersBar();
+  ASSERT_NE(bar, nullptr);
+  cGameState* state = cGameState::getInstance();
+  ASSERT_EQ(bar->getHeroSlots()->usedSlotCount(), 1);
+  Engine::cVector2 corner;
+  ASSERT_TRUE(bar->getHeroSlotButtonPosition(1, &corner));
+  m_game->saveScreenshot(GAME_BINARY_DIR "/battle_hero_slot.png");
+  // The one hero slot stands in the bottom-left corner, on screen.
+  EXPECT_GE(corner.x, 0.0f);
+  EXPECT_LT(corner.x, 100.0f);
+  EXPECT_GT(corner.y, 600.0f);
+
+  const int price = getTowersHierarchy(m_hero.m_world)->getHeroTowerPrice(0);
+  const int money = state->getMoney();
+  ASSERT_GE(money, price);
+  const int cx = 173, cy = 285;  // a free cell left of the river
+  drag(int(corner.x) + 36, int(corner.y) + 36, cx, cy);
+  cTowersManager* towers = game->getTowersManager();
+  ASSERT_EQ(towers->getTowers().size(), 1u);
+  EXPECT_EQ(towers->getTowers().front()->getHeroProperties(), m_hero);
+  EXPECT_EQ(state->getMoney(), money - price);
+  EXPECT_EQ(state->getSlotHeroTower(1)->m_type, -1);
+  EXPECT_EQ(bar->getHeroSlots()->usedSlotCount(), 0);
+
+  // Restarting gives the tower back to its slot once, and so does leaving
+  // after it was built a second time.
+  game->restartMission(true);
+  m_game->step(5);
+  EXPECT_EQ(*state->getSlotHeroTower(1), m_hero);
+  EXPECT_EQ(state->getSlotHeroTowersCount(), 1);
+  EXPECT_TRUE(towers->getTowers().empty());
+  m_game->step(10);
+  ASSERT_TRUE(bar->getHeroSlotButtonPosition(1, &corner));
+  drag(int(corner.x) + 36, int(corner.y) + 36, cx, cy);
+  ASSERT_EQ(game->getTowersManager()->getTowers().size(), 1u);
+  EXPECT_EQ(state->getSlotHeroTower(1)->m_type, -1);
+  game->quitToMissionSelection();
+  EXPECT_EQ(*state->getSlotHeroTower(1), m_hero);
+  EXPECT_EQ(state->getSlotHeroTowersCount(), 1);
+}
+
+TEST_F(HeroSlotsInBattle, TheManagementPhaseOffersTheNextSlotThroughItsDialog) {
+  start();
+  cTowersBarV1* bar = getGame()->getTowersBar();
+  cGameState* state = cGameState::getInstance();
+  state->setStars(100);
+  bar->setManagementMode(true);
+  m_game->step(30);
+  cHeroSlots* slots = bar->getHeroSlots();
+  ASSERT_EQ(slots->getSlotCount(), 3);
+  m_game->saveScreenshot(GAME_BINARY_DIR "/battle_hero_management.png");
+  // The first buy button (id 4) sits one spacing right of slot 3.
+  Engine::cVector2 third;
+  ASSERT_TRUE(slots->getSlotPosition(3, &third));
+  const Engine::cVector2 delta = slots->getIconsDelta();
+  m_game->click(int(third.x + delta.x) + 36, int(third.y) + 36);
+  m_game->step(5);
+  auto caption = m_game->findWidget(cBuyHeroSlotsByStars::kLayoutPath, "caption");
+  ASSERT_TRUE(caption && caption->visible);
+  EXPECT_NE(caption->text.find("15"), std::string::npos) << caption->text;
+  EXPECT_NE(caption->text.find("100"), std::string::npos) << caption->text;
+  m_game->saveScreenshot(GAME_BINARY_DIR "/battle_hero_buy_dialog.png");
+  ASSERT_TRUE(m_game->clickWidget(cBuyHeroSlotsByStars::kLayoutPath, "buy_btn"));
+  m_game->step(5);
+  EXPECT_EQ(state->getStars(), 85);
+  EXPECT_EQ(std::string(state->getStringValue("hero_towers_additional", "")), "1 0 0 0 0 ");
+  EXPECT_EQ(slots->getSlotCount(), 4);
+}
+
+// Set to 1280 x 720, the game's logical screen is as high as the settings
+// and as wide as the window's shape gives: both panels follow it.
+TEST_F(HeroSlotsInBattle, At1280x720BothPanelsKeepToTheirCorners) {
+  test::GameDriver::Options options;
+  options.dataFiles["sys/settings.xml"] = kSettings1280x720;
+  start(std::move(options));
+  const float w = float(gfxRenderer::screenWidth()), h = float(gfxRenderer::screenHeight());
+  EXPECT_EQ(h, 720.0f);
+  cTowersBarV1* bar = getGame()->getTowersBar();
+  Engine::cVector2 hero, slot;
+  ASSERT_TRUE(bar->getHeroSlotButtonPosition(1, &hero));
+  // With the hero slot in use the tower panel starts closed: open it.
+  bar->rightSlide().moveToTarget();
+  m_game->step(30);
+  m_game->saveScreenshot(GAME_BINARY_DIR "/battle_hero_1280x720.png");
+  bar->getSlotButtonPosition(0, &slot);
+  // The hero slot in the bottom-left corner, the first tower slot's middle
+  // 308 left of the right edge (open panel 368 in, slot 24 left of it, half
+  // its 72 width), both 84 above the bottom.
+  EXPECT_FLOAT_EQ(hero.x, 8.0f);
+  EXPECT_FLOAT_EQ(hero.y, h - 84.0f);
+  EXPECT_FLOAT_EQ(slot.x, w - 308.0f);
+  EXPECT_FLOAT_EQ(slot.y, h - 84.0f);
+}
+
+}  // namespace
