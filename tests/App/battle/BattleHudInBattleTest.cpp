@@ -34,30 +34,28 @@ std::string hudText(guiText* text) { return Engine::wideToUtf8(text->getText());
 
 int channel(std::uint32_t argb, int shift) { return int(argb >> shift & 0xFF); }
 
-// Pixels of a ring of `radius` screen pixels around `centre`, 16 of them.
-std::vector<std::uint32_t> ringPixels(const test::Screenshot& shot, Engine::cVector2 centre,
-                                      float radius) {
-  std::vector<std::uint32_t> out;
-  for (int i = 0; i < 16; ++i) {
-    const float a = float(i) * 3.14159265f / 8.0f;
-    const int x = int(std::lround(centre.x + radius * std::cos(a)));
-    const int y = int(std::lround(centre.y + radius * std::sin(a)));
-    if (x >= 0 && y >= 0 && x < int(shot.width) && y < int(shot.height))
-      out.push_back(shot.pixels[size_t(y) * shot.width + size_t(x)]);
-  }
-  return out;
+// The pixel `radius` out from `centre` along the ray-th of 16 rays; 0 off
+// the screen.
+std::uint32_t onRay(const test::Screenshot& shot, Engine::cVector2 centre, float radius, int ray) {
+  const float a = float(ray) * 3.14159265f / 8.0f;
+  const int x = int(std::lround(centre.x + radius * std::cos(a)));
+  const int y = int(std::lround(centre.y + radius * std::sin(a)));
+  if (x < 0 || y < 0 || x >= int(shot.width) || y >= int(shot.height)) return 0;
+  return shot.pixels[size_t(y) * shot.width + size_t(x)];
 }
 
-// How many of two pixel lists differ by more than `tolerance` in a channel.
-int differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
-              int tolerance) {
+bool differs(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(channel(a, shift) - channel(b, shift)) > tolerance) return true;
+  return false;
+}
+
+// How many of the 16 rays differ between two shots `radius` out.
+int differingRays(const test::Screenshot& a, const test::Screenshot& b, Engine::cVector2 centre,
+                  float radius, int tolerance) {
   int n = 0;
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    for (int shift : {0, 8, 16})
-      if (std::abs(channel(a[i], shift) - channel(b[i], shift)) > tolerance) {
-        ++n;
-        break;
-      }
+  for (int ray = 0; ray < 16; ++ray)
+    if (differs(onRay(a, centre, radius, ray), onRay(b, centre, radius, ray), tolerance)) ++n;
   return n;
 }
 
@@ -129,10 +127,18 @@ TEST_F(BattleHudInBattle, AClickedTowerShowsItsRangeAndItsButtonsWithPrices) {
   const Engine::cVector2 centre = onScreen(tower->getPosition());
   const float r = screenRadius(tower->getPosition(), attackRadius(tower));
   ASSERT_GT(r, 40.0f);
-  EXPECT_GE(differing(ringPixels(before, centre, r - 2), ringPixels(after, centre, r - 2), 24), 10)
-      << "no rim at the attack radius";
-  EXPECT_LE(
-      differing(ringPixels(before, centre, r * 1.6f), ringPixels(after, centre, r * 1.6f), 24), 4)
+  // Along 16 rays: the rim (a thin light line about r out) changed the
+  // field; 1.6 r out nothing did. The panel's buttons may cover a few rays.
+  int rim = 0;
+  for (int ray = 0; ray < 16; ++ray) {
+    bool changed = false;
+    for (float dr = -5; dr <= 5; dr += 1)
+      changed = changed ||
+                differs(onRay(before, centre, r + dr, ray), onRay(after, centre, r + dr, ray), 40);
+    if (changed) ++rim;
+  }
+  EXPECT_GE(rim, 12) << "no rim at the attack radius";
+  EXPECT_LE(differingRays(before, after, centre, r * 1.6f, 24), 4)
       << "the circle reaches beyond the attack radius";
 
   cTowerInfo* panel = game()->getTowerInfo();
@@ -171,9 +177,13 @@ TEST_F(BattleHudInBattle, ThePanelKeepsItsMarginsFromTheScreenEdges) {
   dropFromBar(int(best.x), int(best.y));
   ASSERT_EQ(towers()->getTowers().size(), 1u);
   cTowerBase* tower = towers()->getTowers().front();
+  // Ready to upgrade: the upgrade button stands highest above the tower.
+  tower->getNode()->setMaxSublevel(3);
+  tower->fillExperience();
   clickTower(tower);
   m_game->step(2);
   m_game->saveScreenshot(GAME_BINARY_DIR "/battle_panel_margin.png");
+  ASSERT_TRUE(game()->getTowerInfo()->getUpgradeButton(3, 0)->isVisible());
   const Engine::cVector2 at = onScreen(tower->getPosition());
   ASSERT_LT(at.y, 140.0f);
   cPriceButton* sell = game()->getTowerInfo()->getSellButton();
@@ -228,12 +238,11 @@ TEST_F(BattleHudInBattle, ADraggedTowerShowsWhereItCannotStand) {
     const float r = screenRadius(dragged->getPosition(), attackRadius(dragged));
     // Along 16 rays, whether the rim (a thin line about r out) is red.
     std::vector<bool> reddishRay(16, false);
-    for (float dr = -5; dr <= 5; dr += 1) {
-      const std::vector<std::uint32_t> ring =
-          ringPixels(shot, onScreen(dragged->getPosition()), r + dr);
-      for (size_t i = 0; i < ring.size(); ++i)
-        if (channel(ring[i], 16) - channel(ring[i], 8) > 90) reddishRay[i] = true;
-    }
+    for (int ray = 0; ray < 16; ++ray)
+      for (float dr = -5; dr <= 5; dr += 1) {
+        const std::uint32_t px = onRay(shot, onScreen(dragged->getPosition()), r + dr, ray);
+        if (channel(px, 16) - channel(px, 8) > 90) reddishRay[size_t(ray)] = true;
+      }
     const auto reddish = std::count(reddishRay.begin(), reddishRay.end(), true);
     if (place.wrong) {
       EXPECT_GE(reddish, 8) << "the rim is not in the wrong colour";
