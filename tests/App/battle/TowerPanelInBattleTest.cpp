@@ -22,6 +22,7 @@ using namespace battle_in_play;
 // What the tower went through before the player clicked it.
 enum class TowerBefore {
   ReadyToUpgrade,     // experience full, the next level bought in the shop
+  ReadyButPoor,       // the same with 10 money left
   ReadyAtTopOfNode,   // the same at the node's last level, both branches bought
   HalfHealth,         // shot at
   HalfHealthAndPoor,  // shot at, 5 money left
@@ -79,8 +80,10 @@ TEST_P(TowerPanelInBattle, EachButtonMovesExactlyItsAmount) {
 
   switch (c.before) {
     case TowerBefore::ReadyToUpgrade:
+    case TowerBefore::ReadyButPoor:
       unlockFirstTree(0);
       tower->fillExperience();
+      if (c.before == TowerBefore::ReadyButPoor) s->setMoney(10);
       break;
     case TowerBefore::ReadyAtTopOfNode:
       unlockFirstTree(3);
@@ -158,6 +161,10 @@ TEST_P(TowerPanelInBattle, EachButtonMovesExactlyItsAmount) {
     ASSERT_EQ(standing.size(), 1u);
     EXPECT_EQ(standing.front(), tower);
     EXPECT_EQ(tower->getLevel(), 1u);
+  } else if (name == "upgrade_unaffordable") {
+    // The button shows its price greyed and takes no click.
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(tower->getLevel(), 0u);
   } else if (name == "upgrade_into_branch_1") {
     ASSERT_EQ(standing.size(), 1u);
     cTowerBase* next = standing.front();
@@ -191,6 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
     Buttons, TowerPanelInBattle,
     ::testing::Values(PanelCase{"upgrade", TowerBefore::ReadyToUpgrade, "upgrade_3", nullptr,
                                 Money::MinusUpgradePrice, true, 0},
+                      PanelCase{"upgrade_unaffordable", TowerBefore::ReadyButPoor, "upgrade_3",
+                                nullptr, Money::Unchanged, false, 0},
                       PanelCase{"upgrade_into_branch_1", TowerBefore::ReadyAtTopOfNode, "upgrade_5",
                                 nullptr, Money::MinusUpgradePrice, true, 0},
                       PanelCase{"repair", TowerBefore::HalfHealth, "repair", nullptr,
