@@ -59,6 +59,16 @@ std::string worldMissionId() {
          std::to_string(state->m_currentMission);
 }
 
+// A question whose layout cannot be loaded could never be answered, and the
+// battle waits for the answer: it counts as declined at once.
+bool unanswerable(cDialog* dialog, const char* layout) {
+  if (dialog->isLoaded()) return false;
+  Engine::debugPrint("(WW) cGame: the question '%s' could not be loaded; taken as declined",
+                     layout);
+  delete dialog;
+  return true;
+}
+
 }  // namespace
 
 bool cGame::applyPause() {
@@ -202,6 +212,10 @@ void cGame::setConfirmation(cDialog* dialog) {
 void cGame::openConfirmation(const char* layout, void (*confirm)(void*),
                              void (*decline)(void*)) {
   auto* dialog = new cDialog(layout);
+  if (unanswerable(dialog, layout)) {
+    if (decline) decline(this);
+    return;
+  }
   dialog->setLeftButtonHandler(confirm, this);
   dialog->setRightButtonHandler(decline, this);
   setConfirmation(dialog);
@@ -217,6 +231,10 @@ void cGame::showNotEnoughDialog(const int& currency, const int& price, void (*co
   const int balance = !state ? 0 : currency == kCoins ? state->getCoins() : state->getStars();
   // The layouts of stars and coins offer only the right button.
   auto* dialog = new cStarsDialog(kFiles[currency], price, balance);
+  if (unanswerable(dialog, kFiles[currency])) {
+    if (decline) decline(data);
+    return;
+  }
   if (confirm) dialog->setLeftButtonHandler(confirm, data);
   dialog->setRightButtonHandler(decline, data);
   setConfirmation(dialog);

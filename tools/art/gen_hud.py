@@ -199,6 +199,28 @@ def icon_buttons(root):
     return out
 
 
+def upgrade_frames(root):
+    """The tower panel's upgrade buttons: the square button with a round
+    window in its face, through which the perk badge of the offered level
+    shows (the panel draws the badge first, then the button over it). The
+    signal face offers the next level; the olive one waits for the player's
+    branch choice. The disabled face veils the window."""
+    out = {}
+    cx, cy, r = 28, 26, 19
+    for name, style in (("upgrade", "signal"), ("upgrade_choice", "olive")):
+        for state in ("normal", "pressed", "disabled"):
+            base = os.path.join(root, "art", "ui", f"button_square_{style}_{state}.svg")
+            defs = (f'<mask id="window"><rect width="56" height="56" fill="#fff"/>'
+                    f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#000"/></mask>')
+            body = f'<g mask="url(#window)">{_embedded(base, 0, 0, 56, 56)}</g>'
+            if state == "disabled":
+                body += f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#8a8a80" opacity="0.55"/>'
+            body += (f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="none" '
+                     f'stroke="{c("ink")}" stroke-width="2"/>')
+            out[f"button_{name}_{state}"] = svg(56, 56, body, defs)
+    return out
+
+
 def main(root):
     folder = os.path.join(root, "art", "hud")
     made = {}
@@ -209,6 +231,7 @@ def main(root):
     made["pointer"] = pointer()
     made.update(markers())
     made.update(icon_buttons(root))
+    made.update(upgrade_frames(root))
     for name, text in made.items():
         write(os.path.join(folder, name + ".svg"), text)
     mask = infostring_mask()

@@ -335,6 +335,29 @@ void GameDriver::key(unsigned virtualKey) {
   pf::postMessage(m_engine->getWindow(), pf::MSG_KEYUP, virtualKey, pf::LParam(1u << 31 | 1u));
 }
 
+void GameDriver::holdKey(std::uint8_t scanCode, unsigned virtualKey) {
+  if (auto* input = dynamic_cast<Engine::cInput*>(Engine::iInput::getInstance()))
+    input->keyboardDevice()->feedKey(scanCode, true);
+  if (virtualKey)
+    pf::postMessage(m_engine->getWindow(), pf::MSG_KEYDOWN, virtualKey,
+                    pf::LParam(1u | std::uint32_t(scanCode) << 16));
+}
+
+void GameDriver::releaseKey(std::uint8_t scanCode, unsigned virtualKey) {
+  if (auto* input = dynamic_cast<Engine::cInput*>(Engine::iInput::getInstance()))
+    input->keyboardDevice()->feedKey(scanCode, false);
+  if (virtualKey)
+    pf::postMessage(m_engine->getWindow(), pf::MSG_KEYUP, virtualKey,
+                    pf::KEYDATA_RELEASE | pf::KEYDATA_REPEAT | pf::LParam(1u | std::uint32_t(scanCode) << 16));
+}
+
+void GameDriver::tapKey(std::uint8_t scanCode, unsigned virtualKey) {
+  holdKey(scanCode, virtualKey);
+  step();
+  releaseKey(scanCode, virtualKey);
+  step();
+}
+
 void GameDriver::character(std::uint32_t codePoint) {
   pf::postMessage(m_engine->getWindow(), pf::MSG_CHAR, codePoint, 1);
 }

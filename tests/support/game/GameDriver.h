@@ -16,6 +16,7 @@
 //   game.click(512, 400);                        // logical 1024 x 768 pixels
 //   game.step(10);
 //   game.character(27);                          // Escape
+//   game.tapKey(57);                             // Space on the keyboard device
 //   game.closeWindow();
 //   EXPECT_TRUE(game.hasQuit());
 //   game.saveScreenshot("menu.png");
@@ -134,6 +135,14 @@ class GameDriver {
   // A key press (virtual-key code) with the character it types, and release.
   void key(unsigned virtualKey);
   void character(std::uint32_t codePoint);
+  // A key held down on the keyboard device (its scan code, as the game reads
+  // it with isKeyDown) until released; with a virtual-key code the window
+  // gets the key's messages too, as a real key sends both. Pressing a held
+  // key again is no new press.
+  void holdKey(std::uint8_t scanCode, unsigned virtualKey = 0);
+  void releaseKey(std::uint8_t scanCode, unsigned virtualKey = 0);
+  // holdKey, a frame, releaseKey, a frame.
+  void tapKey(std::uint8_t scanCode, unsigned virtualKey = 0);
   // The window's close box.
   void closeWindow();
   // Clicks the middle of a widget (see findWidget); false, and no click, when

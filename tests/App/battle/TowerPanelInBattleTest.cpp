@@ -1,0 +1,219 @@
+// The panel of a tower the player clicked, driven by clicks at 1024 x 768:
+// each of its buttons moves money, stars and the money spent by exactly the
+// amount it showed and by nothing else, and does what it says to the tower.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BattleInPlay.h"
+#include "BattleUi/cTowerInfo.h"
+#include "Progress/TowersHierarchyMap.h"
+#include "Progress/cNode.h"
+#include "Progress/cPriceButton.h"
+#include "Progress/cSupplyButtonWithCounter.h"
+#include "Progress/cTowersHierarchy.h"
+#include "Progress/cUpgradeButton.h"
+
+namespace {
+
+using namespace battle_in_play;
+
+// What the tower went through before the player clicked it.
+enum class TowerBefore {
+  ReadyToUpgrade,     // experience full, the next level bought in the shop
+  ReadyButPoor,       // the same with 10 money left
+  ReadyAtTopOfNode,   // the same at the node's last level, both branches bought
+  HalfHealth,         // shot at
+  HalfHealthAndPoor,  // shot at, 5 money left
+  Destroyed,          // selected, then destroyed; a resurrection in stock
+  DestroyedNoSupply,  // the same without any
+};
+
+// Which of the amounts the panel showed changes the money.
+enum class Money { Unchanged, MinusUpgradePrice, MinusRepairCost, MinusAll, PlusSellPrice };
+
+struct PanelCase {
+  const char* name;
+  TowerBefore before;
+  // The panel's button: "upgrade_3", "upgrade_5", "repair", "sell", "respawn".
+  const char* button;
+  // The button clicked on the question it opens, if any.
+  const char* answer;
+  Money money;
+  bool spentMoves;  // the money spent moves with the money paid
+  int resurrectionsUsed;
+};
+
+void PrintTo(const PanelCase& c, std::ostream* out) { *out << c.name; }
+
+class TowerPanelInBattle : public BattleInPlay, public ::testing::WithParamInterface<PanelCase> {
+ protected:
+  static void unlockFirstTree(int levels) {
+    for (int node = 0; node < 3; ++node)
+      state()->setIntValue(
+          ("world_1_tower_0_level_" + std::to_string(node) + "_max_sublevel").c_str(),
+          node == 0 ? 3 : levels);
+    unsigned world = 1;
+    getTowersHierarchy(world)->loadMaxSublevels(&world);
+  }
+  static guiButton* panelButton(const std::string& name) {
+    cTowerInfo* panel = game()->getTowerInfo();
+    if (name == "upgrade_3") return panel->getUpgradeButton(3, 0);
+    if (name == "upgrade_5") return panel->getUpgradeButton(5, 0);
+    if (name == "repair") return panel->getRepairButton();
+    if (name == "sell") return panel->getSellButton();
+    if (name == "respawn") return panel->getRespawnButton();
+    return nullptr;
+  }
+};
+
+TEST_P(TowerPanelInBattle, EachButtonMovesExactlyItsAmount) {
+  const PanelCase& c = GetParam();
+  cGameState* s = state();
+  dropFromBar(kCellX, kCellY);
+  ASSERT_EQ(towers()->getTowers().size(), 1u);
+  cTowerBase* tower = towers()->getTowers().front();
+  const Engine::cVector2 place = tower->getPosition();
+  cNode* root = tower->getNode();
+  ASSERT_NE(root, nullptr);
+
+  switch (c.before) {
+    case TowerBefore::ReadyToUpgrade:
+    case TowerBefore::ReadyButPoor:
+      unlockFirstTree(0);
+      tower->fillExperience();
+      if (c.before == TowerBefore::ReadyButPoor) s->setMoney(10);
+      break;
+    case TowerBefore::ReadyAtTopOfNode:
+      unlockFirstTree(3);
+      tower->setLevel(2);
+      tower->fillExperience();
+      break;
+    case TowerBefore::HalfHealth:
+    case TowerBefore::HalfHealthAndPoor:
+      tower->takeDamage(root->getHealth(0) / 2, place, 0);
+      if (c.before == TowerBefore::HalfHealthAndPoor) s->setMoney(5);
+      break;
+    case TowerBefore::Destroyed:
+    case TowerBefore::DestroyedNoSupply:
+      if (c.before == TowerBefore::Destroyed) s->setIntValue("ressurections", 1);
+      break;
+  }
+  clickTower(tower);
+  ASSERT_EQ(towers()->getSelectedTower(), tower);
+  if (c.before == TowerBefore::Destroyed || c.before == TowerBefore::DestroyedNoSupply) {
+    tower->takeDamage(root->getHealth(0) + 1, place, 0);
+    m_game->step(3);
+    ASSERT_TRUE(towers()->isDeadTower(tower));
+  }
+  m_game->step(2);
+  guiButton* button = panelButton(c.button);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isVisible()) << c.button;
+  // The amount the player reads under the button.
+  const int shown =
+      c.money == Money::Unchanged ? 0 : static_cast<cPriceButton*>(button)->getPrice();
+  const int money = s->getMoney(), spent = s->m_moneySpent, stars = s->getStars();
+  const int resurrections = s->getIntValue("ressurections", -1);
+  const int healthBefore = tower->getHealthPercent();
+  m_game->saveScreenshot(GAME_BINARY_DIR "/battle_panel_" + std::string(c.name) + ".png");
+
+  ASSERT_TRUE(clickButton(button));
+  if (c.answer) {
+    ASSERT_NE(question(), nullptr);
+    ASSERT_TRUE(answer("game/confirmation_sell.xml", c.answer));
+  }
+  m_game->step(3);
+
+  int paid = 0;
+  switch (c.money) {
+    case Money::Unchanged:
+      break;
+    case Money::MinusUpgradePrice:
+    case Money::MinusRepairCost:
+      paid = shown;
+      break;
+    case Money::MinusAll:
+      paid = money;
+      break;
+    case Money::PlusSellPrice:
+      paid = -shown;
+      break;
+  }
+  if (c.money != Money::Unchanged) {
+    EXPECT_GT(shown, 0);
+  }
+  // Short of money: the repair spends what there is.
+  if (c.money == Money::MinusAll) {
+    EXPECT_GT(shown, money);
+  }
+  EXPECT_EQ(s->getMoney(), money - paid);
+  EXPECT_EQ(s->m_moneySpent, spent + (c.spentMoves ? paid : 0));
+  EXPECT_EQ(s->getStars(), stars);
+  EXPECT_EQ(s->getIntValue("ressurections", -1), resurrections - c.resurrectionsUsed);
+  EXPECT_EQ(question(), nullptr);
+
+  // What the button did to the tower.
+  const std::string name = c.name;
+  const auto& standing = towers()->getTowers();
+  if (name == "upgrade") {
+    ASSERT_EQ(standing.size(), 1u);
+    EXPECT_EQ(standing.front(), tower);
+    EXPECT_EQ(tower->getLevel(), 1u);
+  } else if (name == "upgrade_unaffordable") {
+    // The button shows its price greyed and takes no click.
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(tower->getLevel(), 0u);
+  } else if (name == "upgrade_into_branch_1") {
+    ASSERT_EQ(standing.size(), 1u);
+    cTowerBase* next = standing.front();
+    EXPECT_EQ(next->getNode(), root->getChild(1));
+    EXPECT_EQ(next->getLevel(), 0u);
+    EXPECT_EQ(next->getPosition().x, place.x);
+    EXPECT_EQ(next->getPosition().y, place.y);
+    EXPECT_EQ(next->getHealthPercent(), 100);
+  } else if (name == "repair") {
+    EXPECT_EQ(tower->getHealthPercent(), 100);
+  } else if (name == "repair_short_of_money") {
+    EXPECT_GT(tower->getHealthPercent(), healthBefore);
+    EXPECT_LT(tower->getHealthPercent(), 100);
+  } else if (name == "sell") {
+    EXPECT_TRUE(standing.empty());
+    EXPECT_TRUE(towers()->getDeadTowers().empty());
+  } else if (name == "sell_declined") {
+    EXPECT_EQ(standing.size(), 1u);
+  } else if (name == "respawn") {
+    ASSERT_EQ(standing.size(), 1u);
+    EXPECT_EQ(tower->getHealthPercent(), 100);
+    EXPECT_TRUE(towers()->getDeadTowers().empty());
+  } else if (name == "respawn_without_supply") {
+    EXPECT_TRUE(towers()->isDeadTower(tower));
+    EXPECT_TRUE(running(App::kShop, 600)) << "the shop's supplies page did not open";
+    EXPECT_STREQ(s->getStringValue("shop_last_opened_page", ""), "supplies");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, TowerPanelInBattle,
+    ::testing::Values(PanelCase{"upgrade", TowerBefore::ReadyToUpgrade, "upgrade_3", nullptr,
+                                Money::MinusUpgradePrice, true, 0},
+                      PanelCase{"upgrade_unaffordable", TowerBefore::ReadyButPoor, "upgrade_3",
+                                nullptr, Money::Unchanged, false, 0},
+                      PanelCase{"upgrade_into_branch_1", TowerBefore::ReadyAtTopOfNode, "upgrade_5",
+                                nullptr, Money::MinusUpgradePrice, true, 0},
+                      PanelCase{"repair", TowerBefore::HalfHealth, "repair", nullptr,
+                                Money::MinusRepairCost, true, 0},
+                      PanelCase{"repair_short_of_money", TowerBefore::HalfHealthAndPoor, "repair",
+                                nullptr, Money::MinusAll, true, 0},
+                      PanelCase{"sell", TowerBefore::HalfHealth, "sell", "btnleft",
+                                Money::PlusSellPrice, false, 0},
+                      PanelCase{"sell_declined", TowerBefore::HalfHealth, "sell", "btnright",
+                                Money::Unchanged, false, 0},
+                      PanelCase{"respawn", TowerBefore::Destroyed, "respawn", nullptr,
+                                Money::Unchanged, false, 1},
+                      PanelCase{"respawn_without_supply", TowerBefore::DestroyedNoSupply, "respawn",
+                                nullptr, Money::Unchanged, false, 0}),
+    [](const ::testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
