@@ -15,28 +15,30 @@
 
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
+#include "Battle/cMissionManager.h"
 #include "Battle/cMissionOver.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
-#include "Enemies/cEnemyManager.h"
-#include "Battle/cMissionManager.h"
-#include "Gfx/particles/cExplodingManager.h"
-#include "BattleUi/cTowerInfo.h"
 #include "BattleUi/cCollectHeroTowers.h"
+#include "BattleUi/cEntryPointMarkerExt.h"
+#include "BattleUi/cMainWaveMarker.h"
+#include "BattleUi/cTowerInfo.h"
 #include "BattleUi/tutorial/cTutorialTowerDeployment.h"
 #include "BattleUi/tutorial/cTutorialTowerRepair.h"
 #include "BattleUi/tutorial/cTutorialTowerUpgrade.h"
+#include "Enemies/cEnemyManager.h"
 #include "GameDriver.h"
+#include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiManager.h"
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
 #include "Progress/cPriceButton.h"
-#include "Progress/cUpgradeButton.h"
 #include "Progress/cToolTip.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
+#include "Progress/cUpgradeButton.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
@@ -55,7 +57,7 @@ std::string lessonsWorldFile() {
   world.replace(begin, end - begin,
                 "<waves>\n"
                 "<wave><enemies><group enemy_id=\"soldier\" order=\"0\" path_id=\"1\" "
-                "start_time=\"0\" count=\"2\" delta_time=\"2\"/></enemies></wave>\n"
+                "start_time=\"1\" count=\"2\" delta_time=\"2\"/></enemies></wave>\n"
                 "<wave><enemies><group enemy_id=\"tank_light\" order=\"0\" path_id=\"1\" "
                 "start_time=\"1\" count=\"1\" delta_time=\"1\"/></enemies></wave>\n");
   return world;
@@ -199,6 +201,19 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   m_game->step(2);
   EXPECT_FALSE(boxGlows(cGame::kSpeedUpBox));
   EXPECT_TRUE(lessonSeen(cTutorialManager::kSpeedUp));
+
+  // By now the first wave's only group has released its last soldier: its
+  // marker has left the stack at the path's entry (the first stack made).
+  ASSERT_TRUE(m_game->stepUntil(
+      [&] {
+        const cMainWaveMarker* marker = game->getWaveMarker();
+        return marker && !marker->getEntryMarkers().empty() &&
+               game->getWorld()->getMissionManager()->isAllReleased();
+      },
+      600));
+  m_game->step(2);
+  EXPECT_EQ(game->getWaveMarker()->getPendingRemovalCount(), 0u);
+  EXPECT_TRUE(game->getWaveMarker()->getEntryMarkers().front()->getShownMarkers().empty());
 
   // 4. A tower ready for its upgrade: the battle pauses and points at it.
   // (A new profile has bought no upgrade yet: the first tower's next level is
