@@ -7,6 +7,7 @@
 #include "Battle/BattleSave.h"
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cGame.h"
+#include "Gfx/sprite/gfxSprite.h"
 #include "Battle/cMissionOver.h"
 #include "Battle/cWorld.h"
 #include "BattleUi/cInGameMenu.h"
@@ -106,14 +107,26 @@ void cGame::pauseOnDeactivate() {
   setSpeedUp(false);
 }
 
+namespace {
+// The middle of the box's lower edge: the tip's balloon hangs below the
+// button it talks about instead of covering it.
+Engine::cVector2 tipPointBelow(cGlowCheckBox* box) {
+  Engine::cVector2 at;
+  box->getVisualPosition(at);
+  if (gfxSprite* visual = box->getCurrentVisual()) {
+    at.x += float(visual->getDisplayedWidth()) * 0.5f - float(visual->getHotspot()->x);
+    at.y += float(visual->getDisplayedHeight()) - float(visual->getHotspot()->y);
+  }
+  return at;
+}
+}  // namespace
+
 void cGame::highlightPauseButton(bool on) {
   if (!m_pauseBox) return;
   m_pauseBox->setGlowEnabled(on);
   if (!on) return;
   if (cToolTip* tips = cToolTip::getInstance()) {
-    Engine::cVector2 at;
-    m_pauseBox->getVisualPosition(at);
-    tips->show(kPauseTip, at, false, true);
+    tips->show(kPauseTip, tipPointBelow(m_pauseBox), false, true);
   }
 }
 
@@ -122,9 +135,7 @@ void cGame::highlightSpeedUpButton(bool on) {
   m_speedUpBox->setGlowEnabled(on);
   if (!on) return;
   if (cToolTip* tips = cToolTip::getInstance()) {
-    Engine::cVector2 at;
-    m_speedUpBox->getVisualPosition(at);
-    tips->show(kSpeedUpTip, at, false, true);
+    tips->show(kSpeedUpTip, tipPointBelow(m_speedUpBox), false, true);
   }
 }
 

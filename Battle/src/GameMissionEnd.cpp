@@ -10,9 +10,12 @@
 #include "Battle/cMissionOver.h"
 #include "Battle/cWorld.h"
 #include "BattleUi/BattleTutorials.h"
+#include "BattleUi/cCollectHeroTowers.h"
+#include "BattleUi/cStatistic.h"
 #include "Enemies/cEnemyManager.h"
 #include "Enemies/cInterceptorsManager.h"
 #include "Towers/cBulletsManager.h"
+#include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
 #include "Engine/TextUtils.h"
 #include "Events/Notifications/cNotification.h"
@@ -192,16 +195,49 @@ void cGame::enterCollectionState(int nextState) {
   }
   if (m_towers) m_towers->cancelFloatingTower();
   m_towersOnFieldAtManagement = false;
-  if (state && m_state == kCollectionWithManagement) state->m_heroManagement = false;
+  // The towers bar's management mode sets the game state's flag; the player
+  // ends the phase by leaving it.
+  if (m_state == kCollectionWithManagement) {
+    if (m_towersBar)
+      m_towersBar->setManagementMode(true);
+    else if (state)
+      state->m_heroManagement = false;
+  }
   m_collectionPending = nextState;
+  startCollectionBanners(nextState);
   if (m_world) m_world->setGameOverTint(nextState == 6 || nextState == 7);
 }
 
+// After a victory the banners fade in, stay and fade out; the other
+// follow-ups start the sequence hidden.
+void cGame::startCollectionBanners(int nextState) {
+  if (!m_collection) return;
+  m_collection->reset(nextState != 8);
+  m_collection->m_nextState = nextState;
+}
+
+// One frame of the management phase: the towers bar and the towers take the
+// player's input (a tower dragged from the field may go into a hero slot).
+void cGame::stepManagement(float dt) {
+  if (m_towersBar && m_towers) {
+    bool fromHero = false;
+    const int type = m_towersBar->update(dt, &fromHero);
+    if (type >= 0)
+      m_towers->startFloatingTower(type, cTowersManager::kFromHeroSlotManagement,
+                                   m_towersBar->getDraggedWorldNumber());
+  }
+  if (m_towers) m_towers->update(dt);
+  if (m_constructions) m_constructions->update(dt);
+}
+
 void cGame::runCollectionWithManagement(float dt) {
-  (void)dt;
   cGameState* state = cGameState::getInstance();
-  if (cTutorialManager* tutorials = state ? state->getTutorialManager() : nullptr)
-    tutorials->startTutorial(kCollectionTutorial);
+  if (m_collection) m_collection->update(dt);
+  const bool bannersDone = !m_collection || m_collection->getState() == cCollectHeroTowers::kHidden;
+  if (bannersDone && m_towersBar && m_towersBar->isFieldInputFree())
+    if (cTutorialManager* tutorials = state ? state->getTutorialManager() : nullptr)
+      tutorials->startTutorial(kCollectionTutorial);
+  stepManagement(dt);
   if (state && state->m_heroManagement) return;
   if (!m_towersOnFieldAtManagement) {
     if (gameAppLink().runBackup) gameAppLink().runBackup();
@@ -211,14 +247,25 @@ void cGame::runCollectionWithManagement(float dt) {
   openConfirmation(
       "game/confirmation_hero.xml", [](void*) { if (cGame* g = getGame()) g->finishCollection(); },
       [](void*) {
-        if (cGame* g = getGame()) g->enterCollectionState(g->m_collectionPending);
+        cGame* g = getGame();
+        if (!g) return;
+        g->enterCollectionState(g->m_collectionPending);
+        if (g->m_collection) g->m_collection->stop();
       });
+}
+
+// Without management (after a defeat) the phase lasts until the banners are
+// hidden: a quiet sequence is hidden at once.
+void cGame::runCollection(float dt) {
+  if (m_collection) m_collection->update(dt);
+  if (!m_collection || m_collection->getState() == cCollectHeroTowers::kHidden) finishCollection();
 }
 
 void cGame::finishCollection() {
   cGameState* state = cGameState::getInstance();
   const int pending = m_collectionPending;
   m_state = pending;
+  if (m_collection) m_collection->stop();
   if (pending == 8) {
     if (state) state->saveGame();
     if (m_missionOver) m_missionOver->show(true);
@@ -227,5 +274,8 @@ void cGame::finishCollection() {
     m_state = kMissionOverDialog;
   }
   unlockNextMission();
+  if (m_statistic) m_statistic->setShown(false);
+  if (cTutorialManager* tutorials = state ? state->getTutorialManager() : nullptr)
+    tutorials->removeTutorial(kCollectionTutorial);
   if (gameAppLink().runBackup) gameAppLink().runBackup();
 }

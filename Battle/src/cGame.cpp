@@ -16,10 +16,12 @@
 #include "Battle/cMissionManager.h"
 #include "Battle/cMissionOver.h"
 #include "Battle/cPanZoom.h"
+#include "Battle/cWave.h"
 #include "Battle/cWorld.h"
 #include "BattleUi/BattleTutorials.h"
 #include "BattleUi/HudBattleLink.h"
 #include "BattleUi/TowerHud.h"
+#include "BattleUi/cCollectHeroTowers.h"
 #include "BattleUi/cHealthBar.h"
 #include "BattleUi/cInGameMenu.h"
 #include "BattleUi/cMainWaveMarker.h"
@@ -27,6 +29,7 @@
 #include "BattleUi/cTowerInfo.h"
 #include "BattleUi/cWaveInfoEffect.h"
 #include "Enemies/cInterceptorsManager.h"
+#include "GameTutorialLink.h"
 #include "Towers/TowerBattleLink.h"
 #include "Towers/TowersEnemiesLink.h"
 #include "Towers/cBulletsManager.h"
@@ -177,6 +180,7 @@ void cGame::createManagers() {
   if (!m_world) m_world = std::make_unique<cWorld>();
   if (!m_panZoom) m_panZoom = std::make_unique<cPanZoom>(m_world.get(), 1.0f, 1.0f);
   m_spawner = std::make_unique<cEnemyWaveSpawner>(m_world.get());
+  m_collection = std::make_unique<cCollectHeroTowers>();
   m_bullets = std::make_unique<cBulletsManager>();
   m_interceptors = std::make_unique<cInterceptorsManager>();
   m_waveInfo = std::make_unique<cWaveInfoEffect>();
@@ -223,6 +227,18 @@ void cGame::connectLinks() {
   connectTowersToEnemies();
   connectTowerLinks();
   connectTowerHud(m_towerInfo.get(), m_healthBars.get());
+  connectTutorialLink();
+  connectWaveAnnounce();
+}
+
+// A group that has released its last unit takes its marker off the stack at
+// its path's entry.
+void cGame::connectWaveAnnounce() {
+  cWave::setAnnounceHook([](std::uint32_t pathId, const cWave::sEnemyGroup& group,
+                            const float& startTime) {
+    if (g_current && g_current->m_waveMarker)
+      g_current->m_waveMarker->onGroupSpawned(int(pathId), group, startTime);
+  });
 }
 
 void cGame::connectTowerLinks() {
@@ -274,6 +290,8 @@ void cGame::connectTowerLinks() {
 }
 
 void cGame::disconnectLinks() {
+  disconnectTutorialLink();
+  cWave::setAnnounceHook(nullptr);
   disconnectTowerHud();
   disconnectTowersFromEnemies();
   towerBattleLink() = TowerBattleLink();
@@ -301,6 +319,7 @@ void cGame::unload() {
   m_healthBars.reset();
   m_inGameMenu.reset();
   m_statistic.reset();
+  m_collection.reset();
   m_waveInfo.reset();
   m_spawner.reset();
   m_world.reset();
@@ -467,7 +486,7 @@ int cGame::update(float dt) {
       runCollectionWithManagement(dt);
       return m_exitCode;
     case kCollection:
-      finishCollection();
+      runCollection(dt);
       return m_exitCode;
     case kMissionOverDialog:
       if (m_missionOver && m_missionOver->update(dt) && !m_missionOver->isShown()) {
@@ -576,6 +595,7 @@ void cGame::draw() {
     m_gui->draw();
   if (m_towers) m_towers->drawInfoPanel();
   if (m_waveInfo) m_waveInfo->draw();
+  if (m_collection) m_collection->draw();
   if (m_missionOver) m_missionOver->draw();
   if (m_inGameMenu) m_inGameMenu->draw();
   if (m_confirmation) m_confirmation->draw();

@@ -98,12 +98,11 @@ void cTowerSlot::draw() {
 
 void cTowerSlot::getIconCentre(Engine::cVector2* out) {
   if (!m_current || !out) return;
-  Engine::cVector2 p = anchoredVisualPosition();
-  // The rectangle's right edge is its width: left is where the picture
-  // starts in its atlas, not part of its size.
-  cRect rect;
-  m_current->getTextureRect(&rect);
-  const int width = int(rect.right);
-  p.x += float(int(float(width) * m_current->getScale().x * 0.5f));
+  // The middle of the box that takes the player's press (guiButton::hitTest).
+  Engine::cVector2 p = *m_current->getPosition() + m_origin;
+  if (*m_current->getAnchor() != 0) m_current->applyAnchor(p);
+  const Engine::cPoint* hotspot = m_current->getHotspot();
+  p.x += float(int(float(m_current->getDisplayedWidth()) * 0.5f)) - float(hotspot->x);
+  p.y += float(int(float(m_current->getDisplayedHeight()) * 0.5f)) - float(hotspot->y);
   *out = p;
 }

@@ -273,6 +273,21 @@ TEST_F(TowerLessonsTest, WithNoExperienceAnywhereTheLastTowerIsCarried) {
   EXPECT_EQ(step.source(), last->getPosition());
 }
 
+// A bar without hero slots gives the hand no place to go: the lesson waits
+// unseen (the battle removes it when the phase ends).
+TEST_F(TowerLessonsTest, WithoutHeroSlotsTheHeroSlotLessonWaits) {
+  ASSERT_NE(build(0, cell(3, 3)), nullptr);
+  m_state->m_heroManagement = true;
+  tutorialBattleLink().firstHeroSlotPosition = [](Engine::cVector2*) { return false; };
+  auto doc = lessons(1);
+  cTutorialTowersManagement step(doc.get());
+  step.update(0.016f);
+  step.update(0.016f);
+  EXPECT_EQ(step.getState(), 0);
+  EXPECT_EQ(step.displayTower(), nullptr);
+  EXPECT_FALSE(m_tips->isQueued(cTutorialTowersManagement::kTip));
+}
+
 // Upgrade and repair ---------------------------------------------------------------
 
 // The towers manager starts the upgrade lesson for a tower ready for an

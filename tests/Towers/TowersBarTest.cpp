@@ -84,7 +84,7 @@ TEST_F(TowersBarTest, SlotsTakeTheRootPricesAndTheOpenPanelPlacesThem) {
   EXPECT_FLOAT_EQ(m_bar->getHideLength(), 10.0f);
   Engine::cVector2 centre;
   m_bar->getSlotButtonPosition(1, &centre);
-  EXPECT_EQ(centre, Engine::cVector2(904, 718));
+  EXPECT_EQ(centre, Engine::cVector2(904, 738)) << "the middle of the box that takes presses";
   EXPECT_TRUE(m_bar->isFieldInputFree());
 }
 

@@ -26,6 +26,7 @@
 #include "Progress/iSerializable.h"
 
 class cBulletsManager;
+class cCollectHeroTowers;
 class cConstructionsManager;
 class cDialog;
 class cHealthBar;
@@ -159,6 +160,7 @@ class cGame : public iSerializable {
   cDissolvingManager* getDissolvingManager() const { return m_dissolvings.get(); }
   cFloatingText* getFloatingText() const { return m_floatingText.get(); }
   cMissionOver* getMissionOver() const { return m_missionOver.get(); }
+  cCollectHeroTowers* getCollection() const { return m_collection.get(); }
   cDialog* getConfirmation() const { return m_confirmation.get(); }
   guiManager* getGui() const { return m_gui.get(); }
   const cMissionResult& getLastResult() const { return m_result; }
@@ -175,6 +177,7 @@ class cGame : public iSerializable {
   void destroyManagers();
   void connectLinks();
   void connectTowerLinks();
+  void connectWaveAnnounce();
   void disconnectLinks();
   void buildInGameMenu();
   void handleButton(int id);
@@ -182,6 +185,9 @@ class cGame : public iSerializable {
   void runVictory(float dt);
   void runDefeat();
   void runCollectionWithManagement(float dt);
+  void runCollection(float dt);
+  void startCollectionBanners(int nextState);
+  void stepManagement(float dt);
   bool anyEffectRunning() const;
   void clearBattleObjects();
   void stopMusic();
@@ -221,6 +227,7 @@ class cGame : public iSerializable {
   std::unique_ptr<cDissolvingManager> m_dissolvings;
   std::unique_ptr<cFloatingText> m_floatingText;
   std::unique_ptr<cMissionOver> m_missionOver;
+  std::unique_ptr<cCollectHeroTowers> m_collection;
   std::unique_ptr<cDialog> m_confirmation;
   std::unique_ptr<guiManager> m_gui;
   std::unique_ptr<gfxSprite> m_overlay;

@@ -20,6 +20,12 @@ Engine::cVector2 firstHeroSlot(const Engine::cVector2& delta) {
   if (link.firstHeroSlotPosition) link.firstHeroSlotPosition(&at);
   return at + delta;
 }
+
+bool hasHeroSlot() {
+  Engine::cVector2 at(0.0f, 0.0f);
+  const TutorialBattleLink& link = tutorialBattleLink();
+  return link.firstHeroSlotPosition && link.firstHeroSlotPosition(&at);
+}
 }  // namespace
 
 cTutorialTowersManagement::cTutorialTowersManagement(Engine::iXML* document)
@@ -41,6 +47,8 @@ bool cTutorialTowersManagement::begin() {
   const cGameState* state = cGameState::getInstance();
   const cTowersManager* towers = cTowersManager::getInstance();
   if (!state || !state->m_heroManagement || !towers || towers->getTowers().empty()) return false;
+  // A bar without hero slots gives the hand nowhere to go: the lesson waits.
+  if (!hasHeroSlot()) return false;
   // The most experienced tower; of equals the last in the list.
   cTowerBase* chosen = nullptr;
   float best = 0.0f;
