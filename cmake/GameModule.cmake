@@ -80,4 +80,8 @@ function(battle_module NAME)
   endforeach()
   game_module(${NAME} DEPS ${_peers} $<TARGET_NAME_IF_EXISTS:Events> Progress Widgets Gui Gfx
               Engine Platform)
+  # A symbol may be found only on a third pass through the four (an
+  # aircraft's crash reaches the towers' explosion, which reaches the
+  # constructions, which reach the towers manager and the world).
+  set_property(TARGET ${NAME} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Battle/ConstructionsLink.h"
+#include "Battle/cBarbWire.h"
 #include "Battle/cBaseBarbWire.h"
 #include "Battle/cEngineer.h"
 #include "Battle/cCrossroadZone.h"
@@ -84,15 +85,17 @@ void cConstructionsManager::fillEnemyLink() {
 
 void cConstructionsManager::fillWreckLink() {
   WreckObstaclesLink& link = wreckObstaclesLink();
-  // Barbed wire of its own is not built by this manager: only hedgehogs.
   link.make = [](int kind, Engine::iXML* definition, const Engine::cVector2& at,
                  cPath* path) -> cEngineeringConstruction* {
-    if (kind != WreckObstaclesLink::kHedgehog || !path) return nullptr;
-    return new cHedgehog(definition, at, nullptr, path);
+    if (!path) return nullptr;
+    if (kind == WreckObstaclesLink::kHedgehog) return new cHedgehog(definition, at, nullptr, path);
+    if (kind == WreckObstaclesLink::kBarbWire) return new cBarbWire(definition, at, nullptr, path);
+    return nullptr;
   };
   link.reach = [](cEngineeringConstruction* obstacle) {
-    auto* hedgehog = dynamic_cast<cHedgehog*>(obstacle);
-    return hedgehog ? hedgehog->getRadius() : 0.0f;
+    if (auto* hedgehog = dynamic_cast<cHedgehog*>(obstacle)) return hedgehog->getRadius();
+    if (auto* wire = dynamic_cast<cBarbWire*>(obstacle)) return float(wire->getSize());
+    return 0.0f;
   };
   link.damageVehicle = [](cEngineeringConstruction* obstacle, iCollisionObject* vehicle) {
     auto* unit = dynamic_cast<cEnemyBase*>(vehicle);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Battle/cBarbHedgehog.h"
+#include "Battle/cBarbWire.h"
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cEngineeringConstruction.h"
 #include "Battle/cHedgehog.h"
@@ -156,7 +157,8 @@ cEngineeringConstruction* cEngineer::createConstruction() {
     construction = new cBarbHedgehog(m_constructionElement, place, &self, path);
   else if (m_constructionKind == kHedgehogKind)
     construction = new cHedgehog(m_constructionElement, place, &self, path);
-  // Barbed wire on its own is not built by this engineer.
+  else if (m_constructionKind == kBarbWireKind)
+    construction = new cBarbWire(m_constructionElement, place, &self, path);
   if (!construction) return nullptr;
   constructions->addConstruction(construction);
   construction->setAngle(angle);

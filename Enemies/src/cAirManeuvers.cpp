@@ -1,5 +1,6 @@
 #include "Enemies/cAirManeuvers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Enemies/cCrashStrike.h"
@@ -23,6 +24,31 @@ float cAirManeuvers::wrap(float b, float h) {
   if (u >= v && d > kPi) return d - 2.0f * kPi;
   if (u < v && d <= -kPi) return d + 2.0f * kPi;
   return d;
+}
+
+float cAirManeuvers::estimateFallTime(Engine::cVector2 p, float h, cLinearTween speed,
+                                      float radius, const Engine::cVector2& target) {
+  constexpr float kReachSq = kFallReachDistance * kFallReachDistance;
+  float t = 0.0f;
+  while (t < kMaxFallTime) {
+    const Engine::cVector2 d = target - p;
+    if (d.x * d.x + d.y * d.y <= kReachSq) break;
+    t += kFallStep;
+    const float b = d.getAngle(nullptr);
+    const float turn = wrap(b, h);
+    const float omega = speed.step(kFallStep);
+    if (turn == 0.0f) {
+      h = b;
+      p += dir(h) * (omega * radius * kFallStep);
+      continue;
+    }
+    // A step that turns by nothing (omega 0) moves nothing either.
+    const float s = turn > 0.0f ? -kFallStep * omega : kFallStep * omega;
+    if (s == 0.0f) continue;
+    p += dir(h) * (omega * radius * kFallStep);
+    h -= s;
+  }
+  return std::min(t, kMaxFallTime);
 }
 
 void cAirManeuvers::startTurnTowards(const Engine::cVector2& point) {

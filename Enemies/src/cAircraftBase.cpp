@@ -30,6 +30,7 @@
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/path/cPath.h"
 #include "Gfx/sprite/gfxAnimation2.h"
+#include "Towers/Explosions.h"
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -368,12 +369,16 @@ int cAircraftBase::flightStep(float dt) {
 void cAircraftBase::crash() {
   const cCrashStrike& strike = m_crashStrike;
   cExplodingManager* particles = getExplodingManager();
+  const Engine::cVector2 point = strike.m_point;
   if (strike.m_explode) {
-    // The explosion among enemy units and the wreck obstacles belong to the
-    // bullets side; until it is wired the crash shows its effect only.
+    applyExplosionDamage(point.x, point.y, strike.m_power, 2.0f * getRadius(),
+                         strike.m_coefficients, kCrashPowerLoss);
     if (!strike.m_hedgehog && particles)
-      particles->spawnEffect("aircraft_hit_ground", &strike.m_point, false);
+      particles->spawnEffect("aircraft_hit_ground", &point, false);
   }
+  if (strike.m_hedgehog && strike.m_path)
+    if (createHedgehogFromWreck(point.x, point.y, strike.m_path) && particles)
+      particles->spawnEffect("enemy_hadgehog", &point, false);
   playSoundResource(m_explosionSound);
 }
 
@@ -384,31 +389,8 @@ void cAircraftBase::startFalling() {
 }
 
 float cAircraftBase::computeFallTime() const {
-  Engine::cVector2 p = m_position;
-  float h = m_angle;
-  cLinearTween tween = m_speedTween ? *m_speedTween : cLinearTween();
-  const float r = m_approachRadius.getLength();
-  const Engine::cVector2 target = m_crashStrike.m_point;
-  float t = 0.0f;
-  while (t < kMaxFallTime) {
-    const Engine::cVector2 d = target - p;
-    if (d.x * d.x + d.y * d.y <= kCrashDistanceSq) break;
-    t += kFallStep;
-    const float b = d.getAngle(nullptr);
-    const float delta = wrap(b, h);
-    const float omega = tween.step(kFallStep);
-    if (delta == 0.0f) {
-      h = b;
-      p += headingVector(h) * (omega * r * kFallStep);
-    } else {
-      const float s = delta > 0.0f ? -kFallStep * omega : kFallStep * omega;
-      if (s != 0.0f) {
-        p += headingVector(h) * (omega * r * kFallStep);
-        h -= s;
-      }
-    }
-  }
-  return std::min(t, kMaxFallTime);
+  return estimateFallTime(m_position, m_angle, m_speedTween ? *m_speedTween : cLinearTween(),
+                          m_approachRadius.getLength(), m_crashStrike.m_point);
 }
 
 void cAircraftBase::draw() {

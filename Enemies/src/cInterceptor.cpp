@@ -374,32 +374,9 @@ void cInterceptor::chooseCrash() {
 }
 
 float cInterceptor::estimateFallTime() const {
-  Engine::cVector2 p = m_position;
-  float h = m_angle;
-  cLinearTween tween = m_speedTween ? *m_speedTween : cLinearTween();
-  const float r = m_approachRadius.getLength();
-  const Engine::cVector2 target = m_crash.m_point;
-  float t = 0.0f;
-  while (t < kMaxFallTime) {
-    const Engine::cVector2 d = target - p;
-    if (d.x * d.x + d.y * d.y <= kReachDistance * kReachDistance) break;
-    const float b = unit(d).getAngle(nullptr);
-    const float turn = wrap(b, h);
-    if (turn != 0.0f) {
-      const float omega = tween.step(kFallStep);
-      const float tau = turn > 0.0f ? omega * -kFallStep : omega * kFallStep;
-      if (tau != 0.0f) {
-        p += heading(h) * (omega * r * kFallStep);
-        h -= tau;
-      }
-    } else {
-      h = b;
-      const float omega = tween.step(kFallStep);
-      p += heading(h) * (omega * r * kFallStep);
-    }
-    t += kFallStep;
-  }
-  return std::min(t, kMaxFallTime);
+  return cAirManeuvers::estimateFallTime(m_position, m_angle,
+                                         m_speedTween ? *m_speedTween : cLinearTween(),
+                                         m_approachRadius.getLength(), m_crash.m_point);
 }
 
 void cInterceptor::stateStep(float dt) {

@@ -131,13 +131,27 @@ void cInterceptorsManager::fillTowersLinks() {
       return;
     setTarget(towerId, static_cast<cAircraftBase*>(unit), release);
   };
-  link.releaseInterceptors = [](int towerId, iTarget* aircraft) {
-    if (enemyTowersLink().releaseInterceptors) enemyTowersLink().releaseInterceptors(towerId, aircraft);
+  link.releaseInterceptors = [this](int towerId, iTarget* aircraft) {
+    releaseInterceptors(towerId, aircraft);
   };
   link.collectInterceptors = [this](std::vector<iTarget*>& out) {
     for (auto& entry : m_interceptors)
       if (entry.second->getHealth() > 0.0f) out.push_back(entry.second);
   };
+}
+
+void cInterceptorsManager::releaseInterceptors(int towerId, iTarget* aircraft) {
+  // Called from the aircraft's destructor: it is no longer listed, so it is
+  // matched by its id only.
+  const int id = aircraft ? aircraft->getTargetId() : -1;
+  if (id < 0) return;
+  auto range = m_interceptors.equal_range(towerId);
+  for (auto it = range.first; it != range.second; ++it) {
+    cInterceptor* interceptor = it->second;
+    if (interceptor->getTargetAircraftId() != id) continue;
+    interceptor->setTarget(nullptr);
+    if (interceptor->m_state != cInterceptor::kFall) interceptor->m_nextState = cInterceptor::kReturn;
+  }
 }
 
 void cInterceptorsManager::fillEnemyLink() {
@@ -146,17 +160,7 @@ void cInterceptorsManager::fillEnemyLink() {
     return findInterceptorOnTarget(towerId, aircraft);
   };
   link.releaseInterceptors = [this](int towerId, iTarget* aircraft) {
-    // Called from the aircraft's destructor: it is no longer listed, so it
-    // is matched by its id only.
-    const int id = aircraft ? aircraft->getTargetId() : -1;
-    if (id < 0) return;
-    auto range = m_interceptors.equal_range(towerId);
-    for (auto it = range.first; it != range.second; ++it) {
-      cInterceptor* interceptor = it->second;
-      if (interceptor->getTargetAircraftId() != id) continue;
-      interceptor->setTarget(nullptr);
-      if (interceptor->m_state != cInterceptor::kFall) interceptor->m_nextState = cInterceptor::kReturn;
-    }
+    releaseInterceptors(towerId, aircraft);
   };
 }
 

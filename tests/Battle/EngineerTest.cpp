@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../Towers/TowersFixture.h"
+#include "Battle/cBarbWire.h"
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cEngineer.h"
 #include "Battle/cHedgehog.h"
@@ -14,24 +15,26 @@ namespace {
 
 // The gun tree's root is an engineer that throws hedgehogs: two at most,
 // a charge every 3 s, a throw at most every 2 s (the node's attack speed).
-std::string engineerTowers() {
+// With `kind` "barb_wire" it throws barbed wire (1 a second, half speed).
+std::string engineerTowers(const std::string& kind = "hedgehog") {
   std::string towers = towerstest::towersFile();
   const std::string plain = "<gun self_radius=\"15\">";
   const std::string engineer =
-      "<gun self_radius=\"15\" tag=\"engineer\" type=\"hedgehog\" max_constructions=\"2 3 3\""
-      " reload_time=\"3 0 3\" throw_sound=\"engineer_throw\">"
+      "<gun self_radius=\"15\" tag=\"engineer\" type=\"" + kind +
+      "\" max_constructions=\"2 3 3\" reload_time=\"3 0 3\" throw_sound=\"engineer_throw\">"
       "<animation rect=\"0,0,24,24\" frames=\"4\" fps=\"8\" mode=\"1\" throw_frame=\"2\"/>"
-      "<construction hp=\"100\" damage=\"0.5\" self_radius=\"12\"><sprite rect=\"0,0,24,16\"/>"
-      "</construction>";
+      "<construction hp=\"100\" damage=\"0.5\" self_radius=\"12\" damage_sec=\"1\""
+      " slow_coof=\"0.5\"><sprite rect=\"0,0,24,16\"/></construction>";
   towers.replace(towers.find(plain), plain.size(), engineer);
   return towers;
 }
 
 class EngineerTest : public towerstest::TowersFixture {
  protected:
+  virtual const char* kind() const { return "hedgehog"; }
   void SetUp() override {
     TowersFixture::SetUp();
-    startTowers(engineerTowers());  // the battle fixture makes the constructions manager
+    startTowers(engineerTowers(kind()));  // the battle fixture makes the constructions manager
     m_constructions->setStopPoint({1000, 404});
   }
   void TearDown() override {
@@ -170,6 +173,42 @@ TEST_F(EngineerTest, MovingTheEngineerCollectsItsPlacesAgain) {
   play(3.0f);
   EXPECT_TRUE(hedgehogs().empty());
   EXPECT_EQ(engineer->getCharges(), 2);
+}
+
+class WireEngineerTest : public EngineerTest {
+ protected:
+  const char* kind() const override { return "barb_wire"; }
+};
+
+// Barbed wire goes ahead of the leading infantry; the soldier that walks
+// through it is hurt and slowed, and what the wire dealt reaches the
+// engineer with the next credit.
+TEST_F(WireEngineerTest, ItThrowsWireAheadOfInfantryAndEarnsWhatTheWireDeals) {
+  cEngineer* engineer = buildEngineer(cell(8, 9));
+  ASSERT_NE(engineer, nullptr);
+  EXPECT_EQ(engineer->getConstructionKind(), cEngineer::kBarbWireKind);
+  cEnemyBase* soldier = spawn(cEnemyManager::getEnemyUnitIds().at("soldier"), 200.0f);
+  play(2.05f);
+  ASSERT_EQ(m_constructions->getConstructions().size(), 1u);
+  auto* wire = dynamic_cast<cBarbWire*>(m_constructions->getConstructions().front());
+  ASSERT_NE(wire, nullptr);
+  EXPECT_EQ(wire->getEngineerId(), engineer->getTargetId());
+  EXPECT_GT(wire->getConstructionPosition().x, soldier->getPosition().x);
+  const float before = engineer->getExperience();
+  for (int i = 0; i < 60 * 30 && soldier->getPosition().x < wire->getConstructionPosition().x + 30;
+       ++i)
+    play(1.0f / 60.0f);
+  ASSERT_TRUE(m_enemies->contains(soldier));
+  const float hurt = 10.0f - soldier->getHealth();
+  EXPECT_GT(hurt, 0.0f);
+  play(2.1f);
+  // Every hurt is on a wire or already credited to the engineer.
+  float onWires = 0.0f;
+  for (cEngineeringConstruction* c : m_constructions->getConstructions())
+    onWires += c->getDealtDamage();
+  EXPECT_GT(engineer->getExperience(), before);
+  EXPECT_NEAR(engineer->getExperience() - before + onWires, 10.0f - soldier->getHealth(), 1e-4f);
+  EXPECT_GE(10.0f - soldier->getHealth(), hurt);
 }
 
 }  // namespace

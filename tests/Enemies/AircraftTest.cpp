@@ -1,6 +1,8 @@
 // Enemy aircraft: flight states from path flight to the crash, the speed
 // tweens at their edges, the bound on the fall, and what their cannons aim at.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cCannon.h"
@@ -105,6 +107,55 @@ TEST_F(AircraftTest, AFallThatNeverArrivesIsBoundedAndTheAircraftComesDown) {
   EXPECT_EQ(m_manager->getUnits().size(), 1u);
   run(2.0f);
   EXPECT_TRUE(m_manager->getUnits().empty()) << "the mission can end";
+}
+
+// The crash explodes among the enemy units around the crash point: each
+// takes power x its class's coefficient, down to nine tenths at the edge of
+// the unit's radius plus twice the flyer's; a class at 0 and a unit beyond
+// the reach are untouched, and the crash is applied once.
+TEST_F(AircraftTest, CrashExplosionHurtsTheUnitsAroundThePointOnce) {
+  startBattle();
+  cAircraftBase* flyer = plane(6, 1, 300.0f);
+  cEnemyBase* nearSoldier = spawn(0, 1, 340.0f);
+  cEnemyBase* heavy = spawn(3, 1, 380.0f);
+  cEnemyBase* moto = spawn(1, 1, 300.0f);
+  cEnemyBase* farSoldier = spawn(0, 1, 480.0f);
+  cCrashStrike strike;
+  strike.m_explode = true;
+  strike.m_power = 5.0f;
+  strike.m_coefficients.fill(1.0f);
+  strike.m_coefficients[1] = 0.0f;
+  strike.m_coefficients[3] = 0.5f;
+  run(2.0f / 60.0f);  // on its path
+  flyer->takeDamage(1000.0f, Engine::cVector2(), iTarget::kDirectHit);
+  m_manager->update(1.0f / 60.0f);  // enters the fall: the crash point is where it is
+  ASSERT_EQ(flyer->getFlightState(), cAircraftBase::kFalling);
+  strike.m_point = flyer->getCrashStrike().m_point;
+  flyer->setCrashStrike(strike);
+  const float reach = 2.0f * flyer->getRadius();
+  struct Expected {
+    cEnemyBase* unit;
+    float health;
+  };
+  std::vector<Expected> expected;
+  for (cEnemyBase* unit : {nearSoldier, heavy, moto, farSoldier}) {
+    const float d = (unit->getPosition() - strike.m_point).getLength();
+    const float edge = unit->getRadius() + reach;
+    const float c = strike.m_coefficients[unsigned(unit->getUnitId())];
+    const float hurt = (c > 0.0f && d <= edge) ? 5.0f * c * (1.0f - 0.1f * d / edge) : 0.0f;
+    expected.push_back({unit, unit->getHealth() - hurt});
+  }
+  ASSERT_LT(expected[0].health, nearSoldier->getHealth()) << "the fixture puts it in reach";
+  ASSERT_LT(expected[1].health, heavy->getHealth());
+  ASSERT_EQ(expected[3].health, farSoldier->getHealth()) << "the fixture puts it out of reach";
+
+  m_manager->update(1.0f / 60.0f);
+  EXPECT_EQ(std::count(m_manager->getUnits().begin(), m_manager->getUnits().end(), flyer), 0);
+  for (const Expected& e : expected)
+    EXPECT_NEAR(e.unit->getHealth(), e.health, 1e-3f) << "unit id " << e.unit->getUnitId();
+  EXPECT_FLOAT_EQ(moto->getHealth(), moto->getMaxHealth()) << "coefficient 0: immune";
+  m_manager->update(1.0f / 60.0f);
+  EXPECT_NEAR(nearSoldier->getHealth(), expected[0].health, 1e-3f) << "one explosion only";
 }
 
 TEST_F(AircraftTest, PathFlightSpeedTweenSurvivesZeroStepsRadiiAndAccelerations) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "../Towers/TowersFixture.h"
+#include "Enemies/cAircraftBase.h"
 #include "Enemies/cInterceptor.h"
 #include "Enemies/cInterceptorsManager.h"
 #include "InterceptorFixture.h"
+#include "Towers/TowersEnemiesLink.h"
 
 namespace {
 
@@ -83,6 +85,28 @@ TEST_F(InterceptorTowerTest, ADestroyedTowersPlanesFallAndAreNotReplaced) {
   EXPECT_TRUE(plane->m_state == cInterceptor::kFall || plane->m_nextState == cInterceptor::kFall);
   play(10.0f);
   EXPECT_TRUE(m_interceptors->getInterceptors().empty());
+}
+
+// The battle wires the towers' side after the interceptors manager: an
+// aircraft that goes while interceptors attack it still lets them go (the
+// two sides once handed the release to each other without end).
+TEST_F(InterceptorTowerTest, AnAircraftGoneUnderAttackReleasesItsInterceptors) {
+  cTowerBase* radar = build(1, cell(6, 6));
+  ASSERT_NE(radar, nullptr);
+  play(6.0f);
+  cEnemyBase* aircraft = spawn(cEnemyManager::getEnemyUnitIds().at("fighter"), 300.0f);
+  ASSERT_NE(aircraft, nullptr);
+  connectTowersToEnemies();
+  m_interceptors->setTarget(radar->getTargetId(), static_cast<cAircraftBase*>(aircraft), false);
+  cInterceptor* plane =
+      m_interceptors->collectTowerInterceptors(radar->getTargetId()).begin()->second;
+  ASSERT_EQ(plane->getTargetAircraftId(), aircraft->getTargetId());
+  aircraft->takeDamage(1.0e6f, Engine::cVector2(), iTarget::kDirectHit);
+  for (int i = 0; i < 600 && m_enemies->contains(aircraft); ++i) play(1.0f / 60.0f);
+  ASSERT_FALSE(m_enemies->contains(aircraft));
+  EXPECT_EQ(plane->getTargetAircraftId(), -1);
+  play(0.5f);
+  EXPECT_NE(plane->m_state, cInterceptor::kDogfight);
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 // The shipped towers of every world: each node of each tree makes a tower
 // with its platform and guns, every gun names a bullet the bullets file
 // defines, the control tower has its radar and flag and a type-2 branch its
-// rocket launcher; and the towers drawn with the shipped art through the
-// real OpenGL backend. With GAME_SCREENSHOT_DIR set the frame is also
-// written there as a PPM picture for a person to look at.
+// rocket launcher, the engineer tree makes engineers; and the towers drawn
+// with the shipped art through the real OpenGL backend. With
+// GAME_SCREENSHOT_DIR set the frame is also written there as a PPM picture
+// for a person to look at.
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 
 #include "../Battle/BattleFixture.h"
 #include "Gfx/render/gfxRenderer.h"
+#include "Battle/cEngineer.h"
 #include "GlPixelDevice.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cNode.h"
@@ -54,6 +56,7 @@ class BundledTowersTest : public battletest::BattleFixture {
 TEST_F(BundledTowersTest, EveryNodeMakesAnArmedTower) {
   start(false);
   int launchers = 0;
+  int engineers = 0;
   for (int world = 1; world <= 3; ++world) {
     cTowersHierarchy* trees = getTowersHierarchy(unsigned(world));
     ASSERT_NE(trees, nullptr);
@@ -64,6 +67,15 @@ TEST_F(BundledTowersTest, EveryNodeMakesAnArmedTower) {
         std::unique_ptr<cTowerBase> tower(m_towers->createTower(type, node, world, nullptr, true));
         ASSERT_NE(tower, nullptr);
         EXPECT_NE(tower->getPlatform(), nullptr);
+        if (auto* engineer = dynamic_cast<cEngineer*>(tower.get())) {
+          // No guns: it throws what its element names, with its animation.
+          ++engineers;
+          EXPECT_EQ(type, 0);
+          EXPECT_NE(engineer->getConstructionKind(), 0);
+          EXPECT_NE(engineer->getThrowAnimation(), nullptr);
+          EXPECT_GE(engineer->getMaxConstructions(), 1u);
+          return;
+        }
         ASSERT_FALSE(tower->getGuns().empty());
         EXPECT_GT(tower->getRadius(), 5.0f);
         for (cGun* gun : tower->getGuns()) {
@@ -87,6 +99,7 @@ TEST_F(BundledTowersTest, EveryNodeMakesAnArmedTower) {
       });
   }
   EXPECT_EQ(launchers, 2);  // worlds 2 and 3
+  EXPECT_EQ(engineers, 3);  // the engineer tree of world 3
 }
 
 // Every tower of world 2, by type and node, side by side.

@@ -11,11 +11,12 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 
 from svgkit import c, rounded, stroke, svg, write  # noqa: E402
+import gen_airwar  # noqa: E402
 import gen_battle  # noqa: E402
 import gen_ui  # noqa: E402
 
 SLOT = 72
-KINDS = ("mg", "radar", "rocket", "cannon")
+KINDS = ("mg", "radar", "rocket", "cannon", "engineer")
 STATES = ("normal", "pressed", "disabled")
 
 
@@ -28,7 +29,17 @@ def inner(doc, prefix, x, y, size):
         'width="64" height="64"', f'width="{size}" height="{size}"', 1)
 
 
+def engineer_top():
+    """The engineer on his platform, the load in his hand."""
+    sh = gen_airwar.shadow_filter("esh", 2, 3, gen_airwar.SHADOW_OPACITY, 1.0)
+    body = f'<g transform="translate(8,8)">{gen_airwar.engineer_frame(0)}</g>'
+    return svg(64, 64, f'<use href="#eu" filter="url(#esh)"/><g id="eu">{body}</g>',
+               gen_airwar.beam_defs() + sh)
+
+
 def tower_picture(kind):
+    if kind == "engineer":
+        return gen_battle.tower_base(1), engineer_top()
     top = gen_battle.radar_dish(1) if kind == "radar" else gen_battle.turret(kind, 1)
     return gen_battle.tower_base(1), top
 

@@ -36,6 +36,17 @@ class cAirManeuvers {
   // The signed turn from heading h to bearing b (h is not reduced).
   static float wrap(float b, float h);
 
+  // Step, arrival distance and bound of a simulated fall.
+  static constexpr float kFallStep = 0.005f;
+  static constexpr float kFallReachDistance = 5.0f;
+  static constexpr float kMaxFallTime = 60.0f;
+  // How long a falling flyer takes from `position` and `heading` to within
+  // kFallReachDistance of `target`, turning at the angular speed the speed
+  // tween gives (a copy is stepped) on a circle of `radius`. A flyer that
+  // never arrives (speed 0, a circle around the point) gives kMaxFallTime.
+  static float estimateFallTime(Engine::cVector2 position, float heading, cLinearTween speed,
+                                float radius, const Engine::cVector2& target);
+
   void startTurnTowards(const Engine::cVector2& point);
   void turnAlongArc(const float& dt, const float& radius);
   void flyStraightTo(const float& dt, const Engine::cVector2& point,

@@ -25,10 +25,10 @@ class cAircraftBase : public cEnemyBase, public cAirManeuvers {
   static constexpr int kFalling = 4;
   // The crash point counts as reached within this squared distance.
   static constexpr float kCrashDistanceSq = 25.0f;
-  // Step and bound of the simulated fall: a flyer that cannot reach its
-  // crash point within the bound comes down where it is when it runs out.
-  static constexpr float kFallStep = 0.005f;
-  static constexpr float kMaxFallTime = 60.0f;
+  // A flyer that cannot reach its crash point within kMaxFallTime (of the
+  // flight model) comes down where it is when it runs out.
+  // The crash explosion's falloff: a unit at its edge takes nine tenths.
+  static constexpr float kCrashPowerLoss = 0.1f;
 
   cAircraftBase(Engine::iXML* node, int unitId);
   ~cAircraftBase() override;

@@ -49,10 +49,8 @@ class cInterceptor : public iTarget, public cAirManeuvers, public iSerializable 
   static constexpr float kCentreGlideTime = 5.0f;
   // Within this distance a point of the return or the crash counts as reached.
   static constexpr float kReachDistance = 5.0f;
-  // Step and bound of the simulated fall: an interceptor that cannot reach
-  // its crash point within the bound comes down where it is.
-  static constexpr float kFallStep = 0.005f;
-  static constexpr float kMaxFallTime = 60.0f;
+  // An interceptor that cannot reach its crash point within kMaxFallTime
+  // (of the flight model) comes down where it is.
   // Bytes of a record without tweens, and per tween.
   static constexpr unsigned kRecordSize = 60;
   static constexpr unsigned kTweenSize = 16;

@@ -44,6 +44,9 @@ class cInterceptorsManager : public Engine::cSingleton<cInterceptorsManager> {
   // Assigns the aircraft to the first free interceptor (release false) or
   // lets every interceptor on it go (release true).
   void setTarget(int towerId, cAircraftBase* aircraft, const bool& release);
+  // The tower's interceptors attacking the aircraft (matched by its id: it
+  // may be in its destructor) let go of it and fly back.
+  void releaseInterceptors(int towerId, iTarget* aircraft);
   // The tower is destroyed: its interceptors fall.
   void detachTowerInterceptors(int towerId);
   // The tower is sold or removed: its interceptors are deleted at once.
