@@ -3,6 +3,7 @@
 #include "App/GameObjects.h"
 #include "App/ModeMachine.h"
 #include "App/ProgressHelpers.h"
+#include "App/StartupLog.h"
 #include "App/cModeScreen.h"
 #include "AppState.h"
 #include "BattleUi/BattleTutorials.h"
@@ -104,6 +105,7 @@ bool updateResourceUpdater() {
 
 bool onInit(void*) {
   resetState();
+  beginStartupLog();
   // The battle's lessons, made by the tutorial manager when they start.
   registerBattleTutorials();
   tutorialBattleLink().currentMode = [] { return state().currentMode; };
@@ -172,6 +174,7 @@ void onDraw() {
   }
   drawExitQuestion();
   renderer->endFrame();
+  if (s.currentMode == kMainMenu && s.appState == kRunning) noteMainMenuFrame();
 }
 
 void onChar(std::uint32_t character, void*) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "App/AppHooks.h"
+#include "App/StartupLog.h"
 #include "App/WindowIcon.h"
 #include "Engine/iEngine.h"
 #include "Platform/pfWindow.h"
@@ -25,6 +26,7 @@ void reportStartupError(const std::string& text) {
 }  // namespace
 
 int main() {
+  App::markProcessStart();
   std::setlocale(LC_ALL, "");
   pf::Instance instance;
   instance.icons.push_back({App::kWindowIconId, &App::windowIcon()});

@@ -27,16 +27,22 @@ void connectTowersToEnemies() {
     cTowersManager* towers = getTowersManager();
     if (towers) towers->playTowerAimEffect(towers->findTowerById(towerId));
   };
-  link.findInterceptorOnTarget = [](int towerId, iTarget* aircraft) -> iTarget* {
-    const TowerInterceptorsLink& interceptors = towerInterceptorsLink();
-    return interceptors.findInterceptorOnTarget
-               ? interceptors.findInterceptorOnTarget(towerId, aircraft)
-               : nullptr;
-  };
-  link.releaseInterceptors = [](int towerId, iTarget* aircraft) {
-    const TowerInterceptorsLink& interceptors = towerInterceptorsLink();
-    if (interceptors.releaseInterceptors) interceptors.releaseInterceptors(towerId, aircraft);
-  };
+  // The interceptors manager answers these two itself when it exists (it is
+  // made before the battle connects the links), and its tower-side link
+  // forwards to them: a forwarder put over them would call itself back
+  // without end when an aircraft goes.
+  if (!link.findInterceptorOnTarget)
+    link.findInterceptorOnTarget = [](int towerId, iTarget* aircraft) -> iTarget* {
+      const TowerInterceptorsLink& interceptors = towerInterceptorsLink();
+      return interceptors.findInterceptorOnTarget
+                 ? interceptors.findInterceptorOnTarget(towerId, aircraft)
+                 : nullptr;
+    };
+  if (!link.releaseInterceptors)
+    link.releaseInterceptors = [](int towerId, iTarget* aircraft) {
+      const TowerInterceptorsLink& interceptors = towerInterceptorsLink();
+      if (interceptors.releaseInterceptors) interceptors.releaseInterceptors(towerId, aircraft);
+    };
 }
 
 void disconnectTowersFromEnemies() {

@@ -226,7 +226,7 @@ void GameDriver::start() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("ALSOFT_DRIVERS", "null", 1);
 
-  pf::selectBackend(pf::Backend::Sdl);
+  pf::selectBackend(m_options.headless ? pf::Backend::Headless : pf::Backend::Sdl);
   pf::clearMessageQueue();
   // Time moves only when the frame timer sleeps.
   pf::setClock([this] { return m_clockMs; });

@@ -101,6 +101,9 @@ class GameDriver {
     // The screens; empty: the game's own.
     std::optional<App::GameObjectFactories> factories;
     unsigned seed = 1;
+    // The headless backend instead of SDL's offscreen OpenGL: the recording
+    // device keeps textures in memory and draws nothing (no screenshots).
+    bool headless = false;
     // Files put in the user folder before the start, by path below it, as
     // stored (for a start over an earlier run's profile: see userFiles()).
     std::map<std::string, std::string> userFiles;

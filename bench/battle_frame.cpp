@@ -1,0 +1,373 @@
+// The running game's battle, busy: the whole game started headless (the
+// game driver of the tests on the headless backend: the recording device
+// keeps the textures in memory and rasterises nothing), the first world's
+// first mission entered as a player enters it, and then filled with
+// 300 enemy units of every kind (troopers, motorcycles, light and heavy
+// tanks, self-propelled guns, trucks, fighters, bombers) spread along the
+// mission's paths, 60 towers of the world's three kinds (control towers with
+// their interceptors among them), 500 tower bullets in flight, and the
+// particle effects the hits make. Every count doubles in the "/2" runs.
+//
+// - BM_BattleStep: CPU of one fixed simulation step of the battle (towers,
+//   enemies, bullets, interceptors, constructions, the world and its waves)
+//   with the particle effects' step of the frame it belongs to.
+// - BM_BattleFrameDraw: CPU of preparing one frame's drawing, the game's own
+//   draw callback (field, units, towers, bullets, effects, HUD, bar, dialogs),
+//   up to the draw calls the device receives.
+// Between timed iterations, untimed, the scene is topped up to its counts
+// (units killed or arrived, bullets landed), so every iteration sees the
+// same load; the drawing iterations also step the battle untimed, so every
+// frame shows a moved scene. Counters: the live counts, draw calls per frame,
+// and the resident memory of the process with the battle running (rss_mb).
+//
+// - BM_WholeMissionHeadless: the first mission from its start to its end
+//   with a dozen machine guns and lives enough to play every wave, stepped by the
+//   battle's own update at 60 steps per second of battle time with nothing
+//   drawn and nothing sleeping; x_real_time is battle time over wall time.
+//
+// Run: build with -DGAME_BENCH=ON (Release), then bench/bench_battle_frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "App/AppHooks.h"
+#include "App/ModeMachine.h"
+#include "Battle/cGame.h"
+#include "Battle/cWorld.h"
+#include "Enemies/cEnemyBase.h"
+#include "Enemies/cEnemyManager.h"
+#include "Enemies/cInterceptorsManager.h"
+#include "Engine/MathHelpers.h"
+#include "Engine/iGraphics.h"
+#include "Engine/iLogic.h"
+#include "GameDriver.h"
+#include "Gfx/particles/cExplodingManager.h"
+#include "Gfx/path/cPath.h"
+#include "Platform/device/gfxRecordingDevice.h"
+#include "Progress/cGameState.h"
+#include "Towers/cBulletsManager.h"
+#include "Towers/cTowerBase.h"
+#include "Towers/cTowersManager.h"
+
+namespace {
+
+constexpr int kUnits = 300;
+constexpr int kTowers = 60;
+constexpr int kBullets = 500;
+// Running particle effects (hits, bursts, smoke) held near this count: the
+// bullets kept in flight land far more often than in a real battle, and
+// their effects would otherwise pile up to tens of thousands.
+constexpr int kEffects = 400;
+const char* const kEffectNames[] = {"hit_soldier", "shell_burst", "enemy_smoke", "hit_tecnics"};
+// The first world's tower kinds: machine gun, control tower, cannon.
+constexpr int kTowerKinds = 3;
+const char* const kUnitNames[] = {"soldier", "motorcycle", "tank_light", "tank_heavy",
+                                  "spg",     "truck",      "fighter",    "bomber"};
+const char* const kBulletNames[] = {"mg_bullet", "shell", "rocket"};
+
+void drawNothing() {}
+
+long residentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+pf::gfx::RecordingDevice* recordingDevice() {
+  Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+  return graphics ? dynamic_cast<pf::gfx::RecordingDevice*>(graphics->getDevice()) : nullptr;
+}
+
+void forgetRecordedCalls() {
+  if (pf::gfx::RecordingDevice* device = recordingDevice()) device->clearCalls();
+}
+
+// A tower cell everywhere on the field, so that any number of towers finds
+// room (the mission's own mask has a few dozen cells).
+std::string openFieldMask() {
+  const std::string mask =
+      test::readFile(test::sourceDir() + "/data/game/masks/world_1_mission_1.mask");
+  return std::string(mask.size(), '\x02');
+}
+
+// The game, in the first mission, paused by nothing and drawing nothing
+// between the benchmark's own calls.
+class RunningBattle {
+ public:
+  explicit RunningBattle(bool openField) {
+    test::GameDriver::Options options;
+    options.headless = true;
+    options.seed = 20261215;
+    if (openField) options.dataFiles["game/masks/world_1_mission_1.mask"] = openFieldMask();
+    m_driver = std::make_unique<test::GameDriver>(std::move(options));
+    m_driver->step(3);
+    m_driver->skipSplash();
+    for (int i = 0; i < 60 && !running(App::kMainMenu, 10); ++i) m_driver->click(512, 384);
+    cGameState* state = cGameState::getInstance();
+    state->ensureProfile();
+    state->setIntValue("not_first_time_game_started", 1);
+    state->setComplexity(0);
+    state->m_currentWorld = 0;
+    state->m_currentMission = 0;
+    App::switchMode(App::kBattle, true);
+    running(App::kBattle, 600);
+    m_game = getGame();
+    if (Engine::iLogic* logic = Engine::iLogic::getInstance()) logic->setDrawCallback(drawNothing);
+    forgetRecordedCalls();
+    if (m_game) m_game->setPause(false);
+  }
+
+  cGame* game() const { return m_game; }
+
+  // Builds up to `count` towers of the world's kinds on free cells, the
+  // cells taken in the order given; returns how many stand.
+  int buildTowers(int count, const std::vector<Engine::cVector2>& cells, int kinds = kTowerKinds) {
+    cTowersManager* towers = m_game->getTowersManager();
+    cGameState* state = cGameState::getInstance();
+    int kind = 0;
+    for (const Engine::cVector2& cell : cells) {
+      if (int(towers->getTowers().size()) >= count) break;
+      if (!towers->isPlaceFree(cell, nullptr)) continue;
+      state->setMoney(1000000);
+      cTowerBase* tower = towers->startFloatingTower(kind, cTowersManager::kFromTowerSlot,
+                                                     m_game->getWorld()->getWorldNumber());
+      if (!tower) continue;
+      tower->setPosition(cell);
+      towers->releaseFloatingTower(cell, cell);
+      kind = (kind + 1) % kinds;
+    }
+    return int(towers->getTowers().size());
+  }
+
+ private:
+  bool running(int mode, int frames) {
+    return m_driver->stepUntil(
+        [&] { return m_driver->mode() == mode && m_driver->appState() == App::kRunning; },
+        frames);
+  }
+
+  std::unique_ptr<test::GameDriver> m_driver;
+  cGame* m_game = nullptr;
+};
+
+// The busy scene over a running battle.
+class BusyBattle {
+ public:
+  explicit BusyBattle(int scale)
+      : m_battle(true), m_units(kUnits * scale), m_towers(kTowers * scale),
+        m_bullets(kBullets * scale), m_effects(kEffects * scale) {
+    cGame* game = m_battle.game();
+    if (!game) return;
+    cWorld* world = game->getWorld();
+    std::vector<Engine::cVector2> cells;
+    world->collectCellCenters(2, cells);
+    // Spread over the field: every other cell of a shuffled but fixed order.
+    std::vector<Engine::cVector2> spread;
+    for (std::size_t i = 0; i < cells.size(); ++i) spread.push_back(cells[(i * 7919) % cells.size()]);
+    m_cells = spread;
+    m_battle.buildTowers(m_towers, m_cells);
+    const auto& ids = cEnemyManager::getEnemyUnitIds();
+    for (const char* name : kUnitNames) {
+      auto it = ids.find(name);
+      if (it != ids.end()) m_unitIds.push_back({it->second, cEnemyManager::getEnemyUnitKind(it->second)});
+    }
+    for (cPath* path : world->getPaths()) m_paths.push_back(path);
+    // Nothing that arrives ends the battle.
+    cGameState::getInstance()->m_lives = 1000000000;
+    topUp();
+  }
+
+  bool ready() const { return m_battle.game() && !m_unitIds.empty() && !m_paths.empty(); }
+  cGame* game() const { return m_battle.game(); }
+
+  // Brings the units and the bullets back to their counts.
+  void topUp() {
+    cGame* game = m_battle.game();
+    cEnemyManager* enemies = game->getEnemyManager();
+    // Towers the enemies destroyed are built again.
+    if (int(game->getTowersManager()->getTowers().size()) < m_towers)
+      m_battle.buildTowers(m_towers, m_cells);
+    cGameState::getInstance()->m_lives = 1000000000;
+    // The first mission's lessons pause the battle when a tank shows up.
+    cGameState::getInstance()->setPaused(false);
+    while (int(enemies->getUnits().size()) < m_units) {
+      const auto [id, kind] = m_unitIds[m_nextUnit % m_unitIds.size()];
+      // Aircraft on the last path, the others along the roads.
+      cPath* path = kind == 2 ? m_paths.back() : m_paths[m_nextUnit % std::max<std::size_t>(1, m_paths.size() - 1)];
+      const float progress = float((m_nextUnit * 37) % 80) / 100.0f * float(path->getSampleCount());
+      ++m_nextUnit;
+      if (!enemies->spawnEnemy(id, 0xFFFFFFFFu, path->getId(), progress)) break;
+    }
+    if (cExplodingManager* effects = cExplodingManager::getInstance();
+        effects && int(effects->getEmitters().size()) > m_effects + m_effects / 4) {
+      effects->removeAllEffects();
+      std::size_t i = 0;
+      for (cEnemyBase* unit : enemies->getUnits()) {
+        if (int(i) >= m_effects) break;
+        effects->spawnEffect(kEffectNames[i++ % 4], &unit->getPosition(), true);
+      }
+    }
+    cBulletsManager* bullets = game->getBulletsManager();
+    const auto& towers = game->getTowersManager()->getTowers();
+    const auto& units = enemies->getUnits();
+    if (towers.empty() || units.empty()) return;
+    auto tower = towers.begin();
+    auto unit = units.begin();
+    int guard = 0;
+    while (int(bullets->getBullets().size()) < m_bullets && guard++ < 4 * m_bullets) {
+      if (++tower == towers.end()) tower = towers.begin();
+      if (++unit == units.end()) unit = units.begin();
+      const char* name = kBulletNames[m_nextBullet++ % 3];
+      bullets->createBullet(name, (*tower)->getPosition(), (*unit)->getPosition(),
+                            (*tower)->getNode(), 0, *unit);
+    }
+  }
+
+  void count(benchmark::State& st) const {
+    cGame* game = m_battle.game();
+    st.counters["units"] = double(game->getEnemyManager()->getUnits().size());
+    st.counters["towers"] = double(game->getTowersManager()->getTowers().size());
+    st.counters["bullets"] = double(game->getBulletsManager()->getBullets().size());
+    st.counters["interceptors"] = double(game->getInterceptorsManager()->getInterceptors().size());
+    if (cExplodingManager* effects = cExplodingManager::getInstance())
+      st.counters["emitters"] = double(effects->getEmitters().size());
+  }
+
+ private:
+  RunningBattle m_battle;
+  int m_units, m_towers, m_bullets, m_effects;
+  std::vector<std::pair<int, int>> m_unitIds;
+  std::vector<cPath*> m_paths;
+  std::vector<Engine::cVector2> m_cells;
+  std::size_t m_nextUnit = 0;
+  std::size_t m_nextBullet = 0;
+};
+
+void BM_BattleStep(benchmark::State& st) {
+  BusyBattle scene(int(st.range(0)));
+  if (!scene.ready()) {
+    st.SkipWithError("the battle did not start");
+    return;
+  }
+  // A second of battle first, so the fights are under way.
+  for (int i = 0; i < 60; ++i) {
+    scene.game()->simulate(cGame::kStep);
+    scene.topUp();
+  }
+  for (auto _ : st) {
+    st.PauseTiming();
+    scene.topUp();
+    st.ResumeTiming();
+    // A frame at the battle's normal speed: the particle effects (the
+    // application steps them once a frame), then one fixed step.
+    if (cExplodingManager* effects = cExplodingManager::getInstance()) effects->update(cGame::kStep);
+    scene.game()->simulate(cGame::kStep);
+  }
+  scene.topUp();
+  scene.count(st);
+  forgetRecordedCalls();
+  st.counters["rss_mb"] = double(residentKilobytes()) / 1024.0;
+}
+
+void BM_BattleFrameDraw(benchmark::State& st) {
+  BusyBattle scene(int(st.range(0)));
+  if (!scene.ready()) {
+    st.SkipWithError("the battle did not start");
+    return;
+  }
+  for (int i = 0; i < 60; ++i) {
+    scene.game()->simulate(cGame::kStep);
+    scene.topUp();
+  }
+  pf::gfx::RecordingDevice* device = recordingDevice();
+  std::size_t draws = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    scene.game()->simulate(cGame::kStep);
+    scene.topUp();
+    if (device) device->clearCalls();
+    st.ResumeTiming();
+    App::onDraw();
+    st.PauseTiming();
+    if (device)
+      draws = device->count(pf::gfx::CallKind::DrawPrimitive) +
+              device->count(pf::gfx::CallKind::DrawIndexedPrimitive) +
+              device->count(pf::gfx::CallKind::DrawPrimitiveUP) +
+              device->count(pf::gfx::CallKind::DrawIndexedPrimitiveUP);
+    st.ResumeTiming();
+  }
+  scene.count(st);
+  st.counters["draw_calls"] = double(draws);
+  forgetRecordedCalls();
+}
+
+void BM_WholeMissionHeadless(benchmark::State& st) {
+  double battleSeconds = 0.0;
+  double wallSeconds = 0.0;
+  int wavesPlayed = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    RunningBattle battle(false);
+    cGame* game = battle.game();
+    if (!game) {
+      st.SkipWithError("the battle did not start");
+      return;
+    }
+    // A dozen machine guns on the cells nearest to the first road's entry.
+    cWorld* world = game->getWorld();
+    std::vector<Engine::cVector2> cells, small;
+    world->collectCellCenters(2, cells);
+    world->collectCellCenters(1, small);
+    cells.insert(cells.end(), small.begin(), small.end());
+    Engine::cVector2 entry;
+    world->getPaths().front()->getSample(0, &entry);
+    std::stable_sort(cells.begin(), cells.end(), [&](const auto& a, const auto& b) {
+      return (a - entry).getLength() < (b - entry).getLength();
+    });
+    battle.buildTowers(12, cells, 1);
+    cGameState* state = cGameState::getInstance();
+    state->m_lives = 1000;
+    state->m_speedUp = false;
+    game->setPause(false);
+    const auto start = std::chrono::steady_clock::now();
+    st.ResumeTiming();
+    long steps = 0;
+    while (steps < 60L * 3600 &&
+           (game->getState() == cGame::kPlaying || game->getState() == cGame::kWaveFinished)) {
+      // The first mission's lessons pause the battle when a tank shows up.
+      if (state->m_paused) state->setPaused(false);
+      // The application's frame: the particle effects, then the battle.
+      if (cExplodingManager* effects = cExplodingManager::getInstance()) effects->update(cGame::kStep);
+      game->update(cGame::kStep);
+      ++steps;
+    }
+    st.PauseTiming();
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    battleSeconds += double(steps) * cGame::kStep;
+    wavesPlayed = int(state->m_currentWave) + 1;
+    const bool ended = game->getState() != cGame::kPlaying;
+    st.ResumeTiming();
+    if (!ended) {
+      st.SkipWithError("the mission did not end in an hour of battle time");
+      break;
+    }
+  }
+  st.counters["battle_s"] = battleSeconds / double(st.iterations());
+  st.counters["waves"] = double(wavesPlayed);
+  st.counters["x_real_time"] = wallSeconds > 0.0 ? battleSeconds / wallSeconds : 0.0;
+}
+
+BENCHMARK(BM_BattleStep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeMissionHeadless)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,172 @@
+// Start-up of the game executable on the bundled data, to the first frame of
+// the main menu, read from the game's own "startup" log (its process-start
+// and main-menu lines, App/StartupLog.h): each iteration starts the program
+// with a fresh user folder, waits for the main menu's line, reads the
+// milliseconds the game wrote there as the iteration's time, and ends the
+// program.
+//
+// - BM_StartupUntouched: nobody touches the game; the splash shows its
+//   pictures for as long as "splash/splash.xml" says.
+// - BM_StartupSplashClicked: the player clicks the splash away as soon as it
+//   shows (xdotool clicks into the window again and again under an Xvfb display
+//   of its own), so the figure is the loading itself. Skipped when Xvfb or
+//   xdotool is missing.
+//
+// Run: build with -DGAME_BENCH=ON (Release), then bench/bench_startup.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kMainMenuLine = "Main menu first frame at ";
+
+pid_t spawnProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                   bool quiet) {
+  std::vector<std::string> envStrings;
+  for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+  for (const std::string& e : extraEnv) envStrings.push_back(e);
+  std::vector<char*> env, args;
+  for (std::string& e : envStrings) env.push_back(e.data());
+  env.push_back(nullptr);
+  std::vector<std::string> argCopy = argv;
+  for (std::string& a : argCopy) args.push_back(a.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (quiet) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+void endProgram(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 100; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(20ms);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+bool onPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::string list = path;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(':', start), list.size());
+    if (fs::exists(fs::path(list.substr(start, end - start)) / program)) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The milliseconds of the main menu's line in the startup log below `user`,
+// or -1 when it is not there (yet).
+long mainMenuMilliseconds(const fs::path& user) {
+  if (!fs::exists(user)) return -1;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(user)) {
+    if (entry.path().filename() != "startup.log") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      const std::size_t at = line.find(kMainMenuLine);
+      if (at == std::string::npos) continue;
+      const std::size_t comma = line.find(", ", at);
+      if (comma == std::string::npos) continue;
+      return std::atol(line.c_str() + comma + 2);
+    }
+  }
+  return -1;
+}
+
+// One start; the milliseconds the game logged, or -1 after 60 s without.
+long startOnce(const std::vector<std::string>& env, const std::string& display) {
+  const fs::path user = fs::temp_directory_path() / ("startup_bench_" + std::to_string(getpid()));
+  fs::remove_all(user);
+  fs::create_directories(user);
+  std::vector<std::string> extra = env;
+  extra.push_back("XDG_DATA_HOME=" + user.string());
+  const pid_t game = spawnProgram({GAME_EXECUTABLE}, extra, true);
+  long ms = -1;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (game > 0 && std::chrono::steady_clock::now() < deadline) {
+    ms = mainMenuMilliseconds(user);
+    if (ms >= 0) break;
+    if (!display.empty()) {
+      // Pressed and released a few frames apart: the game reads the button
+      // once a frame.
+      const pid_t click = spawnProgram({"xdotool", "mousemove", "512", "384", "mousedown",
+                                        "1", "sleep", "0.05", "mouseup", "1"},
+                                       {"DISPLAY=" + display}, true);
+      if (click > 0) waitpid(click, nullptr, 0);
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  endProgram(game);
+  fs::remove_all(user);
+  return ms;
+}
+
+void BM_StartupUntouched(benchmark::State& st) {
+  for (auto _ : st) {
+    const long ms = startOnce({"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null"}, "");
+    if (ms < 0) {
+      st.SkipWithError("no main menu line in the startup log");
+      return;
+    }
+    st.SetIterationTime(double(ms) / 1000.0);
+  }
+}
+
+void BM_StartupSplashClicked(benchmark::State& st) {
+  if (!onPath("Xvfb") || !onPath("xdotool")) {
+    st.SkipWithError("Xvfb or xdotool missing");
+    return;
+  }
+  const std::string display = ":" + std::to_string(90 + getpid() % 100);
+  const pid_t server = spawnProgram({"Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+                                    {}, true);
+  std::this_thread::sleep_for(500ms);
+  for (auto _ : st) {
+    const long ms = startOnce({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"},
+                              display);
+    if (ms < 0) {
+      st.SkipWithError("no main menu line in the startup log");
+      break;
+    }
+    st.SetIterationTime(double(ms) / 1000.0);
+  }
+  endProgram(server);
+}
+
+BENCHMARK(BM_StartupUntouched)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupSplashClicked)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

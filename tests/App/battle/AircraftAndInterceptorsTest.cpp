@@ -1,0 +1,76 @@
+// A fighter that a control tower's interceptor is chasing goes away (shot
+// down, arrived or cleared) inside the running battle: its interceptor is
+// told once and turns back. The battle's wiring used to put a forwarder over
+// the interceptors' own handler, and the two called each other until the
+// stack ran out.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "App/ModeMachine.h"
+#include "Battle/cGame.h"
+#include "Battle/cWorld.h"
+#include "Enemies/cAircraftBase.h"
+#include "Enemies/cEnemyManager.h"
+#include "Enemies/cInterceptor.h"
+#include "Enemies/cInterceptorsManager.h"
+#include "GameDriver.h"
+#include "Gfx/path/cPath.h"
+#include "Progress/cGameState.h"
+#include "Towers/cTowerBase.h"
+#include "Towers/cTowersManager.h"
+
+namespace {
+
+TEST(AircraftAndInterceptors, AFighterThatGoesReleasesTheInterceptorChasingIt) {
+  test::GameDriver game;
+  game.step(3);
+  ASSERT_TRUE(game.skipSplash());
+  auto running = [&](int mode) {
+    return game.stepUntil([&] { return game.mode() == mode && game.appState() == App::kRunning; },
+                          600);
+  };
+  for (int i = 0; i < 60 && !running(App::kMainMenu); ++i) game.click(512, 384);
+  cGameState* state = cGameState::getInstance();
+  state->ensureProfile();
+  state->setIntValue("not_first_time_game_started", 1);
+  state->m_currentWorld = 0;
+  state->m_currentMission = 0;
+  App::switchMode(App::kBattle, true);
+  ASSERT_TRUE(running(App::kBattle));
+  cGame* battle = getGame();
+  ASSERT_NE(battle, nullptr);
+
+  // A control tower on a free large cell; it launches its interceptors.
+  std::vector<Engine::cVector2> cells;
+  battle->getWorld()->collectCellCenters(2, cells);
+  ASSERT_FALSE(cells.empty());
+  cTowersManager* towers = battle->getTowersManager();
+  state->setMoney(10000);
+  cTowerBase* tower = towers->startFloatingTower(cTowerBase::kControlTowerType,
+                                                 cTowersManager::kFromTowerSlot, 1);
+  ASSERT_NE(tower, nullptr);
+  tower->setPosition(cells.front());
+  towers->releaseFloatingTower(cells.front(), cells.front());
+  ASSERT_EQ(towers->getTowers().size(), 1u);
+  const int towerId = towers->getTowers().front()->getTargetId();
+  cInterceptorsManager* interceptors = battle->getInterceptorsManager();
+  ASSERT_GT(interceptors->getInterceptors().count(towerId), 0u);
+
+  // A fighter on the air route, the tower's interceptors set on it.
+  const auto& ids = cEnemyManager::getEnemyUnitIds();
+  ASSERT_TRUE(ids.count("fighter"));
+  cEnemyManager* enemies = battle->getEnemyManager();
+  cEnemyBase* fighter =
+      enemies->spawnEnemy(ids.at("fighter"), 0xFFFFFFFFu, battle->getWorld()->getPaths().back()->getId(), 10.0f);
+  ASSERT_NE(fighter, nullptr);
+  ASSERT_EQ(fighter->getKind(), cEnemyBase::kAircraft);
+  interceptors->setTarget(towerId, static_cast<cAircraftBase*>(fighter), false);
+  cInterceptor* chaser = interceptors->getInterceptors().find(towerId)->second;
+  ASSERT_EQ(chaser->getTargetAircraftId(), fighter->getTargetId());
+
+  enemies->clear();
+  EXPECT_EQ(chaser->getTargetAircraftId(), -1) << "still chasing a fighter that is gone";
+}
+
+}  // namespace

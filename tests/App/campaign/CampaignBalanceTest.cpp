@@ -1,0 +1,398 @@
+// The campaign's balance, played headless through the whole game: every
+// mission that "game/worlds.xml" lists (missions added to the campaign are
+// picked up from the files; a mission that has no level yet is skipped and
+// says so) is played on the normal difficulty with a fixed seed, at the
+// battle's own speed-up and without drawing, by two players:
+//
+// - The scripted player. About once a second of battle time it looks at its
+//   money. When it is rich -- it could pay a tower's next upgrade in money
+//   and still buy the cheapest tower of the bar -- it clicks that tower and
+//   the upgrade button of its panel (the cheapest such upgrade first).
+//   Otherwise, whenever the money pays for the cheapest tower of the bar, it
+//   drags that slot onto the free tower cell nearest to where an enemy path
+//   enters the field (a cell where the drop builds nothing is not tried
+//   again). It resumes the battle whenever the game paused it (a lesson) and
+//   keeps the speed-up on. It must win every mission.
+// - The idle player resumes and speeds up the battle and builds nothing. It
+//   must lose every mission; only the tutorial (the first world's first
+//   mission) lets it live through its first wave.
+//
+// Both play the headless backend (nothing is rasterised; the draw callback is
+// switched off too). One test suite per mission: a mission takes about 30 s
+// under the sanitizers, most of it the scripted player's two games.
+//
+// Each mission's scripted game is played twice: the outcome, lives and stars
+// are the same both times.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "App/ModeMachine.h"
+#include "Battle/cGame.h"
+#include "Battle/cPanZoom.h"
+#include "Battle/cWorld.h"
+#include "Engine/cXML.h"
+#include "Engine/iLogic.h"
+#include "GameDriver.h"
+#include "Gfx/path/cPath.h"
+#include "Progress/cGameState.h"
+#include "Towers/cTowerBase.h"
+#include "Towers/cTowerSlot.h"
+#include "Towers/cTowersBarV1.h"
+#include "Towers/cTowersManager.h"
+
+namespace {
+
+// The driver's logical screen.
+constexpr int kBalanceScreenWidth = 1024, kBalanceScreenHeight = 768;
+// Centres of the battle's own buttons in "game/game.xml".
+constexpr int kBalanceSpeedUpX = 852, kBalancePauseX = 916, kBalanceButtonY = 36;
+// Frames between two looks at the money (a frame is 16 ms; with the speed-up
+// about a second of battle time).
+constexpr int kDecisionFrames = 10;
+// A mission that has not ended after this many frames is reported as stuck.
+constexpr int kFrameLimit = 30000;
+// The upgrade buttons of the tower panel that pay in money.
+const char* const kUpgradeButtons[] = {"btnupgrade_c", "btnupgrade_l", "btnupgrade_r",
+                                       "btnupgrade_up"};
+
+struct CampaignMission {
+  int worldIndex = 0;
+  int worldNumber = 0;
+  int missionIndex = 0;
+  bool hasLevel = false;
+};
+
+std::string readCampaignFile(const std::string& relative) {
+  return test::readFile(test::sourceDir() + "/data/" + relative);
+}
+
+// The missions in the order "game/worlds.xml" and the world files list them.
+std::vector<CampaignMission> listCampaignMissions() {
+  std::vector<CampaignMission> out;
+  const std::string catalogueText = readCampaignFile("game/worlds.xml");
+  Engine::cXML catalogue(catalogueText.data(), catalogueText.size());
+  Engine::iXML* worlds = nullptr;
+  if (!catalogue.getChild("worlds", worlds) || !worlds) return out;
+  Engine::XmlNodeList worldNodes;
+  worlds->countChildrenByName("world", worldNodes);
+  for (std::size_t w = 0; w < worldNodes.size(); ++w) {
+    const std::string path(worldNodes[w]->getAttributeUtf8("path"));
+    const int number = std::atoi(std::string(worldNodes[w]->getAttributeUtf8("world_number")).c_str());
+    const std::string worldText = readCampaignFile(path);
+    Engine::cXML world(worldText.data(), worldText.size());
+    Engine::XmlNodeList missions;
+    world.countChildrenByName("mission", missions);
+    for (std::size_t m = 0; m < missions.size(); ++m) {
+      CampaignMission mission;
+      mission.worldIndex = int(w);
+      mission.worldNumber = number;
+      mission.missionIndex = int(m);
+      Engine::iXML* background = nullptr;
+      Engine::iXML* paths = nullptr;
+      Engine::iXML* waves = nullptr;
+      mission.hasLevel = missions[m]->getChild("background", background) && background &&
+                         background->getChild("pathes", paths) && paths &&
+                         missions[m]->getChild("waves", waves) && waves;
+      out.push_back(mission);
+    }
+  }
+  return out;
+}
+
+// What a played mission came to.
+struct MissionOutcome {
+  bool ended = false;
+  bool won = false;
+  int lives = 0;
+  int stars = 0;
+  int resultState = 0;
+  // Waves begun when the mission ended (1 = it ended in the first wave).
+  int wavesBegun = 0;
+  int towersBuilt = 0;
+  int upgrades = 0;
+  int frames = 0;
+  bool operator==(const MissionOutcome& o) const {
+    return ended == o.ended && won == o.won && lives == o.lives && stars == o.stars &&
+           resultState == o.resultState && wavesBegun == o.wavesBegun &&
+           towersBuilt == o.towersBuilt && upgrades == o.upgrades;
+  }
+};
+
+std::string describeOutcome(const MissionOutcome& o) {
+  std::ostringstream text;
+  text << (o.ended ? (o.won ? "won" : "lost") : "not ended") << " with " << o.lives
+       << " lives, " << o.stars << " stars, result state " << o.resultState << ", in wave "
+       << o.wavesBegun << ", " << o.towersBuilt << " towers built, " << o.upgrades
+       << " upgrades, " << o.frames << " frames";
+  return text.str();
+}
+
+void drawNothing() {}
+
+// One mission played in a game of its own.
+class MissionPlayer {
+ public:
+  MissionPlayer(const CampaignMission& mission, bool scripted)
+      : m_mission(mission), m_scripted(scripted) {}
+
+  MissionOutcome play() {
+    test::GameDriver::Options options;
+    options.seed = 20261215;
+    options.headless = true;
+    test::GameDriver driver(std::move(options));
+    m_driver = &driver;
+    MissionOutcome outcome;
+    if (!enterBattle()) return outcome;
+    cGame* game = getGame();
+    cGameState* state = cGameState::getInstance();
+    // Nothing is drawn while the battle plays: only its simulation counts.
+    if (Engine::iLogic* logic = Engine::iLogic::getInstance()) logic->setDrawCallback(drawNothing);
+    collectCandidateCells(*game);
+
+    int frame = 0;
+    for (; frame < kFrameLimit && game->getState() != cGame::kMissionOverDialog; ++frame) {
+      if (game->getState() == cGame::kPlaying && !game->hasOpenDialog()) {
+        if (state->m_paused) {
+          m_driver->click(kBalancePauseX, kBalanceButtonY);
+          continue;
+        }
+        if (!state->m_speedUp) {
+          m_driver->click(kBalanceSpeedUpX, kBalanceButtonY);
+          continue;
+        }
+        if (m_scripted && frame % kDecisionFrames == 0 && act(*game, *state)) continue;
+      }
+      m_driver->step();
+    }
+    outcome.frames = frame;
+    outcome.ended = game->getState() == cGame::kMissionOverDialog;
+    outcome.won = outcome.ended && state->m_lives > 0;
+    outcome.lives = state->m_lives;
+    outcome.stars = game->getStarsEarned();
+    outcome.resultState = game->getResultState();
+    outcome.wavesBegun = int(state->m_currentWave) + 1;
+    outcome.towersBuilt = m_built;
+    outcome.upgrades = m_upgrades;
+    m_driver = nullptr;
+    return outcome;
+  }
+
+ private:
+  bool running(int mode, int frames) {
+    return m_driver->stepUntil(
+        [&] { return m_driver->mode() == mode && m_driver->appState() == App::kRunning; },
+        frames);
+  }
+
+  bool enterBattle() {
+    m_driver->step(3);
+    if (!m_driver->skipSplash()) return false;
+    for (int i = 0; i < 60 && !running(App::kMainMenu, 10); ++i) m_driver->click(512, 384);
+    if (m_driver->mode() != App::kMainMenu) return false;
+    cGameState* state = cGameState::getInstance();
+    state->ensureProfile();
+    state->setIntValue("not_first_time_game_started", 1);
+    state->setComplexity(0);
+    state->m_currentWorld = m_mission.worldIndex;
+    state->m_currentMission = m_mission.missionIndex;
+    App::switchMode(App::kBattle, true);
+    return running(App::kBattle, 600) && getGame() && getGame()->getWorld();
+  }
+
+  // Tower cells of both sizes, nearest to a path's entry into the field first.
+  void collectCandidateCells(cGame& game) {
+    cWorld* world = game.getWorld();
+    std::vector<Engine::cVector2> entries;
+    for (cPath* path : world->getPaths())
+      for (unsigned s = 0; s < path->getSampleCount(); ++s) {
+        Engine::cVector2 p;
+        if (path->getSample(s, &p) && p.x >= 0 && p.y >= 0 && p.x < world->getFieldWidth() &&
+            p.y < world->getFieldHeight()) {
+          entries.push_back(p);
+          break;
+        }
+      }
+    std::vector<Engine::cVector2> cells, small;
+    world->collectCellCenters(2, cells);
+    world->collectCellCenters(1, small);
+    cells.insert(cells.end(), small.begin(), small.end());
+    std::vector<std::pair<float, Engine::cVector2>> ranked;
+    for (const Engine::cVector2& c : cells) {
+      Engine::cVector2 screen = c;
+      game.getPanZoom()->worldToScreen(screen);
+      // Under the towers bar or the battle's buttons a drop does not reach the field.
+      if (screen.y > 660.0f || (screen.y < 80.0f && screen.x > 800.0f)) continue;
+      float nearest = std::numeric_limits<float>::max();
+      for (const Engine::cVector2& e : entries) nearest = std::min(nearest, (c - e).getLength());
+      ranked.emplace_back(nearest, c);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, cell] : ranked) m_cells.push_back(cell);
+  }
+
+  // One look at the money; true when it acted (the frames ran then).
+  bool act(cGame& game, cGameState& state) {
+    cTowersBarV1* bar = game.getTowersBar();
+    cTowersManager* towers = game.getTowersManager();
+    // A player drags from the bar once it stands still.
+    if (!bar || !towers || towers->getFloatingTower() || bar->getState() != cTowersBarV1::kShown)
+      return false;
+    int cheapestSlot = -1;
+    for (int i = 0; i < bar->getTowerSlotCount(); ++i) {
+      cTowerSlot* slot = bar->getTowerSlot(i);
+      if (slot && slot->getPrice() > 0 &&
+          (cheapestSlot < 0 || slot->getPrice() < bar->getTowerSlot(cheapestSlot)->getPrice()))
+        cheapestSlot = i;
+    }
+    if (cheapestSlot < 0) return false;
+    const int buildPrice = bar->getTowerSlot(cheapestSlot)->getPrice();
+    const int money = state.getMoney();
+
+    cTowerBase* upgradeTarget = nullptr;
+    int upgradePrice = 0;
+    for (cTowerBase* tower : towers->getTowers()) {
+      if (!tower->canUpgrade()) continue;
+      for (int branch = 0; branch < 2; ++branch) {
+        bool withStars = false;
+        const int price = tower->getUpgradePrice(branch, withStars);
+        if (price > 0 && !withStars && (!upgradeTarget || price < upgradePrice)) {
+          upgradeTarget = tower;
+          upgradePrice = price;
+        }
+      }
+    }
+    if (upgradeTarget && money >= upgradePrice + buildPrice) return upgrade(game, upgradeTarget);
+    if (money >= buildPrice) return build(game, cheapestSlot);
+    return false;
+  }
+
+  Engine::cVector2 toScreen(cGame& game, Engine::cVector2 p) {
+    game.getPanZoom()->worldToScreen(p);
+    return p;
+  }
+
+  bool build(cGame& game, int slotIndex) {
+    cTowersManager* towers = game.getTowersManager();
+    auto cell = std::find_if(m_cells.begin(), m_cells.end(), [&](const Engine::cVector2& c) {
+      return towers->isPlaceFree(c, nullptr);
+    });
+    if (cell == m_cells.end()) return false;
+    const Engine::cVector2 target = toScreen(game, *cell);
+    // The slot's button on the screen: its layout position counts left and
+    // up from the bottom-right corner, moved by the bar's sliding panel; the
+    // button is 72 pixels square.
+    cTowerSlot* button = game.getTowersBar()->getTowerSlot(slotIndex);
+    const int sx = int(float(kBalanceScreenWidth) - button->getOrigin().x - button->getPosition().x) + 36;
+    const int sy = int(float(kBalanceScreenHeight) - button->getPosition().y) + 36;
+    const std::size_t before = towers->getTowers().size();
+    m_driver->press(sx, sy);
+    m_driver->step(2);
+    m_driver->movePointer(sx, sy - 30);
+    m_driver->step(2);
+    m_driver->movePointer(int(target.x), int(target.y));
+    m_driver->step(3);
+    m_driver->release(int(target.x), int(target.y));
+    m_driver->step(3);
+    if (towers->getTowers().size() > before)
+      ++m_built;
+    else
+      m_cells.erase(cell);  // nothing stands there: not tried again
+    return true;
+  }
+
+  bool upgrade(cGame& game, cTowerBase* tower) {
+    const Engine::cVector2 at = toScreen(game, tower->getPosition());
+    m_driver->click(int(at.x), int(at.y));
+    m_driver->step(2);
+    bool pressed = false;
+    for (const char* name : kUpgradeButtons) {
+      const auto button = m_driver->findWidget("game/towerinfo.xml", name);
+      if (button && button->visible && button->enabled) {
+        pressed = m_driver->clickWidget("game/towerinfo.xml", name);
+        break;
+      }
+    }
+    m_driver->step(2);
+    if (pressed) ++m_upgrades;
+    // A tap on the field closes the panel when the upgrade did not.
+    if (game.getTowersManager()->getSelectedTower()) game.getTowersManager()->selectTower(nullptr);
+    return true;
+  }
+
+  CampaignMission m_mission;
+  bool m_scripted;
+  test::GameDriver* m_driver = nullptr;
+  std::vector<Engine::cVector2> m_cells;
+  int m_built = 0;
+  int m_upgrades = 0;
+};
+
+std::string missionName(const CampaignMission& m) {
+  return "World" + std::to_string(m.worldNumber) + "Mission" + std::to_string(m.missionIndex + 1);
+}
+
+class CampaignBalanceCase : public ::testing::Test {
+ public:
+  explicit CampaignBalanceCase(CampaignMission mission, bool scripted)
+      : m_mission(mission), m_scripted(scripted) {}
+
+  void TestBody() override {
+    if (!m_mission.hasLevel) GTEST_SKIP() << missionName(m_mission) << " has no level yet";
+    const auto start = std::chrono::steady_clock::now();
+    const MissionOutcome first = MissionPlayer(m_mission, m_scripted).play();
+    ASSERT_TRUE(first.ended) << missionName(m_mission) << ": " << describeOutcome(first);
+    const bool tutorial = m_mission.worldIndex == 0 && m_mission.missionIndex == 0;
+    if (m_scripted) {
+      EXPECT_TRUE(first.won) << missionName(m_mission) << ": the scripted player "
+                             << describeOutcome(first);
+      EXPECT_GE(first.stars, 0);
+      const MissionOutcome again = MissionPlayer(m_mission, true).play();
+      EXPECT_EQ(again, first) << "the same seed played differently: "
+                              << describeOutcome(first) << " / " << describeOutcome(again);
+    } else {
+      EXPECT_FALSE(first.won) << missionName(m_mission) << ": building nothing "
+                              << describeOutcome(first);
+      if (tutorial)
+        EXPECT_GT(first.wavesBegun, 1)
+            << "the tutorial's first wave is survived without a tower: "
+            << describeOutcome(first);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    RecordProperty("seconds", std::to_string(seconds));
+    std::printf("%s %s: %s (%.1f s)\n", missionName(m_mission).c_str(),
+                m_scripted ? "scripted" : "idle", describeOutcome(first).c_str(), seconds);
+  }
+
+ private:
+  CampaignMission m_mission;
+  bool m_scripted;
+};
+
+// One suite per mission: one CTest test each, so the missions run side by side
+// and each keeps its own time limit.
+[[maybe_unused]] const bool g_campaignRegistered = [] {
+  for (const CampaignMission& mission : listCampaignMissions())
+    for (const bool scripted : {true, false}) {
+      const std::string suite = "CampaignBalance" + missionName(mission);
+      const std::string name = scripted ? "ScriptedPlayerWinsTheSameWayEveryRun" : "IdlePlayerLoses";
+      ::testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                              [=]() -> ::testing::Test* {
+                                return new CampaignBalanceCase(mission, scripted);
+                              });
+    }
+  return true;
+}();
+
+}  // namespace
