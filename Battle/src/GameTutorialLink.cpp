@@ -3,6 +3,7 @@
 #include "Battle/cGame.h"
 #include "BattleUi/TutorialBattleLink.h"
 #include "BattleUi/cTowerInfo.h"
+#include "Towers/cHeroSlots.h"
 #include "Towers/cTowersBarV1.h"
 
 namespace {
@@ -62,8 +63,19 @@ void connectTutorialLink() {
   link.towersPanelToStart = [] {
     if (cTowersBarV1* towersBar = bar()) towersBar->rightSlide().moveToStart();
   };
-  // The bar has no hero slots yet: firstHeroSlotPosition, dropTowerOnSlot
-  // and heroTowerPlaced stay empty ("no slot", "nothing placed").
+  link.firstHeroSlotPosition = [](Engine::cVector2* out) {
+    cTowersBarV1* towersBar = bar();
+    return towersBar && out && towersBar->getHeroSlotButtonPosition(1, out);
+  };
+  link.dropTowerOnSlot = [](cTowerBase* tower, const Engine::cVector2& point) {
+    cTowersBarV1* towersBar = bar();
+    return towersBar && towersBar->dropTowerOnSlot(tower, point);
+  };
+  link.heroTowerPlaced = [] {
+    cTowersBarV1* towersBar = bar();
+    const cHeroSlots* slots = towersBar ? towersBar->getHeroSlots() : nullptr;
+    return slots && slots->isTowerPlaced();
+  };
 
   link.towerInfo = []() -> cTowerInfo* {
     const cGame* game = getGame();

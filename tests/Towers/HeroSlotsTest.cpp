@@ -379,11 +379,12 @@ TEST_F(HeroSlotsTest, SlotWidgetsTreatDamagedRecordsAndMissingButtonsAsEmpty) {
 
 TEST_F(HeroSlotsTest, TheTowerPanelPointsAtTheMiddleOfTheSlotPicture) {
   startBar();
-  // Slot 2's picture starts 30 units into its texture; its middle is still
-  // 20 right of its corner (the panel is open at x 824).
+  // Slot 2's picture starts 30 units into its texture; the middle of the
+  // box that takes the press is still 20 right of its corner (the panel is
+  // open at x 824) and 20 below its top.
   Engine::cVector2 centre;
   m_bar->getSlotButtonPosition(1, &centre);
-  EXPECT_EQ(centre, Engine::cVector2(904, 718));
+  EXPECT_EQ(centre, Engine::cVector2(904, 738));
 }
 
 class BuyHeroDlgTest : public towerstest::TowersFixture {};

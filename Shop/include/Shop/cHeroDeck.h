@@ -9,7 +9,11 @@
 // 10's progress.
 #pragma once
 
+#include <memory>
+
 #include "Shop/cTowersListControl.h"
+
+class cSlotAvailability;
 
 class cHeroDeck : public cTowersListControl {
  public:
@@ -37,4 +41,7 @@ class cHeroDeck : public cTowersListControl {
 
  private:
   void reportSlotsProgress();
+
+  // Made with the row and kept, never shown from the shop.
+  std::unique_ptr<cSlotAvailability> m_slotAvailability;
 };

@@ -10,6 +10,7 @@
 #include "Progress/cGameState.h"
 #include "Shop/cAdditionalSlotInHeroDeck.h"
 #include "Shop/cListSlot.h"
+#include "Towers/cSlotAvailability.h"
 #include "heroes/HeroRowLayout.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 constexpr unsigned kMaxExtraSlots = 64;
 }  // namespace
 
-cHeroDeck::cHeroDeck() = default;
+cHeroDeck::cHeroDeck() : m_slotAvailability(std::make_unique<cSlotAvailability>()) {}
 cHeroDeck::~cHeroDeck() = default;
 
 void cHeroDeck::load(Engine::iXML* node) {

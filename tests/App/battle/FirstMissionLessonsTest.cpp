@@ -304,10 +304,6 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
                game->getEnemyManager()->getUnits().empty();
       },
       3000));
-  // The sparks of the tank's hits on the towers never die out (their
-  // particle files loop, and a one-shot effect keeps emitting), so the wave
-  // could not end: they go here, by hand, until the effects are mended.
-  cExplodingManager::getInstance()->removeAllEffects();
   ASSERT_TRUE(m_game->stepUntil(
       [&] { return game->getState() != cGame::kPlaying && game->getState() != cGame::kWaveFinished; },
       300))
