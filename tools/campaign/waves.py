@@ -39,6 +39,12 @@ LIVES = 20
 SCORE_RANGES = [(0, 0), (1, 4), (5, 13), (14, 18), (19, LIVES)]
 
 
+# Rewards: every group's "factor_money" by world (the boss pays BOSS_MONEY
+# times its reward on top).
+MONEY_FACTOR = {1: 2.0, 2: 1.7, 3: 1.5}
+BOSS_MONEY = 3
+
+
 def step_of(world, mission):
     return (world - 1) * 6 + mission
 
@@ -64,8 +70,11 @@ def wave_count(world, mission):
 def wave_groups(world, mission, ground, air):
     """The waves of a mission: lists of (unit, path, start, count, interval,
     extra attributes). `ground` and `air` are the path ids of the map."""
+    money = MONEY_FACTOR[world]
     if (world, mission) == (1, 0):
-        return TUTORIAL_WAVES
+        return [[(u, p, t, n, dt, {"factor_money": fmt(money * float(x.get("factor_money", 1))), **{
+            k: v for k, v in x.items() if k != "factor_money"}}) for u, p, t, n, dt, x in groups]
+                for groups in TUTORIAL_WAVES]
     d = step_of(world, mission)
     n = wave_count(world, mission)
     has = lambda unit: d >= INTRODUCED[unit]
@@ -74,7 +83,9 @@ def wave_groups(world, mission, ground, air):
         road = ground[i % len(ground)]
         other = ground[(i + 1) % len(ground)]
         health = 1.0 + 0.04 * mission + 0.03 * i
-        extra = {"factor_health": fmt(round(health, 2))} if health != 1.0 else {}
+        extra = {"factor_money": fmt(money)}
+        if health != 1.0:
+            extra["factor_health"] = fmt(round(health, 2))
         groups = [("soldier", road, 0, 6 + d // 3 + 2 * i, 1.1, dict(extra))]
         if len(ground) > 2 and i >= 1:
             groups.append(("soldier", ground[(i + 2) % len(ground)], 2, 4 + i, 1.2, dict(extra)))
@@ -94,7 +105,7 @@ def wave_groups(world, mission, ground, air):
             # The last wave ends with a boss: announced once, worth more and
             # charging the player's perks faster.
             boss = {"boss": "1", "color": "FFFFD8B0", "factor_health": fmt(round(1.5 + 0.1 * mission, 2)),
-                    "factor_money": "3", "factor_perk": "2"}
+                    "factor_money": fmt(money * BOSS_MONEY), "factor_perk": "2"}
             groups.append(("tank_heavy" if has("tank_heavy") else "tank_light", road, 14, 1, 0, boss))
         waves.append(groups)
     return waves

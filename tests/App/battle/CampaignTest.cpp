@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "App/AppHooks.h"
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
 #include "Battle/cMissionManager.h"
@@ -80,7 +81,7 @@ class Campaign : public ::testing::TestWithParam<int> {
       if (game->getState() != cGame::kPlaying && game->getState() != cGame::kWaveFinished)
         return true;
       if (state->m_paused) game->setPause(false);
-      game->update(dt);
+      App::onUpdate(dt);
       if (perUpdate) perUpdate();
     }
     return false;
@@ -140,7 +141,9 @@ TEST_P(Campaign, EveryMissionOpensInTheEditorUnchangedLosesIdleAndRunsItsWavesTo
       if (livesAfterFirstWave < 0 && state->m_currentWave >= 1) livesAfterFirstWave = state->m_lives;
     }));
     EXPECT_LE(state->m_lives, 0) << "an idle player won";
-    if (worldIndex == 0 && mission == 0) EXPECT_GT(livesAfterFirstWave, 0);
+    if (worldIndex == 0 && mission == 0) {
+      EXPECT_GT(livesAfterFirstWave, 0);
+    }
 
     // With lives to spare every wave runs out and the mission is won.
     game->restartMission(true);
