@@ -103,8 +103,11 @@ cTowersManager::cTowersManager(cWorld* world, cPanZoom* panZoom)
   if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
     m_towersXml.adopt(resources->getXML(kTowersFile));
   const cGameState* state = gameState();
-  const int worldNumber = m_world ? m_world->getWorldNumber()
-                                  : (state ? state->m_currentWorld + 1 : 1);
+  // The battle makes its managers before it loads the world: until then the
+  // world has no number and the game state's current world is the one coming.
+  const int worldNumber = m_world && m_world->getWorldNumber() > 0
+                              ? m_world->getWorldNumber()
+                              : (state ? state->m_currentWorld + 1 : 1);
   m_worldEntry = towers::findWorldEntry(m_towersXml.get(), worldNumber);
   if (!m_worldEntry) Engine::debugPrint("(EE) File '%s' not found.", kTowersFile);
   m_floatingTower = new cFloatedTower(m_worldEntry, m_panZoom);

@@ -91,7 +91,7 @@ def derive(world, mission):
         level["satellites"] = {100 + pid: (pid, offset_polyline(points, SATELLITE_OFFSET))
                                for pid, points in level["paths"].items()}
         level["bridges"] = find_bridges(ground_curves, river)
-        level["crossroads"] = [(source["junction"], 56)] if len(level["paths"]) > 1 else []
+        level["crossroads"] = [(source["junction"], 56)] if clean_junction(ground_curves, source["junction"]) else []
         level["mask"] = auto_mask(ground_curves, river, level["base"])
         level["tower_places"] = [tower_place(source["junction"], ground_curves, river)]
         level["objects"] = place_objects(world, mission, level["mask"], ground_curves, river,
@@ -117,6 +117,28 @@ def find_bridges(curves, river):
                     f"bridges overlap at {centre}"
             bridges.append((centre, (round(enter[0]), round(enter[1])), (round(exit_[0]), round(exit_[1]))))
     return bridges
+
+
+def clean_junction(curves, junction):
+    """Whether the roads come into their meeting point from clearly apart
+    directions. A crossroad lets one road's column through while the others
+    wait at its edge; where the lanes run close together before they meet, a
+    waiting vehicle stands in the way of the one that drives through and
+    neither moves again, so such a meeting point gets no crossroad."""
+    if len(curves) < 2:
+        return False
+    for radius, apart in ((90, 75), (130, 90)):
+        entries = []
+        for curve in curves:
+            entry = next((p for p in curve if math.hypot(p[0] - junction[0], p[1] - junction[1]) < radius), None)
+            if entry is None:
+                return False
+            entries.append(entry)
+        for i, a in enumerate(entries):
+            for b in entries[i + 1:]:
+                if math.hypot(a[0] - b[0], a[1] - b[1]) < apart:
+                    return False
+    return True
 
 
 def blocked(cx, cy, curves, river, base, road=44):

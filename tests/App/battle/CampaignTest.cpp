@@ -19,7 +19,9 @@
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
 #include "Editor/cEditor.h"
+#include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
+#include "Gfx/path/cPath.h"
 #include "Engine/iFile.h"
 #include "Engine/iFileManager.h"
 #include "GameDriver.h"
@@ -108,6 +110,11 @@ TEST_P(Campaign, EveryMissionOpensInTheEditorUnchangedLosesIdleAndRunsItsWavesTo
     ASSERT_EQ(state->m_currentMission, mission);
     const unsigned waves = world->getWaveCount();
     ASSERT_GE(waves, 4u);
+    if (mission == 1) {
+      m_game->step(2);
+      m_game->saveScreenshot(std::string(GAME_BINARY_DIR "/campaign_world_") +
+                             std::to_string(worldIndex + 1) + "_mission_2.png");
+    }
     // Every road the waves use exists (a group of a dropped path would send
     // its units nowhere), and the map has tower cells of both sizes.
     ASSERT_GE(world->getPaths().size(), 2u);
@@ -153,11 +160,18 @@ TEST_P(Campaign, EveryMissionOpensInTheEditorUnchangedLosesIdleAndRunsItsWavesTo
     EXPECT_TRUE(playOut(game, 7200.0f, [&] { lastWave = std::max(lastWave, state->m_currentWave); }));
     EXPECT_EQ(lastWave, int(waves) - 1);
     EXPECT_TRUE(world->getMissionManager()->isAllReleased());
+    for (cEnemyBase* unit : game->getEnemyManager()->getUnits())
+      ADD_FAILURE() << "left on the field: kind " << unit->getKind() << " at " << unit->getPosition().x
+                    << "," << unit->getPosition().y << " path "
+                    << (unit->getPath() ? unit->getPath()->getId() : -1) << " progress "
+                    << unit->getPathProgress();
     EXPECT_TRUE(game->getEnemyManager()->getUnits().empty());
     EXPECT_GT(state->m_lives, 0);
   }
-  for (const std::string& line : m_game->log())
-    EXPECT_EQ(line.find("(EE)"), std::string::npos) << line;
+  const std::vector<std::string>& log = m_game->log();
+  for (std::size_t i = 0; i < log.size(); ++i)
+    EXPECT_EQ(log[i].find("(EE)"), std::string::npos)
+        << log[i] << "\n after: " << (i > 6 ? log[i - 7] + " | " + log[i - 6] + " | " + log[i - 5] + " | " + log[i - 4] + " | " + log[i - 3] + " | " + log[i - 2] + " | " + log[i - 1] : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, Campaign, ::testing::Values(0, 1, 2));
