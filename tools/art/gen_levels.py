@@ -32,7 +32,7 @@ def polyline(pts):
 
 def steppe_fill(seed):
     rnd = Rand(seed)
-    body = f'<rect width="{TILE}" height="{TILE}" fill="{mix("sand", "khaki", 0.4)}"/>'
+    body = f'<rect width="{TILE}" height="{TILE}" fill="{mix("khaki", "olive", 0.3)}"/>'
     body += patches(rnd, 8, c("sand_light"), 0.22, 5, 11)
     body += patches(rnd, 7, c("olive_light"), 0.18, 4, 10)
     body += tufts(rnd, 7, [c("olive"), c("olive_light"), c("khaki_dark")])
