@@ -312,7 +312,18 @@ def write_score_ranges(root):
         f.write("\n".join(lines) + "\n")
 
 
+def check_catalogue(root):
+    """The world catalogue is the one list of the campaign: it must name
+    every world file written here."""
+    with open(os.path.join(root, "data", "game", "worlds.xml"), encoding="utf-8") as f:
+        catalogue = f.read()
+    for world in WORLDS:
+        assert f'world_number="{world}" path="game/world_{world}.xml"' in catalogue, \
+            f"game/worlds.xml does not list world {world}"
+
+
 def main(root):
+    check_catalogue(root)
     write_score_ranges(root)
     levels = all_levels()
     masks = os.path.join(root, "data", "game", "masks")

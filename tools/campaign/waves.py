@@ -41,7 +41,7 @@ SCORE_RANGES = [(0, 0), (1, 4), (5, 13), (14, 18), (19, LIVES)]
 
 # Rewards: every group's "factor_money" by world (the boss pays BOSS_MONEY
 # times its reward on top).
-MONEY_FACTOR = {1: 2.0, 2: 1.7, 3: 1.5}
+MONEY_FACTOR = {1: 2.0, 2: 1.7, 3: 1.9}
 BOSS_MONEY = 3
 
 
