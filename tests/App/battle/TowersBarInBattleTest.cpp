@@ -57,8 +57,10 @@ TEST_F(TowersBarInBattle, DraggingTheFirstSlotOntoAFreeCellBuildsItsTower) {
   // The first slot's centre as the player sees it at 1024 x 768.
   const int sx = 716, sy = 720;
   cTowersManager* towers = game->getTowersManager();
-  // Onto a free tower cell of the first mission, left of the river.
-  const int cx = 173, cy = 285;
+  // Onto a free tower cell of the first mission, left of the river: the
+  // dragged tower stands 56 pixels above the pointer ("floating_tower_delta_ipad"
+  // of the first world in "game/towers.xml").
+  const int cx = 173, cy = 285 + 56;
   m_game->press(sx, sy);
   m_game->step(2);
   m_game->movePointer(sx, sy - 30);
