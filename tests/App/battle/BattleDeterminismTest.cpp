@@ -1,0 +1,190 @@
+// A whole battle is the same battle for the same seed and the same input:
+// two separate runs of the game play the second mission of the first world
+// through the battle screen with one script (two towers dragged from the bar
+// onto the cells nearest the first road's entry, play, speed-up, a third
+// tower once it is affordable) and must agree on every frame's units, money,
+// lives, wave and counters, on the mid-mission save written at the third
+// wave's start, byte for byte, and on the outcome.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "App/ModeMachine.h"
+#include "Battle/BattleSave.h"
+#include "Battle/cGame.h"
+#include "Battle/cWorld.h"
+#include "Enemies/cEnemyBase.h"
+#include "Enemies/cEnemyManager.h"
+#include "Engine/iFile.h"
+#include "Engine/iFileManager.h"
+#include "GameDriver.h"
+#include "Gfx/path/cPath.h"
+#include "Progress/cGameState.h"
+#include "Towers/cTowerSlot.h"
+#include "Towers/cTowersBarV1.h"
+#include "Towers/cTowersManager.h"
+
+namespace {
+
+// What one frame left behind.
+struct FrameRecord {
+  std::size_t units;
+  std::uint64_t unitState;  // positions and health of every unit, bit for bit
+  int money;
+  int lives;
+  int wave;
+  int destroyed;
+  int spent;
+  std::size_t towers;
+  bool operator==(const FrameRecord&) const = default;
+};
+
+void PrintTo(const FrameRecord& r, std::ostream* os) {
+  *os << "{units " << r.units << ", money " << r.money << ", lives " << r.lives << ", wave "
+      << r.wave << ", destroyed " << r.destroyed << ", towers " << r.towers << "}";
+}
+
+struct BattleRun {
+  std::vector<FrameRecord> frames;
+  std::string saveAtThirdWave;
+  int state = -1;
+  int lives = -1;
+  int stars = -1;
+};
+
+std::uint64_t determinismMix(std::uint64_t h, float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return (h ^ bits) * 1099511628211ull;
+}
+
+std::string determinismSaveBytes() {
+  std::string path;
+  getBattleSavePath(path);
+  Engine::iFileManager* files = Engine::iFileManager::getInstance();
+  if (path.empty() || !files || !files->fileExists(path)) return {};
+  std::unique_ptr<Engine::iFile> file(files->openRead(path));
+  if (!file) return {};
+  std::string bytes(file->getSize(), '\0');
+  if (!bytes.empty()) bytes.resize(file->read(bytes.data(), std::uint32_t(bytes.size())));
+  return bytes;
+}
+
+// Centres of the battle's buttons in "game/game.xml" and of the bar's first
+// slot at 1024 x 768.
+constexpr int kDetSpeedUpX = 852, kDetPauseX = 916, kDetButtonY = 36;
+constexpr int kDetSlotX = 716, kDetSlotY = 720;
+
+// The dragged tower stands this far above the pointer ("floating_tower_delta_ipad"
+// of the first world in "game/towers.xml").
+constexpr int kDetFloatingDeltaY = 56;
+
+void dragFromFirstSlot(test::GameDriver& game, const Engine::cVector2& to) {
+  const int x = int(to.x), y = int(to.y) + kDetFloatingDeltaY;
+  game.press(kDetSlotX, kDetSlotY);
+  game.step(2);
+  game.movePointer(kDetSlotX, kDetSlotY - 30);
+  game.step(2);
+  game.movePointer(x, y);
+  game.step(3);
+  game.release(x, y);
+  game.step(3);
+}
+
+BattleRun playScriptedBattle() {
+  BattleRun run;
+  test::GameDriver::Options options;
+  options.seed = 7;
+  test::GameDriver game(options);
+  game.step(3);
+  if (!game.skipSplash()) return run;
+  auto running = [&](int mode) {
+    return game.stepUntil(
+        [&] { return game.mode() == mode && game.appState() == App::kRunning; }, 600);
+  };
+  for (int i = 0; i < 60 && !running(App::kMainMenu); ++i) game.click(512, 384);
+  cGameState* state = cGameState::getInstance();
+  state->ensureProfile();
+  state->setIntValue("not_first_time_game_started", 1);
+  state->m_currentWorld = 0;
+  state->m_currentMission = 1;
+  App::switchMode(App::kBattle, true);
+  if (!running(App::kBattle) || !getGame()) return run;
+  cGame* battle = getGame();
+  cWorld* world = battle->getWorld();
+
+  // The small cells nearest the first road where it enters the field.
+  const cPath* road = world->getPathById(1);
+  Engine::cVector2 entry;
+  for (unsigned i = 0; i < road->getSampleCount(); ++i) {
+    road->getSample(i, &entry);
+    if (entry.x > 40.0f && entry.y > 40.0f) break;
+  }
+  std::vector<Engine::cVector2> cells;
+  world->collectCellCenters(1, cells);
+  std::sort(cells.begin(), cells.end(), [&](const Engine::cVector2& a, const Engine::cVector2& b) {
+    return (a - entry).getLength() < (b - entry).getLength();
+  });
+  if (cells.size() < 3) return run;
+
+  dragFromFirstSlot(game, cells[0]);
+  dragFromFirstSlot(game, cells[1]);
+  game.click(kDetPauseX, kDetButtonY);
+  game.click(kDetSpeedUpX, kDetButtonY);
+  const int price = battle->getTowersBar()->getTowerSlot(0)->getPrice();
+  bool third = false;
+  for (int frame = 0; frame < 6000; ++frame) {
+    if (battle->getState() != cGame::kPlaying && battle->getState() != cGame::kWaveFinished) break;
+    if (!third && state->getMoney() >= price) {
+      dragFromFirstSlot(game, cells[2]);
+      third = true;
+    }
+    game.step(1);
+    FrameRecord r{};
+    std::uint64_t h = 1469598103934665603ull;
+    for (cEnemyBase* unit : battle->getEnemyManager()->getUnits()) {
+      h = determinismMix(h, unit->getPosition().x);
+      h = determinismMix(h, unit->getPosition().y);
+      h = determinismMix(h, unit->getHealth());
+    }
+    r.units = battle->getEnemyManager()->getUnits().size();
+    r.unitState = h;
+    r.money = state->getMoney();
+    r.lives = state->m_lives;
+    r.wave = state->m_currentWave;
+    r.destroyed = state->m_enemiesDestroyed;
+    r.spent = state->m_moneySpent;
+    r.towers = battle->getTowersManager()->getTowers().size();
+    run.frames.push_back(r);
+    if (run.saveAtThirdWave.empty() && state->m_currentWave == 2)
+      run.saveAtThirdWave = determinismSaveBytes();
+  }
+  run.state = battle->getState();
+  run.lives = state->m_lives;
+  run.stars = battle->getStarsEarned();
+  return run;
+}
+
+TEST(BattleDeterminism, TheSameSeedAndInputsPlayTheSameBattle) {
+  const BattleRun first = playScriptedBattle();
+  ASSERT_GT(first.frames.size(), 100u);
+  EXPECT_GE(first.frames.back().towers, 2u) << "the script built nothing";
+  EXPECT_GT(first.frames.back().destroyed, 0) << "the towers never fired";
+  ASSERT_FALSE(first.saveAtThirdWave.empty()) << "no save at the third wave's start";
+  EXPECT_NE(first.state, cGame::kPlaying) << "the mission did not end";
+
+  const BattleRun second = playScriptedBattle();
+  ASSERT_EQ(second.frames.size(), first.frames.size());
+  for (std::size_t i = 0; i < first.frames.size(); ++i)
+    ASSERT_EQ(second.frames[i], first.frames[i]) << "frame " << i;
+  EXPECT_TRUE(second.saveAtThirdWave == first.saveAtThirdWave) << "the saves differ";
+  EXPECT_EQ(second.state, first.state);
+  EXPECT_EQ(second.lives, first.lives);
+  EXPECT_EQ(second.stars, first.stars);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The bundled campaign inside the running game: every mission that
+// "game/worlds.xml" lists opens in the battle screen, opens in the level
+// editor and saves back byte for byte (world file and tower-cell mask),
+// loses when the player does nothing, and with lives to spare plays every
+// wave to the end, headless (the battle's own update, no drawing).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "App/AppHooks.h"
+#include "App/ModeMachine.h"
+#include "Battle/cGame.h"
+#include "Battle/cMissionManager.h"
+#include "Battle/cPanZoom.h"
+#include "Battle/cWorld.h"
+#include "Editor/cEditor.h"
+#include "Enemies/cEnemyBase.h"
+#include "Enemies/cEnemyManager.h"
+#include "Gfx/path/cPath.h"
+#include "Engine/iFile.h"
+#include "Engine/iFileManager.h"
+#include "GameDriver.h"
+#include "Progress/cGameState.h"
+
+namespace {
+
+std::string campaignBundledBytes(const std::string& relative) {
+  std::ifstream in(std::string(GAME_SOURCE_DIR "/data/") + relative, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A user-folder file as the game reads it (plain bytes); empty when missing.
+std::string campaignUserFile(const std::string& name) {
+  Engine::iFileManager* files = Engine::iFileManager::getInstance();
+  if (!files || !files->isUserFile(name)) return {};
+  std::unique_ptr<Engine::iFile> file(files->openRead(name));
+  if (!file) return {};
+  std::string bytes(file->getSize(), '\0');
+  if (!bytes.empty()) bytes.resize(file->read(bytes.data(), std::uint32_t(bytes.size())));
+  return bytes;
+}
+
+class Campaign : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    m_game = std::make_unique<test::GameDriver>();
+    m_game->step(3);
+    ASSERT_TRUE(m_game->skipSplash());
+    for (int i = 0; i < 60 && !running(App::kMainMenu, 10); ++i) m_game->click(512, 384);
+    ASSERT_EQ(m_game->mode(), App::kMainMenu);
+    cGameState* state = cGameState::getInstance();
+    state->ensureProfile();
+    state->setIntValue("not_first_time_game_started", 1);
+  }
+  bool running(int mode, int frames) {
+    return m_game->stepUntil(
+        [&] { return m_game->mode() == mode && m_game->appState() == App::kRunning; }, frames);
+  }
+  // Leaves for the main menu and opens the mission in the battle screen.
+  cGame* openMission(int worldIndex, int missionIndex) {
+    if (m_game->mode() == App::kBattle) {
+      App::switchMode(App::kMainMenu, true);
+      if (!running(App::kMainMenu, 600)) return nullptr;
+    }
+    cGameState* state = cGameState::getInstance();
+    state->m_currentWorld = worldIndex;
+    state->m_currentMission = missionIndex;
+    App::switchMode(App::kBattle, true);
+    if (!running(App::kBattle, 600)) return nullptr;
+    return getGame();
+  }
+  // Runs the battle headless until it leaves play (won or lost); false when
+  // it did not within the time limit (seconds of battle).
+  bool playOut(cGame* game, float limit, const std::function<void()>& perUpdate = {}) {
+    cGameState* state = cGameState::getInstance();
+    const float dt = 0.25f;
+    for (float t = 0.0f; t < limit; t += dt) {
+      if (game->getState() != cGame::kPlaying && game->getState() != cGame::kWaveFinished)
+        return true;
+      if (state->m_paused) game->setPause(false);
+      App::onUpdate(dt);
+      if (perUpdate) perUpdate();
+    }
+    return false;
+  }
+  int missionCount(int worldIndex) {
+    cWorld world;
+    return world.loadWorld(worldIndex) ? world.getMissionCount() : 0;
+  }
+  std::unique_ptr<test::GameDriver> m_game;
+};
+
+TEST_P(Campaign, EveryMissionOpensInTheEditorUnchangedLosesIdleAndRunsItsWavesToTheEnd) {
+  const int worldIndex = GetParam();
+  const int missions = missionCount(worldIndex);
+  EXPECT_GE(missions, 6);
+  for (int mission = 0; mission < missions; ++mission) {
+    SCOPED_TRACE("world index " + std::to_string(worldIndex) + ", mission " +
+                 std::to_string(mission));
+    cGame* game = openMission(worldIndex, mission);
+    ASSERT_NE(game, nullptr);
+    cGameState* state = cGameState::getInstance();
+    cWorld* world = game->getWorld();
+    ASSERT_EQ(world->getWorldIndex(), worldIndex);
+    ASSERT_EQ(state->m_currentMission, mission);
+    const unsigned waves = world->getWaveCount();
+    ASSERT_GE(waves, 4u);
+    if (mission == 1) {
+      m_game->step(2);
+      m_game->saveScreenshot(std::string(GAME_BINARY_DIR "/campaign_world_") +
+                             std::to_string(worldIndex + 1) + "_mission_2.png");
+    }
+    // Every road the waves use exists (a group of a dropped path would send
+    // its units nowhere), and the map has tower cells of both sizes.
+    ASSERT_GE(world->getPaths().size(), 2u);
+    std::vector<Engine::cVector2> cells;
+    world->collectCellCenters(1, cells);
+    EXPECT_GE(cells.size(), 10u);
+    world->collectCellCenters(2, cells);
+    EXPECT_GE(cells.size(), 6u);
+
+    // The level editor over the battle: "save all" without an edit writes
+    // the bundled world file and mask back byte for byte.
+    {
+      cEditor editor;
+      editor.setActive(true);
+      ASSERT_TRUE(editor.saveAll()) << editor.getWorldPath();
+      const std::string worldPath = editor.getWorldPath();
+      const std::string mask = "game/masks/world_" + std::to_string(world->getWorldNumber()) +
+                               "_mission_" + std::to_string(mission + 1) + ".mask";
+      EXPECT_EQ(editor.getWrittenFiles().count(mask), 1u);
+      const std::string bundled = campaignBundledBytes(worldPath);
+      ASSERT_FALSE(bundled.empty()) << worldPath;
+      EXPECT_TRUE(campaignUserFile(worldPath) == bundled) << worldPath << " changed on saving";
+      const std::string maskBytes = campaignBundledBytes(mask);
+      EXPECT_EQ(maskBytes.size(), 520u);
+      EXPECT_TRUE(campaignUserFile(mask) == maskBytes) << mask << " changed on saving";
+    }
+
+    // Doing nothing loses; the tutorial lets its first wave through alive.
+    int livesAfterFirstWave = -1;
+    EXPECT_TRUE(playOut(game, 3600.0f, [&] {
+      if (livesAfterFirstWave < 0 && state->m_currentWave >= 1) livesAfterFirstWave = state->m_lives;
+    }));
+    EXPECT_LE(state->m_lives, 0) << "an idle player won";
+    if (worldIndex == 0 && mission == 0) {
+      EXPECT_GT(livesAfterFirstWave, 0);
+    }
+
+    // With lives to spare every wave runs out and the mission is won.
+    game->restartMission(true);
+    ASSERT_EQ(game->getState(), cGame::kPlaying);
+    state->m_lives = 100000;
+    int lastWave = 0;
+    EXPECT_TRUE(playOut(game, 7200.0f, [&] { lastWave = std::max(lastWave, state->m_currentWave); }));
+    EXPECT_EQ(lastWave, int(waves) - 1);
+    EXPECT_TRUE(world->getMissionManager()->isAllReleased());
+    for (cEnemyBase* unit : game->getEnemyManager()->getUnits())
+      ADD_FAILURE() << "left on the field: kind " << unit->getKind() << " at " << unit->getPosition().x
+                    << "," << unit->getPosition().y << " path "
+                    << (unit->getPath() ? unit->getPath()->getId() : -1) << " progress "
+                    << unit->getPathProgress();
+    EXPECT_TRUE(game->getEnemyManager()->getUnits().empty());
+    EXPECT_GT(state->m_lives, 0);
+  }
+  const std::vector<std::string>& log = m_game->log();
+  for (std::size_t i = 0; i < log.size(); ++i)
+    EXPECT_EQ(log[i].find("(EE)"), std::string::npos)
+        << log[i] << "\n after: " << (i > 6 ? log[i - 7] + " | " + log[i - 6] + " | " + log[i - 5] + " | " + log[i - 4] + " | " + log[i - 3] + " | " + log[i - 2] + " | " + log[i - 1] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, Campaign, ::testing::Values(0, 1, 2));
+
+}  // namespace

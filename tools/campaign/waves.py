@@ -1,0 +1,121 @@
+"""The campaign's waves and mission numbers, from a few tunable tables.
+
+A mission's strength is its step d along the campaign (0 for the tutorial,
+17 for the last mission of the third world); the unit tables of the later
+worlds are stronger on their own. Balance is tuned here: the numbers of
+INTRODUCED, the group sizes of wave_groups and the economy of
+mission_numbers.
+"""
+
+# Unit kind of each unit type (0 infantry, 1 tank, 2 aircraft, 3 motorcycle).
+KIND = {"soldier": 0, "motorcycle": 3, "tank_light": 1, "tank_heavy": 1, "spg": 1,
+        "truck": 1, "fighter": 2, "bomber": 2}
+
+# The campaign step from which a unit type takes part.
+INTRODUCED = {"soldier": 0, "motorcycle": 1, "tank_light": 1, "fighter": 2, "truck": 3,
+              "spg": 6, "bomber": 8, "tank_heavy": 3}
+
+# The tutorial's waves stay as its lessons expect them:
+# (unit, path, start, count, interval, extra attributes).
+TUTORIAL_WAVES = [
+    [("soldier", 1, 0, 8, 1.2, {}), ("soldier", 2, 4, 6, 1.2, {})],
+    [("soldier", 1, 0, 10, 1.0, {}), ("motorcycle", 2, 3, 4, 2.0, {})],
+    [("tank_light", 1, 0, 3, 3.0, {}), ("soldier", 2, 2, 10, 1.0, {}),
+     ("fighter", 3, 8, 2, 3.0, {})],
+    [("soldier", 1, 0, 12, 0.8, {}), ("tank_light", 2, 4, 4, 2.5, {}),
+     ("tank_heavy", 1, 12, 1, 0, {"boss": "1", "factor_health": "2", "factor_money": "3"})],
+]
+
+# Supplies granted the first time a mission is played (one count per supply
+# kind), so that every kind turns up early in the campaign.
+SUPPLIES = {(1, 2): (1, 0, 0, 0, 0, 0), (1, 3): (0, 1, 0, 0, 0, 0), (1, 4): (0, 0, 1, 0, 0, 0),
+            (1, 5): (0, 0, 0, 1, 0, 0), (2, 0): (0, 0, 0, 0, 1, 0), (2, 1): (0, 0, 0, 0, 0, 1),
+            (3, 0): (1, 1, 1, 1, 1, 1)}
+
+
+# Every mission starts with as many lives; SCORE_RANGES grade the lives left
+# at the end: lost, won with few, then one, two and three stars.
+LIVES = 20
+SCORE_RANGES = [(0, 0), (1, 4), (5, 13), (14, 18), (19, LIVES)]
+
+
+# Rewards: every group's "factor_money" by world (the boss pays BOSS_MONEY
+# times its reward on top).
+MONEY_FACTOR = {1: 2.0, 2: 1.7, 3: 1.9}
+BOSS_MONEY = 3
+
+
+def step_of(world, mission):
+    return (world - 1) * 6 + mission
+
+
+def fmt(value):
+    return f"{value:g}"
+
+
+def mission_numbers(world, mission):
+    """money_start, lives, money_finish (five values) and the supplies."""
+    if (world, mission) == (1, 0):
+        return 250, 20, (20, 15, 10, 8, 4), (0, 0, 0, 0, 0, 0)
+    money = 260 + 30 * mission + 60 * (world - 1)
+    lives = LIVES
+    finish = tuple(v + 5 * mission + 10 * (world - 1) for v in (20, 15, 10, 8, 4))
+    return money, lives, finish, SUPPLIES.get((world, mission), (0, 0, 0, 0, 0, 0))
+
+
+def wave_count(world, mission):
+    return 5 + (mission >= 2) + (mission >= 4) + (world - 1)
+
+
+def wave_groups(world, mission, ground, air):
+    """The waves of a mission: lists of (unit, path, start, count, interval,
+    extra attributes). `ground` and `air` are the path ids of the map."""
+    money = MONEY_FACTOR[world]
+    if (world, mission) == (1, 0):
+        return [[(u, p, t, n, dt, {"factor_money": fmt(money * float(x.get("factor_money", 1))), **{
+            k: v for k, v in x.items() if k != "factor_money"}}) for u, p, t, n, dt, x in groups]
+                for groups in TUTORIAL_WAVES]
+    d = step_of(world, mission)
+    n = wave_count(world, mission)
+    has = lambda unit: d >= INTRODUCED[unit]
+    waves = []
+    for i in range(n):
+        road = ground[i % len(ground)]
+        other = ground[(i + 1) % len(ground)]
+        health = 1.0 + 0.04 * mission + 0.03 * i
+        extra = {"factor_money": fmt(money)}
+        if health != 1.0:
+            extra["factor_health"] = fmt(round(health, 2))
+        groups = [("soldier", road, 0, 6 + d // 3 + 2 * i, 1.1, dict(extra))]
+        if len(ground) > 2 and i >= 1:
+            groups.append(("soldier", ground[(i + 2) % len(ground)], 2, 4 + i, 1.2, dict(extra)))
+        if has("motorcycle") and i >= 1:
+            groups.append(("motorcycle", other, 3, 2 + i // 2 + d // 6, 1.6, dict(extra)))
+        if has("tank_light") and i >= 2:
+            groups.append(("tank_light", road, 6, 1 + i // 3 + d // 6, 3.0, dict(extra)))
+        if has("truck") and i >= 3 and i % 2 == 1:
+            groups.append(("truck", other, 8, 1 + d // 8, 4.0, dict(extra)))
+        if has("spg") and i >= 3 and i % 2 == 0:
+            groups.append(("spg", other, 10, 1 + d // 10, 4.0, dict(extra)))
+        if air and has("fighter") and i >= 2 and i % 2 == 0:
+            groups.append(("fighter", air[i // 2 % len(air)], 5, 1 + d // 6, 3.0, dict(extra)))
+        if air and has("bomber") and i >= 4 and i % 2 == 1:
+            groups.append(("bomber", air[-1], 9, 1 + d // 12, 5.0, dict(extra)))
+        if i == n - 1:
+            # The last wave ends with a boss: announced once, worth more and
+            # charging the player's perks faster.
+            boss = {"boss": "1", "color": "FFFFD8B0", "factor_health": fmt(round(1.5 + 0.1 * mission, 2)),
+                    "factor_money": fmt(money * BOSS_MONEY), "factor_perk": "2"}
+            groups.append(("tank_heavy" if has("tank_heavy") else "tank_light", road, 14, 1, 0, boss))
+        waves.append(groups)
+    return waves
+
+
+def count_by_kind(waves):
+    """What the briefing shows: units per kind (infantry, tanks, aircraft,
+    motorcycles)."""
+    counts = [0, 0, 0, 0]
+    for groups in waves:
+        for unit, _, _, count, _, _ in groups:
+            counts[KIND[unit]] += count
+    return counts
