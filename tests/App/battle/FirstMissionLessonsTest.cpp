@@ -24,6 +24,7 @@
 #include "BattleUi/cMainWaveMarker.h"
 #include "BattleUi/cTowerInfo.h"
 #include "BattleUi/tutorial/cTutorialTowerDeployment.h"
+#include "BattleUi/tutorial/cTutorialTowersManagement.h"
 #include "BattleUi/tutorial/cTutorialTowerRepair.h"
 #include "BattleUi/tutorial/cTutorialTowerUpgrade.h"
 #include "Enemies/cEnemyManager.h"
@@ -105,15 +106,16 @@ class FirstMissionLessons : public ::testing::Test {
     m_game->click(int(at.x), int(at.y));
     m_game->step(2);
   }
-  // Drags a tower from a screen point (a slot of the bar) to another.
+  // Drags a tower from a screen point (a slot of the bar) so that it stands
+  // at another: the dragged tower floats 56 px above the pointer.
   void drag(const Engine::cVector2& from, const Engine::cVector2& to) {
     m_game->press(int(from.x), int(from.y));
     m_game->step(2);
     m_game->movePointer(int(from.x), int(from.y) - 30);
     m_game->step(2);
-    m_game->movePointer(int(to.x), int(to.y));
+    m_game->movePointer(int(to.x), int(to.y) + 56);
     m_game->step(3);
-    m_game->release(int(to.x), int(to.y));
+    m_game->release(int(to.x), int(to.y) + 56);
     m_game->step(3);
   }
   // A button of the tower panel, clicked in the middle of what takes presses.
@@ -168,9 +170,11 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   EXPECT_FALSE(deployment->hand().m_visible) << "a held pointer hides the hand";
   m_game->movePointer(int(slot.x), int(slot.y) - 30);
   m_game->step(2);
-  m_game->movePointer(int(place.x), int(place.y));
+  // The player puts the tower itself where the hand showed it: the dragged
+  // tower floats "floating_tower_delta_ipad" (56 px) above the pointer.
+  m_game->movePointer(int(place.x), int(place.y) + 56);
   m_game->step(3);
-  m_game->release(int(place.x), int(place.y));
+  m_game->release(int(place.x), int(place.y) + 56);
   m_game->step(3);
   ASSERT_EQ(towers().getTowers().size(), 1u)
       << "built where the hand pointed: from " << slot.x << "," << slot.y << " to " << place.x
@@ -322,21 +326,42 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
       [&] { return banners->getState() == cCollectHeroTowers::kHidden; }, 90));
   EXPECT_EQ(game->getState(), cGame::kCollectionWithManagement) << "the phase goes on";
   m_game->step(3);
-  // The bar has no hero slots yet: the hero-slot lesson starts and waits.
-  EXPECT_TRUE(lessonRuns(cTutorialManager::kTowersManagement));
+  // The hero-slot lesson's hand carries the best tower into the first hero
+  // slot; the player does the same, and the lesson ends.
+  auto* management = dynamic_cast<cTutorialTowersManagement*>(
+      lessons().findTutorial(cTutorialManager::kTowersManagement));
+  ASSERT_NE(management, nullptr);
+  ASSERT_TRUE(m_game->stepUntil([&] { return management->hand().m_visible; }, 300));
   shoot("7_management");
+  // The tip at the slot is read and closed with a click, as the others.
+  if (tips->isShowing()) {
+    readTip();
+    m_game->click(512, 300);
+    m_game->step(5);
+  }
+  Engine::cVector2 from = management->source();
+  game->getPanZoom()->worldToScreen(from);
+  const Engine::cVector2 to = management->target();
+  m_game->press(int(from.x), int(from.y));
+  m_game->step(2);
+  m_game->movePointer(int(from.x), int(from.y) + 30);
+  m_game->step(2);
+  m_game->movePointer(int(to.x), int(to.y));
+  m_game->step(3);
+  m_game->release(int(to.x), int(to.y));
+  m_game->step(3);
+  EXPECT_TRUE(lessonSeen(cTutorialManager::kTowersManagement));
+  EXPECT_FALSE(lessonRuns(cTutorialManager::kTowersManagement));
   ASSERT_TRUE(clickButton(dynamic_cast<guiButton*>(
       bar->getLeftManager()->getObject(cTowersBarV1::kDoneButton))));
   m_game->step(3);
   EXPECT_EQ(game->getState(), cGame::kMissionOverDialog);
   EXPECT_TRUE(game->getMissionOver()->isShown());
-  EXPECT_FALSE(lessonRuns(cTutorialManager::kTowersManagement));
-  EXPECT_FALSE(lessonSeen(cTutorialManager::kTowersManagement));
 
   // What the profile keeps.
   state().saveGame();
   const unsigned seen = unsigned(state().getIntValue("tutorial_already_shown", 0));
-  for (int type : {0, 1, 2, 6, 7, 11}) EXPECT_TRUE(seen & (1u << type)) << "type " << type;
+  for (int type : {0, 1, 2, 3, 6, 7, 11}) EXPECT_TRUE(seen & (1u << type)) << "type " << type;
 }
 
 }  // namespace

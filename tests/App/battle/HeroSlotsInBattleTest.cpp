@@ -92,7 +92,8 @@ TEST_F(HeroSlotsInBattle, AHeroTowerBuiltFromItsSlotReturnsWhenTheBattleEnds) {
   const int price = getTowersHierarchy(m_hero.m_world)->getHeroTowerPrice(0);
   const int money = state->getMoney();
   ASSERT_GE(money, price);
-  const int cx = 173, cy = 285;  // a free cell left of the river
+  // A free cell left of the river; the dragged tower floats 56 px above the finger.
+  const int cx = 173, cy = 285 + 56;
   drag(int(corner.x) + 36, int(corner.y) + 36, cx, cy);
   cTowersManager* towers = game->getTowersManager();
   ASSERT_EQ(towers->getTowers().size(), 1u);
@@ -162,13 +163,13 @@ TEST_F(HeroSlotsInBattle, At1280x720BothPanelsKeepToTheirCorners) {
   m_game->step(30);
   m_game->saveScreenshot(GAME_BINARY_DIR "/battle_hero_1280x720.png");
   bar->getSlotButtonPosition(0, &slot);
-  // The hero slot in the bottom-left corner, the first tower slot's middle
-  // 308 left of the right edge (open panel 368 in, slot 24 left of it, half
-  // its 72 width), both 84 above the bottom.
+  // The hero slot's corner in the bottom-left corner, 84 above the bottom;
+  // the first tower slot's middle 308 left of the right edge (open panel 368
+  // in, slot 24 left of it, half its 72 width) and 48 above the bottom.
   EXPECT_FLOAT_EQ(hero.x, 8.0f);
   EXPECT_FLOAT_EQ(hero.y, h - 84.0f);
   EXPECT_FLOAT_EQ(slot.x, w - 308.0f);
-  EXPECT_FLOAT_EQ(slot.y, h - 84.0f);
+  EXPECT_FLOAT_EQ(slot.y, h - 48.0f);
 }
 
 }  // namespace
