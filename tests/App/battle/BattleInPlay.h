@@ -99,17 +99,7 @@ class BattleInPlay : public ::testing::Test {
     m_game->step(2);
   }
 
-  // Clicks the middle of a button as it was last drawn; false when it is
-  // hidden or has no picture.
-  bool clickButton(guiButton* button) {
-    gfxSprite* visual = button ? button->getCurrentVisual() : nullptr;
-    if (!visual || !button->isVisible()) return false;
-    cRect r;
-    visual->getBounds(*visual->getPosition() + button->getOrigin(), &r);
-    m_game->click(int(r.left + r.right) / 2, int(r.top + r.bottom) / 2);
-    m_game->step(2);
-    return true;
-  }
+  bool clickButton(guiButton* button) { return m_game->clickButton(button); }
 
   // The battle's open question, if any, and a click on one of its buttons
   // ("btnleft" confirms, "btnright" or "btnrightcenter" declines).

@@ -119,16 +119,7 @@ class FirstMissionLessons : public ::testing::Test {
     m_game->step(3);
   }
   // A button of the tower panel, clicked in the middle of what takes presses.
-  bool clickButton(guiButton* button) {
-    if (!button || !button->m_visible || !button->getCurrentVisual()) return false;
-    gfxSprite* visual = button->getCurrentVisual();
-    Engine::cVector2 at = *visual->getPosition() + button->getOrigin();
-    if (*visual->getAnchor() != 0) visual->applyAnchor(at);
-    m_game->click(int(at.x) + visual->getDisplayedWidth() / 2 - visual->getHotspot()->x,
-                  int(at.y) + visual->getDisplayedHeight() / 2 - visual->getHotspot()->y);
-    m_game->step(2);
-    return true;
-  }
+  bool clickButton(guiButton* button) { return m_game->clickButton(button); }
   // The battle's pause or speed-up box, clicked in its middle.
   void clickBox(int id) {
     auto* box = dynamic_cast<cGlowCheckBox*>(getGame()->getGui()->getObject(id));

@@ -45,6 +45,7 @@
 #include "GameDriver.h"
 #include "Gfx/path/cPath.h"
 #include "Progress/cGameState.h"
+#include "Progress/cToolTip.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowerSlot.h"
 #include "Towers/cTowersBarV1.h"
@@ -171,6 +172,17 @@ class MissionPlayer {
           continue;
         }
         if (m_scripted && frame % kDecisionFrames == 0 && act(*game, *state)) continue;
+      }
+      // After a win the player keeps the hero towers where they stand: a tip
+      // shown is closed, then the phase ends as its Done button ends it
+      // (nothing is drawn here, so the button has no place to click).
+      if (game->getState() == cGame::kCollectionWithManagement && frame % kDecisionFrames == 0) {
+        const cToolTip* tips = cToolTip::getInstance();
+        if (tips && tips->isShowing()) {
+          m_driver->click(512, 300);
+          continue;
+        }
+        game->finishCollection();
       }
       m_driver->step();
     }

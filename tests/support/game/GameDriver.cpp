@@ -417,6 +417,16 @@ std::string GameDriver::userFileBytes(const std::string& relative) const {
   return std::string();
 }
 
+bool GameDriver::clickButton(guiButton* button) {
+  gfxSprite* visual = button ? button->getCurrentVisual() : nullptr;
+  if (!visual || !button->isVisible()) return false;
+  cRect r;
+  visual->getBounds(*visual->getPosition() + button->getOrigin(), &r);
+  click(int(r.left + r.right) / 2, int(r.top + r.bottom) / 2);
+  step();
+  return true;
+}
+
 std::map<std::string, std::string> GameDriver::userFiles() const { return filesBelow(m_userFolder); }
 
 std::map<std::string, std::string> GameDriver::filesBelow(const fs::path& folder) {

@@ -45,6 +45,8 @@
 #include "App/GameObjects.h"
 #include "TestSupport.h"
 
+class guiButton;
+
 namespace Engine {
 class iEngine;
 }
@@ -151,6 +153,9 @@ class GameDriver {
   // Clicks the middle of a widget (see findWidget); false, and no click, when
   // there is no such widget or it is hidden.
   bool clickWidget(const std::string& layout, const std::string& element);
+  // Clicks the middle of a button as it was last drawn (for the widgets no
+  // layout names); false, and no click, when it is hidden or has no picture.
+  bool clickButton(guiButton* button);
   // The window loses (false) or regains (true) the focus.
   void setActive(bool active);
 
