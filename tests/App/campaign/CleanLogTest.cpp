@@ -2,12 +2,11 @@
 // walks from the splash through the main menu into the first battle, plays
 // it for a while sped up, visits the options and the shop from the in-game
 // menu, leaves for the mission selection and goes back to the main menu.
-// No "(EE)" line may appear; a "(WW)" line only where the list below allows
-// it and says why the warning is right in a normal run.
+// No error line ("(EE" ...) may appear; a warning line ("(WW" ...) only where
+// the list below allows it and says why the warning is right in a normal run.
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,10 @@ constexpr int kCleanSpeedUpX = 852, kCleanPauseX = 916, kCleanBackX = 980, kClea
 
 // Warnings a normal run writes on purpose, each with the reason it is right.
 const char* const kExpectedWarnings[] = {
-    "",  // placeholder keeps the table non-empty; matches nothing below
+    // The shop's layout holds the supplies column, whose page the shop's
+    // supplies code builds on its own; the column factory makes pages of the
+    // other kinds only and says so for this one.
+    "Unknown page type of column (type = supplies)",
 };
 
 bool cleanRunning(test::GameDriver& game, int mode, int frames) {
@@ -33,7 +35,7 @@ bool cleanRunning(test::GameDriver& game, int mode, int frames) {
 
 bool expectedWarning(const std::string& line) {
   for (const char* allowed : kExpectedWarnings)
-    if (*allowed && line.find(allowed) != std::string::npos) return true;
+    if (line.find(allowed) != std::string::npos) return true;
   return false;
 }
 
@@ -81,11 +83,7 @@ TEST(CleanLog, ANormalSessionWritesNoErrorAndOnlyExplainedWarnings) {
   // Its shop, closed again.
   openInGameMenu(game);
   ASSERT_TRUE(game.clickWidget("game/in_game_menu.xml", "btnshop"));
-  if (!cleanRunning(game, App::kShop, 600)) {
-    std::printf("MODE %d state %d\n", game.mode(), getGame() ? int(getGame()->getState()) : -1);
-    for (auto& l : game.log()) std::printf("LOG %s\n", l.c_str());
-    FAIL();
-  }
+  ASSERT_TRUE(cleanRunning(game, App::kShop, 600));
   game.step(10);
   ASSERT_TRUE(game.clickWidget("shop_extended/shop_extended_view.xml", "close"));
   ASSERT_TRUE(game.stepUntil([&] { return game.mode() != App::kShop; }, 600));
@@ -115,7 +113,6 @@ TEST(CleanLog, ANormalSessionWritesNoErrorAndOnlyExplainedWarnings) {
       unexplained.push_back(line);
   }
   for (const std::string& line : unexplained) ADD_FAILURE() << line;
-  if (!unexplained.empty()) for (auto& l : game.log()) std::printf("LOG %s\n", l.c_str());
 }
 
 }  // namespace
