@@ -154,7 +154,7 @@ TEST_F(StatisticTest, ABackdropInTheLayoutIsDrawnBehindTheCounters) {
             "<statistic>"
             "<money deep=\"3\" font=\"fonts/main.font\" texture=\"fonts/main.png\""
             " position=\"64,20\"/>"
-            "<backdrop deep=\"2\" texture=\"hud/counters.png\" rect=\"0,0,400,56\""
+            "<backdrop deep=\"2\" texture=\"fonts/main.png\" rect=\"0,0,400,56\""
             " position=\"8,8\"/>"
             "</statistic>");
   cStatistic panel;
