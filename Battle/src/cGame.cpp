@@ -474,6 +474,12 @@ int cGame::update(float dt) {
           m_exitCode = kStay;
           return code;
         }
+        // The shop and the options open over the battle with the menu left
+        // open behind them: their code goes out once, or the overlay would
+        // open again each time the battle comes back.
+        const int code = m_exitCode;
+        m_exitCode = kStay;
+        return code;
       } else if (m_state == kInGameMenu && !m_confirmation) {
         m_state = kPlaying;
       }

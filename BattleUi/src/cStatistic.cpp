@@ -6,6 +6,8 @@
 #include "Battle/cSaveReader.h"
 #include "BattleUi/cWaveInfo.h"
 #include "Engine/iFile.h"
+#include "Engine/iXML.h"
+#include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiManager.h"
 #include "Progress/cGameState.h"
 #include "Widgets/AppHelpers.h"
@@ -15,6 +17,11 @@ cStatistic::cStatistic() {
   Engine::iXML* layout = openLayout(kLayoutPath);
   if (layout) {
     m_gui = new guiManager();
+    // The plate with the counters' icons, behind the numbers when the layout
+    // has one (the manager keeps its widgets ordered by depth).
+    Engine::iXML* backdrop = nullptr;
+    if (layout->getChild("backdrop", backdrop) && backdrop)
+      m_gui->addObject(new guiImage(kBackdropId, layout, "backdrop"));
     m_moneyText = new cAnimatedText(1, layout, "money");
     m_gui->addObject(m_moneyText);
     m_livesText = new cAnimatedText(2, layout, "lives");

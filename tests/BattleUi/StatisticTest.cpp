@@ -3,6 +3,7 @@
 // four battle counters, all over a real layout file and real user files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "BattleUi/cStatistic.h"
@@ -146,6 +147,33 @@ TEST_F(StatisticTest, AShortStreamChangesNothing) {
   const std::uint8_t bytes[12] = {};
   cSaveReader shortReader(bytes, sizeof bytes);
   EXPECT_FALSE(cStatistic::check(shortReader) && shortReader.ok());
+}
+
+TEST_F(StatisticTest, ABackdropInTheLayoutIsDrawnBehindTheCounters) {
+  writeData("game/statistic.xml",
+            "<statistic>"
+            "<money deep=\"3\" font=\"fonts/main.font\" texture=\"fonts/main.png\""
+            " position=\"64,20\"/>"
+            "<backdrop deep=\"2\" texture=\"fonts/main.png\" rect=\"0,0,400,56\""
+            " position=\"8,8\"/>"
+            "</statistic>");
+  cStatistic panel;
+  ASSERT_NE(panel.getGui(), nullptr);
+  ASSERT_NE(panel.getGui()->getObject(cStatistic::kBackdropId), nullptr);
+  beginDraw();
+  panel.draw();
+  const auto quads = endDrawQuads();
+  ASSERT_GT(quads.size(), 1u);
+  // The plate comes first (the numbers are drawn over it) and where it was put.
+  float left = 1e9f, top = 1e9f, right = -1e9f;
+  for (const auto& corner : quads.front().corner) {
+    left = std::min(left, corner.x);
+    top = std::min(top, corner.y);
+    right = std::max(right, corner.x);
+  }
+  EXPECT_FLOAT_EQ(left, 8.0f);
+  EXPECT_FLOAT_EQ(top, 8.0f);
+  EXPECT_FLOAT_EQ(right - left, 400.0f);
 }
 
 class StatisticWithoutLayoutTest : public hudtest::HudFixture {

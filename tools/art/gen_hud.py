@@ -219,6 +219,31 @@ def upgrade_frames(root):
                      f'stroke="{c("ink")}" stroke-width="2"/>')
             out[f"button_{name}_{state}"] = svg(56, 56, body, defs)
     return out
+# ------------------------------------------------------ battle counters
+
+COUNTERS_W, COUNTERS_H = 400, 56
+# Each pocket of the counters' plate: its left edge, width and icon.
+COUNTER_POCKETS = ((0, 160, "coin"), (160, 112, "heart"), (272, 128, "wave"))
+
+
+def counters(root):
+    """The plate behind the battle's money, lives and wave counters: one
+    olive field split into three pockets, the icon of each pocket at its
+    left, the number written by the game to the right of it."""
+    defs = (lit("field", "olive_light", "olive", "olive_dark")
+            + lin("well", [(0, "ink"), (1, "olive_dark")], 0, 0, 0, 1)
+            + shadow_filter("sh", UI_SHADOW_OFFSET[0], UI_SHADOW_OFFSET[1], 0.30, 1.5))
+    w, h = COUNTERS_W, COUNTERS_H
+    body = f'<rect x="2" y="2" width="{w - 4}" height="{h - 8}" rx="10" fill="url(#field)" {stroke()}/>'
+    icons = ""
+    for x, width, icon in COUNTER_POCKETS:
+        # A dark well for the number, bevelled like a slot in the plate.
+        body += (f'<rect x="{x + 48}" y="10" width="{width - 56}" height="{h - 24}" rx="6" '
+                 f'fill="url(#well)" fill-opacity="0.85" {stroke(1.5)}/>')
+        if x:
+            body += f'<path d="M{x},6 V{h - 10}" stroke="{c("olive_dark")}" stroke-width="2"/>'
+        icons += _embedded(os.path.join(root, "art", "icons", f"{icon}.svg"), x + 8, 7, 36, 36)
+    return svg(w, h, f'<use href="#p" filter="url(#sh)"/><g id="p">{body}{icons}</g>', defs)
 
 
 def main(root):
@@ -232,6 +257,7 @@ def main(root):
     made.update(markers())
     made.update(icon_buttons(root))
     made.update(upgrade_frames(root))
+    made["counters"] = counters(root)
     for name, text in made.items():
         write(os.path.join(folder, name + ".svg"), text)
     mask = infostring_mask()

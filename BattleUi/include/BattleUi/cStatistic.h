@@ -20,6 +20,8 @@ class cStatistic : public iSerializable {
   static constexpr const char* kLayoutPath = "game/statistic.xml";
   // Bytes of the save stream: money, spent money, lives, killed enemies.
   static constexpr unsigned kStreamSize = 16;
+  // Gui id of the optional plate behind the counters (layout child "backdrop").
+  static constexpr int kBackdropId = 4;
 
   cStatistic();
   virtual ~cStatistic();

@@ -4,10 +4,13 @@
 // dialog, and the back button opens the in-game menu state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "App/ModeMachine.h"
+#include "App/cModeScreen.h"
 #include "Battle/cGame.h"
 #include "Battle/cMissionOver.h"
 #include "Battle/cWorld.h"
@@ -135,6 +138,18 @@ TEST_F(BattleScreen, TheBackButtonOpensTheInGameMenuAndItsRightButtonResumes) {
   m_game->step(2);
   EXPECT_EQ(game->getState(), cGame::kPlaying);
   EXPECT_FALSE(game->hasOpenDialog());
+}
+
+TEST_F(BattleScreen, TheBattlesPicturesArePrecachedBeforeTheFirstFrame) {
+  auto* screen = App::getModeScreen(App::kBattle);
+  ASSERT_NE(screen, nullptr);
+  const auto& loaded = screen->getLoaded();
+  // The atlases of the HUD (counters, tower panel), the wrecks and the
+  // mission-over medals: none of them waits until the player first meets it.
+  // Pictures are loaded as the atlas that holds them.
+  for (const char* picture : {"atlases/hud.png", "atlases/remains.png", "atlases/medals.png"}) {
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), picture), loaded.end()) << picture;
+  }
 }
 
 }  // namespace
