@@ -24,6 +24,7 @@
 #include "GameDriver.h"
 #include "Gfx/path/cPath.h"
 #include "Progress/cGameState.h"
+#include "Progress/cTutorialManager.h"
 #include "Towers/cTowerSlot.h"
 #include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
@@ -110,6 +111,8 @@ BattleRun playScriptedBattle() {
   cGameState* state = cGameState::getInstance();
   state->ensureProfile();
   state->setIntValue("not_first_time_game_started", 1);
+  // A player past the lessons: none pauses the battle.
+  if (cTutorialManager* tutorials = getTutorialManager()) tutorials->setAvailableMask(0);
   state->m_currentWorld = 0;
   state->m_currentMission = 1;
   App::switchMode(App::kBattle, true);

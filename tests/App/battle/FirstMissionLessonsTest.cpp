@@ -346,6 +346,12 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   ASSERT_TRUE(clickButton(dynamic_cast<guiButton*>(
       bar->getLeftManager()->getObject(cTowersBarV1::kDoneButton))));
   m_game->step(3);
+  shoot("7_done");
+  // With towers still on the field Done may ask once more; yes ends the phase.
+  if (m_game->findWidget("game/confirmation_hero.xml", "btnleft")) {
+    ASSERT_TRUE(m_game->clickWidget("game/confirmation_hero.xml", "btnleft"));
+    m_game->step(3);
+  }
   EXPECT_EQ(game->getState(), cGame::kMissionOverDialog);
   EXPECT_TRUE(game->getMissionOver()->isShown());
 

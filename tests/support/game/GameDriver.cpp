@@ -420,9 +420,11 @@ std::string GameDriver::userFileBytes(const std::string& relative) const {
 bool GameDriver::clickButton(guiButton* button) {
   gfxSprite* visual = button ? button->getCurrentVisual() : nullptr;
   if (!visual || !button->isVisible()) return false;
-  cRect r;
-  visual->getBounds(*visual->getPosition() + button->getOrigin(), &r);
-  click(int(r.left + r.right) / 2, int(r.top + r.bottom) / 2);
+  // Where the button takes presses: its picture's place, anchored, less the hotspot.
+  Engine::cVector2 at = *visual->getPosition() + button->getOrigin();
+  if (*visual->getAnchor() != 0) visual->applyAnchor(at);
+  click(int(at.x) + visual->getDisplayedWidth() / 2 - visual->getHotspot()->x,
+        int(at.y) + visual->getDisplayedHeight() / 2 - visual->getHotspot()->y);
   step();
   return true;
 }
