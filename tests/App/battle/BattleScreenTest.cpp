@@ -29,22 +29,8 @@ class BattleScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     m_game = std::make_unique<test::GameDriver>();
-    m_game->step(3);
-    ASSERT_TRUE(m_game->skipSplash());
-    for (int i = 0; i < 60 && !running(App::kMainMenu, 10); ++i) m_game->click(512, 384);
-    ASSERT_EQ(m_game->mode(), App::kMainMenu);
-    cGameState* state = cGameState::getInstance();
-    state->ensureProfile();
-    state->setIntValue("not_first_time_game_started", 1);
-    state->m_currentWorld = 0;
-    state->m_currentMission = 0;
-    App::switchMode(App::kBattle, true);
-    ASSERT_TRUE(running(App::kBattle, 600));
-    ASSERT_NE(getGame(), nullptr);
-  }
-  bool running(int mode, int frames) {
-    return m_game->stepUntil(
-        [&] { return m_game->mode() == mode && m_game->appState() == App::kRunning; }, frames);
+    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
+    ASSERT_TRUE(m_game->enterBattle(0, 0));
   }
   std::unique_ptr<test::GameDriver> m_game;
 };

@@ -49,30 +49,16 @@ class Campaign : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     m_game = std::make_unique<test::GameDriver>();
-    m_game->step(3);
-    ASSERT_TRUE(m_game->skipSplash());
-    for (int i = 0; i < 60 && !running(App::kMainMenu, 10); ++i) m_game->click(512, 384);
-    ASSERT_EQ(m_game->mode(), App::kMainMenu);
-    cGameState* state = cGameState::getInstance();
-    state->ensureProfile();
-    state->setIntValue("not_first_time_game_started", 1);
+    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
   }
-  bool running(int mode, int frames) {
-    return m_game->stepUntil(
-        [&] { return m_game->mode() == mode && m_game->appState() == App::kRunning; }, frames);
-  }
+  bool running(int mode, int frames) { return m_game->runUntilRunning(mode, frames); }
   // Leaves for the main menu and opens the mission in the battle screen.
   cGame* openMission(int worldIndex, int missionIndex) {
     if (m_game->mode() == App::kBattle) {
       App::switchMode(App::kMainMenu, true);
       if (!running(App::kMainMenu, 600)) return nullptr;
     }
-    cGameState* state = cGameState::getInstance();
-    state->m_currentWorld = worldIndex;
-    state->m_currentMission = missionIndex;
-    App::switchMode(App::kBattle, true);
-    if (!running(App::kBattle, 600)) return nullptr;
-    return getGame();
+    return m_game->enterBattle(worldIndex, missionIndex) ? getGame() : nullptr;
   }
   // Runs the battle headless until it leaves play (won or lost); false when
   // it did not within the time limit (seconds of battle).

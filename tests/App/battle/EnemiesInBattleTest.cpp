@@ -86,19 +86,11 @@ class EnemiesInBattle : public ::testing::Test {
     options.dataFiles = std::move(files);
     options.seed = 21;
     m_game = std::make_unique<test::GameDriver>(options);
-    m_game->step(3);
-    ASSERT_TRUE(m_game->skipSplash());
-    for (int i = 0; i < 60 && !running(App::kMainMenu, 10); ++i) m_game->click(512, 384);
-    ASSERT_EQ(m_game->mode(), App::kMainMenu);
+    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
     cGameState* state = cGameState::getInstance();
-    state->ensureProfile();
-    state->setIntValue("not_first_time_game_started", 1);
     // A player past the lessons: none pauses the battle.
     if (cTutorialManager* tutorials = getTutorialManager()) tutorials->setAvailableMask(0);
-    state->m_currentWorld = worldIndex;
-    state->m_currentMission = 0;
-    App::switchMode(App::kBattle, true);
-    ASSERT_TRUE(running(App::kBattle, 600));
+    ASSERT_TRUE(m_game->enterBattle(worldIndex, 0));
     m_battle = getGame();
     ASSERT_NE(m_battle, nullptr);
     state->setMoney(5000);
@@ -109,10 +101,6 @@ class EnemiesInBattle : public ::testing::Test {
       m_rewards.push_back(money);
       if (shown) shown(money, at);
     };
-  }
-  bool running(int mode, int frames) {
-    return m_game->stepUntil(
-        [&] { return m_game->mode() == mode && m_game->appState() == App::kRunning; }, frames);
   }
   void play() {
     m_battle->setPause(false);

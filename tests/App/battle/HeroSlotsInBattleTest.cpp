@@ -37,26 +37,13 @@ class HeroSlotsInBattle : public ::testing::Test {
  protected:
   void start(test::GameDriver::Options options = {}) {
     m_game = std::make_unique<test::GameDriver>(std::move(options));
-    m_game->step(3);
-    ASSERT_TRUE(m_game->skipSplash());
-    for (int i = 0; i < 60 && !running(App::kMainMenu, 10); ++i) m_game->click(512, 384);
-    ASSERT_EQ(m_game->mode(), App::kMainMenu);
+    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
     cGameState* state = cGameState::getInstance();
-    state->ensureProfile();
-    state->setIntValue("not_first_time_game_started", 1);
-    state->m_currentWorld = 0;
-    state->m_currentMission = 0;
     m_hero = cHeroTowerProperties(0, 120.0f, 0, 1);
     m_hero.m_world = unsigned(getWorldNumber(0));
     state->setSlotHeroTower(1, m_hero);
-    App::switchMode(App::kBattle, true);
-    ASSERT_TRUE(running(App::kBattle, 600));
-    ASSERT_NE(getGame(), nullptr);
+    ASSERT_TRUE(m_game->enterBattle(0, 0));
     m_game->step(10);
-  }
-  bool running(int mode, int frames) {
-    return m_game->stepUntil(
-        [&] { return m_game->mode() == mode && m_game->appState() == App::kRunning; }, frames);
   }
   // Press, a short move up (the bar sees a vertical drag), then on to the
   // point and release there.

@@ -6,6 +6,7 @@
 #include "App/AppHooks.h"
 #include "App/ModeMachine.h"
 #include "App/WindowIcon.h"
+#include "Battle/cGame.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
@@ -20,6 +21,7 @@
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
 #include "Platform/device/gfxDevice.h"
+#include "Progress/cGameState.h"
 #include "Platform/pfInput.h"
 #include "Platform/pfSystem.h"
 #include "Platform/pfWindow.h"
@@ -445,6 +447,30 @@ bool GameDriver::skipSplash() {
       stepUntil([&] { return mode() == App::kSplash && appState() == App::kRunning; }, 10);
   if (shown) click(512, 384);
   return shown;
+}
+
+bool GameDriver::runUntilRunning(int mode, int frames) {
+  return stepUntil([&] { return this->mode() == mode && appState() == App::kRunning; }, frames);
+}
+
+bool GameDriver::enterMainMenuWithProfile() {
+  step(3);
+  if (!skipSplash()) return false;
+  for (int i = 0; i < 60 && !runUntilRunning(App::kMainMenu, 10); ++i) click(512, 384);
+  cGameState* state = cGameState::getInstance();
+  if (mode() != App::kMainMenu || !state) return false;
+  state->ensureProfile();
+  state->setIntValue("not_first_time_game_started", 1);
+  return true;
+}
+
+bool GameDriver::enterBattle(int worldIndex, int missionIndex) {
+  cGameState* state = cGameState::getInstance();
+  if (!state) return false;
+  state->m_currentWorld = worldIndex;
+  state->m_currentMission = missionIndex;
+  App::switchMode(App::kBattle, true);
+  return runUntilRunning(App::kBattle, 600) && getGame();
 }
 
 Screenshot GameDriver::screenshot() const {

@@ -127,6 +127,15 @@ class GameDriver {
   // The player clicks the splash away as soon as it shows: afterwards every
   // long-lived object of the game exists. False when no splash came to run.
   bool skipSplash();
+  // Steps until the screen of `mode` runs (loaded, not fading in or out);
+  // false when it did not within `frames` frames.
+  bool runUntilRunning(int mode, int frames);
+  // The splash clicked away until the main menu runs, then a profile that
+  // has started the game before (no first-start comics): false when the
+  // menu never came.
+  bool enterMainMenuWithProfile();
+  // From there, the battle of that world index and mission, once it runs.
+  bool enterBattle(int worldIndex, int missionIndex);
   // Moves the injected clock on without a frame (a slow load, a long pause).
   void advanceClock(std::int64_t milliseconds);
   std::int64_t clockMs() const { return m_clockMs; }
