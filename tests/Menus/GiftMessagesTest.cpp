@@ -88,17 +88,24 @@ class GiftServer : public ::testing::Test {
 
   // As start, with a profile made in the first visit of the menu, whose
   // request (nobody to credit yet) is left; the menu is then entered again.
-  void startWithProfile(int port) {
+  // `answers`: the server on `port` answers, so the first visit's answer is
+  // awaited before the profile is made.
+  void startWithProfile(int port, bool answers = true) {
     start(port);
     m_game->stepUntil([&] { return m_game->appState() == App::kRunning; }, menus_test::kFlowFrames);
+    // The first visit's answer must come back while there is nobody to
+    // credit: a late one would credit the profile made below.
+    if (answers) waitForRequest();
     m_game->step(2);
     menus_test::typeText(*m_game, L"Gifts");
     m_game->clickWidget("mainmenu/profile_create.xml", "btnok");
     m_game->step(2);
     App::switchMode(App::kComics, true);
     m_game->stepUntil([&] { return m_game->mode() == App::kComics; }, menus_test::kFlowFrames);
-    App::switchMode(App::kMainMenu, true);
+    // Cleared before the menu is entered again: its request may be on the
+    // wire at once.
     std::remove((s_dir->path() / "request.txt").c_str());
+    App::switchMode(App::kMainMenu, true);
   }
 
   // Frames, in real time, until the request was answered or a few seconds
@@ -228,7 +235,7 @@ struct ReplyCase {
 
 // The reply handling of the running menu, fed straight (the wire is above).
 TEST_F(GiftServer, EveryShapeOfReplyCreditsExactlyWhatItSays) {
-  startWithProfile(s_server->port(3));  // asks a port that refuses: nothing comes in
+  startWithProfile(s_server->port(3), false);  // a port that refuses: nothing comes in
   cMainMenu& menu = *cMainMenu::getInstance();
   const ReplyCase cases[] = {
       {R"({"messages":{"msg":"a","gift":"5S;"}})", true, 0, 5},
