@@ -24,20 +24,9 @@ namespace {
 
 TEST(AircraftAndInterceptors, AFighterThatGoesReleasesTheInterceptorChasingIt) {
   test::GameDriver game;
-  game.step(3);
-  ASSERT_TRUE(game.skipSplash());
-  auto running = [&](int mode) {
-    return game.stepUntil([&] { return game.mode() == mode && game.appState() == App::kRunning; },
-                          600);
-  };
-  for (int i = 0; i < 60 && !running(App::kMainMenu); ++i) game.click(512, 384);
+  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  ASSERT_TRUE(game.enterBattle(0, 0));
   cGameState* state = cGameState::getInstance();
-  state->ensureProfile();
-  state->setIntValue("not_first_time_game_started", 1);
-  state->m_currentWorld = 0;
-  state->m_currentMission = 0;
-  App::switchMode(App::kBattle, true);
-  ASSERT_TRUE(running(App::kBattle));
   cGame* battle = getGame();
   ASSERT_NE(battle, nullptr);
 

@@ -101,22 +101,11 @@ BattleRun playScriptedBattle() {
   test::GameDriver::Options options;
   options.seed = 7;
   test::GameDriver game(options);
-  game.step(3);
-  if (!game.skipSplash()) return run;
-  auto running = [&](int mode) {
-    return game.stepUntil(
-        [&] { return game.mode() == mode && game.appState() == App::kRunning; }, 600);
-  };
-  for (int i = 0; i < 60 && !running(App::kMainMenu); ++i) game.click(512, 384);
-  cGameState* state = cGameState::getInstance();
-  state->ensureProfile();
-  state->setIntValue("not_first_time_game_started", 1);
+  if (!game.enterMainMenuWithProfile()) return run;
   // A player past the lessons: none pauses the battle.
   if (cTutorialManager* tutorials = getTutorialManager()) tutorials->setAvailableMask(0);
-  state->m_currentWorld = 0;
-  state->m_currentMission = 1;
-  App::switchMode(App::kBattle, true);
-  if (!running(App::kBattle) || !getGame()) return run;
+  if (!game.enterBattle(0, 1)) return run;
+  cGameState* state = cGameState::getInstance();
   cGame* battle = getGame();
   cWorld* world = battle->getWorld();
 

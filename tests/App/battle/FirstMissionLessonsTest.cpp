@@ -70,24 +70,10 @@ class FirstMissionLessons : public ::testing::Test {
     test::GameDriver::Options options;
     options.dataFiles["game/world_1.xml"] = lessonsWorldFile();
     m_game = std::make_unique<test::GameDriver>(std::move(options));
-    m_game->step(3);
-    ASSERT_TRUE(m_game->skipSplash());
-    for (int i = 0; i < 60 && !running(App::kMainMenu, 10); ++i) m_game->click(512, 384);
-    ASSERT_EQ(m_game->mode(), App::kMainMenu);
-    cGameState* state = cGameState::getInstance();
-    state->ensureProfile();
-    state->setIntValue("not_first_time_game_started", 1);
-    state->m_currentWorld = 0;
-    state->m_currentMission = 0;
-    App::switchMode(App::kBattle, true);
-    ASSERT_TRUE(running(App::kBattle, 600));
-    ASSERT_NE(getGame(), nullptr);
+    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
+    ASSERT_TRUE(m_game->enterBattle(0, 0));
   }
 
-  bool running(int mode, int frames) {
-    return m_game->stepUntil(
-        [&] { return m_game->mode() == mode && m_game->appState() == App::kRunning; }, frames);
-  }
   static cTutorialManager& lessons() { return *getTutorialManager(); }
   static cGameState& state() { return *cGameState::getInstance(); }
   static cTowersManager& towers() { return *getGame()->getTowersManager(); }
