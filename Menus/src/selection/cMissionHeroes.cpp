@@ -8,8 +8,8 @@
 #include "Gfx/draw/Anchors.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxSprite.h"
-#include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiManager.h"
+#include "Menus/selection/cAdditionalSlotInMissionGoalView.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cHeroTowerProperties.h"
@@ -152,7 +152,8 @@ void cMissionHeroes::refresh() {
   Engine::iXML* additional = nullptr;
   if (!entry || !entry->getChild("additional_slot", additional)) return;
   for (int i = 0; i < locked; ++i, ++id) {
-    auto* button = new guiButtonEx(id, additional, "slot");
+    // A display only: no listener, so a click buys nothing.
+    auto* button = new cAdditionalSlotInMissionGoalView(id, additional, "slot");
     const int index = m_slotsShown + m_lockedShown;
     button->setOrigin(m_listPosition + Engine::cVector2(m_slotSize.x * float(index), 0.0f));
     m_list->addObject(button);

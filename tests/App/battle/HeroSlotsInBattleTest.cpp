@@ -114,24 +114,25 @@ TEST_F(HeroSlotsInBattle, TheManagementPhaseOffersTheNextSlotThroughItsDialog) {
   bar->setManagementMode(true);
   m_game->step(30);
   cHeroSlots* slots = bar->getHeroSlots();
-  ASSERT_EQ(slots->getSlotCount(), 3);
+  ASSERT_EQ(slots->getSlotCount(), 2);
   m_game->saveScreenshot(GAME_BINARY_DIR "/battle_hero_management.png");
-  // The first buy button (id 4) sits one spacing right of slot 3.
-  Engine::cVector2 third;
-  ASSERT_TRUE(slots->getSlotPosition(3, &third));
+  // The first buy button (id 3) sits one spacing right of slot 2.
+  Engine::cVector2 second;
+  ASSERT_TRUE(slots->getSlotPosition(2, &second));
   const Engine::cVector2 delta = slots->getIconsDelta();
-  m_game->click(int(third.x + delta.x) + 36, int(third.y) + 36);
+  m_game->click(int(second.x + delta.x) + 36, int(second.y) + 36);
   m_game->step(5);
   auto caption = m_game->findWidget(cBuyHeroSlotsByStars::kLayoutPath, "caption");
   ASSERT_TRUE(caption && caption->visible);
-  EXPECT_NE(caption->text.find("15"), std::string::npos) << caption->text;
+  // The shop's deck row asks the same price for the same slot.
+  EXPECT_NE(caption->text.find("50"), std::string::npos) << caption->text;
   EXPECT_NE(caption->text.find("100"), std::string::npos) << caption->text;
   m_game->saveScreenshot(GAME_BINARY_DIR "/battle_hero_buy_dialog.png");
   ASSERT_TRUE(m_game->clickWidget(cBuyHeroSlotsByStars::kLayoutPath, "buy_btn"));
   m_game->step(5);
-  EXPECT_EQ(state->getStars(), 85);
-  EXPECT_EQ(std::string(state->getStringValue("hero_towers_additional", "")), "1 0 0 0 0 ");
-  EXPECT_EQ(slots->getSlotCount(), 4);
+  EXPECT_EQ(state->getStars(), 50);
+  EXPECT_EQ(std::string(state->getStringValue("hero_towers_additional", "")), "1 0 0 0 ");
+  EXPECT_EQ(slots->getSlotCount(), 3);
 }
 
 // Set to 1280 x 720, the game's logical screen is as high as the settings

@@ -8,7 +8,9 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiText.h"
+#include "Menus/selection/cAdditionalSlotInMissionGoalView.h"
 #include "Menus/selection/cMissionAwards.h"
+#include "Menus/selection/cMissionHeroes.h"
 #include "Menus/selection/cMissionGoalsData.h"
 #include "Progress/Supplies.h"
 #include "Progress/cHeroTowerProperties.h"
@@ -108,11 +110,12 @@ TEST_F(Briefing, TheDeckShowsItsSlotsAndTheLockedOnesLeft) {
     int locked;
     const char* stored;
   };
+  // The deck's layout: six slots, two of them open to every player.
   const Row rows[] = {
-      {"", 3, 2, "0 0 "},
-      {"1 0 ", 4, 1, "1 0 "},
+      {"", 2, 4, "0 0 0 0 "},
+      {"1 0 ", 3, 3, "1 0 "},
       // More unlocked flags than additional slots: nothing is locked.
-      {"1 1 1 ", 6, 0, "1 1 1 "},
+      {"1 1 1 1 1 ", 7, 0, "1 1 1 1 1 "},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.flags);
@@ -128,6 +131,47 @@ TEST_F(Briefing, TheDeckShowsItsSlotsAndTheLockedOnesLeft) {
   }
 }
 
+// A fresh profile's deck: the slots every player has, then one plain button
+// per extra slot, numbered on from the slots. The briefing sells nothing: a
+// click on an extra slot leaves the balances and the flags as they were,
+// and the player stays in the briefing.
+TEST_F(Briefing, AFreshProfileSeesItsExtraSlotsAsButtonsThatSellNothing) {
+  startCampaign();
+  cGameState* state = cGameState::getInstance();
+  state->setStars(5000);
+  state->setCoins(5000);
+  openMission(1);
+  cMissionHeroes& heroes = view().getHeroes();
+  const int inUse = heroes.getSlotsInUse();
+  const int extra = heroes.getSlotsTotal() - inUse;
+  ASSERT_GT(extra, 0);
+  EXPECT_EQ(heroes.getLockedShown(), extra);
+  const std::vector<guiObject*> items = heroes.getList()->getObjects();
+  ASSERT_EQ(int(items.size()), inUse + extra);
+  std::vector<cAdditionalSlotInMissionGoalView*> buttons;
+  for (int i = 0; i < int(items.size()); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[std::size_t(i)]->m_id, i + 1) << "ids run on from the deck's slots";
+    auto* button = dynamic_cast<cAdditionalSlotInMissionGoalView*>(items[std::size_t(i)]);
+    EXPECT_EQ(button != nullptr, i >= inUse);
+    if (button) buttons.push_back(button);
+  }
+  m_game->saveScreenshot(GAME_BINARY_DIR "/briefing_extra_slots.png");
+
+  const std::string flags = state->getStringValue("hero_towers_additional", "?");
+  EXPECT_EQ(flags, "0 0 0 0 ");
+  for (cAdditionalSlotInMissionGoalView* button : buttons) {
+    ASSERT_TRUE(m_game->clickButton(button));
+    m_game->step(2);
+  }
+  EXPECT_EQ(state->getStars(), 5000);
+  EXPECT_EQ(state->getCoins(), 5000);
+  EXPECT_EQ(state->getStringValue("hero_towers_additional", "?"), flags);
+  EXPECT_EQ(m_game->mode(), App::kMissionSelection);
+  ASSERT_EQ(missions().getBriefing(), &view()) << "the briefing stays open";
+  EXPECT_EQ(heroes.getLockedShown(), extra);
+}
+
 TEST_F(Briefing, AHeroOfAWorldWithoutDeckLayoutStillTakesItsSlot) {
   startCampaign();
   cHeroTowerProperties hero(0);
@@ -135,7 +179,7 @@ TEST_F(Briefing, AHeroOfAWorldWithoutDeckLayoutStillTakesItsSlot) {
   cGameState::getInstance()->setSlotHeroTower(2, hero);
   openMission(1);
   EXPECT_TRUE(view().getHeroes().hasHeroInDeck());
-  EXPECT_EQ(view().getHeroes().getSlotsShown(), 3);
+  EXPECT_EQ(view().getHeroes().getSlotsShown(), 2);
   EXPECT_TRUE(m_game->findWidget(kBriefing, "prompt_2")->visible);
   EXPECT_FALSE(m_game->findWidget(kBriefing, "prompt_1")->visible);
   // With a hero in the deck the first press starts the mission.
