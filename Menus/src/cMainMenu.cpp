@@ -9,6 +9,7 @@
 #include "Menus/cMainMenu.h"
 
 #include "Engine/PlatformHelpers.h"
+#include "Engine/SoundFiles.h"
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cProfile.h"
@@ -75,6 +76,15 @@ cMainMenu::cMainMenu() {
   if (stored >= 0) {
     m_probeFrame = -1;
     setPerformanceLevel(stored);
+  }
+  // The menu's music decodes while the rest of the game is made, so that
+  // starting it does not hold up the menu's first frame.
+  if (Engine::iXML* root = openLayout(kLayout)) {
+    Engine::iXML* node = nullptr;
+    std::string music;
+    if (root->getChild("music", node) && node) Engine::parseStringW(music, node->getAttribute("path"));
+    releaseXml(root);
+    if (!music.empty()) Engine::prefetchSoundData({music});
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/SoundFiles.h"
+#include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cResourceHandle.h"
 #include "Engine/cSound.h"
@@ -92,6 +94,15 @@ cGameSoundManager::~cGameSoundManager() {
 }
 
 void cGameSoundManager::load(Engine::iXML* sounds) {
+  // Every file is decoded ahead, side by side; the loop below takes them in
+  // its own order.
+  std::vector<std::string> files;
+  for (int i = 0; i < sounds->getChildCount(); ++i) {
+    Engine::iXML* element = nullptr;
+    if (!sounds->getChildAt(i, element, nullptr) || !element) continue;
+    collectFileNames(element, files);
+  }
+  Engine::prefetchSoundData(files);
   for (int i = 0; i < sounds->getChildCount(); ++i) {
     Engine::iXML* element = nullptr;
     if (!sounds->getChildAt(i, element, nullptr) || !element) continue;
@@ -114,6 +125,29 @@ void cGameSoundManager::load(Engine::iXML* sounds) {
       Engine::iXML* child = nullptr;
       if (element->getChildAt(v, child, nullptr) && child) addVariant(*event, child);
     }
+  }
+}
+
+namespace {
+
+// The file of a sound element, by the name the resource manager loads it
+// under, when it is not loaded yet.
+void addUnloadedFile(Engine::iXML* element, std::vector<std::string>& files) {
+  std::string path;
+  Engine::parseStringW(path, element->getAttribute("filename"));
+  if (path.empty()) return;
+  path = Engine::asciiLower(path);
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  if (resources && !resources->findResource(path)) files.push_back(path);
+}
+
+}  // namespace
+
+void cGameSoundManager::collectFileNames(Engine::iXML* element, std::vector<std::string>& files) {
+  addUnloadedFile(element, files);
+  for (int v = 0; v < element->getChildCount(); ++v) {
+    Engine::iXML* child = nullptr;
+    if (element->getChildAt(v, child, nullptr) && child) addUnloadedFile(child, files);
   }
 }
 

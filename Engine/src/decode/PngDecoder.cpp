@@ -8,8 +8,9 @@
 // One walk over the chunks checks every frame and checksum, reads the header,
 // palette and transparency, and notes where the image data lies; nothing is
 // allocated for the pixels before the stream has proven complete (IEND
-// reached). The image data is then inflated one row at a time, unfiltered and
-// written straight into the output, pass by pass for interlaced images.
+// reached). The image data is then inflated whole in one call, and each row
+// unfiltered in place and written into the output, pass by pass for
+// interlaced images.
 // Colour-space chunks are ignored: textures hold the values as painted.
 #include "decode/PngDecoder.h"
 
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -138,42 +140,45 @@ bool readChunks(const unsigned char* data, std::size_t size, PngStream& png) {
   }
 }
 
-// Hands out the inflated image data across the IDAT chunks.
-class Inflater {
- public:
-  explicit Inflater(const PngStream& png) : m_png(png) { m_ok = inflateInit(&m_z) == Z_OK; }
-  ~Inflater() {
-    if (m_ok) inflateEnd(&m_z);
-  }
-  Inflater(const Inflater&) = delete;
-  Inflater& operator=(const Inflater&) = delete;
-
-  // Fills exactly n bytes; false when the data ends first or is damaged.
-  bool read(unsigned char* out, std::size_t n) {
-    if (!m_ok) return false;
-    m_z.next_out = out;
-    m_z.avail_out = uInt(n);
-    while (m_z.avail_out > 0) {
-      if (m_z.avail_in == 0) {
-        if (m_next == m_png.data.size()) return false;
-        m_z.next_in = const_cast<unsigned char*>(m_png.data[m_next].first);
-        m_z.avail_in = uInt(m_png.data[m_next].second);
-        ++m_next;
-        continue;
+// Inflates the image data, spread over the IDAT chunks, into `out` in one
+// go: exactly n bytes; false when the data ends first or is damaged. (Row by
+// row the inflater would copy every row through its window once more.)
+bool inflateAll(const PngStream& png, unsigned char* out, std::size_t n) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  std::size_t next = 0;
+  bool ok = true;
+  while (n > 0) {
+    if (z.avail_in == 0) {
+      if (next == png.data.size()) {
+        ok = false;
+        break;
       }
-      const int result = inflate(&m_z, Z_NO_FLUSH);
-      if (result == Z_STREAM_END) return m_z.avail_out == 0;
-      if (result != Z_OK && result != Z_BUF_ERROR) return false;
+      z.next_in = const_cast<unsigned char*>(png.data[next].first);
+      z.avail_in = uInt(png.data[next].second);
+      ++next;
+      continue;
     }
-    return true;
+    // zlib counts in 32 bits: larger outputs go in slices.
+    const uInt slice = n > 0x40000000u ? uInt(0x40000000u) : uInt(n);
+    z.next_out = out;
+    z.avail_out = slice;
+    const int result = inflate(&z, Z_NO_FLUSH);
+    const std::size_t written = slice - z.avail_out;
+    out += written;
+    n -= written;
+    if (result == Z_STREAM_END) {
+      ok = n == 0;
+      break;
+    }
+    if (result != Z_OK && result != Z_BUF_ERROR) {
+      ok = false;
+      break;
+    }
   }
-
- private:
-  const PngStream& m_png;
-  z_stream m_z{};
-  std::size_t m_next = 0;
-  bool m_ok = false;
-};
+  inflateEnd(&z);
+  return ok;
+}
 
 unsigned char paeth(int a, int b, int c) {
   const int p = a + b - c;
@@ -297,30 +302,77 @@ constexpr Pass kWholeImage[] = {{0, 0, 1, 1}};
 constexpr Pass kInterlacePasses[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                      {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
 
+struct PassShape {
+  std::uint32_t columns = 0, rows = 0;
+  std::size_t rowBytes = 0;  // without the filter byte
+};
+
+PassShape shapeOf(const PngStream& png, const Pass& pass, std::size_t bits) {
+  PassShape shape;
+  if (png.width <= pass.x0 || png.height <= pass.y0) return shape;
+  shape.columns = (png.width - pass.x0 + pass.dx - 1) / pass.dx;
+  shape.rows = (png.height - pass.y0 + pass.dy - 1) / pass.dy;
+  shape.rowBytes = (std::size_t(shape.columns) * bits + 7) / 8;
+  return shape;
+}
+
+// One unfiltered row of a pass into the output, pixel by pixel.
+bool storeRow(const PngStream& png, const unsigned char* row, const Pass& pass,
+              std::uint32_t columns, std::size_t outY, unsigned char* pixels) {
+  unsigned char* out = pixels + (outY * png.width + pass.x0) * 4;
+  const std::size_t step = std::size_t(pass.dx) * 4;
+  if (png.depth == 8 && png.colourType == 6) {
+    // The common case of painted art: RGBA to BGRA.
+    for (std::uint32_t x = 0; x < columns; ++x, row += 4, out += step) {
+      out[0] = row[2];
+      out[1] = row[1];
+      out[2] = row[0];
+      out[3] = row[3];
+    }
+    return true;
+  }
+  if (png.depth == 8 && png.colourType == 2 && !png.hasKey) {
+    for (std::uint32_t x = 0; x < columns; ++x, row += 3, out += step) {
+      out[0] = row[2];
+      out[1] = row[1];
+      out[2] = row[0];
+      out[3] = 255;
+    }
+    return true;
+  }
+  for (std::uint32_t x = 0; x < columns; ++x, out += step)
+    if (!storePixel(png, row, x, out)) return false;
+  return true;
+}
+
 bool decodeRows(const PngStream& png, unsigned char* pixels) {
-  Inflater inflater(png);
   const std::size_t bits = std::size_t(png.channels) * png.depth;
   const std::size_t unit = bits >= 8 ? bits / 8 : 1;  // bytes a filter looks back
   const Pass* passes = png.interlaced ? kInterlacePasses : kWholeImage;
   const int passCount = png.interlaced ? 7 : 1;
+  // Every pass's rows, each led by its filter byte, lie one after the other
+  // in the inflated data.
+  std::size_t total = 0;
+  for (int p = 0; p < passCount; ++p) {
+    const PassShape shape = shapeOf(png, passes[p], bits);
+    total += std::size_t(shape.rows) * (shape.rowBytes + 1);
+  }
+  std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[total]);
+  if (!data || !inflateAll(png, data.get(), total)) return false;
+  unsigned char* at = data.get();
   for (int p = 0; p < passCount; ++p) {
     const Pass& pass = passes[p];
-    if (png.width <= pass.x0 || png.height <= pass.y0) continue;
-    const std::uint32_t columns = (png.width - pass.x0 + pass.dx - 1) / pass.dx;
-    const std::uint32_t rows = (png.height - pass.y0 + pass.dy - 1) / pass.dy;
-    const std::size_t rowBytes = (std::size_t(columns) * bits + 7) / 8;
-    std::vector<unsigned char> current(rowBytes + 1), previous(rowBytes + 1, 0);
-    for (std::uint32_t y = 0; y < rows; ++y) {
-      if (!inflater.read(current.data(), current.size())) return false;
-      if (!unfilter(current[0], current.data() + 1, previous.data() + 1, rowBytes, unit))
-        return false;
+    const PassShape shape = shapeOf(png, pass, bits);
+    if (shape.rows == 0) continue;
+    // The row above the first one of a pass counts as zeros.
+    const std::vector<unsigned char> zeros(shape.rowBytes, 0);
+    const unsigned char* previous = zeros.data();
+    for (std::uint32_t y = 0; y < shape.rows; ++y, at += shape.rowBytes + 1) {
+      unsigned char* row = at + 1;
+      if (!unfilter(at[0], row, previous, shape.rowBytes, unit)) return false;
       const std::size_t outY = pass.y0 + std::size_t(y) * pass.dy;
-      for (std::uint32_t x = 0; x < columns; ++x) {
-        const std::size_t outX = pass.x0 + std::size_t(x) * pass.dx;
-        unsigned char* out = pixels + (outY * png.width + outX) * 4;
-        if (!storePixel(png, current.data() + 1, x, out)) return false;
-      }
-      current.swap(previous);
+      if (!storeRow(png, row, pass, shape.columns, outY, pixels)) return false;
+      previous = row;
     }
   }
   return true;

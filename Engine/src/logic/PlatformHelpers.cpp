@@ -10,6 +10,7 @@
 #include "Engine/iLogManager.h"
 #include "Platform/pfSystem.h"
 #include "Platform/pfWindow.h"
+#include "logic/DebugMute.h"
 
 namespace Engine {
 
@@ -111,8 +112,14 @@ void wideToNarrowText(char* buffer, const wchar_t* text, std::size_t size) {
   buffer[used] = '\0';
 }
 
+namespace {
+thread_local bool t_debugMuted = false;
+}  // namespace
+
+void setThreadDebugMuted(bool muted) { t_debugMuted = muted; }
+
 void debugPrint(const char* format, ...) {
-  if (!g_debugSink || !format) return;
+  if (!g_debugSink || !format || t_debugMuted) return;
   char buffer[4096];
   va_list args;
   va_start(args, format);
@@ -122,7 +129,7 @@ void debugPrint(const char* format, ...) {
 }
 
 void debugPrintString(const char* text) {
-  if (g_debugSink && text) g_debugSink(text);
+  if (g_debugSink && text && !t_debugMuted) g_debugSink(text);
 }
 
 void setDebugSink(DebugSink sink) { g_debugSink = std::move(sink); }

@@ -4,6 +4,7 @@
 // so a sound that ended still counts as playing until the next update.
 #include "sound/cSoundManager.h"
 
+#include "Engine/SoundFiles.h"
 #include "Engine/cSoundResource.h"
 #include "Engine/iAudioDevice.h"
 #include "Engine/iResourceManager.h"
@@ -64,6 +65,7 @@ void cSoundManager::shutdown() {
     settings->setFloat("Sound", "Sound", &m_soundVolume);
   }
   shutdownMusic();
+  dropPrefetchedSoundData();
   for (Slot& slot : m_slots) delete slot.source;
   m_slots.clear();
   stopAudioDevice();

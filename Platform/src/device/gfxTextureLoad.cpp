@@ -42,6 +42,40 @@ void storePixel(std::uint8_t* dst, std::uint32_t argb, Format format) {
   dst[1] = static_cast<std::uint8_t>(w >> 8);
 }
 
+// One level of 8-bit ARGB: the pixels go straight into the locked texture,
+// which stores them in the same byte order (blue, green, red, alpha); what
+// the image does not cover is transparent black.
+Result storeSingleLevel(Texture& texture, const std::uint8_t* bgra, std::uint32_t width,
+                        std::uint32_t height, std::uint32_t pitch, std::uint32_t colorKey) {
+  SurfaceDesc desc;
+  Result r = texture.getLevelDesc(0, desc);
+  if (failed(r)) return r;
+  LockedRect lock;
+  r = texture.lockRect(0, lock, nullptr, 0);
+  if (failed(r)) return r;
+  const std::uint32_t cw = std::min(width, desc.width), ch = std::min(height, desc.height);
+  for (std::uint32_t y = 0; y < desc.height; ++y) {
+    auto* row = static_cast<std::uint8_t*>(lock.bits) + std::size_t(y) * lock.pitch;
+    if (y >= ch) {
+      std::memset(row, 0, std::size_t(desc.width) * 4);
+      continue;
+    }
+    const std::uint8_t* src = bgra + std::size_t(y) * pitch;
+    std::memcpy(row, src, std::size_t(cw) * 4);
+    if (colorKey != 0) {
+      for (std::uint32_t x = 0; x < cw; ++x) {
+        std::uint8_t* p = row + std::size_t(x) * 4;
+        const std::uint32_t argb = (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[2]) << 16) |
+                                   (std::uint32_t(p[1]) << 8) | p[0];
+        if (argb == colorKey) std::memset(p, 0, 4);
+      }
+    }
+    std::memset(row + std::size_t(cw) * 4, 0, std::size_t(desc.width - cw) * 4);
+  }
+  texture.unlockRect(0);
+  return Result::Ok;
+}
+
 }  // namespace
 
 std::uint32_t nextPowerOfTwo(std::uint32_t n) {
@@ -69,6 +103,16 @@ Result createTextureFromPixels(Device& device, const std::uint8_t* bgra, std::ui
   Texture* texture = nullptr;
   Result r = device.createTexture(tw, th, o.levels, 0, o.format, o.pool, &texture);
   if (failed(r)) return r;
+  if (texture->levelCount() == 1 && o.format == Format::A8R8G8B8) {
+    r = storeSingleLevel(*texture, bgra, width, height, pitch, o.colorKey);
+    if (failed(r)) {
+      texture->release();
+      return r;
+    }
+    if (info) *info = ImageInfo{width, height};
+    *out = texture;
+    return Result::Ok;
+  }
 
   // Level 0 as 0xAARRGGBB, then each further level box-filtered from the one above.
   std::vector<std::uint32_t> level(std::size_t(tw) * th, 0);

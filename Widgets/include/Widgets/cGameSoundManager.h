@@ -77,6 +77,8 @@ class cGameSoundManager : public Engine::cSingleton<cGameSoundManager> {
  private:
   void load(Engine::iXML* sounds);
   void addVariant(cGameSound& event, Engine::iXML* element);
+  // The files of a sound element and its variants that are not loaded yet.
+  static void collectFileNames(Engine::iXML* element, std::vector<std::string>& files);
 
   std::map<std::string, cGameSound*> m_sounds;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -234,6 +236,55 @@ TEST(MngDecoder, PngColourTypesGiveBgra) {
         expectNear(d.at(x, y), c[0], c[1], c[2], 0, where);
         EXPECT_EQ(d.at(x, y)[3], r.alpha ? c[3] : 255) << where;
       }
+    }
+  }
+}
+
+// The image data cut into IDAT chunks of at most `piece` bytes each.
+std::vector<unsigned char> withImageDataIn(const std::vector<unsigned char>& png, std::size_t piece) {
+  std::vector<unsigned char> head(png.begin(), png.begin() + 8), tail, data;
+  std::size_t pos = 8;
+  while (pos + 12 <= png.size()) {
+    const std::uint32_t length =
+        std::uint32_t(png[pos]) << 24 | png[pos + 1] << 16 | png[pos + 2] << 8 | png[pos + 3];
+    const auto begin = png.begin() + std::ptrdiff_t(pos);
+    const auto end = begin + std::ptrdiff_t(12 + length);
+    if (std::memcmp(&png[pos + 4], "IDAT", 4) == 0)
+      data.insert(data.end(), begin + 8, end - 4);
+    else
+      (data.empty() ? head : tail).insert((data.empty() ? head : tail).end(), begin, end);
+    pos += 12 + length;
+  }
+  for (std::size_t at = 0; at < data.size(); at += piece)
+    appendChunk(head, "IDAT",
+                {data.begin() + std::ptrdiff_t(at),
+                 data.begin() + std::ptrdiff_t(std::min(data.size(), at + piece))});
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+TEST(MngDecoder, LargerPngsMatchImageMagicksDecoding) {
+  // A 97x61 picture with every row filter ImageMagick chose, plain and
+  // interlaced, its image data in one chunk or spread over many (down to one
+  // byte each): every pixel as ImageMagick decodes it (RGBA, stored order).
+  const std::vector<unsigned char> expected = fixture("png_plasma.rgba");
+  ASSERT_EQ(expected.size(), 97u * 61u * 4u);
+  for (const char* file : {"png_plasma.png", "png_plasma_interlaced.png"}) {
+    for (std::size_t piece : {std::size_t(0), std::size_t(1000), std::size_t(1)}) {
+      const std::vector<unsigned char> png =
+          piece ? withImageDataIn(fixture(file), piece) : fixture(file);
+      const Decoded d = mng(png);
+      const std::string where = std::string(file) + ", chunks of " + std::to_string(piece);
+      ASSERT_EQ(d.width, 97u) << where;
+      ASSERT_EQ(d.height, 61u) << where;
+      std::size_t wrong = 0;
+      for (std::size_t i = 0; i < expected.size(); i += 4) {
+        const unsigned char* bgra = d.pixels.get() + i;
+        if (bgra[0] != expected[i + 2] || bgra[1] != expected[i + 1] ||
+            bgra[2] != expected[i] || bgra[3] != expected[i + 3])
+          ++wrong;
+      }
+      EXPECT_EQ(wrong, 0u) << where;
     }
   }
 }

@@ -2,7 +2,9 @@
 // creation from pixels (all without a display).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Platform/device/gfxMath.h"
@@ -179,46 +181,66 @@ TEST(GfxMath, OrthoOffCentreMapsTheScreenBoxToClipSpace) {
 
 TEST(TextureFromPixels, PowerOfTwoPaddingColourKeyAndMipChain) {
   RecordingDevice* device = createRecordingDeviceForTests(PresentParams{});
-  std::vector<std::uint8_t> image(100 * 50 * 4);
-  for (std::size_t i = 0; i < image.size(); i += 4) {
-    image[i] = 0x10;      // B
-    image[i + 1] = 0x20;  // G
-    image[i + 2] = 0x30;  // R
-    image[i + 3] = 0xFF;  // A
-  }
+  // Rows 4 bytes longer than the image's: the pitch must be honoured.
+  constexpr std::uint32_t kPitch = 100 * 4 + 4;
+  std::vector<std::uint8_t> image(kPitch * 50, 0xEE);
+  for (std::size_t y = 0; y < 50; ++y)
+    for (std::size_t x = 0; x < 100; ++x) {
+      std::uint8_t* p = &image[y * kPitch + x * 4];
+      p[0] = 0x10;                           // B
+      p[1] = 0x20;                           // G
+      p[2] = static_cast<std::uint8_t>(y);   // R
+      p[3] = 0xFF;                           // A
+    }
   const std::uint8_t magenta[4] = {0xFF, 0x00, 0xFF, 0xFF};
-  std::memcpy(&image[(10 * 100 + 5) * 4], magenta, 4);
+  std::memcpy(&image[10 * kPitch + 5 * 4], magenta, 4);
 
-  TextureLoadOptions o;
-  o.powerOfTwo = true;
-  o.levels = 0;
-  o.colorKey = 0xFFFF00FF;
-  Texture* t = nullptr;
-  ImageInfo info;
-  ASSERT_EQ(createTextureFromPixels(*device, image.data(), 100, 50, 0, o, &t, &info), Result::Ok);
-  EXPECT_EQ(info.width, 100u);
-  EXPECT_EQ(info.height, 50u);
-  SurfaceDesc desc;
-  t->getLevelDesc(0, desc);
-  EXPECT_EQ(desc.width, 128u);
-  EXPECT_EQ(desc.height, 64u);
-  EXPECT_EQ(t->levelCount(), 8u);
-  LockedRect lock;
-  ASSERT_EQ(t->lockRect(0, lock, nullptr, LOCK_READONLY), Result::Ok);
-  auto pixel = [&](int x, int y) {
-    std::uint32_t v;
-    std::memcpy(&v, static_cast<std::uint8_t*>(lock.bits) + y * lock.pitch + x * 4, 4);
-    return v;
-  };
-  EXPECT_EQ(pixel(0, 0), 0xFF302010u);
-  EXPECT_EQ(pixel(99, 49), 0xFF302010u);
-  EXPECT_EQ(pixel(5, 10), 0u);   // the keyed pixel
-  EXPECT_EQ(pixel(100, 0), 0u);  // padding right of the image
-  EXPECT_EQ(pixel(0, 50), 0u);   // padding below it
-  t->unlockRect(0);
-  t->release();
+  // A full mip chain, and the single level most pictures get; a texture of
+  // its own size smaller than the image keeps the top-left part.
+  const struct {
+    std::uint32_t levels, width, height;
+    bool powerOfTwo;
+    std::uint32_t wantWidth, wantHeight, wantLevels;
+  } rows[] = {{0, 0, 0, true, 128, 64, 8}, {1, 0, 0, true, 128, 64, 1}, {1, 64, 32, false, 64, 32, 1}};
+  for (const auto& r : rows) {
+    TextureLoadOptions o;
+    o.powerOfTwo = r.powerOfTwo;
+    o.levels = r.levels;
+    o.width = r.width;
+    o.height = r.height;
+    o.colorKey = 0xFFFF00FF;
+    Texture* t = nullptr;
+    ImageInfo info;
+    const std::string row = "levels " + std::to_string(r.levels) + ", width " + std::to_string(r.width);
+    ASSERT_EQ(createTextureFromPixels(*device, image.data(), 100, 50, kPitch, o, &t, &info),
+              Result::Ok) << row;
+    EXPECT_EQ(info.width, 100u);
+    EXPECT_EQ(info.height, 50u);
+    SurfaceDesc desc;
+    t->getLevelDesc(0, desc);
+    EXPECT_EQ(desc.width, r.wantWidth) << row;
+    EXPECT_EQ(desc.height, r.wantHeight) << row;
+    EXPECT_EQ(t->levelCount(), r.wantLevels) << row;
+    LockedRect lock;
+    ASSERT_EQ(t->lockRect(0, lock, nullptr, LOCK_READONLY), Result::Ok);
+    auto pixel = [&](std::uint32_t x, std::uint32_t y) {
+      std::uint32_t v;
+      std::memcpy(&v, static_cast<std::uint8_t*>(lock.bits) + y * lock.pitch + x * 4, 4);
+      return v;
+    };
+    const std::uint32_t right = std::min(desc.width, 100u) - 1, bottom = std::min(desc.height, 50u) - 1;
+    EXPECT_EQ(pixel(0, 0), 0xFF002010u) << row;
+    EXPECT_EQ(pixel(right, bottom), 0xFF002010u | (bottom << 16)) << row;
+    EXPECT_EQ(pixel(5, 10), 0u) << row;  // the keyed pixel
+    if (desc.width > 100) EXPECT_EQ(pixel(100, 0), 0u) << row;   // padding right of the image
+    if (desc.height > 50) EXPECT_EQ(pixel(0, 50), 0u) << row;    // padding below it
+    t->unlockRect(0);
+    t->release();
+  }
 
   // Bad input is refused without a texture.
+  TextureLoadOptions o;
+  Texture* t = nullptr;
   EXPECT_EQ(createTextureFromPixels(*device, image.data(), 100, 50, 399, o, &t),
             Result::InvalidCall);
   EXPECT_EQ(t, nullptr);
