@@ -4,7 +4,9 @@ A mission's strength is its step d along the campaign (0 for the tutorial,
 17 for the last mission of the third world); the unit tables of the later
 worlds are stronger on their own. Balance is tuned here: the numbers of
 INTRODUCED, the group sizes of wave_groups and the economy of
-mission_numbers.
+mission_numbers. The balance test (tests/App/campaign/CampaignBalanceTest)
+plays every mission with a scripted player and records its outcome per
+mission: after retuning, play the missions and update that record.
 """
 
 # Unit kind of each unit type (0 infantry, 1 tank, 2 aircraft, 3 motorcycle).
@@ -47,7 +49,7 @@ BOSS_MONEY = 3
 # Money at the start of a world's first mission; every later mission of the
 # world starts with START_MONEY_STEP more. The units of the later worlds are
 # tougher and their towers dearer, so their start is richer.
-START_MONEY = {1: 260, 2: 360, 3: 900}
+START_MONEY = {1: 260, 2: 360, 3: 1100}
 START_MONEY_STEP = 30
 
 # Riflemen in a world's first wave, more with every third mission, and how

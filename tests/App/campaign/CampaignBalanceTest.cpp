@@ -203,12 +203,12 @@ const RecordedScriptedOutcome kRecordedScriptedOutcomes[] = {
     {"World2Mission4", 4, 0, 36, 0},
     {"World2Mission5", 13, 1, 47, 0},
     {"World2Mission6", 17, 2, 44, 0},
-    {"World3Mission1", 17, 2, 40, 0},
+    {"World3Mission1", 17, 2, 41, 0},
     {"World3Mission2", 17, 2, 30, 0},
-    {"World3Mission3", 1, 0, 46, 0},
-    {"World3Mission4", 5, 1, 55, 0},
-    {"World3Mission5", 3, 0, 38, 0},
-    {"World3Mission6", 3, 0, 46, 0},
+    {"World3Mission3", 3, 0, 45, 0},
+    {"World3Mission4", 7, 1, 55, 0},
+    {"World3Mission5", 5, 1, 39, 0},
+    {"World3Mission6", 12, 1, 45, 0},
 };
 
 const RecordedScriptedOutcome* recordedOutcome(const std::string& mission) {
