@@ -10,15 +10,16 @@
 //   the upgrade button of its panel (the cheapest such upgrade first).
 //   Otherwise, whenever the money pays for the cheapest tower of the bar
 //   that fires at infantry, it drags that slot onto the free tower cell
-//   nearest to where a path of the mission's ground units enters the field
-//   (a cell where the drop builds nothing is not tried again; the aircraft's
-//   lanes do not count: no ground unit passes their entries; a tower that
-//   needs a large cell is not dragged onto a small one). Every mission sends infantry, so a
-//   support tower does not count as the cheapest: the control tower hits
-//   aircraft only, and the engineer throws obstacles in the vehicles' way
-//   instead of firing (building engineers alone, the player lost every
-//   mission of the third world in its second wave). It resumes the battle whenever the game paused it (a lesson) and
-//   keeps the speed-up on. It must win every mission.
+//   nearest to where a path of the mission's ground units enters the field.
+//   A cell where the drop builds nothing is not tried again; the aircraft's
+//   lanes do not count (no ground unit passes their entries); a tower that
+//   needs a large cell is not dragged onto a small one. Every mission sends
+//   infantry, so a support tower does not count as the cheapest: the control
+//   tower hits aircraft only, and the engineer throws obstacles in the
+//   vehicles' way instead of firing (building engineers alone, the player
+//   lost every mission of the third world in its second wave). It resumes
+//   the battle whenever the game paused it (a lesson) and keeps the
+//   speed-up on. It must win every mission.
 // - The idle player resumes and speeds up the battle and builds nothing. It
 //   must lose every mission; only the tutorial (the first world's first
 //   mission) lets it live through its first wave.
@@ -177,11 +178,10 @@ std::string describeOutcome(const MissionOutcome& o) {
 // The scripted player's game on the fixed seed, per mission: every mission
 // won, with these lives left, stars, towers built and upgrades bought (none:
 // a new profile has bought no upgrade level in the shop, and the battle
-// offers only the levels bought). A
-// campaign retuned on purpose (tools/campaign/waves.py, the tower or unit
-// tables) plays differently: then play the missions, check the balance
-// still holds (all won, stars spread, difficulty rising) and write the new
-// figures here.
+// offers only the levels bought). A campaign retuned on purpose
+// (tools/campaign/waves.py, the tower or unit tables) plays differently:
+// then play the missions, check that the balance still holds (all won,
+// stars spread, difficulty rising) and write the new figures here.
 struct RecordedScriptedOutcome {
   const char* mission;
   int lives;
