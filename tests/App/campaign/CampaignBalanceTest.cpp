@@ -17,7 +17,7 @@
 //   infantry, so a support tower does not count as the cheapest: the control
 //   tower hits aircraft only, and the engineer throws obstacles in the
 //   vehicles' way instead of firing (building engineers alone, the player
-//   lost every mission of the third world in its second wave). It resumes
+//   lost the third world's missions by their third wave). It resumes
 //   the battle whenever the game paused it (a lesson) and keeps the
 //   speed-up on. It must win every mission.
 // - The idle player resumes and speeds up the battle and builds nothing. It
