@@ -4,7 +4,9 @@ A mission's strength is its step d along the campaign (0 for the tutorial,
 17 for the last mission of the third world); the unit tables of the later
 worlds are stronger on their own. Balance is tuned here: the numbers of
 INTRODUCED, the group sizes of wave_groups and the economy of
-mission_numbers.
+mission_numbers. The balance test (tests/App/campaign/CampaignBalanceTest)
+plays every mission with a scripted player and records its outcome per
+mission: after retuning, play the missions and update that record.
 """
 
 # Unit kind of each unit type (0 infantry, 1 tank, 2 aircraft, 3 motorcycle).
@@ -40,9 +42,22 @@ SCORE_RANGES = [(0, 0), (1, 4), (5, 13), (14, 18), (19, LIVES)]
 
 
 # Rewards: every group's "factor_money" by world (the boss pays BOSS_MONEY
-# times its reward on top).
-MONEY_FACTOR = {1: 2.0, 2: 1.7, 3: 1.9}
+# times its reward on top). The first world's factor is also the tutorial's.
+MONEY_FACTOR = {1: 2.0, 2: 1.9, 3: 4.5}
 BOSS_MONEY = 3
+
+# Money at the start of a world's first mission; every later mission of the
+# world starts with START_MONEY_STEP more. The units of the later worlds are
+# tougher and their towers dearer, so their start is richer.
+START_MONEY = {1: 260, 2: 360, 3: 1100}
+START_MONEY_STEP = 30
+
+# Riflemen in a world's first wave, more with every third mission, and how
+# many more every wave brings. The later worlds' riflemen are tougher on
+# their own, and the mountain pass leans on armour rather than on infantry
+# (its cheapest gun tower is a cannon).
+FIRST_SOLDIERS = {1: 6, 2: 8, 3: 5}
+SOLDIERS_PER_WAVE = {1: 2, 2: 2, 3: 1.5}
 
 
 def step_of(world, mission):
@@ -57,7 +72,7 @@ def mission_numbers(world, mission):
     """money_start, lives, money_finish (five values) and the supplies."""
     if (world, mission) == (1, 0):
         return 250, 20, (20, 15, 10, 8, 4), (0, 0, 0, 0, 0, 0)
-    money = 260 + 30 * mission + 60 * (world - 1)
+    money = START_MONEY[world] + START_MONEY_STEP * mission
     lives = LIVES
     finish = tuple(v + 5 * mission + 10 * (world - 1) for v in (20, 15, 10, 8, 4))
     return money, lives, finish, SUPPLIES.get((world, mission), (0, 0, 0, 0, 0, 0))
@@ -86,21 +101,23 @@ def wave_groups(world, mission, ground, air):
         extra = {"factor_money": fmt(money)}
         if health != 1.0:
             extra["factor_health"] = fmt(round(health, 2))
-        groups = [("soldier", road, 0, 6 + d // 3 + 2 * i, 1.1, dict(extra))]
+        groups = [("soldier", road, 0, FIRST_SOLDIERS[world] + mission // 3 + int(SOLDIERS_PER_WAVE[world] * i), 1.1, dict(extra))]
         if len(ground) > 2 and i >= 1:
             groups.append(("soldier", ground[(i + 2) % len(ground)], 2, 4 + i, 1.2, dict(extra)))
         if has("motorcycle") and i >= 1:
-            groups.append(("motorcycle", other, 3, 2 + i // 2 + d // 6, 1.6, dict(extra)))
+            groups.append(("motorcycle", other, 3, 2 + i // 2 + min(d // 6, 1), 1.6, dict(extra)))
         if has("tank_light") and i >= 2:
-            groups.append(("tank_light", road, 6, 1 + i // 3 + d // 6, 3.0, dict(extra)))
+            groups.append(("tank_light", road, 6, 1 + i // 3 + min(d // 6, 1), 3.0, dict(extra)))
         if has("truck") and i >= 3 and i % 2 == 1:
             groups.append(("truck", other, 8, 1 + d // 8, 4.0, dict(extra)))
         if has("spg") and i >= 3 and i % 2 == 0:
             groups.append(("spg", other, 10, 1 + d // 10, 4.0, dict(extra)))
-        if air and has("fighter") and i >= 2 and i % 2 == 0:
-            groups.append(("fighter", air[i // 2 % len(air)], 5, 1 + d // 6, 3.0, dict(extra)))
-        if air and has("bomber") and i >= 4 and i % 2 == 1:
-            groups.append(("bomber", air[-1], 9, 1 + d // 12, 5.0, dict(extra)))
+        # Aircraft come singly: a plane that gets through costs a life like
+        # any unit, and only some towers reach the sky.
+        if air and has("fighter") and i % 4 == 2:
+            groups.append(("fighter", air[i // 4 % len(air)], 5, 1, 3.0, dict(extra)))
+        if air and has("bomber") and i % 4 == 1 and i >= 4:
+            groups.append(("bomber", air[-1], 9, 1, 5.0, dict(extra)))
         if i == n - 1:
             # The last wave ends with a boss: announced once, worth more and
             # charging the player's perks faster.

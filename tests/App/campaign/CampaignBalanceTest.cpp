@@ -8,21 +8,29 @@
 //   money. When it is rich -- it could pay a tower's next upgrade in money
 //   and still buy the cheapest tower of the bar -- it clicks that tower and
 //   the upgrade button of its panel (the cheapest such upgrade first).
-//   Otherwise, whenever the money pays for the cheapest tower of the bar, it
-//   drags that slot onto the free tower cell nearest to where an enemy path
-//   enters the field (a cell where the drop builds nothing is not tried
-//   again). It resumes the battle whenever the game paused it (a lesson) and
-//   keeps the speed-up on. It must win every mission.
+//   Otherwise, whenever the money pays for the cheapest tower of the bar
+//   that fires at infantry, it drags that slot onto the free tower cell
+//   nearest to where a path of the mission's ground units enters the field.
+//   A cell where the drop builds nothing is not tried again; the aircraft's
+//   lanes do not count (no ground unit passes their entries); a tower that
+//   needs a large cell is not dragged onto a small one. Every mission sends
+//   infantry, so a support tower does not count as the cheapest: the control
+//   tower hits aircraft only, and the engineer throws obstacles in the
+//   vehicles' way instead of firing (building engineers alone, the player
+//   lost the third world's missions by their third wave). It resumes
+//   the battle whenever the game paused it (a lesson) and keeps the
+//   speed-up on. It must win every mission.
 // - The idle player resumes and speeds up the battle and builds nothing. It
 //   must lose every mission; only the tutorial (the first world's first
 //   mission) lets it live through its first wave.
 //
 // Both play the headless backend (nothing is rasterised; the draw callback is
-// switched off too). One test suite per mission: a mission takes about 30 s
-// under the sanitizers, most of it the scripted player's two games.
+// switched off too). One test suite per mission, so the missions run side by
+// side and each keeps its own time limit.
 //
-// Each mission's scripted game is played twice: the outcome, lives and stars
-// are the same both times.
+// The battle is deterministic for a seed, so the scripted player's game is
+// played once and compared with the outcome recorded for its mission in
+// kRecordedScriptedOutcomes below: equal on every run and on every machine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +52,10 @@
 #include "Engine/iLogic.h"
 #include "GameDriver.h"
 #include "Gfx/path/cPath.h"
+#include "Progress/TowersHierarchyMap.h"
 #include "Progress/cGameState.h"
+#include "Progress/cNode.h"
+#include "Progress/cTowersHierarchy.h"
 #include "Progress/cToolTip.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowerSlot.h"
@@ -57,6 +68,9 @@ namespace {
 constexpr int kBalanceScreenWidth = 1024, kBalanceScreenHeight = 768;
 // Centres of the battle's own buttons in "game/game.xml".
 constexpr int kBalanceSpeedUpX = 852, kBalancePauseX = 916, kBalanceButtonY = 36;
+// A dragged tower floats this far above the pointer ("floating_tower_delta_ipad"
+// of "game/towers.xml"): the drop is made this far below the cell.
+constexpr int kBalanceTowerLift = 56;
 // Frames between two looks at the money (a frame is 16 ms; with the speed-up
 // about a second of battle time).
 constexpr int kDecisionFrames = 10;
@@ -71,6 +85,8 @@ struct CampaignMission {
   int worldNumber = 0;
   int missionIndex = 0;
   bool hasLevel = false;
+  // Paths that the mission's waves send ground units along.
+  std::set<int> groundPaths;
 };
 
 std::string readCampaignFile(const std::string& relative) {
@@ -89,6 +105,19 @@ std::vector<CampaignMission> listCampaignMissions() {
   for (std::size_t w = 0; w < worldNodes.size(); ++w) {
     const std::string path(worldNodes[w]->getAttributeUtf8("path"));
     const int number = std::atoi(std::string(worldNodes[w]->getAttributeUtf8("world_number")).c_str());
+    // Unit types that fly ("kind" 2 in the world's unit table).
+    std::set<std::string> aircraft;
+    const std::string unitsText = readCampaignFile(std::string(worldNodes[w]->getAttributeUtf8("units_path")));
+    Engine::cXML unitsDoc(unitsText.data(), unitsText.size());
+    Engine::iXML* units = nullptr;
+    if (unitsDoc.getChild("units", units) && units)
+      for (int u = 0; u < units->getChildCount(); ++u) {
+        Engine::iXML* unit = nullptr;
+        std::string unitName;
+        if (units->getChildAt(u, unit, &unitName) && unit &&
+            unit->getAttributeUtf8("kind") == "2")
+          aircraft.insert(unitName);
+      }
     const std::string worldText = readCampaignFile(path);
     Engine::cXML world(worldText.data(), worldText.size());
     Engine::XmlNodeList missions;
@@ -104,6 +133,16 @@ std::vector<CampaignMission> listCampaignMissions() {
       mission.hasLevel = missions[m]->getChild("background", background) && background &&
                          background->getChild("pathes", paths) && paths &&
                          missions[m]->getChild("waves", waves) && waves;
+      Engine::XmlNodeList waveNodes;
+      if (waves) waves->countChildrenByName("wave", waveNodes);
+      for (Engine::iXML* wave : waveNodes) {
+        Engine::iXML* enemies = nullptr;
+        Engine::XmlNodeList groups;
+        if (wave->getChild("enemies", enemies) && enemies) enemies->countChildrenByName("group", groups);
+        for (Engine::iXML* group : groups)
+          if (!aircraft.count(std::string(group->getAttributeUtf8("enemy_id"))))
+            mission.groundPaths.insert(std::atoi(std::string(group->getAttributeUtf8("path_id")).c_str()));
+      }
       out.push_back(mission);
     }
   }
@@ -115,27 +154,67 @@ struct MissionOutcome {
   bool ended = false;
   bool won = false;
   int lives = 0;
+  // The grade shown on the mission-over screen: 1 to 3 stars, 0 for a win
+  // with few lives or a loss.
   int stars = 0;
-  int resultState = 0;
+  // Stars credited to the profile (from the mission's "money_finish").
+  int starsEarned = 0;
   // Waves begun when the mission ended (1 = it ended in the first wave).
   int wavesBegun = 0;
   int towersBuilt = 0;
   int upgrades = 0;
   int frames = 0;
-  bool operator==(const MissionOutcome& o) const {
-    return ended == o.ended && won == o.won && lives == o.lives && stars == o.stars &&
-           resultState == o.resultState && wavesBegun == o.wavesBegun &&
-           towersBuilt == o.towersBuilt && upgrades == o.upgrades;
-  }
 };
 
 std::string describeOutcome(const MissionOutcome& o) {
   std::ostringstream text;
   text << (o.ended ? (o.won ? "won" : "lost") : "not ended") << " with " << o.lives
-       << " lives, " << o.stars << " stars, result state " << o.resultState << ", in wave "
+       << " lives, " << o.stars << " stars (" << o.starsEarned << " credited), in wave "
        << o.wavesBegun << ", " << o.towersBuilt << " towers built, " << o.upgrades
        << " upgrades, " << o.frames << " frames";
   return text.str();
+}
+
+// The scripted player's game on the fixed seed, per mission: every mission
+// won, with these lives left, stars, towers built and upgrades bought (none:
+// a new profile has bought no upgrade level in the shop, and the battle
+// offers only the levels bought). A campaign retuned on purpose
+// (tools/campaign/waves.py, the tower or unit tables) plays differently:
+// then play the missions, check that the balance still holds (all won,
+// stars spread, difficulty rising) and write the new figures here.
+struct RecordedScriptedOutcome {
+  const char* mission;
+  int lives;
+  int stars;
+  int towersBuilt;
+  int upgrades;
+};
+const RecordedScriptedOutcome kRecordedScriptedOutcomes[] = {
+    // mission          lives stars towers upgrades
+    {"World1Mission1", 11, 1, 10, 0},
+    {"World1Mission2", 20, 3, 15, 0},
+    {"World1Mission3", 7, 1, 16, 0},
+    {"World1Mission4", 14, 2, 28, 0},
+    {"World1Mission5", 18, 2, 31, 0},
+    {"World1Mission6", 18, 2, 38, 0},
+    {"World2Mission1", 19, 3, 23, 0},
+    {"World2Mission2", 9, 1, 23, 0},
+    {"World2Mission3", 17, 2, 32, 0},
+    {"World2Mission4", 4, 0, 36, 0},
+    {"World2Mission5", 13, 1, 47, 0},
+    {"World2Mission6", 17, 2, 44, 0},
+    {"World3Mission1", 17, 2, 41, 0},
+    {"World3Mission2", 17, 2, 30, 0},
+    {"World3Mission3", 3, 0, 45, 0},
+    {"World3Mission4", 7, 1, 55, 0},
+    {"World3Mission5", 5, 1, 39, 0},
+    {"World3Mission6", 12, 1, 45, 0},
+};
+
+const RecordedScriptedOutcome* recordedOutcome(const std::string& mission) {
+  for (const RecordedScriptedOutcome& r : kRecordedScriptedOutcomes)
+    if (mission == r.mission) return &r;
+  return nullptr;
 }
 
 void drawNothing() {}
@@ -190,8 +269,10 @@ class MissionPlayer {
     outcome.ended = game->getState() == cGame::kMissionOverDialog;
     outcome.won = outcome.ended && state->m_lives > 0;
     outcome.lives = state->m_lives;
-    outcome.stars = game->getStarsEarned();
-    outcome.resultState = game->getResultState();
+    // Result states 2 to 4 are one to three stars; the others none.
+    const int resultState = game->getResultState();
+    outcome.stars = outcome.won && resultState >= 2 && resultState <= 4 ? resultState - 1 : 0;
+    outcome.starsEarned = game->getStarsEarned();
     outcome.wavesBegun = int(state->m_currentWave) + 1;
     outcome.towersBuilt = m_built;
     outcome.upgrades = m_upgrades;
@@ -225,7 +306,8 @@ class MissionPlayer {
   void collectCandidateCells(cGame& game) {
     cWorld* world = game.getWorld();
     std::vector<Engine::cVector2> entries;
-    for (cPath* path : world->getPaths())
+    for (cPath* path : world->getPaths()) {
+      if (!m_mission.groundPaths.count(path->getId())) continue;
       for (unsigned s = 0; s < path->getSampleCount(); ++s) {
         Engine::cVector2 p;
         if (path->getSample(s, &p) && p.x >= 0 && p.y >= 0 && p.x < world->getFieldWidth() &&
@@ -234,6 +316,7 @@ class MissionPlayer {
           break;
         }
       }
+    }
     std::vector<Engine::cVector2> cells, small;
     world->collectCellCenters(2, cells);
     world->collectCellCenters(1, small);
@@ -263,7 +346,7 @@ class MissionPlayer {
     int cheapestSlot = -1;
     for (int i = 0; i < bar->getTowerSlotCount(); ++i) {
       cTowerSlot* slot = bar->getTowerSlot(i);
-      if (slot && slot->getPrice() > 0 &&
+      if (slot && slot->getPrice() > 0 && firesAtInfantry(game, i) &&
           (cheapestSlot < 0 || slot->getPrice() < bar->getTowerSlot(cheapestSlot)->getPrice()))
         cheapestSlot = i;
     }
@@ -289,6 +372,16 @@ class MissionPlayer {
     return false;
   }
 
+  // Whether the tower type of bar slot `slot` (the bar shows the world's
+  // tower types in order) fires at infantry.
+  static bool firesAtInfantry(cGame& game, int slot) {
+    const unsigned world = unsigned(game.getWorld()->getWorldNumber());
+    const cTowersHierarchy* trees = getTowersHierarchy(world);
+    const cNode* root = trees ? trees->getRootNode(unsigned(slot)) : nullptr;
+    constexpr int kInfantry = 0;
+    return root && root->getTowerName() != "engineer" && root->getHitCoefficient(0, kInfantry) > 0.0f;
+  }
+
   Engine::cVector2 toScreen(cGame& game, Engine::cVector2 p) {
     game.getPanZoom()->worldToScreen(p);
     return p;
@@ -296,8 +389,12 @@ class MissionPlayer {
 
   bool build(cGame& game, int slotIndex) {
     cTowersManager* towers = game.getTowersManager();
+    // The first tower type stands on a cell of either size, the others
+    // only on large ones (cTowerBase's platform sizes).
+    const std::uint8_t size = slotIndex == 0 ? 1 : 2;
+    cWorld* world = game.getWorld();
     auto cell = std::find_if(m_cells.begin(), m_cells.end(), [&](const Engine::cVector2& c) {
-      return towers->isPlaceFree(c, nullptr);
+      return world->isBuildable(c) >= size && towers->isPlaceFree(c, nullptr);
     });
     if (cell == m_cells.end()) return false;
     const Engine::cVector2 target = toScreen(game, *cell);
@@ -312,9 +409,9 @@ class MissionPlayer {
     m_driver->step(2);
     m_driver->movePointer(sx, sy - 30);
     m_driver->step(2);
-    m_driver->movePointer(int(target.x), int(target.y));
+    m_driver->movePointer(int(target.x), int(target.y) + kBalanceTowerLift);
     m_driver->step(3);
-    m_driver->release(int(target.x), int(target.y));
+    m_driver->release(int(target.x), int(target.y) + kBalanceTowerLift);
     m_driver->step(3);
     if (towers->getTowers().size() > before)
       ++m_built;
@@ -366,30 +463,35 @@ class CampaignBalanceCase : public ::testing::Test {
     ASSERT_TRUE(first.ended) << missionName(m_mission) << ": " << describeOutcome(first);
     const bool tutorial = m_mission.worldIndex == 0 && m_mission.missionIndex == 0;
     if (m_scripted) {
-      // Missions the scripted player does not win yet: their waves are still
-      // to be tuned (tools/campaign/waves.py). They must still play the same
-      // way on every run; once one is won, its entry goes.
-      static const std::set<std::string> kNotYetBalanced = {
-          "World1Mission5", "World2Mission2", "World2Mission4", "World2Mission5",
-          "World3Mission1", "World3Mission2", "World3Mission3", "World3Mission4",
-          "World3Mission5", "World3Mission6"};
-      if (kNotYetBalanced.count(missionName(m_mission)))
-        EXPECT_FALSE(first.won) << missionName(m_mission)
-                                << " is won now: take it off the not-yet-balanced list";
-      else
-        EXPECT_TRUE(first.won) << missionName(m_mission) << ": the scripted player "
-                               << describeOutcome(first);
-      EXPECT_GE(first.stars, 0);
-      const MissionOutcome again = MissionPlayer(m_mission, true).play();
-      EXPECT_EQ(again, first) << "the same seed played differently: "
-                              << describeOutcome(first) << " / " << describeOutcome(again);
+      const std::string name = missionName(m_mission);
+      EXPECT_TRUE(first.won) << name << ": the scripted player " << describeOutcome(first);
+      const RecordedScriptedOutcome* recorded = recordedOutcome(name);
+      const char* const retuned =
+          "The battle is deterministic for a seed: a game that differs from the recorded one "
+          "means the campaign or the game's rules changed. If the change is on purpose (the "
+          "campaign retuned), check that the balance still holds and write the played figures "
+          "into kRecordedScriptedOutcomes in tests/App/campaign/CampaignBalanceTest.cpp; "
+          "otherwise the change broke the balance or determinism.";
+      if (!recorded) {
+        ADD_FAILURE() << name << " has no recorded outcome; played: " << describeOutcome(first)
+                      << ". " << retuned;
+      } else {
+        const bool same = first.lives == recorded->lives && first.stars == recorded->stars &&
+                          first.towersBuilt == recorded->towersBuilt &&
+                          first.upgrades == recorded->upgrades;
+        EXPECT_TRUE(same) << name << " was recorded as won with " << recorded->lives
+                          << " lives, " << recorded->stars << " stars, "
+                          << recorded->towersBuilt << " towers built, " << recorded->upgrades
+                          << " upgrades; played: " << describeOutcome(first) << ". " << retuned;
+      }
     } else {
       EXPECT_FALSE(first.won) << missionName(m_mission) << ": building nothing "
                               << describeOutcome(first);
-      if (tutorial)
+      if (tutorial) {
         EXPECT_GT(first.wavesBegun, 1)
             << "the tutorial's first wave is survived without a tower: "
             << describeOutcome(first);
+      }
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -409,7 +511,7 @@ class CampaignBalanceCase : public ::testing::Test {
   for (const CampaignMission& mission : listCampaignMissions())
     for (const bool scripted : {true, false}) {
       const std::string suite = "CampaignBalance" + missionName(mission);
-      const std::string name = scripted ? "ScriptedPlayerWinsTheSameWayEveryRun" : "IdlePlayerLoses";
+      const std::string name = scripted ? "ScriptedPlayerWinsAsRecorded" : "IdlePlayerLoses";
       ::testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
                               [=]() -> ::testing::Test* {
                                 return new CampaignBalanceCase(mission, scripted);
