@@ -1,4 +1,5 @@
-// A new player's first session through the real game.
+// A new player's whole first session through the real game, and the next
+// start over the same user folder.
 //
 // The run: the splash, the main menu with a new profile named "Zoë" typed in,
 // "Play" (the comics, then straight into the first battle), back out through
@@ -9,7 +10,11 @@
 // the base, one sold through its panel (and upgraded or repaired there when
 // the battle offers it), the battle paused and resumed, won; the hero-tower
 // phase (the best tower into the deck), the mission-over screen with its
-// stars credited once, and on into the shop. No "(EE)" is logged.
+// stars credited once; the shop (a tower level bought, the hero tower moved
+// to the collection and back into the deck); the options (the music
+// volume); the exit question, after which the game stops by itself. The
+// next start finds the profile, its stars, level, deck and volume as they
+// were. Neither run logs an "(EE)".
 //
 // Every screen and dialog is written to <build>/playthrough/NN_name.png.
 // Waiting for waves the battle runs sped up with the drawing switched off.
@@ -40,9 +45,12 @@
 #include "Enemies/cEnemyManager.h"
 #include "Engine/cProfile.h"
 #include "Engine/iLogic.h"
+#include "Engine/iSoundManager.h"
 #include "GameDriver.h"
 #include "Gfx/path/cPath.h"
 #include "Gfx/sprite/gfxSprite.h"
+#include "Gui/panels/cTabbedControlBase.h"
+#include "Gui/scroll/guiSlider.h"
 #include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiManager.h"
 #include "Menus/selection/cMissionButton.h"
@@ -50,16 +58,24 @@
 #include "Menus/selection/cSelectionManager.h"
 #include "Menus/selection/cWorldIcon.h"
 #include "Menus/selection/cWorldSelector.h"
+#include "Progress/GameStateKey.h"
 #include "Progress/cGameState.h"
 #include "Progress/cPriceButton.h"
 #include "Progress/cToolTip.h"
 #include "Progress/cTutorialManager.h"
 #include "Progress/cUpgradeButton.h"
+#include "Shop/cHeroCollection.h"
+#include "Shop/cHeroDeck.h"
+#include "Shop/cHeroTowersCollectionPage.h"
+#include "Shop/cPageTower.h"
+#include "Shop/cPageTowers.h"
+#include "Shop/cShopExtendedView.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowerSlot.h"
 #include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
 #include "Widgets/cGlowCheckBox.h"
+#include "cOptions.h"
 #include "cSelectionScreen.h"
 
 namespace {
@@ -70,6 +86,7 @@ constexpr const char* kPlayerName = "Zo\xC3\xAB";
 constexpr const char* kMenuLayout = "mainmenu/mainmenu.xml";
 constexpr const char* kSelectionLayout = "missionselector/selectionmanager.xml";
 constexpr const char* kBriefingLayout = "game/mission_goals_view.xml";
+constexpr const char* kShopLayout = "shop_extended/shop_extended_view.xml";
 // The battle's lessons wait this long before a click closes their tip.
 constexpr int kTipReadingFrames = 150;
 // A point of the first map where a click selects nothing (a field left of
@@ -199,7 +216,7 @@ class Playthrough : public ::testing::Test {
   int m_shots = 0;
 };
 
-TEST_F(Playthrough, ANewPlayersFirstSessionFromTheSplashIntoTheShop) {
+TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   const auto started = std::chrono::steady_clock::now();
   m_game = std::make_unique<test::GameDriver>();
 
@@ -503,14 +520,129 @@ TEST_F(Playthrough, ANewPlayersFirstSessionFromTheSplashIntoTheShop) {
   EXPECT_EQ(state().getIntValue("world_1_mission_0_stars", -1), starsEarned);
   EXPECT_EQ(*state().getSlotHeroTower(1), hero);
 
-  // Quit from the main menu through the exit question; the game stops by
-  // itself.
-  ASSERT_TRUE(m_game->clickWidget("shop_extended/shop_extended_view.xml", "close"));
-  m_game->step(20);
+  // The shop's lesson points at the first level of the machine gun. Its
+  // price is more than the first mission pays and the game has no bank to
+  // buy stars in: the stars of the missions after it are added here.
+  m_game->stepUntil([] { return tipShowing(); }, 120);
+  if (tipShowing()) {
+    m_game->step(kTipReadingFrames);
+    m_game->click(20, 760);
+    m_game->step(3);
+  }
+  cPageTower* towerPage = nullptr;
+  for (cTabbedControlBase* tabs = getShopView()->getTabControl(); tabs;) {
+    for (cTabbedControlPageBase* page : tabs->getPages())
+      if (page->getName() == "towers")
+        if (auto* column = dynamic_cast<cPageTowers*>(page)) towerPage = column->getTowerPage();
+    break;
+  }
+  ASSERT_NE(towerPage, nullptr);
+  const int levelPrice = towerPage->getBuyButton()->getPrice();
+  EXPECT_GT(levelPrice, state().getStars()) << "the first mission pays a level now";
+  const int starsOwned = std::max(levelPrice, state().getStars());
+  state().setStars(starsOwned);
+  // The stored level of world 1, tower type 0, node 0.
+  const std::string levelKey = formatGameStateKey3(1, 0, 0, 0);
+  // A new profile's roots are open at sub-level 1 (stored or not).
+  const int levelBefore = std::max(state().getIntValue(levelKey.c_str(), 1), 1);
+  ASSERT_TRUE(m_game->clickButton(towerPage->getBuyButton()));
+  m_game->step(5);
+  EXPECT_EQ(state().getStars(), starsOwned - levelPrice);
+  EXPECT_EQ(state().getIntValue(levelKey.c_str(), -1), levelBefore + 1);
+  const int starsAfterShop = state().getStars();
+  const int levelBought = state().getIntValue(levelKey.c_str(), -1);
+  shot("shop_level_bought");
+
+  // The heroes: the tower from the battle goes to the collection and back
+  // into the deck by the move button.
+  ASSERT_TRUE(m_game->clickWidget(kShopLayout, "collections/tab_button"));
+  m_game->step(5);
+  cHeroTowersCollectionPage* heroes = nullptr;
+  for (cTabbedControlPageBase* page : getShopView()->getTabControl()->getPages())
+    if (page->getName() == "collections") heroes = dynamic_cast<cHeroTowersCollectionPage*>(page);
+  ASSERT_NE(heroes, nullptr);
+  shot("shop_heroes");
+  clickAt(heroes->getDeckRow()->getItemCenter(0));
+  ASSERT_TRUE(m_game->clickWidget(kShopLayout, "collections/move"));
+  m_game->step(5);
+  ASSERT_EQ(state().getSlotHeroTowersCount(), 0) << "the deck gave its tower to the collection";
+  ASSERT_EQ(state().getCollectionSize(), 1u);
+  shot("shop_hero_in_collection");
+  clickAt(heroes->getCollectionRow()->getItemCenter(0));
+  ASSERT_TRUE(m_game->clickWidget(kShopLayout, "collections/move"));
+  m_game->step(5);
+  EXPECT_EQ(state().getCollectionSize(), 0u);
+  ASSERT_EQ(state().getSlotHeroTowersCount(), 1);
+  EXPECT_EQ(*state().getSlotHeroTower(1), hero) << "back in the first empty slot";
+  shot("shop_hero_in_deck");
+
+  // Out of the shop to the missions, back to the main menu.
+  ASSERT_TRUE(m_game->clickWidget(kShopLayout, "close"));
+  ASSERT_TRUE(runningWithin(App::kMissionSelection, 600)) << "mode " << m_game->mode();
+  m_game->step(10);
+  for (int i = 0; i < 3 && m_game->mode() == App::kMissionSelection; ++i) {
+    ASSERT_TRUE(m_game->clickWidget(kSelectionLayout, "btnback"));
+    m_game->step(20);
+  }
+  ASSERT_TRUE(runningWithin(App::kMainMenu, 600)) << "mode " << m_game->mode();
+  m_game->step(10);
+
+  // The options: the music at 40 %.
+  ASSERT_TRUE(m_game->clickWidget(kMenuLayout, "btnoptions"));
+  ASSERT_TRUE(runningWithin(App::kOptions, 300));
+  m_game->step(15);
+  auto* options = dynamic_cast<cOptions*>(App::getModeScreen(App::kOptions));
+  ASSERT_NE(options, nullptr);
+  guiSlider* music = options->getMusicSlider();
+  m_game->click(
+      int(music->m_origin.x + music->getTrackPosition().x + 0.4f * float(music->getLength())),
+      int(music->m_origin.y + music->getTrackPosition().y));
+  ASSERT_TRUE(m_game->stepUntil(
+      [] {
+        return std::fabs(Engine::iSoundManager::getInstance()->getMusicVolume() - 0.4f) < 0.01f;
+      },
+      30));
+  shot("options");
+  ASSERT_TRUE(m_game->clickWidget(cOptions::kLayout, "btnleft"));
+  ASSERT_TRUE(runningWithin(App::kMainMenu, 300));
+  EXPECT_NEAR(state().getFloatValue("Music", 0), 0.4f, 0.01f);
+  m_game->step(5);
+
+  // Quit through the exit question: the game stops by itself.
+  ASSERT_TRUE(m_game->clickWidget(kMenuLayout, "btnexit"));
+  m_game->step(3);
+  shot("exit_question");
+  ASSERT_TRUE(m_game->clickWidget("mainmenu/confirmation_exit.xml", "btnleft"));
+  m_game->step(3);
+  EXPECT_TRUE(m_game->hasQuit());
   noErrorsLogged("first run");
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   RecordProperty("seconds", std::to_string(seconds));
+
+  // The next start over the same user folder finds all of it.
+  test::GameDriver::Options again;
+  again.userFiles = m_game->userFiles();
+  m_game.reset();
+  m_game = std::make_unique<test::GameDriver>(std::move(again));
+  m_game->step(3);
+  ASSERT_TRUE(m_game->skipSplash());
+  for (int i = 0; i < 60 && !runningWithin(App::kMainMenu, 10); ++i) m_game->click(512, 384);
+  ASSERT_EQ(m_game->mode(), App::kMainMenu);
+  m_game->step(10);
+  EXPECT_FALSE(m_game->findWidget("mainmenu/profile_create.xml", "btnok"))
+      << "no new profile asked";
+  ASSERT_NE(Engine::cProfile::getInstance(), nullptr);
+  EXPECT_EQ(Engine::cProfile::getInstance()->getName(), kPlayerName);
+  EXPECT_EQ(state().getStars(), starsAfterShop);
+  EXPECT_EQ(state().getCoins(), coinsBefore);
+  EXPECT_EQ(state().getIntValue("world_1_mission_0_stars", -1), starsEarned);
+  EXPECT_EQ(state().getIntValue(levelKey.c_str(), -1), levelBought);
+  EXPECT_EQ(state().getSlotHeroTowersCount(), 1);
+  EXPECT_EQ(*state().getSlotHeroTower(1), hero);
+  EXPECT_NEAR(Engine::iSoundManager::getInstance()->getMusicVolume(), 0.4f, 0.01f);
+  shot("next_start");
+  noErrorsLogged("next start");
   std::printf("playthrough: %.1f s, %d upgrades, %d repairs in battle\n", seconds, upgrades,
               repairs);
 }
