@@ -218,6 +218,7 @@ class Playthrough : public ::testing::Test {
 
 TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   const auto started = std::chrono::steady_clock::now();
+  fs::remove_all(fs::path(GAME_BINARY_DIR) / "playthrough");
   m_game = std::make_unique<test::GameDriver>();
 
   // The splash, clicked away; a first start asks for a profile at once.
@@ -321,7 +322,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   // anti-tank lesson's tower on a big cell; tips read and closed; paused
   // once and resumed.
   int upgrades = 0, repairs = 0, sales = 0, pauses = 0;
-  bool pictured[4] = {false, false, false, false};
+  bool pictured[5] = {false, false, false, false, false};
   auto picture = [&](int which, const char* name) {
     if (pictured[which]) return;
     pictured[which] = true;
@@ -335,6 +336,8 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
                                      game()->getState() == cGame::kWaveFinished);
        ++look) {
     m_game->step(10);
+    if (state().m_currentWave >= 2 && game()->getEnemyManager()->getUnits().size() >= 4)
+      picture(4, "battle_in_play");
     if (tipShowing()) {
       readAndCloseTip();
       continue;
@@ -422,7 +425,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
     }
     if (damaged) {
       clickAt(onScreen(damaged->getPosition()));
-      picture(2, "tower_panel_repair");
+      picture(2, "tower_panel_damaged");
       cPriceButton* repair = game()->getTowerInfo()->getRepairButton();
       if (repair && repair->isVisible() && repair->isEnabled() &&
           state().getMoney() >= repair->getPrice()) {
@@ -440,12 +443,6 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
     if (state().getMoney() >= price) {
       const Engine::cVector2 cell = freeCell(1);
       if (cell.x >= 0.0f) build(0, cell);
-    }
-    if (look % 40 == 0) {
-      drawing(true);
-      m_game->step(1);
-      if (look == 120) shot("battle_in_play");
-      drawing(false);
     }
   }
   drawing(true);
