@@ -11,10 +11,11 @@
 // the battle offers it), the battle paused and resumed, won; the hero-tower
 // phase (the best tower into the deck), the mission-over screen with its
 // stars credited once; the shop (a tower level bought, the hero tower moved
-// to the collection and back into the deck); the options (the music
-// volume); the exit question, after which the game stops by itself. The
-// next start finds the profile, its stars, level, deck and volume as they
-// were. Neither run logs an "(EE)".
+// to the collection and back into the deck); the second mission, where a
+// tower of the bought level climbs a rank through its panel, left through
+// the battle's menu; the options (the music volume); the exit question, after which the game stops
+// by itself. The next start finds the profile, its stars, level, deck and volume as they were.
+// Neither run logs an "(EE)".
 //
 // Every screen and dialog is written to <build>/playthrough/NN_name.png.
 // Waiting for waves the battle runs sped up with the drawing switched off.
@@ -59,6 +60,7 @@
 #include "Menus/selection/cWorldIcon.h"
 #include "Menus/selection/cWorldSelector.h"
 #include "Progress/GameStateKey.h"
+#include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cPriceButton.h"
 #include "Progress/cToolTip.h"
@@ -539,7 +541,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   const int starsOwned = std::max(levelPrice, state().getStars());
   state().setStars(starsOwned);
   // The stored level of world 1, tower type 0, node 0.
-  const std::string levelKey = formatGameStateKey3(1, 0, 0, 0);
+  const std::string levelKey = formatGameStateKey3(1, getWorldNumber(0), 0, 0);
   // A new profile's roots are open at sub-level 1 (stored or not).
   const int levelBefore = std::max(state().getIntValue(levelKey.c_str(), 1), 1);
   ASSERT_TRUE(m_game->clickButton(towerPage->getBuyButton()));
@@ -573,16 +575,82 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   EXPECT_EQ(*state().getSlotHeroTower(1), hero) << "back in the first empty slot";
   shot("shop_hero_in_deck");
 
-  // Out of the shop to the missions, back to the main menu.
+  // Out of the shop to the missions: the second mission, where the level
+  // just bought lets a tower climb a rank through its panel.
   ASSERT_TRUE(m_game->clickWidget(kShopLayout, "close"));
   ASSERT_TRUE(runningWithin(App::kMissionSelection, 600)) << "mode " << m_game->mode();
   m_game->step(10);
-  for (int i = 0; i < 3 && m_game->mode() == App::kMissionSelection; ++i) {
-    ASSERT_TRUE(m_game->clickWidget(kSelectionLayout, "btnback"));
-    m_game->step(20);
+  {
+    auto* second = dynamic_cast<cMissionButton*>(
+        selection->getMissionSelector()->getMissionButtons()->getObject(2));
+    ASSERT_NE(second, nullptr);
+    clickAt(second->getOrigin() + second->getPosition(), 20);
   }
+  ASSERT_TRUE(m_game->clickWidget(kBriefingLayout, "accept"));
+  ASSERT_TRUE(runningWithin(App::kBattle, 600));
+  m_game->step(10);
+  ASSERT_EQ(state().m_currentMission, 1);
+  bool rankGained = false;
+  drawing(false);
+  for (int look = 0; look < 600 && !rankGained && game()->getState() == cGame::kPlaying; ++look) {
+    m_game->step(10);
+    if (tipShowing()) {
+      readAndCloseTip();
+      continue;
+    }
+    if (game()->hasOpenDialog()) continue;
+    if (state().m_paused) {
+      clickBox(cGame::kPauseBox);
+      continue;
+    }
+    if (!state().m_speedUp) {
+      clickBox(cGame::kSpeedUpBox);
+      continue;
+    }
+    cTowerBase* ready = nullptr;
+    for (cTowerBase* tower : towers().getTowers())
+      if (tower->getType() == 0 && tower->isReadyToUpgrade()) ready = tower;
+    if (ready) {
+      // Paused, so that no kill pays meanwhile.
+      clickBox(cGame::kPauseBox);
+      clickAt(onScreen(ready->getPosition()));
+      drawing(true);
+      m_game->step(1);
+      shot("tower_panel_upgrade");
+      drawing(false);
+      guiButton* button = firstUpgradeButton();
+      ASSERT_NE(button, nullptr);
+      const Engine::cVector2 place = ready->getPosition();
+      const int money = state().getMoney();
+      const int shown = static_cast<cPriceButton*>(button)->getPrice();
+      ASSERT_TRUE(m_game->clickButton(button));
+      m_game->step(3);
+      EXPECT_EQ(state().getMoney(), money - shown);
+      for (cTowerBase* tower : towers().getTowers())
+        if (tower->getPosition().x == place.x && tower->getPosition().y == place.y)
+          rankGained = tower->getLevel() == 1;
+      EXPECT_TRUE(rankGained) << "the tower on that cell climbed a rank";
+      if (towers().getSelectedTower()) towers().selectTower(nullptr);
+      break;
+    }
+    if (state().getMoney() >= game()->getTowersBar()->getTowerSlot(0)->getPrice()) {
+      const Engine::cVector2 cell = freeCell(1);
+      if (cell.x >= 0.0f) build(0, cell);
+    }
+  }
+  drawing(true);
+  m_game->step(1);
+  ASSERT_TRUE(rankGained) << "no tower was ready for its next rank";
+
+  // Left through the battle's menu ("Quit game" asks first) to the main menu.
+  m_game->click(980, 36);
+  m_game->step(5);
+  ASSERT_TRUE(m_game->clickWidget("game/in_game_menu.xml", "btnexit"));
+  m_game->step(5);
+  ASSERT_TRUE(m_game->clickWidget("game/confirmation_exit.xml", "btnleft"));
   ASSERT_TRUE(runningWithin(App::kMainMenu, 600)) << "mode " << m_game->mode();
   m_game->step(10);
+  EXPECT_EQ(state().getStars(), starsAfterShop);
 
   // The options: the music at 40 %.
   ASSERT_TRUE(m_game->clickWidget(kMenuLayout, "btnoptions"));
@@ -640,7 +708,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   EXPECT_NEAR(Engine::iSoundManager::getInstance()->getMusicVolume(), 0.4f, 0.01f);
   shot("next_start");
   noErrorsLogged("next start");
-  std::printf("playthrough: %.1f s, %d upgrades, %d repairs in battle\n", seconds, upgrades,
+  std::printf("playthrough: %.1f s; first mission: %d upgrades, %d repairs\n", seconds, upgrades,
               repairs);
 }
 
