@@ -21,8 +21,11 @@ namespace {
 // Long enough to end every fade at once.
 constexpr float kEndFades = 1000.0f;
 
+// Stored by the world's number, as the battle's tower trees read it: a level
+// bought here is the level the towers have in the world's missions.
 const char* levelKey(int worldIndex, int towerType, int buttonIndex) {
-  return formatGameStateKey3(GameStateKeys::kWorldTowerLevelMaxSublevel, worldIndex, towerType, buttonIndex);
+  return formatGameStateKey3(GameStateKeys::kWorldTowerLevelMaxSublevel, getWorldNumber(worldIndex),
+                             towerType, buttonIndex);
 }
 
 int currentWorldIndex(const cGameState& game) { return game.m_currentWorld; }

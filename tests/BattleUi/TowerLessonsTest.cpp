@@ -225,6 +225,45 @@ TEST_F(TowerLessonsTest, TheDeploymentLessonEndsWithTheFirstTower) {
   EXPECT_TRUE(waiting.isFinished());
 }
 
+// A lesson's display tower is built from the battle's tower trees, which the
+// next battle loads anew: leaving the battle takes the copy along, and the
+// unfinished lesson shows a fresh one from the new trees.
+TEST_F(TowerLessonsTest, DisplayTowersGoWithTheBattleAndComeBackFromTheNextTrees) {
+  auto doc = lessons(1);
+  cTutorialTowerDeployment deployment(doc.get());
+  cTutorialTowersManagement management(doc.get());
+  deployment.update(0.016f);
+  ASSERT_NE(deployment.displayTower(), nullptr);
+  ASSERT_NE(build(2, cell(6, 3)), nullptr);
+  m_state->m_heroManagement = true;
+  management.update(0.016f);
+  ASSERT_NE(management.displayTower(), nullptr);
+
+  deployment.onBattleUnloaded();
+  management.onBattleUnloaded();
+  EXPECT_EQ(deployment.displayTower(), nullptr);
+  EXPECT_EQ(management.displayTower(), nullptr);
+  EXPECT_EQ(deployment.getState(), 0);
+  EXPECT_EQ(management.getState(), 0);
+
+  // The next battle: new trees (the old nodes are freed), no tower built yet.
+  loadTowersHierarchy();
+  unlockAll();
+  m_towers->clear();
+  m_state->m_heroManagement = false;
+  for (int i = 0; i < 3; ++i) {
+    beginFrame();
+    deployment.update(0.016f);
+  }
+  ASSERT_NE(deployment.displayTower(), nullptr);
+  EXPECT_EQ(deployment.displayTower()->getNode(), root(0));
+  ASSERT_NE(build(2, cell(6, 3)), nullptr);
+  m_state->m_heroManagement = true;
+  management.update(0.016f);
+  ASSERT_NE(management.displayTower(), nullptr);
+  EXPECT_EQ(management.displayTower()->getNode(), root(2));
+}
+
 // Hero slots ---------------------------------------------------------------------
 
 TEST_F(TowerLessonsTest, TheHeroSlotLessonCarriesTheMostExperiencedTower) {

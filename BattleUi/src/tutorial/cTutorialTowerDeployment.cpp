@@ -85,6 +85,12 @@ void cTutorialTowerDeployment::update(float dt) {
   if (towers != 0) m_state = kStateFinished;
 }
 
+void cTutorialTowerDeployment::onBattleUnloaded() {
+  m_display_tower.reset();
+  m_build_places.clear();
+  if (m_state != kStateFinished) m_state = 0;
+}
+
 void cTutorialTowerDeployment::onNotify() {
   if (m_state != 1 || !tutorial_link::battleLoaded() || tutorial_link::battleHasOpenDialog() ||
       !m_hand.m_visible || !tutorial_link::inBattleMode())

@@ -112,6 +112,11 @@ void cTutorialTowersManagement::update(float dt) {
   if (link.heroTowerPlaced && link.heroTowerPlaced()) m_state = kStateFinished;
 }
 
+void cTutorialTowersManagement::onBattleUnloaded() {
+  m_display_tower.reset();
+  if (m_state != kStateFinished) m_state = 0;
+}
+
 void cTutorialTowersManagement::onNotify() {
   if (m_state != 1 || !tutorial_link::battleLoaded() || tutorial_link::battleHasOpenDialog() ||
       !m_hand.m_visible || m_hand.m_phase == cTutorialHand::kRestart)

@@ -7,6 +7,8 @@
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gui/widgets/cGlow.h"
 #include "Shop/ShopBankLink.h"
+#include "Progress/TowersHierarchyMap.h"
+#include "Progress/cTowersHierarchy.h"
 #include "ShopFixture.h"
 #include "Widgets/cAnimatedText.h"
 
@@ -34,7 +36,7 @@ class ShopBuying : public ShopFixture {
     std::map<std::string, int> levels;
     for (int type = 0; type < 4; ++type)
       for (int index = 0; index < 3; ++index)
-        levels[formatGameStateKey3(1, 0, type, index)] = levelValue(0, type, index);
+        levels[formatGameStateKey3(1, getWorldNumber(0), type, index)] = levelValue(0, type, index);
     return levels;
   }
 };
@@ -66,7 +68,7 @@ TEST_F(ShopBuying, ANewProfileHasItsRootsOpenAndBuyingWithExactlyThePriceLeavesN
 TEST_F(ShopBuying, BuyingALevelOutOpensBothBranchesAndSelectsTheFirst) {
   startGame();
   // Root of the cannons at its last sub-level; the list wraps to entry 0.
-  game().setIntValue(formatGameStateKey3(1, 0, 1, 0), 3);
+  game().setIntValue(formatGameStateKey3(1, getWorldNumber(0), 1, 0), 3);
   game().setStars(1000);
   openShop();
   ASSERT_TRUE(m_game->clickWidget(kShopLayout, "towers/btntower_b"));
@@ -151,7 +153,7 @@ TEST_F(ShopBuying, LockedAndUnpricedLevelsCannotBeBought) {
   // are negative: neither can be bought, and no stars are ever given.
   startGame();
   game().setStars(1000);
-  game().setIntValue(formatGameStateKey3(1, 0, 0, 1), 0);
+  game().setIntValue(formatGameStateKey3(1, getWorldNumber(0), 0, 1), 0);
   openShop();
   cPageTowerSub& machineGuns = subPage(0);
   cNode* heavy = machineGuns.getButton(1)->getNode();
@@ -214,6 +216,10 @@ TEST_F(ShopBuying, LevelsAndStarsSurviveAProfileReloadAndARestart) {
   EXPECT_EQ(storedLevels(), levels);
   openShop();
   EXPECT_EQ(subPage(0).getButton(0)->getNode()->getMaxSublevel(), 3);
+  // The battle builds its tower trees anew from the stored levels: the
+  // world's towers have what was bought.
+  loadTowersHierarchy();
+  EXPECT_EQ(getTowersHierarchy(unsigned(getWorldNumber(0)))->getRootNode(0)->getMaxSublevel(), 3);
 }
 
 TEST_F(ShopBuying, BuyingEveryTreeOutCompletesTheWorldsAchievement) {

@@ -20,6 +20,7 @@
 #include "Gui/panels/cTabbedControlBase.h"
 #include "Gui/widgets/guiManager.h"
 #include "Progress/GameStateKey.h"
+#include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
 #include "Shop/cPageTower.h"
@@ -134,7 +135,7 @@ class ShopFixture : public ::testing::Test {
     m_game->step(2);
   }
   int levelValue(int world, int type, int index) {
-    return game().getIntValue(formatGameStateKey3(1, world, type, index), -1);
+    return game().getIntValue(formatGameStateKey3(1, getWorldNumber(world), type, index), -1);
   }
   int reportsNamed(const std::string& name) const {
     int count = 0;
