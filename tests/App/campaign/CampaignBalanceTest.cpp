@@ -217,8 +217,6 @@ const RecordedScriptedOutcome* recordedOutcome(const std::string& mission) {
   return nullptr;
 }
 
-void drawNothing() {}
-
 // One mission played in a game of its own.
 class MissionPlayer {
  public:
@@ -236,7 +234,7 @@ class MissionPlayer {
     cGame* game = getGame();
     cGameState* state = cGameState::getInstance();
     // Nothing is drawn while the battle plays: only its simulation counts.
-    if (Engine::iLogic* logic = Engine::iLogic::getInstance()) logic->setDrawCallback(drawNothing);
+    test::GameDriver::setDrawing(false);
     collectCandidateCells(*game);
 
     int frame = 0;

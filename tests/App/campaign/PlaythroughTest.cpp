@@ -97,8 +97,6 @@ constexpr int kQuietX = 512, kQuietY = 300;
 // The dragged tower floats this far above the pointer.
 constexpr int kLift = 56;
 
-void drawNothing() {}
-
 class Playthrough : public ::testing::Test {
  protected:
   bool runningWithin(int mode, int frames) {
@@ -115,10 +113,7 @@ class Playthrough : public ::testing::Test {
   }
   // Waiting for waves: nothing is drawn (a picture needs drawing() again
   // and one frame).
-  static void drawing(bool on) {
-    if (Engine::iLogic* logic = Engine::iLogic::getInstance())
-      logic->setDrawCallback(on ? App::onDraw : drawNothing);
-  }
+  static void drawing(bool on) { test::GameDriver::setDrawing(on); }
   void noErrorsLogged(const char* run) {
     for (const std::string& line : m_game->log())
       EXPECT_EQ(line.find("(EE)"), std::string::npos) << run << ": " << line;

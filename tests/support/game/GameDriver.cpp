@@ -464,6 +464,15 @@ bool GameDriver::enterMainMenuWithProfile() {
   return true;
 }
 
+namespace {
+void drawNothing() {}
+}  // namespace
+
+void GameDriver::setDrawing(bool on) {
+  if (Engine::iLogic* logic = Engine::iLogic::getInstance())
+    logic->setDrawCallback(on ? App::onDraw : drawNothing);
+}
+
 bool GameDriver::enterBattle(int worldIndex, int missionIndex) {
   cGameState* state = cGameState::getInstance();
   if (!state) return false;

@@ -138,6 +138,9 @@ class GameDriver {
   bool enterBattle(int worldIndex, int missionIndex);
   // Moves the injected clock on without a frame (a slow load, a long pause).
   void advanceClock(std::int64_t milliseconds);
+  // Frames with or without drawing: off, only the simulation runs (a
+  // screenshot needs drawing on again and one frame).
+  static void setDrawing(bool on);
   std::int64_t clockMs() const { return m_clockMs; }
 
   // Input (logical 1024 x 768 coordinates) ---------------------------------------
