@@ -21,7 +21,7 @@
 // and the resident memory of the process with the battle running (rss_mb).
 //
 // - BM_BusyBattleReplay: the busy scene stepped a fixed number of times
-//   (topped up after every step), timed as a whole and reported per step.
+//   (topped up after every step); ms_per_step is the CPU of one step.
 //   Its label is a fingerprint of the battle afterwards (every unit's id,
 //   position and health, every tower's health, bullets, money and the next
 //   draw of the simulation generator): a change that only makes the battle
@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -63,6 +64,7 @@
 #include "Towers/cBulletsManager.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowersManager.h"
+#include "Widgets/cFloatingText.h"
 
 namespace {
 
@@ -248,6 +250,8 @@ class BusyBattle {
     st.counters["interceptors"] = double(game->getInterceptorsManager()->getInterceptors().size());
     if (cExplodingManager* effects = cExplodingManager::getInstance())
       st.counters["emitters"] = double(effects->getEmitters().size());
+    if (cFloatingText* texts = game->getFloatingText())
+      st.counters["texts"] = double(texts->getItems().size());
   }
 
  private:
@@ -318,6 +322,13 @@ void BM_BattleFrameDraw(benchmark::State& st) {
   forgetRecordedCalls();
 }
 
+// CPU time of this thread: on a shared machine it counts only our own work.
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 std::uint32_t mixBits(std::uint32_t h, std::uint32_t bits) {
   for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xFFu)) * 16777619u;
   return h;
@@ -361,10 +372,10 @@ void BM_BusyBattleReplay(benchmark::State& st) {
     }
     st.ResumeTiming();
     for (int i = 0; i < kReplaySteps; ++i) {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = threadCpuSeconds();
       if (cExplodingManager* effects = cExplodingManager::getInstance()) effects->update(cGame::kStep);
       scene.game()->simulate(cGame::kStep);
-      steppedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      steppedSeconds += threadCpuSeconds() - start;
       st.PauseTiming();
       scene.topUp();
       st.ResumeTiming();
