@@ -246,7 +246,7 @@ cEnemyBase* cEnemyManager::findTarget(const Engine::cVector2& position, const fl
   // (target ids grow in creation order, which is the list's order).
   std::uint32_t best = kNoBest;
   cEnemyBase* result = nullptr;
-  forUnitsNear(position, range, [&](cEnemyBase* unit) {
+  forUnitsNear(position, range, kind, [&](cEnemyBase* unit) {
     if (kind != cEnemyBase::kAnyKind && unit->getKind() != kind) return;
     if (!unit->isTargetable()) return;
     if (towerNode && towerNode->getHitCoefficient(level, unit->getUnitId()) <= 0.0f) return;
@@ -271,7 +271,7 @@ cEnemyBase* cEnemyManager::findUnitNearestToExit(const Engine::cVector2& positio
                                                  const bool& otherKinds) {
   std::uint32_t best = kNoBest;
   cEnemyBase* result = nullptr;
-  forUnitsNear(position, range, [&](cEnemyBase* unit) {
+  forUnitsNear(position, range, cEnemyBase::kAnyKind, [&](cEnemyBase* unit) {
     const int unitKind = unit->getKind();
     const bool kindFits = kind == cEnemyBase::kAnyKind || (!otherKinds && unitKind == kind) ||
                           (otherKinds && unitKind != kind);
@@ -320,7 +320,8 @@ void cEnemyManager::rebuildGrid() {
     }
     const int cx = std::clamp(int((p.x - m_gridX) / kGridCell), 0, m_gridW - 1);
     const int cy = std::clamp(int((p.y - m_gridY) / kGridCell), 0, m_gridH - 1);
-    m_grid[std::size_t(cy) * std::size_t(m_gridW) + std::size_t(cx)].push_back({p.x, p.y, unit});
+    m_grid[std::size_t(cy) * std::size_t(m_gridW) + std::size_t(cx)].push_back(
+        {p.x, p.y, unit->getKind(), unit});
   }
 }
 
@@ -331,7 +332,7 @@ bool cEnemyManager::gridServes(const Engine::cVector2& p, float reach) const {
 }
 
 template <class Visit>
-void cEnemyManager::forUnitsNear(const Engine::cVector2& p, float reach, Visit visit) {
+void cEnemyManager::forUnitsNear(const Engine::cVector2& p, float reach, int kind, Visit visit) {
   if (!gridServes(p, reach)) {
     for (cEnemyBase* unit : m_units) visit(unit);
     return;
@@ -349,6 +350,7 @@ void cEnemyManager::forUnitsNear(const Engine::cVector2& p, float reach, Visit v
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
       for (const sGridEntry& entry : m_grid[std::size_t(y) * std::size_t(m_gridW) + std::size_t(x)]) {
+        if (kind != cEnemyBase::kAnyKind && entry.kind != kind) continue;
         const float dx = entry.x - p.x, dy = entry.y - p.y;
         if (dx * dx + dy * dy <= r2) visit(entry.unit);
       }
@@ -361,7 +363,7 @@ void cEnemyManager::collectUnitsNear(const Engine::cVector2& p, float reach, int
     out.assign(m_units.begin(), m_units.end());
     return;
   }
-  forUnitsNear(p, reach, [&](cEnemyBase* unit) { out.push_back(unit); });
+  forUnitsNear(p, reach, cEnemyBase::kAnyKind, [&](cEnemyBase* unit) { out.push_back(unit); });
   // Target ids grow in creation order, which is the list's order.
   const auto byId = [](cEnemyBase* a, cEnemyBase* b) { return a->getTargetId() < b->getTargetId(); };
   std::sort(out.begin(), out.end(), byId);

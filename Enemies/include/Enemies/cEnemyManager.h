@@ -125,8 +125,10 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   bool gridServes(const Engine::cVector2& p, float reach) const;
   // Calls visit(unit) for every listed unit whose disc may lie within
   // `reach` of p (all units with the reference scan), in no set order.
+  // Visits every unit within reach (and maybe more); units of a kind other
+  // than `kind` (unless it is cEnemyBase::kAnyKind) may be left out.
   template <class Visit>
-  void forUnitsNear(const Engine::cVector2& p, float reach, Visit visit);
+  void forUnitsNear(const Engine::cVector2& p, float reach, int kind, Visit visit);
   void updateEngineSounds(const bool present[kEngineSoundSlots]);
 
   std::unique_ptr<cHealthBar> m_healthBar;
@@ -154,6 +156,7 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   // of reach without touching them.
   struct sGridEntry {
     float x, y;
+    int kind;
     cEnemyBase* unit;
   };
   std::vector<std::vector<sGridEntry>> m_grid;
