@@ -20,6 +20,13 @@
 // frame shows a moved scene. Counters: the live counts, draw calls per frame,
 // and the resident memory of the process with the battle running (rss_mb).
 //
+// - BM_BusyBattleReplay: the busy scene stepped a fixed number of times
+//   (topped up after every step); ms_per_step is the CPU of one step.
+//   Its label is a fingerprint of the battle afterwards (every unit's id,
+//   position and health, every tower's health, bullets, money and the next
+//   draw of the simulation generator): a change that only makes the battle
+//   faster leaves it as it was.
+//
 // - BM_WholeMissionHeadless: the first mission from its start to its end
 //   with a dozen machine guns and lives enough to play every wave, stepped by the
 //   battle's own update at 60 steps per second of battle time with nothing
@@ -30,6 +37,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -53,6 +64,7 @@
 #include "Towers/cBulletsManager.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowersManager.h"
+#include "Widgets/cFloatingText.h"
 
 namespace {
 
@@ -238,6 +250,8 @@ class BusyBattle {
     st.counters["interceptors"] = double(game->getInterceptorsManager()->getInterceptors().size());
     if (cExplodingManager* effects = cExplodingManager::getInstance())
       st.counters["emitters"] = double(effects->getEmitters().size());
+    if (cFloatingText* texts = game->getFloatingText())
+      st.counters["texts"] = double(texts->getItems().size());
   }
 
  private:
@@ -308,10 +322,80 @@ void BM_BattleFrameDraw(benchmark::State& st) {
   forgetRecordedCalls();
 }
 
+// CPU time of this thread: on a shared machine it counts only our own work.
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+std::uint32_t mixBits(std::uint32_t h, std::uint32_t bits) {
+  for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xFFu)) * 16777619u;
+  return h;
+}
+
+std::uint32_t mixFloat(std::uint32_t h, float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return mixBits(h, bits);
+}
+
+// The simulation's state after a replay, as one number.
+std::uint32_t battleFingerprint(cGame* game) {
+  std::uint32_t h = 2166136261u;
+  for (cEnemyBase* unit : game->getEnemyManager()->getUnits()) {
+    h = mixBits(h, std::uint32_t(unit->getTargetId()));
+    h = mixFloat(h, unit->getPosition().x);
+    h = mixFloat(h, unit->getPosition().y);
+    h = mixFloat(h, unit->getHealth());
+  }
+  for (cTowerBase* tower : game->getTowersManager()->getTowers()) {
+    h = mixBits(h, std::uint32_t(tower->getTargetId()));
+    h = mixFloat(h, tower->getHealth());
+  }
+  h = mixBits(h, std::uint32_t(game->getBulletsManager()->getBullets().size()));
+  h = mixBits(h, std::uint32_t(game->getInterceptorsManager()->getInterceptors().size()));
+  h = mixBits(h, std::uint32_t(cGameState::getInstance()->getMoney()));
+  return mixBits(h, std::uint32_t(Engine::randomRaw(0)));
+}
+
+void BM_BusyBattleReplay(benchmark::State& st) {
+  constexpr int kReplaySteps = 300;
+  std::uint32_t fingerprint = 0;
+  double steppedSeconds = 0.0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    BusyBattle scene(int(st.range(0)));
+    if (!scene.ready()) {
+      st.SkipWithError("the battle did not start");
+      return;
+    }
+    st.ResumeTiming();
+    for (int i = 0; i < kReplaySteps; ++i) {
+      const double start = threadCpuSeconds();
+      if (cExplodingManager* effects = cExplodingManager::getInstance()) effects->update(cGame::kStep);
+      scene.game()->simulate(cGame::kStep);
+      steppedSeconds += threadCpuSeconds() - start;
+      st.PauseTiming();
+      scene.topUp();
+      st.ResumeTiming();
+    }
+    st.PauseTiming();
+    fingerprint = battleFingerprint(scene.game());
+    scene.count(st);
+    st.ResumeTiming();
+  }
+  char label[32];
+  std::snprintf(label, sizeof label, "state %08x", unsigned(fingerprint));
+  st.SetLabel(label);
+  st.counters["ms_per_step"] = steppedSeconds * 1000.0 / double(st.iterations() * kReplaySteps);
+}
+
 void BM_WholeMissionHeadless(benchmark::State& st) {
   double battleSeconds = 0.0;
   double wallSeconds = 0.0;
   int wavesPlayed = 0;
+  int lives = 0, money = 0;
   for (auto _ : st) {
     st.PauseTiming();
     RunningBattle battle(false);
@@ -352,6 +436,8 @@ void BM_WholeMissionHeadless(benchmark::State& st) {
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     battleSeconds += double(steps) * cGame::kStep;
     wavesPlayed = int(state->m_currentWave) + 1;
+    lives = state->m_lives;
+    money = state->getMoney();
     const bool ended = game->getState() != cGame::kPlaying;
     st.ResumeTiming();
     if (!ended) {
@@ -361,11 +447,15 @@ void BM_WholeMissionHeadless(benchmark::State& st) {
   }
   st.counters["battle_s"] = battleSeconds / double(st.iterations());
   st.counters["waves"] = double(wavesPlayed);
+  // The outcome, in the label: the same on every run and after every change
+  // that only makes the battle faster.
+  st.SetLabel("lives " + std::to_string(lives) + ", money " + std::to_string(money));
   st.counters["x_real_time"] = wallSeconds > 0.0 ? battleSeconds / wallSeconds : 0.0;
 }
 
 BENCHMARK(BM_BattleStep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyBattleReplay)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeMissionHeadless)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -43,6 +43,7 @@ cConstructionsManager::~cConstructionsManager() {
   m_constructions.clear();
   for (cHedgehogPushChain* chain : m_chains) delete chain;
   m_chains.clear();
+  m_chainOf.clear();
   m_collisionObjects.clear();
   m_crossroads.clear();
 }
@@ -145,6 +146,8 @@ void cConstructionsManager::update(float dt) {
   }
   for (auto it = m_chains.begin(); it != m_chains.end();) {
     if ((*it)->empty()) {
+      const cHedgehogPushChain* gone = *it;
+      std::erase_if(m_chainOf, [gone](const auto& entry) { return entry.second == gone; });
       delete *it;
       it = m_chains.erase(it);
     } else {
@@ -178,6 +181,7 @@ void cConstructionsManager::reset() {
   while (!m_constructions.empty()) discard(m_constructions.front());
   for (cHedgehogPushChain* chain : m_chains) delete chain;
   m_chains.clear();
+  m_chainOf.clear();
   for (auto& zone : m_crossroads) zone->reset();
   m_collisionObjects.clear();
 }
@@ -229,6 +233,11 @@ void cConstructionsManager::addCollisionObject(iCollisionObject* object) {
     return;
   m_collisionObjects.push_back(object);
   m_chains.push_back(new cHedgehogPushChain(object));
+  indexChain(m_chains.back());
+}
+
+void cConstructionsManager::indexChain(cHedgehogPushChain* chain) {
+  for (iCollisionObject* object : chain->getObjects()) m_chainOf[object] = chain;
 }
 
 void cConstructionsManager::removeCollisionObject(iCollisionObject* object) {
@@ -238,13 +247,20 @@ void cConstructionsManager::removeCollisionObject(iCollisionObject* object) {
       m_collisionObjects.end());
   releaseCrossroad(object);
   if (cHedgehogPushChain* chain = findChain(object)) chain->remove(object);
+  m_chainOf.erase(object);
 }
 
 void cConstructionsManager::addChain(cHedgehogPushChain* chain) {
-  if (chain) m_chains.push_back(chain);
+  if (!chain) return;
+  m_chains.push_back(chain);
+  indexChain(chain);
 }
 
 cHedgehogPushChain* cConstructionsManager::findChain(iCollisionObject* object) const {
+  const auto filed = m_chainOf.find(object);
+  if (filed == m_chainOf.end()) return nullptr;
+  if (filed->second->contains(object)) return filed->second;
+  // An object is in one chain at most: the first that holds it.
   for (cHedgehogPushChain* chain : m_chains)
     if (chain->contains(object)) return chain;
   return nullptr;
@@ -274,18 +290,22 @@ bool cConstructionsManager::processContacts(iCollisionObject* object,
     wire->destroy();
     removeConstruction(wire);
   }
+  // The contact and the heading are the cheap tests and rule out nearly
+  // every chain, so they come before the bridge levels.
+  const float radius = object->getRadius();
   for (cHedgehogPushChain* chain : m_chains) {
     if (chain == own || chain->empty()) continue;
     iCollisionObject* e = chain->back();
+    const float reach = radius + e->getRadius();
+    const Engine::cVector2 d = *e->getPosition() - *position;
+    if (!(reach * reach > d.x * d.x + d.y * d.y && direction.x * d.x + direction.y * d.y > 0.0f))
+      continue;
     if (object->isUnderBridge() != e->isUnderBridge() &&
         !(nearBridgeEnd(object) && nearBridgeEnd(e)))
       continue;
-    const float reach = object->getRadius() + e->getRadius();
-    const Engine::cVector2 d = *e->getPosition() - *position;
-    if (reach * reach > d.x * d.x + d.y * d.y && direction.x * d.x + direction.y * d.y > 0.0f) {
-      m_chains.push_back(new cHedgehogPushChain(*own, *chain));
-      return true;
-    }
+    m_chains.push_back(new cHedgehogPushChain(*own, *chain));
+    indexChain(m_chains.back());
+    return true;
   }
   return false;
 }

@@ -246,7 +246,7 @@ cEnemyBase* cEnemyManager::findTarget(const Engine::cVector2& position, const fl
   // (target ids grow in creation order, which is the list's order).
   std::uint32_t best = kNoBest;
   cEnemyBase* result = nullptr;
-  forUnitsNear(position, range, [&](cEnemyBase* unit) {
+  forUnitsNear(position, range, kind, [&](cEnemyBase* unit) {
     if (kind != cEnemyBase::kAnyKind && unit->getKind() != kind) return;
     if (!unit->isTargetable()) return;
     if (towerNode && towerNode->getHitCoefficient(level, unit->getUnitId()) <= 0.0f) return;
@@ -271,7 +271,7 @@ cEnemyBase* cEnemyManager::findUnitNearestToExit(const Engine::cVector2& positio
                                                  const bool& otherKinds) {
   std::uint32_t best = kNoBest;
   cEnemyBase* result = nullptr;
-  forUnitsNear(position, range, [&](cEnemyBase* unit) {
+  forUnitsNear(position, range, cEnemyBase::kAnyKind, [&](cEnemyBase* unit) {
     const int unitKind = unit->getKind();
     const bool kindFits = kind == cEnemyBase::kAnyKind || (!otherKinds && unitKind == kind) ||
                           (otherKinds && unitKind != kind);
@@ -306,7 +306,11 @@ void cEnemyManager::rebuildGrid() {
   m_gridY = minY;
   m_gridW = std::clamp(int((maxX - minX) / kGridCell) + 1, 1, kMaxGridSide);
   m_gridH = std::clamp(int((maxY - minY) / kGridCell) + 1, 1, kMaxGridSide);
-  m_grid.assign(std::size_t(m_gridW) * std::size_t(m_gridH), {});
+  // The cells keep their storage from one rebuild to the next.
+  const std::size_t cells = std::size_t(m_gridW) * std::size_t(m_gridH);
+  if (m_grid.size() < cells) m_grid.resize(cells);
+  for (std::size_t i = 0; i < cells; ++i) m_grid[i].clear();
+  m_byTargetId.assign(m_units.begin(), m_units.end());
   for (cEnemyBase* unit : m_units) {
     const Engine::cVector2& p = unit->getPosition();
     m_maxRadius = std::max(m_maxRadius, unit->getRadius());
@@ -316,15 +320,20 @@ void cEnemyManager::rebuildGrid() {
     }
     const int cx = std::clamp(int((p.x - m_gridX) / kGridCell), 0, m_gridW - 1);
     const int cy = std::clamp(int((p.y - m_gridY) / kGridCell), 0, m_gridH - 1);
-    m_grid[std::size_t(cy) * std::size_t(m_gridW) + std::size_t(cx)].push_back(unit);
+    m_grid[std::size_t(cy) * std::size_t(m_gridW) + std::size_t(cx)].push_back(
+        {p.x, p.y, unit->getKind(), unit});
   }
 }
 
-template <class Visit>
-void cEnemyManager::forUnitsNear(const Engine::cVector2& p, float reach, Visit visit) {
+bool cEnemyManager::gridServes(const Engine::cVector2& p, float reach) const {
   // Units move while they are stepped: searches made then walk the list.
-  if (m_referenceScan || m_inUpdate || !std::isfinite(reach) || !std::isfinite(p.x) ||
-      !std::isfinite(p.y)) {
+  return !m_referenceScan && !m_inUpdate && std::isfinite(reach) && std::isfinite(p.x) &&
+         std::isfinite(p.y);
+}
+
+template <class Visit>
+void cEnemyManager::forUnitsNear(const Engine::cVector2& p, float reach, int kind, Visit visit) {
+  if (!gridServes(p, reach)) {
     for (cEnemyBase* unit : m_units) visit(unit);
     return;
   }
@@ -337,10 +346,35 @@ void cEnemyManager::forUnitsNear(const Engine::cVector2& p, float reach, Visit v
   const int x1 = std::clamp(int(std::floor((p.x + r - m_gridX) / kGridCell)), 0, m_gridW - 1);
   const int y0 = std::clamp(int(std::floor((p.y - r - m_gridY) / kGridCell)), 0, m_gridH - 1);
   const int y1 = std::clamp(int(std::floor((p.y + r - m_gridY) / kGridCell)), 0, m_gridH - 1);
+  const float r2 = r * r;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
-      for (cEnemyBase* unit : m_grid[std::size_t(y) * std::size_t(m_gridW) + std::size_t(x)])
-        visit(unit);
+      for (const sGridEntry& entry : m_grid[std::size_t(y) * std::size_t(m_gridW) + std::size_t(x)]) {
+        if (kind != cEnemyBase::kAnyKind && entry.kind != kind) continue;
+        const float dx = entry.x - p.x, dy = entry.y - p.y;
+        if (dx * dx + dy * dy <= r2) visit(entry.unit);
+      }
+}
+
+void cEnemyManager::collectUnitsNear(const Engine::cVector2& p, float reach, int alsoTargetId,
+                                     std::vector<cEnemyBase*>& out) {
+  out.clear();
+  if (!gridServes(p, reach)) {
+    out.assign(m_units.begin(), m_units.end());
+    return;
+  }
+  forUnitsNear(p, reach, cEnemyBase::kAnyKind, [&](cEnemyBase* unit) { out.push_back(unit); });
+  // Target ids grow in creation order, which is the list's order.
+  const auto byId = [](cEnemyBase* a, cEnemyBase* b) { return a->getTargetId() < b->getTargetId(); };
+  std::sort(out.begin(), out.end(), byId);
+  if (alsoTargetId < 0) return;
+  const auto idBelow = [](cEnemyBase* unit, int id) { return unit->getTargetId() < id; };
+  auto near = std::lower_bound(out.begin(), out.end(), alsoTargetId, idBelow);
+  if (near != out.end() && (*near)->getTargetId() == alsoTargetId) return;
+  auto found =
+      std::lower_bound(m_byTargetId.begin(), m_byTargetId.end(), alsoTargetId, idBelow);
+  if (found != m_byTargetId.end() && (*found)->getTargetId() == alsoTargetId)
+    out.insert(near, *found);
 }
 
 void cEnemyManager::collectEnemiesInCone(std::list<cEnemyBase*>& out, float x, float y, float dirX,

@@ -1,6 +1,7 @@
 #include "Towers/cBulletBase.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Engine/MathHelpers.h"
 #include "Engine/ValueParsing.h"
@@ -198,8 +199,10 @@ void cBulletBase::applyImpactDamage() {
   if (m_targetKind == 0 || m_targetKind == 1) {
     cEnemyManager* enemies = getEnemyManager();
     if (!enemies) return;
-    std::list<cEnemyBase*> units;
-    enemies->getEnemies(units);
+    // Only the units the splash can reach, and the aimed one wherever it
+    // is, in the list's order: hits draw from the simulation generator.
+    std::vector<cEnemyBase*> units;
+    enemies->collectUnitsNear(m_aimPoint, m_range, m_targetId, units);
     for (cEnemyBase* unit : units) {
       const float c = hitCoefficient(unit);
       if (c <= 0.0f) continue;

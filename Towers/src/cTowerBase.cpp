@@ -307,6 +307,7 @@ float cTowerBase::getReloadProgress() {
 
 void cTowerBase::setPosition(const Engine::cVector2& position) {
   m_position = position;
+  if (cTowersManager* manager = cTowersManager::getInstance()) manager->towerGeometryChanged();
   if (m_burn) m_burn->setPosition(position);
 }
 
@@ -395,6 +396,7 @@ void cTowerBase::restore(Engine::iFile* file) {
   m_health = towers::readFloat(file);
   m_experience = towers::readFloat(file);
   m_selfRadius = towers::readFloat(file);
+  if (cTowersManager* manager = cTowersManager::getInstance()) manager->towerGeometryChanged();
   m_selfRadiusSq = towers::readFloat(file);
   m_levelUpToMaxPending = towers::readBool(file);
   setPosition(position);

@@ -161,6 +161,7 @@ cNode* cTowersManager::resolveNode(int type, const cHeroTowerProperties& record,
 
 void cTowersManager::addTower(cTowerBase* tower) {
   m_towers.push_back(tower);
+  m_sectorTableValid = false;
   if (tower->getType() != 0) m_onlyBasicTowers = false;
   if (tower->getType() == 2) {
     if (cTutorialManager* tutorials = getTutorialManager()) {
@@ -194,6 +195,7 @@ bool cTowersManager::discardTower(cTowerBase* tower, bool removeInterceptors) {
   const bool wasSelected = m_selectedTower == tower->getTargetId();
   forgetTower(tower);
   m_towers.remove(tower);
+  m_sectorTableValid = false;
   m_deadTowers.remove(tower);
   const TowerInterceptorsLink& link = towerInterceptorsLink();
   if (removeInterceptors && tower->getType() == cTowerBase::kControlTowerType &&
@@ -289,6 +291,7 @@ void cTowersManager::update(float dt) {
     if (tower->update(dt, fire)) {
       auto next = std::next(it);
       m_deadTowers.splice(m_deadTowers.end(), m_towers, it);
+      m_sectorTableValid = false;
       it = next;
       continue;
     }
@@ -320,6 +323,7 @@ void cTowersManager::update(float dt) {
     if (management && nearest && !isHeld(nearest)) {
       forgetTower(nearest);
       m_towers.remove(nearest);
+      m_sectorTableValid = false;
       m_floatingTower->setTower(new cFloatingTowerHandle(nearest), kPickedUp);
     }
   }
@@ -563,6 +567,7 @@ cTowerBase* cTowersManager::replaceByChild(cTowerBase* tower, cNode* child) {
   // by id and look the new tower up.
   auto it = std::find(m_towers.begin(), m_towers.end(), tower);
   if (it != m_towers.end()) *it = next;
+  m_sectorTableValid = false;
   next->copyState(tower);
   // The interceptors went over to the new tower with its state.
   discardTower(tower, false);
@@ -816,17 +821,29 @@ void cTowersManager::removeTowersOnPlaces(const std::vector<Engine::cVector2>& p
 
 cTowerBase* cTowersManager::findTowerInSector(const Engine::cVector2& position, float range,
                                               float angle, float halfSectorDeg) {
+  if (!m_sectorTableValid) {
+    m_sectorTable.clear();
+    for (cTowerBase* tower : m_towers)
+      m_sectorTable.push_back({tower->getPosition(), tower->getRadius(), tower});
+    m_sectorTableValid = true;
+  }
   cTowerBase* result = nullptr;
   float r = range;
-  for (cTowerBase* tower : m_towers) {
-    const Engine::cVector2 d = tower->getPosition() - position;
+  // The distance rules out most towers, so it comes before the bearing; a
+  // tower is taken only when it passes both. The squared test skips the root
+  // only where the distance is plainly out of reach (a nearer miss, and any
+  // number that is not finite, goes through the exact test).
+  for (const sSectorEntry& entry : m_sectorTable) {
+    const Engine::cVector2 d = entry.position - position;
+    const float reach = entry.radius + r;
+    if (!(reach > 0.0f)) continue;
+    if (d.x * d.x + d.y * d.y > reach * reach * 1.001f) continue;
+    const float length = d.getLength();
+    if (!(reach > length)) continue;
     const float diff = std::fmod(angle - std::atan2(d.y, d.x), 360.0f * 0.017453292f);
     if (std::fabs(diff) > halfSectorDeg * 0.017453292f) continue;
-    const float length = d.getLength();
-    if (tower->getRadius() + r > length) {
-      result = tower;
-      r = length;
-    }
+    result = entry.tower;
+    r = length;
   }
   return result;
 }

@@ -259,6 +259,37 @@ TEST_F(ConstructionsFixture, ChainsOfHedgehogsAloneStandStill) {
   EXPECT_EQ(m_constructions->getChains().size(), 1u);  // the two emptied ones went
 }
 
+// Columns join and split: every object is found in the chain that holds it,
+// and one taken away is in none.
+TEST_F(ConstructionsFixture, EachObjectIsFoundInTheChainThatHoldsIt) {
+  startConstructions(kDefinitions);
+  cHedgehog* a = placeHedgehog("plain", {300, 100});
+  cHedgehog* b = placeHedgehog("plain", {310, 100});
+  cHedgehog* c = placeHedgehog("plain", {320, 100});
+  m_constructions->addChain(
+      new cHedgehogPushChain(*m_constructions->findChain(a), *m_constructions->findChain(b)));
+  m_constructions->addChain(
+      new cHedgehogPushChain(*m_constructions->findChain(a), *m_constructions->findChain(c)));
+  cHedgehogPushChain* column = m_constructions->findChain(a);
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->getObjects().size(), 3u);
+  EXPECT_EQ(m_constructions->findChain(b), column);
+  EXPECT_EQ(m_constructions->findChain(c), column);
+
+  // b leaves: a, behind it, goes on alone; c stays where it was.
+  m_constructions->removeCollisionObject(b);
+  step();  // the emptied chains go
+  EXPECT_EQ(m_constructions->findChain(b), nullptr);
+  for (cHedgehog* h : {a, c}) {
+    cHedgehogPushChain* chain = m_constructions->findChain(h);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_TRUE(chain->contains(h));
+    EXPECT_EQ(chain->getObjects().size(), 1u);
+  }
+  EXPECT_NE(m_constructions->findChain(a), m_constructions->findChain(c));
+  EXPECT_EQ(m_constructions->getChains().size(), 2u);
+}
+
 TEST_F(ConstructionsFixture, ResetTakesEveryConstructionAwayAndTellsTheEngineers) {
   startConstructions(kDefinitions);
   m_towers = {7};

@@ -156,7 +156,8 @@ TEST_F(EnemyManagerTest, GodHandKillsTheNearestUnitWithinThirtyUnitsFirstOnTies)
 // One scripted battle: units of every kind on both paths, towers along the
 // paths searching each step (some with a minimum range, some for one kind)
 // and hurting what they pick, slows and fire. The trace holds every search's
-// answer of every step, then the outcome.
+// answer of every step (with the units a shell landing on each tower's place
+// would hit, in their order), then the outcome.
 std::vector<std::string> scriptedBattle(cEnemyManager* manager, cGameState* state,
                                         bool referenceScan) {
   manager->setReferenceScan(referenceScan);
@@ -177,7 +178,17 @@ std::vector<std::string> scriptedBattle(cEnemyManager* manager, cGameState* stat
         manager->spawnEnemy(id, 0xFFFFFFFFu, 1 + id % 2, float(second % 2) * 1500.0f);
     for (int step = 0; step < 60; ++step) {
       std::string line;
+      // The oldest unit stands for a shell's aimed unit, wherever it is.
+      const int aimed = manager->getUnits().empty() ? -1 : manager->getUnits().front()->getTargetId();
+      std::vector<cEnemyBase*> near;
       for (const Tower& t : towers) {
+        // What a shell landing on the tower's place would hit, in order.
+        const float splash = t.range * 0.5f;
+        manager->collectUnitsNear(t.at, splash, aimed, near);
+        for (cEnemyBase* unit : near)
+          if (unit->getTargetId() == aimed ||
+              (unit->getPosition() - t.at).getLength() <= unit->getRadius() + splash)
+            line += std::to_string(unit->getTargetId()) + ",";
         cEnemyBase* target = manager->findTarget(t.at, t.range, t.minRange, nullptr, t.kind, 0, {});
         cEnemyBase* exit =
             manager->findUnitNearestToExit(t.at, t.range, cEnemyBase::kAircraft, true);

@@ -177,5 +177,38 @@ TEST_F(TowerQueryTest, SectorSearchNearestInsideTheSector) {
   EXPECT_EQ(m_towers->findTowerInSector(from, 300, 0.0f, 10.0f), farEast);
 }
 
+// The search keeps the towers' places from one search to the next: a tower
+// built, moved, upgraded into a new one or sold since is seen as it is now.
+TEST_F(TowerQueryTest, SectorSearchSeesTheTowersAsTheyAreNow) {
+  unlockAll();
+  const Engine::cVector2 from = cell(8, 5);
+  const auto find = [&] { return m_towers->findTowerInSector(from, 300, 0.0f, 10.0f); };
+  cTowerBase* far = build(0, cell(14, 5));
+  EXPECT_EQ(find(), far);
+  cTowerBase* near = build(0, cell(10, 5));
+  ASSERT_NE(near, nullptr);
+  EXPECT_EQ(find(), near);
+  near->setPosition(cell(8, 9));  // straight below: out of the sector
+  EXPECT_EQ(find(), far);
+  near->setPosition(cell(10, 5));
+  EXPECT_EQ(find(), near);
+
+  // At the top of its node an upgrade makes a new tower in its place.
+  const int oldId = near->getTargetId();
+  near->setLevel(2);
+  near->fillExperience();
+  m_state->setMoney(1000);
+  m_towers->upgradeTower(near, true);
+  ASSERT_EQ(m_towers->getTowers().size(), 2u);
+  cTowerBase* upgraded = m_towers->getTowers().back();
+  ASSERT_NE(upgraded->getTargetId(), oldId);
+  EXPECT_EQ(find(), upgraded);
+
+  m_towers->selectTower(upgraded);
+  m_towers->sellTower();
+  ASSERT_EQ(m_towers->getTowers().size(), 1u);
+  EXPECT_EQ(find(), far);
+}
+
 }  // namespace
 }  // namespace towerstest

@@ -14,6 +14,7 @@
 
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "Engine/cSingleton.h"
@@ -107,12 +108,18 @@ class cConstructionsManager : public Engine::cSingleton<cConstructionsManager> {
   void fillEnemyLink();
   void fillWreckLink();
   void fillTowersLink();
+  // Files every object of the chain under it (see m_chainOf).
+  void indexChain(cHedgehogPushChain* chain);
 
   Engine::cVector2 m_stopPoint;
   std::vector<std::unique_ptr<cCrossroadZone>> m_crossroads;
   std::list<cHedgehogPushChain*> m_chains;                 // owned
   std::list<cEngineeringConstruction*> m_constructions;    // owned
   std::vector<iCollisionObject*> m_collisionObjects;       // not owned
+  // The chain each object was last filed under: every chain that enters
+  // m_chains is filed whole, so an object missing here is in no chain. An
+  // entry is checked on use, since a chain may lose objects on its own.
+  std::unordered_map<iCollisionObject*, cHedgehogPushChain*> m_chainOf;
   unsigned m_pushedCount = 0;
   Engine::cSound* m_pushingSound = nullptr;  // held for the game sound manager
 };

@@ -84,6 +84,12 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   void stopEngineSounds();
   const std::vector<cPath*>* getPaths();
   void getEnemies(std::list<cEnemyBase*>& out) const;
+  // Fills `out` with the units that may lie within `reach` of `p` (counting
+  // their own radius) and the unit with target id `alsoTargetId` (when >= 0)
+  // wherever it is, in the list's order. It may hold more units than that:
+  // callers test each one themselves.
+  void collectUnitsNear(const Engine::cVector2& p, float reach, int alsoTargetId,
+                        std::vector<cEnemyBase*>& out);
   const std::list<cEnemyBase*>& getUnits() const { return m_units; }
   bool contains(const cEnemyBase* unit) const;
 
@@ -116,10 +122,13 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
  private:
   std::list<cEnemyBase*>::iterator removeUnit(std::list<cEnemyBase*>::iterator it);
   void rebuildGrid();
+  bool gridServes(const Engine::cVector2& p, float reach) const;
   // Calls visit(unit) for every listed unit whose disc may lie within
   // `reach` of p (all units with the reference scan), in no set order.
+  // Visits every unit within reach (and maybe more); units of a kind other
+  // than `kind` (unless it is cEnemyBase::kAnyKind) may be left out.
   template <class Visit>
-  void forUnitsNear(const Engine::cVector2& p, float reach, Visit visit);
+  void forUnitsNear(const Engine::cVector2& p, float reach, int kind, Visit visit);
   void updateEngineSounds(const bool present[kEngineSoundSlots]);
 
   std::unique_ptr<cHealthBar> m_healthBar;
@@ -143,8 +152,16 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   float m_gridX = 0.0f, m_gridY = 0.0f;
   int m_gridW = 0, m_gridH = 0;
   float m_maxRadius = 0.0f;
-  std::vector<std::vector<cEnemyBase*>> m_grid;
+  // A unit with its place when the grid was made: searches skip units out
+  // of reach without touching them.
+  struct sGridEntry {
+    float x, y;
+    int kind;
+    cEnemyBase* unit;
+  };
+  std::vector<std::vector<sGridEntry>> m_grid;
   std::vector<cEnemyBase*> m_offGrid;  // positions that are not numbers
+  std::vector<cEnemyBase*> m_byTargetId;  // the list at the last rebuild: ids ascend
 };
 
 // The battle's enemy manager; null outside a battle.

@@ -70,6 +70,8 @@ class cTowersManager : public iSerializable, public Engine::cSingleton<cTowersMa
   bool isDeadTower(const cTowerBase* tower) const;
   cTowerBase* findTowerInSector(const Engine::cVector2& position, float range, float angle,
                                 float halfSectorDeg);
+  // A tower moved or changed its size: the sector search reads them again.
+  void towerGeometryChanged() { m_sectorTableValid = false; }
   void playTowerAimEffect(cTowerBase* tower);
   bool isPlaceFree(const Engine::cVector2& point, const cTowerBase* ignored);
 
@@ -149,6 +151,16 @@ class cTowersManager : public iSerializable, public Engine::cSingleton<cTowersMa
   Engine::iXML* m_worldEntry = nullptr;
   std::list<cTowerBase*> m_towers;
   std::list<cTowerBase*> m_deadTowers;
+  // The living towers' places and sizes in list order, for the enemies'
+  // sector search (every cannon of every unit asks each step); made again
+  // after any change to the list or to a tower's place or size.
+  struct sSectorEntry {
+    Engine::cVector2 position;
+    float radius;
+    cTowerBase* tower;
+  };
+  std::vector<sSectorEntry> m_sectorTable;
+  bool m_sectorTableValid = false;
   // References held across steps are tower ids (-1 none), never addresses.
   int m_towerToResurrect = -1;
   int m_selectedTower = -1;
