@@ -4,7 +4,9 @@
 // onto the cells nearest the first road's entry, play, speed-up, a third
 // tower once it is affordable) and must agree on every frame's units, money,
 // lives, wave and counters, on the mid-mission save written at the third
-// wave's start, byte for byte, and on the outcome.
+// wave's start, byte for byte, and on the outcome. The second run draws
+// nothing: the balance tests play headless and must see the battle a player
+// sees.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,7 +98,7 @@ void dragFromFirstSlot(test::GameDriver& game, const Engine::cVector2& to) {
   game.step(3);
 }
 
-BattleRun playScriptedBattle() {
+BattleRun playScriptedBattle(bool drawn) {
   BattleRun run;
   test::GameDriver::Options options;
   options.seed = 7;
@@ -105,6 +107,7 @@ BattleRun playScriptedBattle() {
   // A player past the lessons: none pauses the battle.
   if (cTutorialManager* tutorials = getTutorialManager()) tutorials->setAvailableMask(0);
   if (!game.enterBattle(0, 1)) return run;
+  test::GameDriver::setDrawing(drawn);
   cGameState* state = cGameState::getInstance();
   cGame* battle = getGame();
   cWorld* world = battle->getWorld();
@@ -161,15 +164,15 @@ BattleRun playScriptedBattle() {
   return run;
 }
 
-TEST(BattleDeterminism, TheSameSeedAndInputsPlayTheSameBattle) {
-  const BattleRun first = playScriptedBattle();
+TEST(BattleDeterminism, TheSameSeedAndInputsPlayTheSameBattleDrawnOrNot) {
+  const BattleRun first = playScriptedBattle(true);
   ASSERT_GT(first.frames.size(), 100u);
   EXPECT_GE(first.frames.back().towers, 2u) << "the script built nothing";
   EXPECT_GT(first.frames.back().destroyed, 0) << "the towers never fired";
   ASSERT_FALSE(first.saveAtThirdWave.empty()) << "no save at the third wave's start";
   EXPECT_NE(first.state, cGame::kPlaying) << "the mission did not end";
 
-  const BattleRun second = playScriptedBattle();
+  const BattleRun second = playScriptedBattle(false);
   ASSERT_EQ(second.frames.size(), first.frames.size());
   for (std::size_t i = 0; i < first.frames.size(); ++i)
     ASSERT_EQ(second.frames[i], first.frames[i]) << "frame " << i;

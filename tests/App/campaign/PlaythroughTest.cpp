@@ -8,7 +8,8 @@
 // (the tower dragged where the hand shows, the tips read and closed, the
 // pause and speed-up buttons pressed when they light up), towers built near
 // the base, one sold through its panel (and upgraded or repaired there when
-// the battle offers it), the battle paused and resumed, won; the hero-tower
+// the battle offers it; the second mission's upgraded tower is repaired
+// there after a hit), the battle paused and resumed, won; the hero-tower
 // phase (the best tower into the deck), the mission-over screen with its
 // stars credited once; the shop (a tower level bought, the hero tower moved
 // to the collection and back into the deck); the second mission, where a
@@ -586,6 +587,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   m_game->step(10);
   ASSERT_EQ(state().m_currentMission, 1);
   bool rankGained = false;
+  Engine::cVector2 upgradedAt(-1.0f, -1.0f);
   drawing(false);
   for (int look = 0; look < 600 && !rankGained && game()->getState() == cGame::kPlaying; ++look) {
     m_game->step(10);
@@ -616,6 +618,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
       guiButton* button = firstUpgradeButton();
       ASSERT_NE(button, nullptr);
       const Engine::cVector2 place = ready->getPosition();
+      upgradedAt = place;
       const int money = state().getMoney();
       const int shown = static_cast<cPriceButton*>(button)->getPrice();
       ASSERT_TRUE(m_game->clickButton(button));
@@ -636,6 +639,33 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   drawing(true);
   m_game->step(1);
   ASSERT_TRUE(rankGained) << "no tower was ready for its next rank";
+
+  // The repair, through the same panel. The units of the first missions
+  // carry no gun that reaches a tower, so the shell is dealt here; the
+  // battle is still paused from the upgrade.
+  {
+    cTowerBase* hit = nullptr;
+    for (cTowerBase* tower : towers().getTowers())
+      if (tower->getPosition().x == upgradedAt.x && tower->getPosition().y == upgradedAt.y)
+        hit = tower;
+    ASSERT_NE(hit, nullptr);
+    hit->takeDamage(hit->getMaxHealth() / 2, upgradedAt, 0);
+    ASSERT_LT(hit->getHealthPercent(), 100);
+    clickAt(onScreen(upgradedAt));
+    m_game->step(1);
+    shot("tower_panel_repair");
+    cPriceButton* repair = game()->getTowerInfo()->getRepairButton();
+    ASSERT_NE(repair, nullptr);
+    ASSERT_TRUE(repair->isVisible() && repair->isEnabled()) << "the repair is not offered";
+    const int money = state().getMoney();
+    const int shown = repair->getPrice();
+    EXPECT_GT(shown, 0);
+    ASSERT_TRUE(m_game->clickButton(repair));
+    m_game->step(3);
+    EXPECT_EQ(hit->getHealthPercent(), 100);
+    EXPECT_EQ(state().getMoney(), money - shown);
+    if (towers().getSelectedTower()) towers().selectTower(nullptr);
+  }
 
   // Left through the battle's menu ("Quit game" asks first) to the main menu.
   m_game->click(980, 36);
