@@ -107,16 +107,7 @@ class FirstMissionLessons : public ::testing::Test {
   // A button of the tower panel, clicked in the middle of what takes presses.
   bool clickButton(guiButton* button) { return m_game->clickButton(button); }
   // The battle's pause or speed-up box, clicked in its middle.
-  void clickBox(int id) {
-    auto* box = dynamic_cast<cGlowCheckBox*>(getGame()->getGui()->getObject(id));
-    ASSERT_NE(box, nullptr);
-    Engine::cVector2 at;
-    box->getVisualPosition(at);
-    const gfxSprite* visual = box->getCurrentVisual();
-    m_game->click(int(at.x) + visual->getDisplayedWidth() / 2,
-                  int(at.y) + visual->getDisplayedHeight() / 2);
-    m_game->step(2);
-  }
+  void clickBox(int id) { ASSERT_TRUE(m_game->clickBattleBox(id)) << "box " << id; }
   bool boxGlows(int id) {
     auto* box = dynamic_cast<cGlowCheckBox*>(getGame()->getGui()->getObject(id));
     return box && box->getWidgetGlow() && box->getWidgetGlow()->isEnabled();

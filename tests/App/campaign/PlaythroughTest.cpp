@@ -137,15 +137,13 @@ class Playthrough : public ::testing::Test {
     m_game->step(frames);
   }
   // A press on the battle's pause or speed-up box, in its middle.
-  void clickBox(int id) {
-    auto* box = dynamic_cast<cGlowCheckBox*>(game()->getGui()->getObject(id));
-    ASSERT_NE(box, nullptr);
-    Engine::cVector2 at;
-    box->getVisualPosition(at);
-    const gfxSprite* visual = box->getCurrentVisual();
-    m_game->click(int(at.x) + visual->getDisplayedWidth() / 2,
-                  int(at.y) + visual->getDisplayedHeight() / 2);
-    m_game->step(2);
+  void clickBox(int id) { ASSERT_TRUE(m_game->clickBattleBox(id)) << "box " << id; }
+  // A paused battle is resumed, a slow one sped up: true when either
+  // button was pressed.
+  bool resumedOrSpedUp() {
+    if (state().m_paused) return m_game->clickBattleBox(cGame::kPauseBox);
+    if (!state().m_speedUp) return m_game->clickBattleBox(cGame::kSpeedUpBox);
+    return false;
   }
   // Drags the tower of bar slot `slot` (from 0) until it stands at the world
   // point `cell`; true when a tower was built.
@@ -350,14 +348,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
         ASSERT_TRUE(build(2, freeCell(2)));
       }
     }
-    if (state().m_paused) {
-      clickBox(cGame::kPauseBox);
-      continue;
-    }
-    if (!state().m_speedUp) {
-      clickBox(cGame::kSpeedUpBox);
-      continue;
-    }
+    if (resumedOrSpedUp()) continue;
     // Once, when the second wave runs: a pause, a look, resumed.
     if (pauses == 0 && state().m_currentWave == 1) {
       clickBox(cGame::kPauseBox);
@@ -596,14 +587,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
       continue;
     }
     if (game()->hasOpenDialog()) continue;
-    if (state().m_paused) {
-      clickBox(cGame::kPauseBox);
-      continue;
-    }
-    if (!state().m_speedUp) {
-      clickBox(cGame::kSpeedUpBox);
-      continue;
-    }
+    if (resumedOrSpedUp()) continue;
     cTowerBase* ready = nullptr;
     for (cTowerBase* tower : towers().getTowers())
       if (tower->getType() == 0 && tower->isReadyToUpgrade()) ready = tower;

@@ -17,6 +17,7 @@
 #include "Gfx/text/gfxFont.h"
 #include "Gui/panels/guiTiledImage.h"
 #include "Gui/widgets/guiButton.h"
+#include "Widgets/cGlowCheckBox.h"
 #include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
@@ -417,6 +418,18 @@ std::string GameDriver::userFileBytes(const std::string& relative) const {
         entry.path().generic_string().ends_with("/" + relative))
       return readFile(entry.path());
   return std::string();
+}
+
+bool GameDriver::clickBattleBox(int id) {
+  cGame* battle = getGame();
+  auto* box = battle ? dynamic_cast<cGlowCheckBox*>(battle->getGui()->getObject(id)) : nullptr;
+  const gfxSprite* visual = box ? box->getCurrentVisual() : nullptr;
+  if (!visual) return false;
+  Engine::cVector2 at;
+  box->getVisualPosition(at);
+  click(int(at.x) + visual->getDisplayedWidth() / 2, int(at.y) + visual->getDisplayedHeight() / 2);
+  step(2);
+  return true;
 }
 
 bool GameDriver::clickButton(guiButton* button) {

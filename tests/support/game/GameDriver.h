@@ -168,6 +168,9 @@ class GameDriver {
   // Clicks the middle of a button as it was last drawn (for the widgets no
   // layout names); false, and no click, when it is hidden or has no picture.
   bool clickButton(guiButton* button);
+  // Clicks the middle of the running battle's check box `id` (pause,
+  // speed-up) and runs two frames; false, and no click, without it.
+  bool clickBattleBox(int id);
   // The window loses (false) or regains (true) the focus.
   void setActive(bool active);
 
