@@ -242,6 +242,20 @@ class BusyBattle {
     }
   }
 
+  // A second of battle, so the fights are under way; false (the benchmark
+  // skipped) when the battle did not start.
+  bool warmUp(benchmark::State& st) {
+    if (!ready()) {
+      st.SkipWithError("the battle did not start");
+      return false;
+    }
+    for (int i = 0; i < 60; ++i) {
+      game()->simulate(cGame::kStep);
+      topUp();
+    }
+    return true;
+  }
+
   void count(benchmark::State& st) const {
     cGame* game = m_battle.game();
     st.counters["units"] = double(game->getEnemyManager()->getUnits().size());
@@ -266,15 +280,7 @@ class BusyBattle {
 
 void BM_BattleStep(benchmark::State& st) {
   BusyBattle scene(int(st.range(0)));
-  if (!scene.ready()) {
-    st.SkipWithError("the battle did not start");
-    return;
-  }
-  // A second of battle first, so the fights are under way.
-  for (int i = 0; i < 60; ++i) {
-    scene.game()->simulate(cGame::kStep);
-    scene.topUp();
-  }
+  if (!scene.warmUp(st)) return;
   for (auto _ : st) {
     st.PauseTiming();
     scene.topUp();
@@ -292,14 +298,7 @@ void BM_BattleStep(benchmark::State& st) {
 
 void BM_BattleFrameDraw(benchmark::State& st) {
   BusyBattle scene(int(st.range(0)));
-  if (!scene.ready()) {
-    st.SkipWithError("the battle did not start");
-    return;
-  }
-  for (int i = 0; i < 60; ++i) {
-    scene.game()->simulate(cGame::kStep);
-    scene.topUp();
-  }
+  if (!scene.warmUp(st)) return;
   pf::gfx::RecordingDevice* device = recordingDevice();
   std::size_t draws = 0;
   for (auto _ : st) {

@@ -87,15 +87,7 @@ constexpr int kDetSlotX = 716, kDetSlotY = 720;
 constexpr int kDetFloatingDeltaY = 56;
 
 void dragFromFirstSlot(test::GameDriver& game, const Engine::cVector2& to) {
-  const int x = int(to.x), y = int(to.y) + kDetFloatingDeltaY;
-  game.press(kDetSlotX, kDetSlotY);
-  game.step(2);
-  game.movePointer(kDetSlotX, kDetSlotY - 30);
-  game.step(2);
-  game.movePointer(x, y);
-  game.step(3);
-  game.release(x, y);
-  game.step(3);
+  game.drag(kDetSlotX, kDetSlotY, int(to.x), int(to.y) + kDetFloatingDeltaY);
 }
 
 BattleRun playScriptedBattle(bool drawn) {

@@ -92,15 +92,9 @@ TEST_F(BattleScreen, TheNextWaveBeginsOnceTheTowersHaveBeatenTheFirst) {
   // floats 56 px above the finger).
   for (const auto& cell : {std::pair{173, 285}, std::pair{460, 380}, std::pair{690, 540}}) {
     const int sx = 716, sy = 720;
-    m_game->press(sx, sy);
-    m_game->step(2);
-    m_game->movePointer(sx, sy - 30);
-    m_game->step(2);
-    m_game->movePointer(cell.first, cell.second + 56);
-    m_game->step(3);
-    m_game->release(cell.first, cell.second + 56);
+    m_game->drag(sx, sy, cell.first, cell.second + 56);
     // The bar slides back before the next press.
-    m_game->step(60);
+    m_game->step(57);
   }
   ASSERT_EQ(game->getTowersManager()->getTowers().size(), 3u);
   m_game->click(kPauseX, kButtonY);

@@ -312,14 +312,7 @@ TEST_F(EnemiesInBattle, AnEngineerFromTheBarThrowsObstaclesTheTanksMustPush) {
   target.y += 56.0f;
   // The first slot's centre at 1024 x 768 (the same place in every world).
   const int sx = 716, sy = 720;
-  m_game->press(sx, sy);
-  m_game->step(2);
-  m_game->movePointer(sx, sy - 30);
-  m_game->step(2);
-  m_game->movePointer(int(target.x), int(target.y));
-  m_game->step(3);
-  m_game->release(int(target.x), int(target.y));
-  m_game->step(3);
+  m_game->drag(sx, sy, int(target.x), int(target.y));
   cTowersManager* towers = m_battle->getTowersManager();
   ASSERT_EQ(towers->getTowers().size(), 1u) << "slot " << sx << "," << sy << " to " << target.x
                                             << "," << target.y;

@@ -95,14 +95,7 @@ class FirstMissionLessons : public ::testing::Test {
   // Drags a tower from a screen point (a slot of the bar) so that it stands
   // at another: the dragged tower floats 56 px above the pointer.
   void drag(const Engine::cVector2& from, const Engine::cVector2& to) {
-    m_game->press(int(from.x), int(from.y));
-    m_game->step(2);
-    m_game->movePointer(int(from.x), int(from.y) - 30);
-    m_game->step(2);
-    m_game->movePointer(int(to.x), int(to.y) + 56);
-    m_game->step(3);
-    m_game->release(int(to.x), int(to.y) + 56);
-    m_game->step(3);
+    m_game->drag(int(from.x), int(from.y), int(to.x), int(to.y) + 56);
   }
   // A button of the tower panel, clicked in the middle of what takes presses.
   bool clickButton(guiButton* button) { return m_game->clickButton(button); }
@@ -310,14 +303,7 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   Engine::cVector2 from = management->source();
   game->getPanZoom()->worldToScreen(from);
   const Engine::cVector2 to = management->target();
-  m_game->press(int(from.x), int(from.y));
-  m_game->step(2);
-  m_game->movePointer(int(from.x), int(from.y) + 30);
-  m_game->step(2);
-  m_game->movePointer(int(to.x), int(to.y));
-  m_game->step(3);
-  m_game->release(int(to.x), int(to.y));
-  m_game->step(3);
+  m_game->drag(int(from.x), int(from.y), int(to.x), int(to.y), 30);
   EXPECT_TRUE(lessonSeen(cTutorialManager::kTowersManagement));
   EXPECT_FALSE(lessonRuns(cTutorialManager::kTowersManagement));
   ASSERT_TRUE(clickButton(dynamic_cast<guiButton*>(

@@ -47,16 +47,7 @@ class HeroSlotsInBattle : public ::testing::Test {
   }
   // Press, a short move up (the bar sees a vertical drag), then on to the
   // point and release there.
-  void drag(int fromX, int fromY, int toX, int toY) {
-    m_game->press(fromX, fromY);
-    m_game->step(2);
-    m_game->movePointer(fromX, fromY - 30);
-    m_game->step(2);
-    m_game->movePointer(toX, toY);
-    m_game->step(3);
-    m_game->release(toX, toY);
-    m_game->step(3);
-  }
+  void drag(int fromX, int fromY, int toX, int toY) { m_game->drag(fromX, fromY, toX, toY); }
   std::unique_ptr<test::GameDriver> m_game;
   cHeroTowerProperties m_hero;
 };

@@ -403,14 +403,7 @@ class MissionPlayer {
     const int sx = int(float(kBalanceScreenWidth) - button->getOrigin().x - button->getPosition().x) + 36;
     const int sy = int(float(kBalanceScreenHeight) - button->getPosition().y) + 36;
     const std::size_t before = towers->getTowers().size();
-    m_driver->press(sx, sy);
-    m_driver->step(2);
-    m_driver->movePointer(sx, sy - 30);
-    m_driver->step(2);
-    m_driver->movePointer(int(target.x), int(target.y) + kBalanceTowerLift);
-    m_driver->step(3);
-    m_driver->release(int(target.x), int(target.y) + kBalanceTowerLift);
-    m_driver->step(3);
+    m_driver->drag(sx, sy, int(target.x), int(target.y) + kBalanceTowerLift);
     if (towers->getTowers().size() > before)
       ++m_built;
     else

@@ -152,14 +152,7 @@ class Playthrough : public ::testing::Test {
     game()->getTowersBar()->getSlotButtonPosition(slot, &from);
     const Engine::cVector2 to = onScreen(cell);
     const std::size_t before = towers().getTowers().size();
-    m_game->press(int(from.x), int(from.y));
-    m_game->step(2);
-    m_game->movePointer(int(from.x), int(from.y) - 30);
-    m_game->step(2);
-    m_game->movePointer(int(to.x), int(to.y) + kLift);
-    m_game->step(3);
-    m_game->release(int(to.x), int(to.y) + kLift);
-    m_game->step(3);
+    m_game->drag(int(from.x), int(from.y), int(to.x), int(to.y) + kLift);
     return towers().getTowers().size() > before;
   }
   // The free cell of that size nearest to where a road ends at the base:
@@ -465,14 +458,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   {
     const Engine::cVector2 from = onScreen(management->source());
     const Engine::cVector2 to = management->target();
-    m_game->press(int(from.x), int(from.y));
-    m_game->step(2);
-    m_game->movePointer(int(from.x), int(from.y) + 30);
-    m_game->step(2);
-    m_game->movePointer(int(to.x), int(to.y));
-    m_game->step(3);
-    m_game->release(int(to.x), int(to.y));
-    m_game->step(3);
+    m_game->drag(int(from.x), int(from.y), int(to.x), int(to.y), 30);
   }
   shot("hero_in_deck");
   ASSERT_EQ(state().getSlotHeroTowersCount(), 1) << "the tower went into the deck";

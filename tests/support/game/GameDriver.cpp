@@ -420,6 +420,17 @@ std::string GameDriver::userFileBytes(const std::string& relative) const {
   return std::string();
 }
 
+void GameDriver::drag(int fromX, int fromY, int toX, int toY, int leaveDy) {
+  press(fromX, fromY);
+  step(2);
+  movePointer(fromX, fromY + leaveDy);
+  step(2);
+  movePointer(toX, toY);
+  step(3);
+  release(toX, toY);
+  step(3);
+}
+
 bool GameDriver::clickBattleBox(int id) {
   cGame* battle = getGame();
   auto* box = battle ? dynamic_cast<cGlowCheckBox*>(battle->getGui()->getObject(id)) : nullptr;

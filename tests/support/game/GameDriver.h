@@ -162,6 +162,10 @@ class GameDriver {
   void tapKey(std::uint8_t scanCode, unsigned virtualKey = 0);
   // The window's close box.
   void closeWindow();
+  // The pointer pressed at one point, moved `leaveDy` pixels off it (a list
+  // or the towers bar sees which way the drag goes), on to the other point
+  // and released there, with the frames a player's hand takes between.
+  void drag(int fromX, int fromY, int toX, int toY, int leaveDy = -30);
   // Clicks the middle of a widget (see findWidget); false, and no click, when
   // there is no such widget or it is hidden.
   bool clickWidget(const std::string& layout, const std::string& element);
