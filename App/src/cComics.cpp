@@ -13,6 +13,7 @@
 #include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiManager.h"
 #include "Widgets/AppHelpers.h"
+#include "Widgets/cGameSoundManager.h"
 
 namespace {
 
@@ -96,8 +97,10 @@ int cComics::update(float dt) {
     return kComicsFinished;
   }
   if (!m_soundStarted) {
-    // Page sounds are named events of the game's sound manager, which is not
-    // part of the game yet; the name is kept for it.
+    // A sound once started plays out: turning the page does not stop it.
+    const std::string& sound = m_frameSounds[std::size_t(m_currentFrame - kFirstPageId)];
+    cGameSoundManager* sounds = cGameSoundManager::getInstance();
+    if (!sound.empty() && sounds) sounds->play(sound.c_str(), false);
     m_soundStarted = true;
   }
   if (m_gui->update(dt, nullptr) == kSkipButtonId) {

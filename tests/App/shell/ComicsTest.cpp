@@ -1,6 +1,7 @@
 // The comics as a player meets them: pages that turn after their time or on a
 // press (not while the button is held), the skip button, a paused window that
-// stops them, and then the battle. Layouts with odd counts or times still end.
+// stops them, the pages' sounds, and then the battle. Layouts with odd
+// counts or times still end.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "App/ModeMachine.h"
 #include "GameDriver.h"
 #include "StubScreens.h"
+#include "Widgets/cGameSoundManager.h"
 
 namespace comics_test {
 
@@ -29,12 +31,11 @@ std::string layout(const std::string& framesAttributes, int pages) {
 
 // The game's own comics between stand-in screens, entered as a first game does.
 struct ComicsGame {
-  explicit ComicsGame(const std::string& comicsXml = "") {
-    GameDriver::Options options;
+  explicit ComicsGame(const std::string& comicsXml = "", GameDriver::Options options = {}) {
     App::GameObjectFactories made = test::stubFactories(script, {0, 1, 2, 3, 4, 5});
     made.comics = App::defaultGameObjectFactories().comics;
     options.factories = made;
-    if (!comicsXml.empty()) options.dataFiles = {{kLayout, comicsXml}};
+    if (!comicsXml.empty()) options.dataFiles[kLayout] = comicsXml;
     script.codes[App::kSplash] = {1};
     game = std::make_unique<GameDriver>(std::move(options));
     game->stepUntil([&] { return game->mode() == App::kMainMenu; }, 100);
@@ -125,6 +126,42 @@ TEST(Comics, SkipEndsThemOnAnyPageAndAPausedWindowStopsThem) {
   ASSERT_TRUE(s.game->clickWidget(kLayout, "btnskipcomics"));
   s.game->step(3);
   EXPECT_TRUE(s.inBattle());
+}
+
+// Whether the game sound `name` is playing now: a probe play is refused while
+// the event's one allowed instance sounds (a probe that starts is stopped).
+bool soundPlaying(const char* name) {
+  cGameSoundManager* sounds = cGameSoundManager::getInstance();
+  if (!sounds) return false;
+  Engine::cSound* probe = sounds->play(name, false);
+  if (!probe) return true;
+  sounds->killSound(probe);
+  return false;
+}
+
+TEST(Comics, EachPageStartsItsOwnSoundWhenItShows) {
+  GameDriver::Options options;
+  // Long sounds, one instance each: still playing when probed.
+  options.dataFiles["sounds/soundmanager.xml"] =
+      "<soundmanager><sounds>"
+      "<sound name=\"page_a\" filename=\"music/menu.ogg\" max_count=\"1\"/>"
+      "<sound name=\"page_c\" filename=\"music/battle.ogg\" max_count=\"1\"/>"
+      "</sounds></soundmanager>";
+  std::string xml = layout("frame_count=\"3\" frame_duration=\"100\"", 3);
+  xml.replace(xml.find("<p1 "), 4, "<p1 music_path=\"page_a\" ");
+  xml.replace(xml.find("<p3 "), 4, "<p3 music_path=\" page_c  extra\" ");
+  ComicsGame s(xml, std::move(options));
+  ASSERT_TRUE(s.enter());
+  s.game->step(2);
+  EXPECT_TRUE(soundPlaying("page_a")) << "the first page's sound";
+  EXPECT_FALSE(soundPlaying("page_c"));
+  s.game->click(300, 300);
+  ASSERT_EQ(s.page(), 2);
+  EXPECT_FALSE(soundPlaying("page_c")) << "a page without a sound plays none";
+  s.game->click(300, 300);
+  ASSERT_EQ(s.page(), 3);
+  EXPECT_TRUE(soundPlaying("page_c")) << "the first word of music_path";
+  EXPECT_TRUE(soundPlaying("page_a")) << "an earlier page's sound plays on";
 }
 
 TEST(Comics, OddCountsAndTimesStillEnd) {
