@@ -5,12 +5,13 @@
 #include "Engine/iResource.h"
 #include "Engine/iResourceManager.h"
 #include "Gfx/particles/cExplodingManager.h"
+#include "Progress/cToolTip.h"
 
 namespace {
 
-// The particle effects make their device textures again early in the
-// reload: in the frame after this many resources came back (so a reload of
-// this many or fewer leaves them alone).
+// The particle effects make their device textures again, and the tool tip
+// refreshes its own, early in the reload: in the frame after this many resources came back (so a
+// reload of this many or fewer leaves them alone).
 constexpr unsigned kReloadedBeforeEffects = 2;
 
 }  // namespace
@@ -34,6 +35,7 @@ cResourceUpdater::~cResourceUpdater() { m_pending.clear(); }
 bool cResourceUpdater::update() {
   if (m_total - unsigned(m_pending.size()) == kReloadedBeforeEffects) {
     if (cExplodingManager* effects = getExplodingManager()) effects->reloadTextures();
+    if (cToolTip* tips = cToolTip::getInstance()) tips->refreshResources();
   }
   if (!m_pending.empty()) {
     const auto first = m_pending.begin();

@@ -18,6 +18,7 @@
 #include "Engine/iResourceManager.h"
 #include "GameDriver.h"
 #include "Gfx/sprite/gfxSprite.h"
+#include "Progress/cToolTip.h"
 #include "StubScreens.h"
 
 namespace resource_updater_test {
@@ -162,6 +163,26 @@ TEST(ResourceUpdater, ASecondRequestStartsAgainAtZeroFromTheFullList) {
   EXPECT_FALSE(s.reloading());
   EXPECT_EQ(test::callsOf(s.script, "selection.refresh").size(), 1u)
       << "once, after the reload that finished";
+}
+
+// The tool tip in the game's place, counting its refreshes.
+struct CountingToolTip : cToolTip {
+  void refreshResources() override { ++refreshes; }
+  int refreshes = 0;
+};
+
+TEST(ResourceUpdater, TheToolTipRefreshesOnceWhenTwoResourcesAreBack) {
+  ReloadGame s;
+  delete cToolTip::getInstance();
+  auto* tips = new CountingToolTip();  // registers itself; the game deletes it
+  ASSERT_GE(resourceCount(), 3u);
+  loseDevice();
+  s.game->step(2);
+  EXPECT_EQ(tips->refreshes, 0) << "two resources back";
+  s.game->step();
+  EXPECT_EQ(tips->refreshes, 1) << "at the start of the third frame";
+  ASSERT_TRUE(s.game->stepUntil([&] { return !s.reloading(); }, int(resourceCount()) + 2));
+  EXPECT_EQ(tips->refreshes, 1);
 }
 
 TEST(ResourceUpdater, WithoutABarOrItsLayoutTheReloadStillGetsThrough) {
