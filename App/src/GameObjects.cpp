@@ -22,12 +22,15 @@
 #include "Events/EventRewards.h"
 #include "Events/cEventManager.h"
 #include "Events/cMessageCenter.h"
+#include "Events/cOpenBankMessageAction.h"
 #include "Events/cReminder.h"
 #include "GameStateLink.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/particles/guiParticleAtlas.h"
+#include "Menus/cDefectiveProfileDlg.h"
+#include "Progress/cGameState.h"
 #include "Progress/cToolTip.h"
 #include "Shop/Bank/cBankDialog.h"
 #include "Shop/Roulette/RouletteAccess.h"
@@ -36,13 +39,11 @@
 #include "Shop/cPurchaseListener.h"
 #include "Towers/cHeroSlots.h"
 #include "Widgets/AppHelpers.h"
-#include "Menus/cDefectiveProfileDlg.h"
-#include "Progress/cGameState.h"
 #include "Widgets/cGameSoundManager.h"
-#include "cComics.h"
-#include "cOptions.h"
-#include "cMainMenuScreen.h"
 #include "cBattleScreen.h"
+#include "cComics.h"
+#include "cMainMenuScreen.h"
+#include "cOptions.h"
 #include "cSelectionScreen.h"
 #include "cShopScreen.h"
 #include "cSplash.h"
@@ -128,7 +129,7 @@ void runStage(int stage) {
       createSuppliesControl();
       break;
     case 5:
-      if (!cPurchaseCatalog::getInstance()) new cPurchaseCatalog();  // registers itself
+      if (!cPurchaseCatalog::getInstance()) new cPurchaseCatalog();    // registers itself
       if (!cPurchaseListener::getInstance()) new cPurchaseListener();  // registers itself
       break;
     case 7:
@@ -202,6 +203,10 @@ void registerBankDialog(cBankDialog* bank) {
   // A hero deck slot the player cannot pay sends him to the bank's page.
   cHeroSlots::setBankPageOpener([](const char* page) {
     if (cBankDialog* current = getBankDialog()) current->showPageWithHighlight(page, true);
+  });
+  // A message offering the bank opens it on its page.
+  cOpenBankMessageAction::setBankOpener([](const std::string& page) {
+    if (cBankDialog* current = getBankDialog()) current->showPage(page);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "Events/cFreeMoneyEventInfo.h"
 #include "Events/cGetFreeMoneyAction.h"
 #include "Events/cMoreOurGamesAction.h"
+#include "Events/cOpenBankMessageAction.h"
 #include "Events/cRateMeAction.h"
 #include "Events/cSubscribeAction.h"
 #include "Events/cTapjoyAction.h"
@@ -154,6 +155,25 @@ void cWatchSomethingInInternetAction::execute(const std::string& command) {
   Engine::openUrl(m_address.c_str());
   completeEvent();
   reportActionTap(m_address.c_str());
+}
+
+// The bank's message ------------------------------------------------------------------
+
+namespace {
+
+cOpenBankMessageAction::BankOpener g_bankOpener;
+
+}  // namespace
+
+void cOpenBankMessageAction::setBankOpener(BankOpener opener) { g_bankOpener = std::move(opener); }
+
+void cOpenBankMessageAction::openBank(const std::string& page) {
+  if (g_bankOpener) g_bankOpener(page);
+}
+
+void cOpenBankMessageAction::execute(const std::string&) {
+  openBank(m_pageName);
+  reportActionTap(m_pageName.c_str());
 }
 
 // The action of a free-money offer ---------------------------------------------------

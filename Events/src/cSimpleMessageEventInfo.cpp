@@ -94,6 +94,11 @@ void cActionForStartBonusActionEvent::update(float elapsed) {
   if (offer && description) fillBonusActionText(description, offer);
 }
 
+void cActionForStartBonusActionEvent::execute(const std::string&) {
+  openBank(kPage);
+  reportActionTap("BonusAction");
+}
+
 // The beginner's pack message --------------------------------------------------------
 
 void cActionShowBegginersPackActionEvent::execute(const std::string&) {

@@ -8,8 +8,11 @@
 #include "Battle/CurrencyConversion.h"
 #include "Events/Bonus/cBonusActionBase.h"
 #include "Events/Bonus/cBonusActionManager.h"
+#include "Events/cActionForStartBonusActionEvent.h"
 #include "Events/cEventInfo.h"
 #include "Events/cEventManager.h"
+#include "Events/cOpenBankMessageAction.h"
+#include "Events/cSimpleMessageEventInfo.h"
 #include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiText.h"
@@ -69,6 +72,35 @@ TEST(BankDialog, OpensOnTheBuyPageFirstAndShowsOneTabUntilAskedForTheOthers) {
   play.game->step(1);
   EXPECT_FALSE(bank.isVisible());
   EXPECT_EQ(getBankDialog(), &bank);
+}
+
+// A message offering the bank opens it on the message's page, whatever was
+// tapped in it, and leaves the message's event as it was.
+TEST(BankDialog, AMessageOfferingTheBankOpensItOnItsPage) {
+  BankGame play;
+  cOpenBankMessageAction beforeBank("free_page");
+  beforeBank.execute("get");  // no bank yet: nothing opens
+  cBankDialog& bank = play.makeBank();
+  EXPECT_FALSE(bank.isVisible());
+
+  auto* event = new cSimpleMessageEventInfo("start_bonus_action");
+  getEventManager()->postEvent(event, 0);
+  play.game->step(2);
+  cActionForStartBonusActionEvent bonus;
+  bonus.setEventId(event->getId());
+  bonus.execute("description");
+  play.game->step(2);
+  EXPECT_TRUE(pageShown(bank, "buy_page"));
+  EXPECT_FALSE(event->isDone());
+
+  cOpenBankMessageAction freePage("free_page");
+  freePage.execute("anything");
+  play.game->step(2);
+  EXPECT_TRUE(pageShown(bank, "free_page"));
+  std::vector<std::string> taps;
+  for (const auto& report : play.game->reportedEvents())
+    if (report.name == "tap_action_in_message_center") taps.push_back(report.pairs.at(0).second);
+  EXPECT_EQ(taps, (std::vector<std::string>{"free_page", "BonusAction", "free_page"}));
 }
 
 TEST(BankDialog, ShortCurrencyGlowsThenSwitchesUnlessTheBankIsClicked) {
