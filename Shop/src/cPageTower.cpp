@@ -2,9 +2,9 @@
 // button and the buy tutorial.
 #include "Shop/cPageTower.h"
 
+#include "Enemies/cEnemyManager.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
-#include "Enemies/cEnemyManager.h"
 #include "Events/Notifications/cNotification.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/guiManager.h"
@@ -54,9 +54,10 @@ cPageTower::cPageTower(Engine::iXML* world, const Engine::cVector2* offset)
   m_unavailable = new guiText(0, page, "info_unavailable");
   m_buyButton = new cPriceButton(kBuyButtonId, page, "btn_buy_tower");
   m_stars = new cTowerStars(0, page, "info_stars");
-  for (guiObject* widget : {static_cast<guiObject*>(m_title), static_cast<guiObject*>(m_description),
-                            static_cast<guiObject*>(m_unavailable),
-                            static_cast<guiObject*>(m_buyButton), static_cast<guiObject*>(m_stars)})
+  for (guiObject* widget :
+       {static_cast<guiObject*>(m_title), static_cast<guiObject*>(m_description),
+        static_cast<guiObject*>(m_unavailable), static_cast<guiObject*>(m_buyButton),
+        static_cast<guiObject*>(m_stars)})
     m_manager->addObject(widget);
   const auto data = reinterpret_cast<guiListenerData>(this);
   m_buyButton->addActionListener(kActionPress, onBuyTowerPressed, data);
@@ -209,7 +210,8 @@ bool cPageTower::update(float elapsed) {
   cPageTowerSub* sub = getActiveSubPage();
   if (sub && sub->buySelected()) {
     if (cNotification* notifications = getNotifications()) {
-      const int achievement = currentWorldNumber() + kTreesAchievementBase;
+      cGameState* game = cGameState::getInstance();
+      const int achievement = (game ? game->m_currentWorld : 0) + kTreesAchievementBase;
       if (achievement >= kFirstTreesAchievement && achievement <= kLastTreesAchievement)
         notifications->setAchievementProgress(achievement, float(getCompletionPercent()));
     }

@@ -37,7 +37,9 @@ class cPageTower : public cShopPage {
   static constexpr unsigned kBuyTip = 4;
   // Kinds of enemy with an icon.
   static constexpr int kTargetKinds = 4;
-  // The achievement of a world's tower trees is this plus the world number.
+  // The achievement of a world's tower trees is this plus the world's place
+  // in the campaign (0 for the first world); only the first three worlds
+  // have one (the next id counts the three together).
   static constexpr int kTreesAchievementBase = 15;
 
   struct TargetIcon {

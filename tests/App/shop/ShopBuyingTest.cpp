@@ -6,9 +6,9 @@
 #include "Events/Notifications/cNotification.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gui/widgets/cGlow.h"
-#include "Shop/ShopBankLink.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cTowersHierarchy.h"
+#include "Shop/ShopBankLink.h"
 #include "ShopFixture.h"
 #include "Widgets/cAnimatedText.h"
 
@@ -29,7 +29,9 @@ class ShopBuying : public ShopFixture {
       if (k == key) return v;
     return "<no pair>";
   }
-  cAnimatedText* starsCounter() { return dynamic_cast<cAnimatedText*>(view().getChild("info_stars")); }
+  cAnimatedText* starsCounter() {
+    return dynamic_cast<cAnimatedText*>(view().getChild("info_stars"));
+  }
   bool starsGlow() { return starsCounter()->getGlow()->isEnabled(); }
   // Every stored level value of world index 0, by key.
   std::map<std::string, int> storedLevels() {
@@ -239,8 +241,11 @@ TEST_F(ShopBuying, BuyingEveryTreeOutCompletesTheWorldsAchievement) {
     }
   }
   EXPECT_EQ(page.getCompletionPercent(), 100);
-  // World number 1: achievement 16.
-  EXPECT_EQ(cNotification::getAchievementProgress(16), 100);
+  // The first world's own achievement; the other worlds' and the one that
+  // counts all three are left alone.
+  EXPECT_EQ(cNotification::getAchievementProgress(15), 100);
+  for (int other : {16, 17}) EXPECT_EQ(cNotification::getAchievementProgress(other), 0) << other;
+  EXPECT_EQ(cNotification::getAchievementProgress(18), 33);
 }
 
 // A long seeded run over the page's own operations (tower types, levels,
