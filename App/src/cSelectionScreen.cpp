@@ -3,11 +3,13 @@
 #include "App/EventPlace.h"
 #include "BattleSave.h"
 #include "Engine/PlatformHelpers.h"
+#include "Menus/PerformanceLevel.h"
 #include "Menus/selection/cSelectionManager.h"
 
 namespace {
 
-// Faster than this rating the screen loads in one step, without the bar.
+// Faster than this rating, and with the main menu's measured level above
+// low, the screen loads in one step, without the bar.
 constexpr float kFastDeviceRating = 3.2f;
 
 }  // namespace
@@ -24,7 +26,8 @@ cSelectionScreen::cSelectionScreen() : m_manager(std::make_unique<cSelectionMana
 cSelectionScreen::~cSelectionScreen() = default;
 
 void cSelectionScreen::beginLoading() {
-  if (Engine::getPerformanceRating() > kFastDeviceRating) setShowProgress(false);
+  if (Engine::getPerformanceRating() > kFastDeviceRating && getPerformanceLevel() > 0)
+    setShowProgress(false);
   collectPrecacheList();
 }
 

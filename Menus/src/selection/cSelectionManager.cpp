@@ -11,7 +11,6 @@
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiManager.h"
-#include "Menus/selection/cMissionGoalsView.h"
 #include "Menus/selection/cMissionSelector.h"
 #include "Menus/selection/cTournamentSelector.h"
 #include "Menus/selection/cWorldSelector.h"
@@ -94,14 +93,13 @@ int cSelectionManager::update(float elapsed) {
       if (m_clickSound.get()) sound->playSoundResource(m_clickSound.get());
     setState(kMissions);
   } else if (m_state == kMissions && m_missionSelector) {
-    // Back with the briefing open closes it, as its close button does.
-    if (cMissionGoalsView* briefing = m_missionSelector->getBriefing())
-      if (!m_missionSelector->getResumeDialog() && takeBackRequest()) briefing->closeByPlayer();
     if (m_missionSelector->update(elapsed) == 1) return kBattle;
   } else if (m_state == kTournament && m_tournamentSelector) {
     if (m_tournamentSelector->update(elapsed) == 1) return kBattle;
     if (m_tournamentSelector->getResumeDialog()) return kStay;
   }
+  // Under the briefing or a question the buttons rest, and a back request
+  // stays pending: the application takes it back to the main menu.
   if (m_missionSelector && m_missionSelector->isModal()) return kStay;
   if (!m_buttons) return kStay;
   int id = m_buttons->update(elapsed, nullptr);

@@ -2,6 +2,7 @@
 // (dragging, choosing, the page remembered), the mission list and its
 // buttons, back, the shop and its way back, the briefing and the resume
 // question of a saved battle.
+#include "Menus/PerformanceLevel.h"
 #include "SelectionFixture.h"
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cDialog.h"
@@ -78,6 +79,28 @@ TEST_F(SelectionFlow, ANewProfileOpensTheFirstMissionOnlyAndBackKeysWalkBack) {
   EXPECT_TRUE(runUntilRunning(App::kMainMenu));
 }
 
+// A fast device loads the screen in one step, unless the main menu measured
+// it as low; once in one step it stays so.
+TEST_F(SelectionFlow, ALowPerformanceLevelLoadsStepByStep) {
+  start();
+  auto* loader = App::getModeScreen(App::kMissionSelection);
+  ASSERT_NE(loader, nullptr);
+  setPerformanceLevel(0);
+  play();
+  EXPECT_TRUE(loader->isShowingProgress());
+  m_game->character(27);
+  ASSERT_TRUE(runUntilRunning(App::kMainMenu));
+  setPerformanceLevel(1);
+  play();
+  EXPECT_FALSE(loader->isShowingProgress());
+  m_game->character(27);
+  ASSERT_TRUE(runUntilRunning(App::kMainMenu));
+  setPerformanceLevel(0);
+  play();
+  EXPECT_FALSE(loader->isShowingProgress());
+  setPerformanceLevel(1);
+}
+
 TEST_F(SelectionFlow, TheShopOpensFromTheMissionListAndReturnsToIt) {
   start();
   play();
@@ -107,14 +130,15 @@ TEST_F(SelectionFlow, AcceptStartsTheChosenMissionAndCloseReturnsToTheList) {
   EXPECT_EQ(missions().getBriefing(), nullptr);
   EXPECT_EQ(screen().getState(), cSelectionManager::kMissions);
 
-  // Back with the briefing open closes it and stays on the list.
+  // Back with the briefing open passes the buttons by: the game returns to
+  // the main menu, and the next visit starts at the world list.
   clickMission(2);
   ASSERT_NE(missions().getBriefing(), nullptr);
   m_game->character(27);
-  m_game->step(3);
-  EXPECT_EQ(missions().getBriefing(), nullptr);
-  EXPECT_EQ(m_game->mode(), App::kMissionSelection);
-  EXPECT_EQ(screen().getState(), cSelectionManager::kMissions);
+  ASSERT_TRUE(runUntilRunning(App::kMainMenu));
+  play();
+  EXPECT_EQ(screen().getState(), cSelectionManager::kWorlds);
+  chooseWorld(1);
 
   clickMission(2);
   ASSERT_TRUE(m_game->clickWidget(kBriefing, "accept"));
