@@ -52,9 +52,9 @@ void cMissionItemsPanel::fill(const cMissionGoalsData* data) {
     if (count == 0) continue;
     // An item needs both layouts; without them there is nothing to show.
     if (!m_iconsNode || !m_textNode) continue;
+    // A type without an icon layout gets an empty button, still counted and
+    // placed.
     const std::string iconName = m_names.iconPrefix + std::to_string(type);
-    Engine::iXML* iconNode = nullptr;
-    if (!m_iconsNode->getChild(iconName, iconNode)) continue;
     shownIndex[int(type)] = m_icons.size();
     auto* icon = new guiButton(0, m_iconsNode, iconName.c_str());
     m_icons.push_back(icon);

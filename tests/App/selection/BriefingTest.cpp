@@ -10,8 +10,8 @@
 #include "Gui/widgets/guiText.h"
 #include "Menus/selection/cAdditionalSlotInMissionGoalView.h"
 #include "Menus/selection/cMissionAwards.h"
-#include "Menus/selection/cMissionHeroes.h"
 #include "Menus/selection/cMissionGoalsData.h"
+#include "Menus/selection/cMissionHeroes.h"
 #include "Progress/Supplies.h"
 #include "Progress/cHeroTowerProperties.h"
 #include "SelectionFixture.h"
@@ -101,6 +101,23 @@ TEST_F(Briefing, EnemyTypesShowTheirCountsCentredByTheVariantForTheirNumber) {
   ASSERT_EQ(supplies.size(), 3u);
   EXPECT_EQ(supplies[2]->getText(), L"3");
   for (guiText* text : supplies) EXPECT_TRUE(text->m_visible);
+}
+
+TEST_F(Briefing, AnEnemyTypeWithoutIconLayoutStillTakesItsPlace) {
+  std::string layout = test::readFile(test::sourceDir() + "/data/game/mission_goals_view.xml");
+  const std::size_t from = layout.find("<enemy_type3>");
+  const std::size_t to = layout.find("</enemy_type3>");
+  ASSERT_NE(from, std::string::npos);
+  layout.erase(from, to + std::string("</enemy_type3>").size() - from);
+  start({{"game/world_1.xml", campaignWorld()}, {"game/mission_goals_view.xml", layout}});
+  openMission(1);
+  const auto& icons = view().getEnemiesTypes().getIcons();
+  const auto& counts = view().getEnemiesTypes().getCounts();
+  ASSERT_EQ(icons.size(), 2u) << "an empty button for type 3";
+  ASSERT_EQ(counts.size(), 2u);
+  EXPECT_EQ(counts[1]->getText(), L"3");
+  // Placed as the second of two: its count stands at the second offset.
+  EXPECT_FLOAT_EQ(counts[1]->getPosition().x - counts[0]->getPosition().x, 88.0f);
 }
 
 TEST_F(Briefing, TheDeckShowsItsSlotsAndTheLockedOnesLeft) {
