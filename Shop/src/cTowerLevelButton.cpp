@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "Engine/ValueParsing.h"
-#include "Engine/iXML.h"
 #include "Engine/cRect.h"
+#include "Engine/iXML.h"
 #include "Gfx/draw/Anchors.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/sprite/gfxAnimation2.h"
@@ -56,7 +56,8 @@ cTowerLevelButton::cTowerLevelButton(std::int32_t id, cNode* node, Engine::iXML*
   if (Engine::iXML* own = childOf(towers, iconName)) {
     m_title = own->getAttribute("title");
     int slot = 0;
-    if (!own->getAttribute("description").empty()) m_descriptions[slot++] = own->getAttribute("description");
+    if (!own->getAttribute("description").empty())
+      m_descriptions[slot++] = own->getAttribute("description");
     for (const char* name : {"description_1", "description_2"})
       if (!own->getAttribute(name).empty()) m_descriptions[slot++] = own->getAttribute(name);
     if (!own->getAttribute("description_final").empty())
@@ -112,7 +113,8 @@ void cTowerLevelButton::playEffect(const std::string& name, const Engine::cVecto
   if (name.empty()) return;
   if (cExplodingManager* particles = getExplodingManager())
     particles->spawnEffect(name.c_str(), &at, false);
-  if (cGameSoundManager* sounds = cGameSoundManager::getInstance()) sounds->play(name.c_str(), false);
+  if (cGameSoundManager* sounds = cGameSoundManager::getInstance())
+    sounds->play(name.c_str(), false);
 }
 
 void cTowerLevelButton::setReached(int value, bool animate) {
@@ -221,8 +223,10 @@ void cTowerLevelButton::draw() {
   }
   if (m_shopIcon) {
     m_shopIcon->setFrame(value < 0 ? 1 : 0);
-    // A locked level's icon is dimmed as well, for icons without a grey frame.
-    m_shopIcon->setColor(value < 0 ? (whiteWithAlpha(m_alpha) & kLockedTint) : whiteWithAlpha(m_alpha));
+    // A locked level shows the icon's grey frame; an icon without one is
+    // dimmed instead.
+    const bool dim = value < 0 && m_shopIcon->getFrameCount() < 2;
+    m_shopIcon->setColor(dim ? (whiteWithAlpha(m_alpha) & kLockedTint) : whiteWithAlpha(m_alpha));
     m_shopIcon->drawAt(p);
     m_shopIcon->setColor(whiteWithAlpha(1.0f));
   }
