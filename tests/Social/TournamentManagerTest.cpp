@@ -338,6 +338,25 @@ TEST_F(TournamentManagerTest, APendingScoreLeavesOnlyWhenTheServerTookIt) {
   EXPECT_EQ(game().getIntValue("tournament_score_for_send", 0), 50);
 }
 
+// The answers name no sender: a failure that is not taken for the manager's
+// own request still leads to a retry of the pending score, and a second one
+// before it does not plan another.
+TEST_F(TournamentManagerTest, AFailedUploadOfAnotherSenderIsRetriedOnce) {
+  startTournament(false);
+  manager().setPlayer(socialUserRecord(socialUserRecord::kDelivered, "p1", "Me", "", ""));
+  game().setIntValue("tournament_score_for_send", 700);
+  answerScoreStored(false, 700);
+  answerScoreStored(false, 700);
+  frames(149);
+  EXPECT_EQ(sent(), 0u);
+  frames(2);
+  EXPECT_EQ(sent(), 1u) << "sent again after 15 s";
+  frames(400);
+  EXPECT_EQ(sent(), 1u) << "one retry for the two failures";
+  answerScoreStored(true, 700);
+  EXPECT_EQ(game().getIntValue("tournament_score_for_send", 0), 0);
+}
+
 TEST_F(TournamentManagerTest, ARefreshSendsThePendingScoreAndAFailedSendFailsIt) {
   writeGameFriends({"f1"});
   game().setIntValue("tournament_score_for_send", 300);

@@ -252,11 +252,14 @@ void cTournamentEventManager::sendPendingScore() {
 void cTournamentEventManager::onScoreSent(bool success, void* userData, int) {
   cGameState* state = cGameState::getInstance();
   const int stored = state ? state->getIntValue(kPendingScoreKey, 0) : 0;
-  // Taken as the manager's own request while one is in flight.
+  // Taken as the manager's own request while one is in flight. The answers
+  // carry only the score, so another sender's answer may be taken for it;
+  // a failure therefore plans a retry whoever sent it, unless one is
+  // planned already.
   const bool mine = m_scoreInFlight;
   m_scoreInFlight = false;
   if (!success) {
-    if (mine && stored != 0) {
+    if (stored != 0 && m_scoreRetryWait < 0.0f) {
       m_scoreRetryWait = m_scoreRetryDelay;
       m_scoreRetryDelay = std::min(m_scoreRetryDelay * 2.0f, kLastScoreRetry);
     }
