@@ -89,6 +89,13 @@ void updateRunning(float dt) {
 // then). In the frame it finishes it is deleted, and the mission selection
 // refreshes the pictures its list rows hold of their own; the social network
 // hears of the reload.
+// The main menu asks for the player's first profile: nothing is saved, so
+// that no profile is made behind the player's back.
+bool awaitingFirstProfile() {
+  const auto& menu = state().screens[kMainMenu];
+  return menu && menu->isAwaitingFirstProfile();
+}
+
 bool updateResourceUpdater() {
   ApplicationState& s = state();
   if (!s.resourceUpdater) return false;
@@ -191,7 +198,7 @@ void onPause(bool paused) {
   if (s.currentMode == kBattle && s.battleLoaded) {
     if (paused) s.screens[kBattle]->onPause(true);
   }
-  saveGameState();
+  if (!awaitingFirstProfile()) saveGameState();
   if (s.currentMode == kComics && s.screens[kComics]) s.screens[kComics]->onPause(paused);
   // The credits stand still while the game is paused, over whatever mode.
   if (s.screens[kMainMenu]) s.screens[kMainMenu]->onPause(paused);
@@ -225,9 +232,11 @@ bool onShutdown(void*) {
   ApplicationState& s = state();
   s.resourceUpdater.reset();
   if (s.battleLoaded && s.screens[kBattle]) s.screens[kBattle]->storeProgress();
-  saveGameState();
-  // The save may have made the player's first profile: the events join it.
-  if (cEventManager* events = getEventManager()) events->save();
+  if (!awaitingFirstProfile()) {
+    saveGameState();
+    // The save may have made the player's first profile: the events join it.
+    if (cEventManager* events = getEventManager()) events->save();
+  }
   unloadMode(s.currentMode);
   deleteGameObjects();
   setBackgroundMusic(nullptr);

@@ -4,6 +4,7 @@
 #include "App/ProgressHelpers.h"
 #include "BattleSave.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/cProfile.h"
 #include "Menus/PerformanceLevel.h"
 #include "Menus/cCredits.h"
 #include "Menus/cMainMenu.h"
@@ -53,3 +54,7 @@ void cMainMenuScreen::afterLoadStep() { m_menu->updateProfileButton(); }
 void cMainMenuScreen::onPause(bool paused) { m_menu->setPaused(paused); }
 
 cTemplateDialog* cMainMenuScreen::getCreditsDialog() { return m_menu->getCredits(); }
+
+bool cMainMenuScreen::isAwaitingFirstProfile() const {
+  return !Engine::cProfile::getInstance() && m_menu->getCreateProfileDialog();
+}

@@ -24,6 +24,7 @@ class cMainMenuScreen : public cModeScreen {
   void onPause(bool paused) override;
   // The options screen opens the menu's credits.
   cTemplateDialog* getCreditsDialog() override;
+  bool isAwaitingFirstProfile() const override;
 
   cMainMenu* getMenu() const { return m_menu.get(); }
 

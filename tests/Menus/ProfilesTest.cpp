@@ -77,6 +77,35 @@ TEST(FirstProfile, AnEmptyStartForcesTheCreateDialogUntilAProfileIsMade) {
   EXPECT_FALSE(profileFile(*game, kZoe).empty());
 }
 
+// Leaving the game at the forced dialog (the window put aside first, then
+// closed) makes no profile: the next start asks again.
+TEST(FirstProfile, QuittingAtTheForcedDialogMakesNoProfile) {
+  auto game = startMenu();
+  ASSERT_NE(menu().getCreateProfileDialog(), nullptr);
+  game->setActive(false);
+  game->step(2);
+  game->setActive(true);
+  game->step(2);
+  game->closeWindow();
+  game->step(2);
+  if (game->findWidget("mainmenu/confirmation_exit.xml", "btnleft")) {
+    game->clickWidget("mainmenu/confirmation_exit.xml", "btnleft");
+    game->step(2);
+  }
+  EXPECT_TRUE(game->hasQuit());
+  game->stop();
+  const std::map<std::string, std::string> left = game->userFiles();
+  for (const auto& [path, bytes] : left)
+    EXPECT_EQ(path.find("/profiles/"), std::string::npos) << path;
+  game.reset();
+
+  test::GameDriver::Options options;
+  options.userFiles = left;
+  game = startMenu(std::move(options));
+  EXPECT_EQ(Engine::cProfile::getInstance(), nullptr);
+  EXPECT_NE(menu().getCreateProfileDialog(), nullptr);
+}
+
 TEST(FirstProfile, TheOkButtonFollowsTheBlanksOfTheName) {
   auto game = startMenu();
   struct Row {

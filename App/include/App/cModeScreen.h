@@ -59,4 +59,8 @@ class cModeScreen : public cResourceLoader {
   // Main menu: its credits dialog, which the options screen opens too; null
   // while there is none.
   virtual cTemplateDialog* getCreditsDialog() { return nullptr; }
+  // Main menu: no profile exists yet and the player is asked to make the
+  // first one. Nothing may be saved then: a save would make a profile the
+  // player never named, and the next start would not ask again.
+  virtual bool isAwaitingFirstProfile() const { return false; }
 };
