@@ -44,7 +44,9 @@ void storePixel(std::uint8_t* dst, std::uint32_t argb, Format format) {
 
 // One level of 8-bit ARGB: the pixels go straight into the locked texture,
 // which stores them in the same byte order (blue, green, red, alpha); what
-// the image does not cover is transparent black.
+// the image does not cover is transparent black. A keyed pixel only loses
+// its alpha: its colour stays, as in every decoded image, so that filtering
+// at the edge of a keyed area does not darken its neighbours.
 Result storeSingleLevel(Texture& texture, const std::uint8_t* bgra, std::uint32_t width,
                         std::uint32_t height, std::uint32_t pitch, std::uint32_t colorKey) {
   SurfaceDesc desc;
@@ -67,7 +69,7 @@ Result storeSingleLevel(Texture& texture, const std::uint8_t* bgra, std::uint32_
         std::uint8_t* p = row + std::size_t(x) * 4;
         const std::uint32_t argb = (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[2]) << 16) |
                                    (std::uint32_t(p[1]) << 8) | p[0];
-        if (argb == colorKey) std::memset(p, 0, 4);
+        if (argb == colorKey) p[3] = 0;
       }
     }
     std::memset(row + std::size_t(cw) * 4, 0, std::size_t(desc.width - cw) * 4);
@@ -123,7 +125,7 @@ Result createTextureFromPixels(Device& device, const std::uint8_t* bgra, std::ui
       const std::uint8_t* p = src + std::size_t(x) * 4;
       std::uint32_t argb = (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[2]) << 16) |
                            (std::uint32_t(p[1]) << 8) | p[0];
-      if (o.colorKey != 0 && argb == o.colorKey) argb = 0;
+      if (o.colorKey != 0 && argb == o.colorKey) argb &= 0x00FFFFFFu;
       level[std::size_t(y) * tw + x] = argb;
     }
   }

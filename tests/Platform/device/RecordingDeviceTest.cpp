@@ -187,10 +187,10 @@ TEST(TextureFromPixels, PowerOfTwoPaddingColourKeyAndMipChain) {
   for (std::size_t y = 0; y < 50; ++y)
     for (std::size_t x = 0; x < 100; ++x) {
       std::uint8_t* p = &image[y * kPitch + x * 4];
-      p[0] = 0x10;                           // B
-      p[1] = 0x20;                           // G
-      p[2] = static_cast<std::uint8_t>(y);   // R
-      p[3] = 0xFF;                           // A
+      p[0] = 0x10;                          // B
+      p[1] = 0x20;                          // G
+      p[2] = static_cast<std::uint8_t>(y);  // R
+      p[3] = 0xFF;                          // A
     }
   const std::uint8_t magenta[4] = {0xFF, 0x00, 0xFF, 0xFF};
   std::memcpy(&image[10 * kPitch + 5 * 4], magenta, 4);
@@ -201,7 +201,8 @@ TEST(TextureFromPixels, PowerOfTwoPaddingColourKeyAndMipChain) {
     std::uint32_t levels, width, height;
     bool powerOfTwo;
     std::uint32_t wantWidth, wantHeight, wantLevels;
-  } rows[] = {{0, 0, 0, true, 128, 64, 8}, {1, 0, 0, true, 128, 64, 1}, {1, 64, 32, false, 64, 32, 1}};
+  } rows[] = {
+      {0, 0, 0, true, 128, 64, 8}, {1, 0, 0, true, 128, 64, 1}, {1, 64, 32, false, 64, 32, 1}};
   for (const auto& r : rows) {
     TextureLoadOptions o;
     o.powerOfTwo = r.powerOfTwo;
@@ -211,9 +212,11 @@ TEST(TextureFromPixels, PowerOfTwoPaddingColourKeyAndMipChain) {
     o.colorKey = 0xFFFF00FF;
     Texture* t = nullptr;
     ImageInfo info;
-    const std::string row = "levels " + std::to_string(r.levels) + ", width " + std::to_string(r.width);
+    const std::string row =
+        "levels " + std::to_string(r.levels) + ", width " + std::to_string(r.width);
     ASSERT_EQ(createTextureFromPixels(*device, image.data(), 100, 50, kPitch, o, &t, &info),
-              Result::Ok) << row;
+              Result::Ok)
+        << row;
     EXPECT_EQ(info.width, 100u);
     EXPECT_EQ(info.height, 50u);
     SurfaceDesc desc;
@@ -228,12 +231,13 @@ TEST(TextureFromPixels, PowerOfTwoPaddingColourKeyAndMipChain) {
       std::memcpy(&v, static_cast<std::uint8_t*>(lock.bits) + y * lock.pitch + x * 4, 4);
       return v;
     };
-    const std::uint32_t right = std::min(desc.width, 100u) - 1, bottom = std::min(desc.height, 50u) - 1;
+    const std::uint32_t right = std::min(desc.width, 100u) - 1,
+                        bottom = std::min(desc.height, 50u) - 1;
     EXPECT_EQ(pixel(0, 0), 0xFF002010u) << row;
     EXPECT_EQ(pixel(right, bottom), 0xFF002010u | (bottom << 16)) << row;
-    EXPECT_EQ(pixel(5, 10), 0u) << row;  // the keyed pixel
-    if (desc.width > 100) EXPECT_EQ(pixel(100, 0), 0u) << row;   // padding right of the image
-    if (desc.height > 50) EXPECT_EQ(pixel(0, 50), 0u) << row;    // padding below it
+    EXPECT_EQ(pixel(5, 10), 0x00FF00FFu) << row;  // the keyed pixel: transparent, colour kept
+    if (desc.width > 100) EXPECT_EQ(pixel(100, 0), 0u) << row;  // padding right of the image
+    if (desc.height > 50) EXPECT_EQ(pixel(0, 50), 0u) << row;   // padding below it
     t->unlockRect(0);
     t->release();
   }

@@ -19,7 +19,8 @@ struct TextureLoadOptions {
   std::uint32_t levels = 1;  // mip levels; 0: a full chain
   Format format = Format::A8R8G8B8;
   Pool pool = Pool::Managed;
-  // Pixels equal to this 0xAARRGGBB value become transparent black; 0: no key.
+  // Pixels equal to this 0xAARRGGBB value become transparent (alpha 0, their
+  // colour kept); 0: no key.
   std::uint32_t colorKey = 0;
 };
 
