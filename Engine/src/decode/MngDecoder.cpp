@@ -10,6 +10,14 @@
 // own buffers. The timer callback does nothing, so an animation stops after its
 // first frame. Each call has its own state, reached through the user data.
 //
+// libmng draws each image over the canvas and leaves the canvas as it was
+// under a fully transparent pixel, which would make such pixels transparent
+// black. So a stream with transparency is decoded a second time with its
+// transparency left out (see makeOpaqueStream), and the pixels the first
+// decode leaves fully transparent take their colour from the second, as the
+// PNG reader keeps it. (An MNG's embedded PNG with an alpha channel cannot be
+// made opaque without re-encoding it; its transparent pixels stay black.)
+//
 // Colour-space chunks (gAMA, cHRM, sRGB, iCCP) are left out of what libmng
 // sees: textures hold the stored values, as the artist painted them, and the
 // result does not depend on whether libmng was built with a colour manager.
@@ -19,12 +27,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <vector>
 
 // libmng.h pulls in jpeglib.h, which needs FILE declared first.
 #include <libmng.h>
+#include <zlib.h>
 
 #include "Engine/ImageDecoders.h"
 #include "Engine/PlatformHelpers.h"
@@ -109,6 +119,51 @@ bool inspectChunks(const unsigned char* data, std::size_t size,
     filtered.insert(filtered.end(), data + end, data + size);
   }
   return true;
+}
+
+// A copy of the stream without its transparency, for the decode that gives
+// the colour of transparent pixels: JNG images with an alpha channel say
+// "colour only" in their JHDR and lose their alpha chunks (IDAT, JDAA), and
+// every tRNS chunk goes. False, and `out` left empty, when the stream has
+// none of these.
+bool makeOpaqueStream(const unsigned char* data, std::size_t size,
+                      std::vector<unsigned char>& out) {
+  constexpr std::size_t kSignature = 8, kFrame = 12;  // length, type, CRC
+  constexpr std::size_t kJhdrLength = 16, kColourType = 8, kAlphaFields = 12;
+  out.clear();
+  if (size < kSignature) return false;
+  out.assign(data, data + kSignature);
+  bool changed = false, jngAlpha = false;
+  std::size_t pos = kSignature;
+  while (size - pos >= kFrame) {
+    const std::uint32_t length = be32(data + pos);
+    if (length > size - pos - kFrame) break;
+    const unsigned char* chunk = data + pos;
+    const unsigned char* type = chunk + 4;
+    const std::size_t whole = kFrame + length;
+    pos += whole;
+    if (std::memcmp(type, "IEND", 4) == 0) jngAlpha = false;
+    if (std::memcmp(type, "tRNS", 4) == 0 ||
+        (jngAlpha && (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "JDAA", 4) == 0))) {
+      changed = true;
+      continue;
+    }
+    const std::size_t at = out.size();
+    out.insert(out.end(), chunk, chunk + whole);
+    if (std::memcmp(type, "JHDR", 4) != 0 || length != kJhdrLength) continue;
+    unsigned char* header = out.data() + at + 8;
+    // Colour types 12 and 14 are grey and colour with alpha; 8 and 10 without.
+    if (header[kColourType] != 12 && header[kColourType] != 14) continue;
+    jngAlpha = changed = true;
+    header[kColourType] = static_cast<unsigned char>(header[kColourType] - 4);
+    std::memset(header + kAlphaFields, 0, 4);
+    const uLong crc = crc32(crc32(0, nullptr, 0), out.data() + at + 4, uInt(length + 4));
+    for (int i = 0; i < 4; ++i)
+      out[at + 8 + length + std::size_t(i)] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+  }
+  out.insert(out.end(), data + pos, data + size);
+  if (!changed) out.clear();
+  return changed;
 }
 
 MngJob& jobOf(mng_handle handle) { return *static_cast<MngJob*>(mng_get_userdata(handle)); }
@@ -266,6 +321,28 @@ class MngDecode {
   mng_handle m_handle = MNG_NULL;
 };
 
+// Decodes the opaque copy of the stream and gives every fully transparent
+// pixel of `pixels` (the first decode, of the job's size) its colour there.
+// A copy that does not decode, or decodes to another size, changes nothing.
+void keepTransparentColour(const std::vector<unsigned char>& opaque, unsigned char* pixels,
+                           const MngJob& first) {
+  MngJob job;
+  job.data = opaque.data();
+  job.size = opaque.size();
+  try {
+    MngDecode decode(job);
+    decode.run();
+    if (job.width != first.width || job.height != first.height) return;
+    const std::size_t count = std::size_t(job.width) * job.height;
+    for (std::size_t i = 0; i < count; ++i) {
+      unsigned char* p = pixels + i * 4;
+      if (p[3] == 0) std::memcpy(p, job.pixels + i * 4, 3);
+    }
+  } catch (const std::exception& error) {
+    debugPrint("(WW) MNG: the colour of transparent pixels is lost: %s", error.what());
+  }
+}
+
 }  // namespace
 
 void decodeMng(const unsigned char* data, unsigned size, unsigned* width, unsigned* height,
@@ -296,6 +373,8 @@ void decodeMng(const unsigned char* data, unsigned size, unsigned* width, unsign
   *width = job.width;
   *height = job.height;
   *pixels = decode.release();
+  std::vector<unsigned char> opaque;
+  if (makeOpaqueStream(job.data, job.size, opaque)) keepTransparentColour(opaque, *pixels, job);
 }
 
 }  // namespace Engine

@@ -241,7 +241,8 @@ TEST(MngDecoder, PngColourTypesGiveBgra) {
 }
 
 // The image data cut into IDAT chunks of at most `piece` bytes each.
-std::vector<unsigned char> withImageDataIn(const std::vector<unsigned char>& png, std::size_t piece) {
+std::vector<unsigned char> withImageDataIn(const std::vector<unsigned char>& png,
+                                           std::size_t piece) {
   std::vector<unsigned char> head(png.begin(), png.begin() + 8), tail, data;
   std::size_t pos = 8;
   while (pos + 12 <= png.size()) {
@@ -280,8 +281,8 @@ TEST(MngDecoder, LargerPngsMatchImageMagicksDecoding) {
       std::size_t wrong = 0;
       for (std::size_t i = 0; i < expected.size(); i += 4) {
         const unsigned char* bgra = d.pixels.get() + i;
-        if (bgra[0] != expected[i + 2] || bgra[1] != expected[i + 1] ||
-            bgra[2] != expected[i] || bgra[3] != expected[i + 3])
+        if (bgra[0] != expected[i + 2] || bgra[1] != expected[i + 1] || bgra[2] != expected[i] ||
+            bgra[3] != expected[i + 3])
           ++wrong;
       }
       EXPECT_EQ(wrong, 0u) << where;
@@ -371,6 +372,58 @@ TEST(MngDecoder, JngAndFirstMngFrame) {
     const unsigned char* p = anim.pixels.get() + i * 4;
     ASSERT_TRUE(p[0] == 0 && p[1] == 0 && p[2] == 255 && p[3] == 255) << "pixel " << i;
   }
+}
+
+// Fully transparent pixels of a JNG, and of a PNG inside an MNG, come out in
+// their stored colour with alpha 0, as from the PNG reader.
+TEST(MngDecoder, TransparentJngAndMngPixelsKeepTheirColour) {
+  // The JPEG quadrants (red, green / blue, white) with an alpha channel that
+  // hides the left half.
+  std::vector<unsigned char> jng = {0x8B, 'J', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  appendChunk(jng, "JHDR", {0, 0, 0, 16, 0, 0, 0, 16, 14, 8, 8, 0, 8, 0, 0, 0});
+  std::vector<unsigned char> alphaRows;
+  for (int y = 0; y < 16; ++y) {
+    alphaRows.push_back(0);  // no filter
+    for (int x = 0; x < 16; ++x) alphaRows.push_back(x < 8 ? 0 : 255);
+  }
+  uLongf packedSize = compressBound(uLong(alphaRows.size()));
+  std::vector<unsigned char> packed(packedSize);
+  compress(packed.data(), &packedSize, alphaRows.data(), uLong(alphaRows.size()));
+  packed.resize(packedSize);
+  appendChunk(jng, "IDAT", packed);
+  appendChunk(jng, "JDAT", fixture("jpeg_quadrants.jpg"));
+  appendChunk(jng, "IEND", {});
+  const Decoded d = mng(jng);
+  ASSERT_EQ(d.width, 16u);
+  const struct {
+    unsigned x, y;
+    int r, g, b, a;
+  } jngPixels[] = {{4, 4, 255, 0, 0, 0},
+                   {12, 4, 0, 255, 0, 255},
+                   {4, 12, 0, 0, 255, 0},
+                   {12, 12, 255, 255, 255, 255}};
+  for (const auto& p : jngPixels) {
+    const std::string where = "jng " + std::to_string(p.x) + "," + std::to_string(p.y);
+    expectNear(d.at(p.x, p.y), p.r, p.g, p.b, 8, where);
+    EXPECT_EQ(d.at(p.x, p.y)[3], p.a) << where;
+  }
+
+  // A palette PNG in an MNG, its first entry (red) transparent.
+  std::vector<unsigned char> mngData = {0x8A, 'M', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<unsigned char> mhdr(28, 0);
+  mhdr[3] = 2;
+  mhdr[7] = 1;
+  mhdr[27] = 1;
+  appendChunk(mngData, "MHDR", mhdr);
+  const std::vector<unsigned char> png =
+      makePng(2, 1, 8, 3, {0, 0, 1}, {{"PLTE", {255, 0, 0, 0, 0, 255}}, {"tRNS", {0}}});
+  mngData.insert(mngData.end(), png.begin() + 8, png.end());
+  appendChunk(mngData, "MEND", {});
+  const Decoded framed = mng(mngData);
+  ASSERT_EQ(framed.width, 2u);
+  using Bytes = std::vector<unsigned char>;
+  EXPECT_EQ(Bytes(framed.at(0, 0), framed.at(0, 0) + 4), (Bytes{0, 0, 255, 0}));
+  EXPECT_EQ(Bytes(framed.at(1, 0), framed.at(1, 0) + 4), (Bytes{255, 0, 0, 255}));
 }
 
 TEST(MngDecoder, EndlessRepeatWithoutFramesEnds) {
