@@ -28,6 +28,8 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/particles/guiParticleAtlas.h"
+#include "Menus/cDefectiveProfileDlg.h"
+#include "Progress/cGameState.h"
 #include "Progress/cToolTip.h"
 #include "Shop/Bank/cBankDialog.h"
 #include "Shop/Roulette/RouletteAccess.h"
@@ -36,13 +38,11 @@
 #include "Shop/cPurchaseListener.h"
 #include "Towers/cHeroSlots.h"
 #include "Widgets/AppHelpers.h"
-#include "Menus/cDefectiveProfileDlg.h"
-#include "Progress/cGameState.h"
 #include "Widgets/cGameSoundManager.h"
-#include "cComics.h"
-#include "cOptions.h"
-#include "cMainMenuScreen.h"
 #include "cBattleScreen.h"
+#include "cComics.h"
+#include "cMainMenuScreen.h"
+#include "cOptions.h"
 #include "cSelectionScreen.h"
 #include "cShopScreen.h"
 #include "cSplash.h"
@@ -128,7 +128,7 @@ void runStage(int stage) {
       createSuppliesControl();
       break;
     case 5:
-      if (!cPurchaseCatalog::getInstance()) new cPurchaseCatalog();  // registers itself
+      if (!cPurchaseCatalog::getInstance()) new cPurchaseCatalog();    // registers itself
       if (!cPurchaseListener::getInstance()) new cPurchaseListener();  // registers itself
       break;
     case 7:
@@ -296,7 +296,6 @@ void deleteGameObjects() {
   delete getRateMe();
   setRateMe(nullptr);
   deleteGameState();
-  deleteDefectiveProfileDialog();
   delete cGameSoundManager::getInstance();
   delete cEventManager::getInstance();
   setEventPlaceSource(nullptr);
