@@ -3,7 +3,8 @@
 // (stars never taken away, the achievement share per mission of the world,
 // the world's score shown), that a game killed on the mission-over screen
 // credits the stars once when it starts again, and that a tournament battle
-// cannot be left through the menu's mission button.
+// goes on past the mission's waves and cannot be left through the menu's
+// mission button.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "App/ModeMachine.h"
 #include "Battle/BattleSave.h"
 #include "Battle/cGame.h"
+#include "Battle/cMissionManager.h"
 #include "Battle/cMissionOver.h"
 #include "Battle/cWorld.h"
 #include "Enemies/cEnemyBase.h"
@@ -132,7 +134,8 @@ TEST_F(MissionEnd, AGameKilledAfterAWinCreditsItsStarsOnce) {
 }
 
 // In a tournament the menu's mission button asks, and confirming goes back to
-// the battle: a tournament is left only by playing it out.
+// the battle: a tournament is left only by playing it out, and it has no last
+// wave.
 TEST_F(MissionEnd, ATournamentBattleCannotBeLeftThroughTheMissionButton) {
   start();
   state()->m_tournamentBattle = true;
@@ -151,6 +154,25 @@ TEST_F(MissionEnd, ATournamentBattleCannotBeLeftThroughTheMissionButton) {
   EXPECT_EQ(getGame(), game);
   EXPECT_EQ(game->getConfirmation(), nullptr);
   EXPECT_EQ(game->getState(), cGame::kPlaying) << "back in the battle";
+
+  // The mission has one wave; the tournament goes on past it with harder
+  // ones, each beaten as it comes, and is never won.
+  game->setPause(false);
+  bool won = false;
+  ASSERT_TRUE(m_game->stepUntil(
+      [&] {
+        won = won || game->getState() == cGame::kCollectionWithManagement ||
+              game->getState() == cGame::kMissionOverDialog;
+        for (cEnemyBase* unit : game->getEnemyManager()->getUnits())
+          if (unit->getHealth() > 0.0f)
+            unit->takeDamage(1e6f, Engine::cVector2(), iTarget::kDirectHit);
+        return game->getWorld()->getCurrentWaveIndex() >= 2;
+      },
+      60 * 60))
+      << "wave " << game->getWorld()->getCurrentWaveIndex();
+  EXPECT_FALSE(won);
+  EXPECT_GE(game->getWorld()->getMissionManager()->getWaveCount(), 3);
+  game->setPause(true);
 
   // Outside a tournament the same answer leaves for the mission selection.
   state()->m_tournamentBattle = false;
