@@ -4,7 +4,7 @@
 // the world's score shown), that a game killed on the mission-over screen
 // credits the stars once when it starts again, and that a tournament battle
 // goes on past the mission's waves and cannot be left through the menu's
-// mission button.
+// mission button; a level without its decoration pictures still plays.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -50,10 +50,19 @@ constexpr int kBackX = 980, kButtonY = 36;
 // "money_finish" of the first mission: e0 + e1 + e2 is the most it gives.
 constexpr int kMissionStarsTotal = 20 + 15 + 10;
 
+// The first mission without its "objectslist": its placements name no picture.
+std::string withoutPalette(std::string world) {
+  const std::size_t begin = world.find("<objectslist>");
+  const std::size_t end =
+      world.find("</objectslist>", begin) + std::string("</objectslist>").size();
+  return world.erase(begin, end - begin);
+}
+
 class MissionEnd : public ::testing::Test {
  protected:
   void start(test::GameDriver::Options options = {}) {
-    options.dataFiles["game/world_1.xml"] = worldOneWithOneSoldier();
+    if (!options.dataFiles.count("game/world_1.xml"))
+      options.dataFiles["game/world_1.xml"] = worldOneWithOneSoldier();
     m_game = std::make_unique<test::GameDriver>(std::move(options));
     ASSERT_TRUE(m_game->enterMainMenuWithProfile());
     // A player past the lessons: none pauses the battle.
@@ -182,6 +191,19 @@ TEST_F(MissionEnd, ATournamentBattleCannotBeLeftThroughTheMissionButton) {
   m_game->step(2);
   ASSERT_TRUE(m_game->clickWidget("game/confirmation_exit.xml", "btnleft"));
   EXPECT_TRUE(m_game->runUntilRunning(App::kMissionSelection, 900));
+}
+
+// A level whose decorations have placements but no palette is played
+// without them: the battle draws, a warning names the fault.
+TEST_F(MissionEnd, AMissionWithoutItsDecorationPicturesStillPlays) {
+  test::GameDriver::Options options;
+  options.dataFiles["game/world_1.xml"] = withoutPalette(worldOneWithOneSoldier());
+  start(std::move(options));
+  enterBattle();
+  m_game->step(5);
+  EXPECT_TRUE(m_game->logContains("but an empty objectslist; not drawn"));
+  m_game->saveScreenshot(GAME_BINARY_DIR "/battle_without_palette.png");
+  win();
 }
 
 }  // namespace
