@@ -166,8 +166,8 @@ void cGameState::removeCollectionHeroTower(const unsigned& index) {
 
 void cGameState::unlockAdditionalHeroSlot(const int& slotIndex, const int& slotCount) {
   // A count or index from a caller's data; more extra slots than this make no sense.
-  constexpr int kMaxExtraSlots = 64;
-  if (slotIndex < 0 || slotIndex >= kMaxExtraSlots) return;
+  constexpr int kMaxExtraSlots = kMaxAdditionalHeroSlots;
+  if (!isAdditionalHeroSlotIndex(slotIndex)) return;
   const char* name = getGameStateKeyName(GameStateKeys::kHeroTowersAdditional);
   std::string flags = getStringValue(name, "");
   if (flags.empty())
@@ -200,8 +200,9 @@ void cGameState::setWorldScore(unsigned worldIndex, int score) {
 int cGameState::getWorldsCount() const { return getWorldsTableCount(); }
 
 void cGameState::getWorldMissionsCount(int worldIndex, int& count) const {
-  count = getIntValue(formatGameStateKey1(GameStateKeys::kWorldMissionsCount, getWorldNumber(worldIndex)),
-                      getWorldMissionCount(worldIndex));
+  count = getIntValue(
+      formatGameStateKey1(GameStateKeys::kWorldMissionsCount, getWorldNumber(worldIndex)),
+      getWorldMissionCount(worldIndex));
 }
 
 bool cGameState::isWorldComingSoon(int worldIndex) const {

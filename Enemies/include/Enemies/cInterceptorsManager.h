@@ -1,6 +1,7 @@
 // cInterceptorsManager: every interceptor of the battle, filed under the id
 // of its control tower (towers in id order, each tower's interceptors in the
-// order they were made). It reads the current world's definitions from
+// order they were filed: as made, and after an upgrade the added ones before
+// the moved ones). It reads the current world's definitions from
 // "game/interceptors.xml" once, when it is made; a world without an entry,
 // or a tower type without a definition, gets no interceptors.
 //
@@ -54,7 +55,8 @@ class cInterceptorsManager : public Engine::cSingleton<cInterceptorsManager> {
   // Copies of the tower's entries; the interceptors stay owned here.
   Map collectTowerInterceptors(int towerId) const;
   // The old tower's interceptors go on as the new tower's, and the new
-  // tower's level gets the interceptors it is missing.
+  // tower's level gets the interceptors it is missing; those are filed
+  // first, the moved ones after them.
   void rebuildTowerInterceptors(int oldTowerId, int newTowerId);
   // One saved record of the tower: a new interceptor restores it; the
   // record is read through even when none can be made, so the stream stays

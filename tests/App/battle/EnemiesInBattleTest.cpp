@@ -8,6 +8,7 @@
 // same battle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -32,10 +33,14 @@
 #include "Enemies/cInterceptorsManager.h"
 #include "Enemies/cTankBase.h"
 #include "GameDriver.h"
+#include "Gfx/particles/cEmitter.h"
 #include "Gfx/path/cPath.h"
+#include "Progress/TowersHierarchyMap.h"
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
+#include "Progress/cTowersHierarchy.h"
 #include "Progress/cTutorialManager.h"
+#include "Towers/cKatysha.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
@@ -112,8 +117,8 @@ class EnemiesInBattle : public ::testing::Test {
   // drag from the bar ends; null when the place takes none.
   cTowerBase* build(int type, Engine::cVector2 at) {
     cTowersManager* towers = m_battle->getTowersManager();
-    cTowerBase* tower = towers->startFloatingTower(type, cTowersManager::kFromTowerSlot,
-                                                   world()->getWorldNumber());
+    cTowerBase* tower =
+        towers->startFloatingTower(type, cTowersManager::kFromTowerSlot, world()->getWorldNumber());
     if (!tower) return nullptr;
     tower->setPosition(at);
     const int id = tower->getTargetId();
@@ -158,9 +163,9 @@ class EnemiesInBattle : public ::testing::Test {
                  .first;
       cPath* path = unit->getPath();
       auto* aircraft = dynamic_cast<cAircraftBase*>(unit);
-      const bool onPath =
-          unit->getHealth() > 0.0f && path && unit->getKind() != cEnemyBase::kInfantry &&
-          (!aircraft || aircraft->getFlightState() == cAircraftBase::kPathFlight);
+      const bool onPath = unit->getHealth() > 0.0f && path &&
+                          unit->getKind() != cEnemyBase::kInfantry &&
+                          (!aircraft || aircraft->getFlightState() == cAircraftBase::kPathFlight);
       if (!onPath) continue;
       Engine::cVector2 p;
       path->getSample(path->findNearestSample(unit->getPosition().x, unit->getPosition().y), &p);
@@ -212,9 +217,10 @@ TEST_F(EnemiesInBattle, EveryKindKeepsToItsPathWithItsFactorsAndCostsOneLifeAtTh
     // Ground units take the two roads in turn; aircraft the flight path.
     const bool air = unit == "fighter" || unit == "bomber";
     const int path = air ? 3 : 1 + index % 2;
-    groups += group(unit, path, 1.5f * float(index), 1, 1.0f,
-                    std::string("factor_speed_move=\"2\" factor_health=\"1.5\" factor_money=\"2\"") +
-                        (unit == "tank_heavy" ? " boss=\"1\"" : ""));
+    groups +=
+        group(unit, path, 1.5f * float(index), 1, 1.0f,
+              std::string("factor_speed_move=\"2\" factor_health=\"1.5\" factor_money=\"2\"") +
+                  (unit == "tank_heavy" ? " boss=\"1\"" : ""));
     ++index;
   }
   enter(0, {{"game/world_1.xml", worldWithFirstMission(1, firstMissionWith(oneWave(groups)))}});
@@ -253,8 +259,7 @@ TEST_F(EnemiesInBattle, EveryKindKeepsToItsPathWithItsFactorsAndCostsOneLifeAtTh
 // exactly once or costs one life, never both; the money grows by exactly
 // the rewards shown.
 TEST_F(EnemiesInBattle, UnitsUnderFireDieAndPayTheirRewardOnce) {
-  const std::string groups = group("soldier", 1, 0.0f, 6, 0.8f) +
-                             group("truck", 1, 2.0f, 1, 0.0f) +
+  const std::string groups = group("soldier", 1, 0.0f, 6, 0.8f) + group("truck", 1, 2.0f, 1, 0.0f) +
                              group("tank_light", 1, 4.0f, 2, 2.5f) +
                              group("motorcycle", 1, 6.0f, 2, 1.0f) + group("spg", 1, 8.0f, 1, 0.0f);
   enter(0, {{"game/world_1.xml", worldWithFirstMission(1, firstMissionWith(oneWave(groups)))}});
@@ -314,8 +319,8 @@ TEST_F(EnemiesInBattle, AnEngineerFromTheBarThrowsObstaclesTheTanksMustPush) {
   const int sx = 716, sy = 720;
   m_game->drag(sx, sy, int(target.x), int(target.y));
   cTowersManager* towers = m_battle->getTowersManager();
-  ASSERT_EQ(towers->getTowers().size(), 1u) << "slot " << sx << "," << sy << " to " << target.x
-                                            << "," << target.y;
+  ASSERT_EQ(towers->getTowers().size(), 1u)
+      << "slot " << sx << "," << sy << " to " << target.x << "," << target.y;
   auto* engineer = dynamic_cast<cEngineer*>(towers->getTowers().front());
   ASSERT_NE(engineer, nullptr);
   EXPECT_EQ(engineer->getConstructionKind(), cEngineer::kBarbHedgehogKind);
@@ -343,6 +348,49 @@ TEST_F(EnemiesInBattle, AnEngineerFromTheBarThrowsObstaclesTheTanksMustPush) {
   EXPECT_TRUE(pushed) << "a tank pushed an obstacle";
   EXPECT_TRUE(slowed) << "the column moved slower than the tank alone";
   EXPECT_GT(engineer->getExperience(), 0.0f) << "its obstacles hurt the tanks";
+}
+
+// World 2's rocket launcher (tower type 2) aims a salvo at a tank: while the
+// salvo is announced each impact point shows the marker effect, scaled from
+// its 106 units across to the shells' blast, 2 x 18 units at the first level.
+TEST_F(EnemiesInBattle, ARocketLauncherMarksItsImpactPointsAtTheBlastsSize) {
+  const std::string groups = group("tank_heavy", 1, 1.0f, 1, 1.0f);
+  enter(1, {{"game/world_2.xml", worldWithFirstMission(2, firstMissionWith(oneWave(groups)))}});
+  // The cell beside the road nearest to where the tank comes in.
+  std::vector<Engine::cVector2> cells = cellsBeside(1, 60.0f, 140.0f, 0.0f);
+  ASSERT_FALSE(cells.empty());
+  const cPath* road = world()->getPathById(1);
+  std::sort(cells.begin(), cells.end(),
+            [road](const Engine::cVector2& a, const Engine::cVector2& b) {
+              return road->findNearestSample(a.x, a.y) < road->findNearestSample(b.x, b.y);
+            });
+  ASSERT_NE(build(2, cells.front()), nullptr);
+  // Up the rocket tower's sub-levels into its first branch, the salvo
+  // launcher, all of them open and paid in stars as the panel would (a
+  // purchase fills the experience, the next one raises the level).
+  cNode* rocket = getTowersHierarchy(2)->getRootNode(2);
+  rocket->setMaxSublevel(3);
+  rocket->getChild(0)->setMaxSublevel(3);
+  cGameState::getInstance()->setStars(10000);
+  cTowersManager* towers = m_battle->getTowersManager();
+  cKatysha* launcher = nullptr;
+  for (int i = 0; i < 12 && !launcher; ++i) {
+    ASSERT_EQ(towers->getTowers().size(), 1u);
+    cTowerBase* tower = towers->getTowers().front();
+    launcher = dynamic_cast<cKatysha*>(tower->getGuns().front());
+    if (!launcher) towers->upgradeTower(tower, true);
+    m_game->step(2);
+  }
+  ASSERT_NE(launcher, nullptr);
+  ASSERT_NE(launcher->getAreaMarker(), nullptr) << "the bundled marker effect";
+  m_battle->setPause(false);
+  ASSERT_TRUE(m_game->stepUntil([&] { return launcher->isSalvoActive(); }, 60 * 60)) << describe();
+  towers->selectTower(nullptr);
+  m_game->step(60);  // the markers glow up
+  ASSERT_TRUE(launcher->isSalvoActive());
+  ASSERT_EQ(launcher->getSalvoStep(), 0u) << "still announced";
+  EXPECT_FLOAT_EQ(launcher->getAreaMarker()->getScale(), 2.0f * 18.0f / 106.0f);
+  m_game->saveScreenshot(GAME_BINARY_DIR "/battle_salvo_markers.png");
 }
 
 // A control tower beside the flight path launches its interceptors; they
