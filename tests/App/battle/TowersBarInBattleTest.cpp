@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
+#include "Battle/cPanZoom.h"
 #include "GameDriver.h"
 #include "Progress/cGameState.h"
 #include "Towers/cTowerBase.h"
@@ -88,6 +90,45 @@ TEST_F(TowersBarInBattle, ATowerDroppedOnTheRiverIsDiscardedFreeAndForgotten) {
   EXPECT_TRUE(game->getTowersManager()->getTowers().empty());
   EXPECT_EQ(game->getTowersManager()->getFloatingTower(), nullptr);
   EXPECT_EQ(state->getMoney(), money);
+}
+
+// The middle of a standing tower as drawn: 24 x 24 pixels around its point.
+std::vector<std::uint32_t> middleOf(const test::Screenshot& shot, const Engine::cVector2& at) {
+  std::vector<std::uint32_t> out;
+  for (int y = int(at.y) - 12; y < int(at.y) + 12; ++y)
+    for (int x = int(at.x) - 12; x < int(at.x) + 12; ++x)
+      out.push_back(shot.pixels[std::size_t(y) * shot.width + std::size_t(x)]);
+  return out;
+}
+
+// Every kind stands on the same platform: what tells them apart on the
+// field is the gun on top, so the guns are drawn over the platforms.
+TEST_F(TowersBarInBattle, TowersOfDifferentKindsShowTheirGunsOnTheField) {
+  cGame* game = getGame();
+  cTowersBarV1* bar = game->getTowersBar();
+  cGameState::getInstance()->setMoney(1000);
+  m_game->step(10);
+  // Onto two free cells, the dragged tower 56 px above the finger.
+  const Engine::cVector2 cells[2] = {{173, 285}, {372, 364}};
+  for (int kind : {0, 2}) {
+    Engine::cVector2 slot;
+    bar->getSlotButtonPosition(kind, &slot);
+    const Engine::cVector2& cell = cells[kind / 2];
+    m_game->drag(int(slot.x), int(slot.y), int(cell.x), int(cell.y) + 56);
+    m_game->step(70);
+  }
+  cTowersManager* towers = game->getTowersManager();
+  ASSERT_EQ(towers->getTowers().size(), 2u);
+  m_game->saveScreenshot(GAME_BINARY_DIR "/battle_towers_on_field.png");
+  const test::Screenshot shot = m_game->screenshot();
+  std::vector<std::uint32_t> looks[2];
+  int i = 0;
+  for (cTowerBase* tower : towers->getTowers()) {
+    Engine::cVector2 at = tower->getPosition();
+    game->getPanZoom()->worldToScreen(at);
+    looks[i++] = middleOf(shot, at);
+  }
+  EXPECT_NE(looks[0], looks[1]) << "a machine gun and a cannon look alike";
 }
 
 }  // namespace
