@@ -131,4 +131,45 @@ TEST_F(TowersBarInBattle, TowersOfDifferentKindsShowTheirGunsOnTheField) {
   EXPECT_NE(looks[0], looks[1]) << "a machine gun and a cannon look alike";
 }
 
+// Which way the first pixels of a drag from a slot go decides what it does:
+// towards the field, even at a shallow angle, it takes the tower (the drag
+// carries on to a free cell and builds there); flat along the bar, it moves
+// the panel and takes nothing.
+TEST_F(TowersBarInBattle, AShallowDragTakesTheTowerAndAFlatOneMovesThePanel) {
+  cGame* game = getGame();
+  cTowersManager* towers = game->getTowersManager();
+  cTowersBarV1* bar = game->getTowersBar();
+  m_game->step(10);
+  const int sx = 716, sy = 720;
+  const Engine::cVector2 panelBefore = bar->rightSlide().m_position;
+  m_game->press(sx, sy);
+  m_game->step(2);
+  for (int dx = 8; dx <= 48; dx += 8) {
+    m_game->movePointer(sx + dx, sy);
+    m_game->step(1);
+  }
+  EXPECT_EQ(towers->getFloatingTower(), nullptr);
+  EXPECT_NE(bar->rightSlide().m_position.x, panelBefore.x) << "the panel follows a flat drag";
+  m_game->release(sx + 48, sy);
+  m_game->step(60);
+  EXPECT_TRUE(towers->getTowers().empty());
+
+  // Open again, then away from the slot up and to the left at 30 degrees.
+  bar->rightSlide().moveToTarget();
+  m_game->step(60);
+  m_game->press(sx, sy);
+  m_game->step(2);
+  m_game->movePointer(sx - 14, sy - 8);
+  m_game->step(2);
+  m_game->movePointer(sx - 42, sy - 24);
+  m_game->step(2);
+  ASSERT_NE(towers->getFloatingTower(), nullptr) << "the tower is taken";
+  m_game->movePointer(173, 285 + 56);
+  m_game->step(3);
+  m_game->saveScreenshot(GAME_BINARY_DIR "/battle_tower_dragged.png");
+  m_game->release(173, 285 + 56);
+  m_game->step(3);
+  EXPECT_EQ(towers->getTowers().size(), 1u);
+}
+
 }  // namespace
