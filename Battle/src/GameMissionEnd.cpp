@@ -37,6 +37,9 @@ constexpr int kOpen = 1;
 constexpr int kLowOrLost = 5;
 // The lesson of the hero-tower collection phase.
 constexpr int kCollectionTutorial = 3;
+// A won mission's score: points per enemy destroyed and per life kept.
+constexpr int kScorePerEnemy = 10;
+constexpr int kScorePerLife = 100;
 
 void playSound(const char* name) {
   if (cGameSoundManager* sounds = cGameSoundManager::getInstance()) sounds->play(name, false);
@@ -94,14 +97,15 @@ void cGame::runVictory(float dt) {
   m_world->splitMoneyFinish(m_result.m_availableStars, available);
   cWorld::subtractFromParts(m_result.m_remainingStars, m_result.m_availableStars, m_starsEarned);
   m_result.m_worldScore = state->getWorldScore(unsigned(state->m_currentWorld));
-  // The battle computes no mission score: the record keeps 0, which leaves
-  // the stored scores as they are.
-  const char* scoreKey = formatGameStateKey2(GameStateKeys::kWorldMissionScore, world, mission);
-  if (m_result.m_missionScore > state->getIntValue(scoreKey, 0)) {
-    state->setWorldScore(unsigned(state->m_currentWorld),
-                         m_result.m_worldScore + m_result.m_missionScore -
-                             state->getIntValue(scoreKey, 0));
-    state->setIntValue(scoreKey, m_result.m_missionScore);
+  m_result.m_missionScore = state->m_enemiesDestroyed * kScorePerEnemy + lives * kScorePerLife;
+  // The world's score sums the best score of each of its missions.
+  const int bestScore =
+      state->getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionScore, world, mission), 0);
+  if (m_result.m_missionScore > bestScore) {
+    m_result.m_worldScore += m_result.m_missionScore - bestScore;
+    state->setWorldScore(unsigned(state->m_currentWorld), m_result.m_worldScore);
+    state->setIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionScore, world, mission),
+                       m_result.m_missionScore);
   }
 
   unlockNextMission();

@@ -568,7 +568,11 @@ void cGame::draw() {
     m_world->drawCells(true);
     m_world->drawCells(false);
   }
-  if (m_towers) m_towers->drawTowerLayers();
+  // Platforms first: the guns, heads and bars of every tower stand on them.
+  if (m_towers) {
+    m_towers->drawPlatforms();
+    m_towers->drawTowerLayers();
+  }
   if (m_bullets) m_bullets->drawGroundPass();
   if (m_constructions) m_constructions->draw(false);
   if (m_enemies) m_enemies->drawUnits();
@@ -587,10 +591,9 @@ void cGame::draw() {
     m_overlay->drawTransformed(Engine::cVector2(0.0f, 0.0f), 0.0f, m_overlayScaleX,
                                m_overlayScaleY);
   }
-  // The dragged tower's platform and range, over the field again.
+  // The dragged tower with its range, over the field again.
   if (m_panZoom && m_towers) {
     m_panZoom->apply();
-    m_towers->drawPlatforms();
     m_towers->drawFloatingTower();
     screenSpace();
   }

@@ -41,8 +41,12 @@ void cPageTowers::load(Engine::iXML* node) {
   tagUnionChildren(*this, cShopExtendedView::kLayout, "towers");
 
   const char* key = getGameStateKeyName(GameStateKeys::kShopLastOpenedTowerUpgrade);
-  const int last = game->getIntValue(key, 0);
-  for (int i = int(m_towerPage->getSubPages().size()) - 1; i >= 0; --i) {
+  const int pages = int(m_towerPage->getSubPages().size());
+  int last = game->getIntValue(key, 0);
+  // A stored choice with no page behind it (a selector without a page, a
+  // world with fewer towers) would open the column empty every time.
+  if (last < 0 || last >= pages) last = 0;
+  for (int i = pages - 1; i >= 0; --i) {
     game->setIntValue(key, i);
     m_towerPage->selectTower(i, true);
   }
@@ -71,7 +75,9 @@ void cPageTowers::draw() {
 
 std::int32_t cPageTowers::update(float elapsed) {
   cGameState* game = cGameState::getInstance();
-  if (game && game->getIntValue(getGameStateKeyName(GameStateKeys::kPageUpgradesLockedState), 0) > 0) return 0;
+  if (game &&
+      game->getIntValue(getGameStateKeyName(GameStateKeys::kPageUpgradesLockedState), 0) > 0)
+    return 0;
   if (!isActive()) {
     cTabbedControlPageBase::update(elapsed);
     return 0;

@@ -41,8 +41,10 @@ void cTowerHeroSlot::loadPriceButtons(Engine::iXML* slots, int worldNumber) {
     auto* button = new cTowerHeroSlotPublic(m_id, children[std::size_t(type)]);
     button->setPrice(trees ? trees->getHeroTowerPrice(unsigned(type)) : 0);
     cTowerHeroSlotPublic* old = m_priceButtons[type];
-    if (m_currentPriceButton == old) m_currentPriceButton = button;
-    if (m_previewPriceButton == old) m_previewPriceButton = button;
+    // A choice of the old button moves to its successor; no choice stays none
+    // (an empty slot or no preview must not turn into this type's button).
+    if (old && m_currentPriceButton == old) m_currentPriceButton = button;
+    if (old && m_previewPriceButton == old) m_previewPriceButton = button;
     m_priceButtons[type] = button;
     delete old;
   }

@@ -70,12 +70,25 @@ def world_badge(kind):
     return svg(s, s, body, defs)
 
 
+def star(cx, cy, outer=9, inner=4):
+    pts = " ".join(f"{cx + (outer if i % 2 == 0 else inner) * math.sin(i * math.pi / 5):.1f},"
+                   f"{cy - (outer if i % 2 == 0 else inner) * math.cos(i * math.pi / 5):.1f}" for i in range(10))
+    return f'<polygon points="{pts}" fill="{c("gold_light")}" {stroke(1.5)}/>'
+
+
 def mission_strip():
-    """Four 96 x 96 frames side by side: locked (grey with a padlock), open
-    (amber, the target), completed (olive with a star), with honours (gold)."""
+    """Six 96 x 96 frames side by side, one per mission state: locked (grey
+    with a padlock), open (amber, the target), won with one, two and three
+    medals (olive with one or two stars, gold with three, the stars on the
+    ring above the number), finished without a medal (olive, no star)."""
     frames = []
     looks = [("steel_light", "steel", "steel_dark"), ("signal_light", "signal", "signal_dark"),
-             ("olive_light", "olive", "olive_dark"), ("gold_light", "gold", "gold_dark")]
+             ("olive_light", "olive", "olive_dark"), ("olive_light", "olive", "olive_dark"),
+             ("gold_light", "gold", "gold_dark"), ("olive_light", "olive", "olive_dark")]
+    # The stars sit on the ring's top arc, clear of the number.
+    def on_ring(*degrees):
+        return [(48 + 31 * math.sin(math.radians(d)), 48 - 31 * math.cos(math.radians(d))) for d in degrees]
+    stars = {2: on_ring(0), 3: on_ring(-16, 16), 4: on_ring(-32, 0, 32)}
     for k, (light, base, dark) in enumerate(looks):
         x = 96 * k
         frames.append(
@@ -86,14 +99,10 @@ def mission_strip():
         if k == 0:
             frames.append(f'<rect x="34" y="46" width="28" height="22" rx="3" fill="{c("steel_dark")}" {stroke(2)}/>'
                           f'<path d="M39,46 v-8 a9,9 0 0 1 18,0 v8" fill="none" {stroke(4)}/>')
-        elif k >= 2:
-            # A five-pointed star under the number.
-            pts = " ".join(f"{48 + (9 if i % 2 == 0 else 4) * math.sin(i * math.pi / 5):.1f},"
-                           f"{74 - (9 if i % 2 == 0 else 4) * math.cos(i * math.pi / 5):.1f}" for i in range(10))
-            frames.append(f'<polygon points="{pts}" fill="{c("gold_light")}" {stroke(1.5)}/>')
+        frames.extend(star(sx, sy, 7, 3) for sx, sy in stars.get(k, []))
         frames.append('</g>')
     defs = "".join(lin(f"f{k}", [(0, l), (0.55, b), (1, d)], 0, 0, 1, 1) for k, (l, b, d) in enumerate(looks))
-    return svg(384, 96, "".join(frames), defs, {"frames": 4})
+    return svg(96 * len(looks), 96, "".join(frames), defs, {"frames": len(looks)})
 
 
 def map_schemes():

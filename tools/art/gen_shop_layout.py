@@ -153,12 +153,11 @@ def world_element(world, trees, perks):
     number = world.get("world_number")
     roots = world.find("towers").findall("tower")
     icons = [shop_icon(perks, number, r.get("icon_name")) for r in roots]
-    selectors = "".join(
-        selector(name, i, icons[i] if i < len(icons) else "icons/plus.png")
-        for i, name in enumerate(SELECTORS[:len(roots)] + [SELECTORS[4]]))
-    # Tower types this world lacks still get their buttons: empty, with the
-    # one (empty) state a button starts in, so they show and load nothing.
-    selectors += "".join(f'<{name}><button/></{name}>' for name in SELECTORS[len(roots):4])
+    selectors = "".join(selector(name, i, icons[i]) for i, name in enumerate(SELECTORS[:len(roots)]))
+    # Tower types this world lacks, and the packs selector (no page stands
+    # behind it), still get their buttons: empty, with the one (empty) state
+    # a button starts in, so they show and load nothing.
+    selectors += "".join(f'<{name}><button/></{name}>' for name in SELECTORS[len(roots):])
     pages = "".join(tower_page(r) for r in roots)
     targets = "".join(
         f'<icon enemy_id="{unit}" texture="{tex}" rect="0,0,48,48" position="{648 + i * 56},380"/>'

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
@@ -22,6 +23,7 @@
 #include "Towers/cBuyHeroSlotsDlg.h"
 #include "Towers/cHeroSlots.h"
 #include "Towers/cTowerBase.h"
+#include "Towers/cTowerHeroSlot.h"
 #include "Towers/cTowerSlot.h"
 #include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
@@ -95,6 +97,55 @@ TEST_F(HeroSlotsInBattle, AHeroTowerBuiltFromItsSlotReturnsWhenTheBattleEnds) {
   game->quitToMissionSelection();
   EXPECT_EQ(*state->getSlotHeroTower(1), m_hero);
   EXPECT_EQ(state->getSlotHeroTowersCount(), 1);
+}
+
+// Two hero towers of different kinds: each slot shows its own tower and the
+// hero price of its kind, and building from a slot charges what it shows.
+TEST_F(HeroSlotsInBattle, EachSlotShowsItsOwnTowerAndChargesThePriceItShows) {
+  m_game = std::make_unique<test::GameDriver>();
+  ASSERT_TRUE(m_game->enterMainMenuWithProfile());
+  cGameState* state = cGameState::getInstance();
+  const unsigned world = unsigned(getWorldNumber(0));
+  cHeroTowerProperties gun(0, 120.0f, 0, 1), cannon(2, 120.0f, 0, 1);
+  gun.m_world = cannon.m_world = world;
+  state->setSlotHeroTower(1, gun);
+  state->setSlotHeroTower(2, cannon);
+  ASSERT_TRUE(m_game->enterBattle(0, 0));
+  m_game->step(20);
+  cTowersBarV1* bar = getGame()->getTowersBar();
+  m_game->saveScreenshot(GAME_BINARY_DIR "/battle_two_hero_slots.png");
+
+  cTowersHierarchy* trees = getTowersHierarchy(world);
+  const test::Screenshot shot = m_game->screenshot();
+  std::vector<std::uint32_t> looks[2];
+  for (int slot = 1; slot <= 2; ++slot) {
+    auto* button =
+        dynamic_cast<cTowerHeroSlot*>(bar->getHeroSlots()->getManager()->getObject(slot));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->getCurrentPriceButton(), nullptr);
+    const int type = slot == 1 ? 0 : 2;
+    EXPECT_EQ(button->getCurrentPriceButton()->getPrice(),
+              trees->getHeroTowerPrice(unsigned(type)));
+    Engine::cVector2 corner;
+    ASSERT_TRUE(bar->getHeroSlotButtonPosition(slot, &corner));
+    // The slot's face, clear of the panel behind it.
+    for (int y = int(corner.y) + 16; y < int(corner.y) + 56; ++y)
+      for (int x = int(corner.x) + 16; x < int(corner.x) + 56; ++x)
+        looks[slot - 1].push_back(shot.pixels[std::size_t(y) * shot.width + std::size_t(x)]);
+  }
+  EXPECT_NE(looks[0], looks[1]) << "both slots show the same tower";
+
+  const int price = trees->getHeroTowerPrice(2);
+  EXPECT_NE(price, trees->getHeroTowerPrice(0));
+  state->setMoney(1000);
+  Engine::cVector2 corner;
+  ASSERT_TRUE(bar->getHeroSlotButtonPosition(2, &corner));
+  // A large cell left of the river (the cannon needs one).
+  drag(int(corner.x) + 36, int(corner.y) + 36, 372, 364 + 56);
+  cTowersManager* towers = getGame()->getTowersManager();
+  ASSERT_EQ(towers->getTowers().size(), 1u);
+  EXPECT_EQ(towers->getTowers().front()->getType(), 2);
+  EXPECT_EQ(state->getMoney(), 1000 - price);
 }
 
 TEST_F(HeroSlotsInBattle, TheManagementPhaseOffersTheNextSlotThroughItsDialog) {

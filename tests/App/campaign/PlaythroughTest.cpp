@@ -557,6 +557,15 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   ASSERT_TRUE(m_game->clickWidget(kShopLayout, "close"));
   ASSERT_TRUE(runningWithin(App::kMissionSelection, 600)) << "mode " << m_game->mode();
   m_game->step(10);
+  shot("missions_after_first_win");
+  {
+    // The win scores: the map's score line shows the world's new score.
+    const int score = state().getWorldScore(0);
+    EXPECT_GT(score, 0);
+    auto line = m_game->findWidget("missionselector/selectionmanager.xml", "info_score");
+    ASSERT_TRUE(line && line->visible);
+    EXPECT_NE(line->text.find(std::to_string(score)), std::string::npos) << line->text;
+  }
   {
     auto* second = dynamic_cast<cMissionButton*>(
         selection->getMissionSelector()->getMissionButtons()->getObject(2));

@@ -2,6 +2,9 @@
 // (dragging, choosing, the page remembered), the mission list and its
 // buttons, back, the shop and its way back, the briefing and the resume
 // question of a saved battle.
+#include <string>
+#include <vector>
+
 #include "Menus/PerformanceLevel.h"
 #include "SelectionFixture.h"
 #include "Widgets/AppHelpers.h"
@@ -99,6 +102,44 @@ TEST_F(SelectionFlow, ALowPerformanceLevelLoadsStepByStep) {
   play();
   EXPECT_FALSE(loader->isShowingProgress());
   setPerformanceLevel(1);
+}
+
+// Every mission state has its own picture: locked, open, won with one, two
+// or three medals, finished without one (the stars stand over the number,
+// so the icon's upper half tells them apart). The score line shows the
+// world's score.
+TEST_F(SelectionFlow, EachMissionStateShowsItsOwnIconAndTheScoreLineTheWorldsScore) {
+  start();
+  cGameState* state = cGameState::getInstance();
+  const int stored[] = {4, 3, 2, 5, 0, 0};
+  for (int i = 0; i < 6; ++i)
+    state->setIntValue(("world_1_mission_" + std::to_string(i) + "_state").c_str(), stored[i]);
+  state->setWorldScore(0, 2350);
+  play();
+  chooseWorld(0);
+  m_game->step(30);
+  const int shown[] = {4, 3, 2, 5, 1, 0};
+  const test::Screenshot shot = m_game->screenshot();
+  m_game->saveScreenshot(GAME_BINARY_DIR "/mission_map_states.png");
+  // The top of each icon inside its ring, above the number: 20 x 12 pixels.
+  std::vector<std::vector<std::uint32_t>> tops;
+  for (int number = 1; number <= 6; ++number) {
+    cMissionButton* button = missionButton(number);
+    ASSERT_NE(button, nullptr) << number;
+    EXPECT_EQ(button->getState(), shown[number - 1]) << number;
+    const Engine::cVector2 c = button->getOrigin() + button->getPosition();
+    std::vector<std::uint32_t> top;
+    for (int y = int(c.y) - 36; y < int(c.y) - 24; ++y)
+      for (int x = int(c.x) - 10; x < int(c.x) + 10; ++x)
+        top.push_back(shot.pixels[std::size_t(y) * shot.width + std::size_t(x)]);
+    tops.push_back(std::move(top));
+  }
+  for (std::size_t a = 0; a < tops.size(); ++a)
+    for (std::size_t b = a + 1; b < tops.size(); ++b)
+      EXPECT_NE(tops[a], tops[b]) << "states " << shown[a] << " and " << shown[b] << " look alike";
+  auto score = m_game->findWidget(kLayout, "info_score");
+  ASSERT_TRUE(score && score->visible);
+  EXPECT_NE(score->text.find("2350"), std::string::npos) << score->text;
 }
 
 TEST_F(SelectionFlow, TheShopOpensFromTheMissionListAndReturnsToIt) {

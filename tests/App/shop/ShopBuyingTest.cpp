@@ -184,11 +184,13 @@ TEST_F(ShopBuying, LockedAndUnpricedLevelsCannotBeBought) {
   EXPECT_EQ(heavy->getMaxSublevel(), 0);
 }
 
-TEST_F(ShopBuying, ThePacksButtonHidesTheBuyButton) {
+// The packs selector's index has no page behind it (the bundled layout
+// draws no packs selector): choosing it leaves no tree and no buy button.
+TEST_F(ShopBuying, AChoiceWithNoPageBehindItHidesTheBuyButton) {
   startGame();
   game().setStars(0);
   openShop();
-  ASSERT_TRUE(m_game->clickWidget(kShopLayout, "towers/btnpacks"));
+  towersColumn()->selectTowerIndex(4, false);
   m_game->step(20);
   EXPECT_FALSE(towerPage().getBuyButton()->isVisible());
   for (cPageTowerSub* sub : towerPage().getSubPages()) EXPECT_FALSE(sub->isActive());

@@ -58,6 +58,24 @@ TEST_F(ShopFlow, OpensOnTowersFromTheMissionListSwitchesTabsAndClosesBack) {
   EXPECT_EQ(reportsNamed("show_shop"), 2);
 }
 
+// The towers column always opens on a tower's tree: a stored choice with no
+// page behind it (the packs selector's index, left by an earlier version)
+// opens the first tower, and the packs selector shows nothing to press.
+TEST_F(ShopFlow, TheTowersColumnOpensOnATreeWhateverChoiceWasStored) {
+  startGame();
+  game().setIntValue("shop_last_opened_tower_upgrade", 4);
+  openShop();
+  ASSERT_FALSE(towerPage().getSubPages().empty());
+  EXPECT_EQ(towerPage().getSelected(), 0);
+  EXPECT_TRUE(subPage(0).isActive());
+  EXPECT_EQ(game().getIntValue("shop_last_opened_tower_upgrade", -1), 0);
+  m_game->saveScreenshot(GAME_BINARY_DIR "/shop_towers_column.png");
+  // Where the packs selector stood below the third tower's: nothing reacts.
+  clickAt(Engine::cVector2(124, 412));
+  EXPECT_TRUE(subPage(0).isActive());
+  EXPECT_EQ(game().getIntValue("shop_last_opened_tower_upgrade", -1), 0);
+}
+
 TEST_F(ShopFlow, LockStateThreeFreezesTheTowersColumnAndItsTab) {
   startGame();
   game().setStars(1000);
