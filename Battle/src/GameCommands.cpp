@@ -331,7 +331,10 @@ void cGame::nextMission() {
 }
 
 void cGame::restartMission(bool deleteSave) {
-  if (m_towersBar) m_towersBar->storeHeroSlots(false);
+  if (m_towersBar) {
+    m_towersBar->storeHeroSlots(true);
+    m_towersBar->layoutPanels();
+  }
   if (deleteSave) deleteBattleSave();
   const cGameState* state = cGameState::getInstance();
   if (!state || !m_world) return;

@@ -60,9 +60,9 @@ void countMissions(const cGameState& state, int worldNumber, int missions, int* 
 }  // namespace
 
 void cGame::runVictory(float dt) {
-  (void)dt;
   cGameState* state = cGameState::getInstance();
   if (!state || !m_world) return;
+  if (m_statistic) m_statistic->update(dt);
   onMissionCompletedTutorials();
   if (m_towers) m_towers->setAutoRepair(false);
   deleteBattleSave();
@@ -205,14 +205,15 @@ void cGame::enterCollectionState(int nextState) {
     if (m_constructions) m_constructions->reset();
   }
   if (m_towers) m_towers->cancelFloatingTower();
-  m_towersOnFieldAtManagement = false;
   // The towers bar's management mode sets the game state's flag; the player
-  // ends the phase by leaving it.
+  // ends the phase by leaving it. The towers manager notes here whether the
+  // field is empty, which decides whether leaving asks the hero question.
   if (m_state == kCollectionWithManagement) {
     if (m_towersBar)
       m_towersBar->setManagementMode(true);
     else if (state)
       state->m_heroManagement = false;
+    if (m_towers) m_towers->refreshTowerDefinitions();
   }
   m_collectionPending = nextState;
   startCollectionBanners(nextState);
@@ -250,7 +251,9 @@ void cGame::runCollectionWithManagement(float dt) {
       tutorials->startTutorial(kCollectionTutorial);
   stepManagement(dt);
   if (state && state->m_heroManagement) return;
-  if (!m_towersOnFieldAtManagement) {
+  // No tower stood on the field as the phase began (or one was swapped for
+  // a hero tower): nothing to confirm.
+  if (!m_towers || m_towers->isHeroTowerSwapped()) {
     if (gameAppLink().runBackup) gameAppLink().runBackup();
     finishCollection();
     return;
@@ -278,11 +281,13 @@ void cGame::finishCollection() {
   m_state = pending;
   if (m_collection) m_collection->stop();
   if (pending == 8) {
+    if (m_towersBar) m_towersBar->reloadHeroSlots();
     if (state) state->saveGame();
     if (m_missionOver) m_missionOver->show(true);
   } else if (pending == 6) {
     if (m_missionOver) m_missionOver->show(true);
     m_state = kMissionOverDialog;
+    if (m_towersBar) m_towersBar->storeHeroSlots(true);
   }
   unlockNextMission();
   if (m_statistic) m_statistic->setShown(false);

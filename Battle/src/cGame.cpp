@@ -214,10 +214,7 @@ void cGame::connectLinks() {
   link.showReward = [](int money, const Engine::cVector2& at) {
     if (g_current && g_current->m_floatingText) g_current->m_floatingText->add(money, at);
   };
-  link.onTankSpawned = [] {
-    const cGameState* state = cGameState::getInstance();
-    if (state && !state->m_tournamentBattle) onTankSpawnedTutorial();
-  };
+  link.onTankSpawned = [] { onTankSpawnedTutorial(); };
   link.isPaused = [] {
     const cGameState* state = cGameState::getInstance();
     return state && state->m_paused;
@@ -540,8 +537,9 @@ void cGame::simulate(float scaledTime) {
                                      m_towersBar->getDraggedWorldNumber());
     }
     if (m_towers) m_towers->update(step);
-    updateAntitankTutorial();
     if (state->m_paused) continue;
+    // The anti-tank lesson's clock and stages move with the battle only.
+    updateAntitankTutorial();
     if (m_dissolvings) m_dissolvings->update(step);
     if (m_enemies) m_enemies->update(step);
     if (m_bullets) m_bullets->update(step);

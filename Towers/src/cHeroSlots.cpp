@@ -395,6 +395,8 @@ void cHeroSlots::completePurchase(int currency, std::int32_t price, std::int32_t
   state->setStringValue(additionalKey(), flags.c_str());
   state->unlockAdditionalHeroSlot(flagIndex, m_slotsTotal);
   m_slotCount = std::min(m_slotCount + 1, m_slotsTotal);
+  // Paid and unlocked: kept in the profile before the new slot is shown.
+  state->saveGame();
   rebuild();
   if (!stars) return;
   if (cTutorialManager* tutorials = getTutorialManager()) {

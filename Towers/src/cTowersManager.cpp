@@ -284,6 +284,10 @@ void cTowersManager::update(float dt) {
 
   const cGameState* state = gameState();
   const bool fire = !(state && state->m_paused);
+  // The upgrade and repair lessons pause the battle and point at a tower: not
+  // while the player holds the pointer (dragging a tower or the map), when
+  // they could not follow the hint.
+  const bool lessonsMayStart = !pointerDown && !floating;
   float best = m_maxTestRadiusSq;
   cTowerBase* nearest = nullptr;
   for (auto it = m_towers.begin(); it != m_towers.end();) {
@@ -303,7 +307,7 @@ void cTowersManager::update(float dt) {
         nearest = tower;
       }
     }
-    cTutorialManager* tutorials = getTutorialManager();
+    cTutorialManager* tutorials = lessonsMayStart ? getTutorialManager() : nullptr;
     if (!tutorials) continue;
     if (tower->getHealthPercent() < 50 && money() >= tower->getRepairCost() &&
         tutorials->startTutorial(kRepairTutorial)) {

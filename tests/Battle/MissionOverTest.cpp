@@ -457,4 +457,25 @@ TEST_F(MissionOverLayoutTest, WithoutItsLayoutTheScreenStillEndsItsShow) {
   screen.draw();
 }
 
+// With the bundled grades, the medals that fill up are the ones the lives
+// earn as a rank, and every life left goes into a medal: the lives counter
+// ends at 0 after the full show as after a skip.
+TEST_F(MissionOverLayoutTest, TheBundledGradesFillTheMedalsTheRankEarns) {
+  writeData("game/mission_over.xml", screenLayout());
+  startScreenServices(test::readFile(test::sourceDir() + "/data/game/mission_score_ranges.xml"));
+  cMissionOver screen;
+  for (int lives : {1, 4, 5, 13, 14, 18, 19, 20}) {
+    const int rank = m_state->getScoreRank(lives);
+    screen.showResult(victory(lives, 1, 0));
+    screen.show(true);
+    runToEnd(screen);
+    int medals = 0;
+    for (int i = 0; i < 3; ++i) medals += screen.getMedal(i)->isVisible() ? 1 : 0;
+    EXPECT_EQ(medals, std::max(rank - 1, 0)) << lives << " lives, rank " << rank;
+    EXPECT_EQ(screen.getLivesLeftToShow(), 0) << lives << " lives";
+  }
+  EXPECT_EQ(screen.getThreshold(0) + screen.getThreshold(1) + screen.getThreshold(2), 20)
+      << "a mission starts with 20 lives";
+}
+
 }  // namespace

@@ -124,10 +124,12 @@ TEST_F(BundledData, BalanceTables) {
   auto* state = new cGameState();
   const auto& ranges = state->getScoreRanges();
   ASSERT_GE(ranges.size(), 5u);
+  // The rank reads the maximums only; the minimums size the medals of the
+  // mission-over screen (the medal test checks that they agree with the rank).
   for (std::size_t i = 0; i < ranges.size(); ++i) {
     EXPECT_LE(ranges[i].first, ranges[i].second);
     if (i > 0) {
-      EXPECT_GT(ranges[i].first, ranges[i - 1].second);
+      EXPECT_GT(ranges[i].second, ranges[i - 1].second);
     }
   }
   for (int complexity : {0, 1}) {

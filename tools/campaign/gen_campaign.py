@@ -303,8 +303,9 @@ def write_score_ranges(root):
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              "<!-- Mission grades by the lives left at the end of a won mission: the",
              "     first range whose maximum reaches them gives the rank (0 lost, 1 won",
-             "     with few lives, 2 to 4 one to three stars). Written by",
-             "     tools/campaign/gen_campaign.py. -->",
+             "     with few lives, 2 to 4 one to three stars). The minimums size",
+             "     the medals of the mission-over screen (see tools/campaign/waves.py).",
+             "     Written by tools/campaign/gen_campaign.py. -->",
              "<mission_score_ranges>"]
     lines += [f'  <range value_min="{a}" value_max="{b}"/>' for a, b in wavedata.SCORE_RANGES]
     lines.append("</mission_score_ranges>")

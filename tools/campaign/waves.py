@@ -37,8 +37,13 @@ SUPPLIES = {(1, 2): (1, 0, 0, 0, 0, 0), (1, 3): (0, 1, 0, 0, 0, 0), (1, 4): (0, 
 
 # Every mission starts with as many lives; SCORE_RANGES grade the lives left
 # at the end: lost, won with few, then one, two and three stars.
+# The mission-over screen fills its three medals with the lives left, taking
+# max - min + 1 hearts for the first and second medal and max - min + 2 for
+# the third. The minimums below are chosen so that a medal fills exactly at
+# the lives that earn its rank (5, 14 and all 20) and every life left goes
+# into a medal; the rank itself reads only the maximums.
 LIVES = 20
-SCORE_RANGES = [(0, 0), (1, 4), (5, 13), (14, 18), (19, LIVES)]
+SCORE_RANGES = [(0, 0), (0, 4), (5, 13), (15, LIVES - 1), (LIVES, LIVES)]
 
 
 # Rewards: every group's "factor_money" by world (the boss pays BOSS_MONEY

@@ -202,7 +202,6 @@ class cGame : public iSerializable {
   int m_resultState = 0;
   int m_collectionPending = 0;
   bool m_defeatHandled = false;
-  bool m_towersOnFieldAtManagement = false;
   float m_lastZoom = 0.0f;
   float m_overlayScaleX = 1.0f;
   float m_overlayScaleY = 1.0f;

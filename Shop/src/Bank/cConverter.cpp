@@ -16,6 +16,8 @@ bool cCoinsToStars::convert(int amount) {
   const int stars = convertCurrency(kCurrencyCoins, kCurrencyStars, amount);
   state->setCoins(state->getCoins() - amount);
   state->setStars(saturatingAdd(state->getStars(), stars));
+  // Both lasting currencies changed: the exchange is kept at once.
+  state->saveGame();
   return true;
 }
 

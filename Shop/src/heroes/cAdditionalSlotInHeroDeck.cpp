@@ -109,6 +109,9 @@ void cAdditionalSlotInHeroDeck::completePurchase(cHeroDeck* deck, bool lesson) {
   deck->addUsableSlot();
   deck->setNeedsRefresh(true);
   deck->setSelectionCleared(false);
+  // The price is paid: the slot goes to the profile before anything shows it
+  // as bought, so a game killed now keeps both.
+  if (cGameState* game = cGameState::getInstance()) game->saveGame();
   if (!lesson) return;
   if (cTutorialManager* tutorials = getTutorialManager()) {
     cTutorial* step = tutorials->findTutorial(kSlotsLesson);

@@ -66,6 +66,8 @@ class cTowersBarV1 : public iSerializable {
   // changed during a battle (the shop's hero deck calls it).
   void reloadHeroSlots();
   bool isFieldInputFree() const;
+  // The button that ends the hero-tower management phase; shown only then.
+  guiButtonEx* getDoneButton() const { return m_doneButton; }
   // Icon point of tower slot index + 1; untouched for a missing slot.
   void getSlotButtonPosition(int index, Engine::cVector2* out);
   // Icon point of the button of hero deck slot `slot` (1-based); false and

@@ -187,6 +187,12 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   ASSERT_NE(tower->getNode(), nullptr);
   tower->getNode()->setMaxSublevel(3);
   tower->fillExperience();
+  // Not while the player holds the pointer down on the map (a drag): the
+  // lesson waits for the release.
+  m_game->press(585, 600);
+  m_game->step(30);
+  EXPECT_FALSE(lessonRuns(cTutorialManager::kTowerUpgrade)) << "began in the middle of a drag";
+  m_game->release(585, 600);
   ASSERT_TRUE(m_game->stepUntil([] { return lessonRuns(cTutorialManager::kTowerUpgrade); }, 30));
   m_game->step(2);
   EXPECT_TRUE(state().m_paused);

@@ -175,6 +175,17 @@ TEST_F(HeroSlotsInBattle, TheManagementPhaseOffersTheNextSlotThroughItsDialog) {
   EXPECT_EQ(state->getStars(), 50);
   EXPECT_EQ(std::string(state->getStringValue("hero_towers_additional", "")), "1 0 0 0 ");
   EXPECT_EQ(slots->getSlotCount(), 3);
+
+  // The game is killed right after: the profile on disk already holds both
+  // the price paid and the slot.
+  test::GameDriver::Options again;
+  again.userFiles = m_game->userFiles();
+  m_game.reset();
+  m_game = std::make_unique<test::GameDriver>(std::move(again));
+  ASSERT_TRUE(m_game->enterMainMenuWithProfile());
+  state = cGameState::getInstance();
+  EXPECT_EQ(state->getStars(), 50);
+  EXPECT_EQ(std::string(state->getStringValue("hero_towers_additional", "")), "1 0 0 0 ");
 }
 
 // Set to 1280 x 720, the game's logical screen is as high as the settings

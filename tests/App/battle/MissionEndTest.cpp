@@ -25,6 +25,7 @@
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
 
+namespace mission_end {
 namespace {
 
 std::string bundledFile(const std::string& relative) {
@@ -207,3 +208,4 @@ TEST_F(MissionEnd, AMissionWithoutItsDecorationPicturesStillPlays) {
 }
 
 }  // namespace
+}  // namespace mission_end

@@ -71,7 +71,7 @@ TEST_F(HeroDeckSlots, StarsPurchasePaysOnceAndSurvivesARestart) {
   EXPECT_EQ(caption(extraButton(0)), "120");
   EXPECT_EQ(game().getSlotHeroTower(3)->m_type, -1) << "the bought slot is usable and empty";
 
-  game().saveGame();
+  // The game is killed here: the profile on disk is what the purchase left.
   const auto saved = m_game->userFiles();
   m_game.reset();
   startGame(saved);
