@@ -318,7 +318,7 @@ void cFileManager::copyFileW(const std::wstring& from, const std::wstring& to) {
   copyFile(wideToUtf8(from), wideToUtf8(to));
 }
 
-void cFileManager::moveFile(const std::string& source, const std::string& target) {
+void cFileManager::moveFile(const std::string& source, const std::string& target, bool keepCached) {
   const std::string t = asciiLower(forwardSlashes(target));
   const std::string src = forwardSlashes(source);
   auto failure = [&](const std::string& why) {
@@ -377,7 +377,7 @@ void cFileManager::moveFile(const std::string& source, const std::string& target
   }
   m_index[t] = FileIndexEntry{kUserContainer, 0, t, {}};
   // A resource loaded under the target name is out of date now.
-  if (resourceManagerHooks().dropResource) resourceManagerHooks().dropResource(t);
+  if (!keepCached && resourceManagerHooks().dropResource) resourceManagerHooks().dropResource(t);
 }
 
 void cFileManager::moveFileW(const std::wstring& source, const std::wstring& target) {

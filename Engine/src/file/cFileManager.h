@@ -53,7 +53,8 @@ class cFileManager : public iFileManager {
   bool isUserFile(const std::string& name) override;
   void findFiles(const std::string& text, std::vector<std::string>& out, bool prefix) override;
   void listUserFolder(const std::string& subFolder, std::vector<std::string>& out) override;
-  void moveFile(const std::string& source, const std::string& target) override;
+  void moveFile(const std::string& source, const std::string& target,
+                bool keepCached = false) override;
   void copyFile(const std::string& from, const std::string& to) override;
 
   // Relative names (UTF-8, case as found) of the files under a folder.
