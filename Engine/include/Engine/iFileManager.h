@@ -67,8 +67,11 @@ class iFileManager : public cSingleton<iFileManager> {
   virtual void listUserFolder(const std::string& subFolder, std::vector<std::string>& out) = 0;
   // Moves a user-folder file to another user-folder name, replacing the target
   // atomically: when the move fails, the old target is still there. Throws a
-  // "File ... can't be moved into ..." text on failure.
-  virtual void moveFile(const std::string& source, const std::string& target) = 0;
+  // "File ... can't be moved into ..." text on failure. A resource loaded
+  // under the target name is dropped as out of date, unless `keepCached` (the
+  // caller wrote the file from that very resource).
+  virtual void moveFile(const std::string& source, const std::string& target,
+                        bool keepCached = false) = 0;
   // Copies an indexed file into the user folder (signed), replacing the target.
   virtual void copyFile(const std::string& from, const std::string& to) = 0;
 };
