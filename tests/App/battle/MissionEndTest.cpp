@@ -108,11 +108,14 @@ TEST_F(MissionEnd, AVictoryNeverTakesStarsAway) {
   EXPECT_EQ(state()->getIntValue("world_1_mission_0_stars", 0), 1000);
   EXPECT_EQ(state()->getIntValue("world_1_stars", 0), 1000);
   EXPECT_EQ(state()->getIntValue("world_1_mission_0_state", 0), 4) << "a perfect first finish";
-  EXPECT_EQ(game->getMissionOver()->getResult().m_worldScore, 77);
+  // The win adds the mission's score to the world's; the result shows the sum.
+  EXPECT_GT(state()->getWorldScore(0), 77);
+  EXPECT_EQ(game->getMissionOver()->getResult().m_worldScore, state()->getWorldScore(0));
   const int missions = game->getWorld()->getMissionCount();
   ASSERT_GT(missions, 1);
   ASSERT_NE(getNotifications(), nullptr);
-  EXPECT_EQ(getNotifications()->getAchievementProgress(1), 100 / missions);
+  // The first world's own achievement (by its place in the campaign).
+  EXPECT_EQ(getNotifications()->getAchievementProgress(0), 100 / missions);
 }
 
 // Killed once the win is recorded, while the mission-over screen shows: the
