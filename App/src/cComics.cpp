@@ -100,7 +100,11 @@ int cComics::update(float dt) {
     // part of the game yet; the name is kept for it.
     m_soundStarted = true;
   }
-  if (m_gui->update(dt, nullptr) == kSkipButtonId) {
+  const int clicked = m_gui->update(dt, nullptr);
+  // The back key is the skip button, the comics' one way out.
+  const bool back = clicked == 0 && isBackRequested();
+  if (back) setBackRequested(false);
+  if (clicked == kSkipButtonId || back) {
     m_finished = true;
     return kComicsFinished;
   }
