@@ -102,9 +102,7 @@ int cComics::update(float dt) {
   }
   const int clicked = m_gui->update(dt, nullptr);
   // The back key is the skip button, the comics' one way out.
-  const bool back = clicked == 0 && isBackRequested();
-  if (back) setBackRequested(false);
-  if (clicked == kSkipButtonId || back) {
+  if (clicked == kSkipButtonId || (clicked == 0 && takeBackRequest())) {
     m_finished = true;
     return kComicsFinished;
   }

@@ -291,10 +291,9 @@ std::int32_t cShopExtendedView::update(float elapsed) {
         if (app.layoutTowersBarPanels) app.layoutTowersBarPanels();
         if (app.setEventPlace) app.setEventPlace(kPlaceWave, 0);
       }
-    } else if (result == cMissionGoalsView::kClosed || isBackRequested()) {
+    } else if (result == cMissionGoalsView::kClosed || takeBackRequest()) {
       // The back key left to the briefing (no dialog of it took it) is its
       // close button: back to the shop.
-      setBackRequested(false);
       m_briefing.reset();
     }
     return 0;
@@ -307,8 +306,7 @@ std::int32_t cShopExtendedView::update(float elapsed) {
   const std::int32_t continueId = getChildId("continue");
   std::int32_t clicked = cTemplateDialog::update(elapsed);
   // The back key is the close button (once no dialog over the shop took it).
-  if (clicked == 0 && closeId != 0 && m_enabled && isBackRequested()) {
-    setBackRequested(false);
+  if (clicked == 0 && closeId != 0 && m_enabled && takeBackRequest()) {
     closeByShop();
     clicked = closeId;
   }
