@@ -103,7 +103,9 @@ int cComics::update(float dt) {
     if (!sound.empty() && sounds) sounds->play(sound.c_str(), false);
     m_soundStarted = true;
   }
-  if (m_gui->update(dt, nullptr) == kSkipButtonId) {
+  const int clicked = m_gui->update(dt, nullptr);
+  // The back key is the skip button, the comics' one way out.
+  if (clicked == kSkipButtonId || (clicked == 0 && takeBackRequest())) {
     m_finished = true;
     return kComicsFinished;
   }

@@ -1,9 +1,9 @@
 // The program's entry: sets the locale from the environment, builds the
 // start-up record with the application's hooks, runs the engine and deletes
 // it. A second copy of the program hands over to the first inside the engine
-// and ends here with exit code 0. An error that leaves start-up or the run is
-// shown (a message box, or standard error without a display) and the process
-// exits non-zero.
+// and ends here with exit code 0, saying so on standard error. An error that
+// leaves start-up or the run is shown (a message box, or standard error
+// without a display) and the process exits non-zero.
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -34,7 +34,15 @@ int main() {
   try {
     EngineStartupRecord record("", &instance, App::onInit, App::onShutdown, nullptr, nullptr);
     std::unique_ptr<Engine::iEngine> engine(Engine::createEngine(&record));
-    if (engine->isSecondInstance()) return 0;
+    if (engine->isSecondInstance()) {
+      // Nothing opens for the player here: say why.
+      std::fputs(engine->runningCopyAnswered()
+                     ? "The game is already running: its window was brought to the front.\n"
+                     : "The game is already running (still starting, or busy): this copy "
+                       "ends.\n",
+                 stderr);
+      return 0;
+    }
     engine->run();
   } catch (const std::exception& error) {
     // Engine errors (Engine::cError) and allocation failures alike.

@@ -236,6 +236,8 @@ int cMainMenu::onButton(float elapsed) {
     if (!m_createProfileDialog) {
       m_createProfileDialog = std::make_unique<cCreateProfile>(false);
       m_createProfileDialog->show(true);
+      // The last profile is gone: its name leaves the profile button too.
+      updateProfileButton();
     }
   }
   int code = kStay;

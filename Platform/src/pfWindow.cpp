@@ -227,6 +227,10 @@ void setClientSize(WindowHandle window, int width, int height) {
   backend().applyGeometry(*window);
 }
 
+void resizeFromOutside(WindowHandle window, int width, int height) {
+  if (isLiveWindow(window)) backend().resizeFromOutside(*window, width, height);
+}
+
 Rect getClientRect(WindowHandle window) {
   if (!isLiveWindow(window)) return Rect{};
   return Rect{0, 0, window->width, window->height};

@@ -34,6 +34,10 @@ class cHeadlessBackend final : public iWindowBackend {
   }
   Rect desktopRect() override { return g_desktop; }
   Rect workArea() override { return g_workArea; }
+  void resizeFromOutside(WindowImpl& window, int width, int height) override {
+    window.width = width;
+    window.height = height;
+  }
   void pumpEvents() override {}
   void waitEvents(std::uint32_t timeoutMs) override { sleepMs(timeoutMs); }
   void setArrowCursor() override {}

@@ -65,6 +65,9 @@ class iWindowBackend {
   virtual Rect frame(const WindowImpl* window, unsigned style) = 0;
   virtual Rect desktopRect() = 0;
   virtual Rect workArea() = 0;
+  // The user or the window manager gives the native window a client area of
+  // that size; the record follows as it follows any outside change.
+  virtual void resizeFromOutside(WindowImpl& window, int width, int height) = 0;
   // Turns pending native events into queued messages.
   virtual void pumpEvents() = 0;
   // Blocks until a native event arrives or the time is up; queues what came.

@@ -228,8 +228,19 @@ class cSdlBackend final : public iWindowBackend {
 
   void applyFullscreen(WindowImpl& w) override {
     if (!w.sdl) return;
-    SDL_SetWindowFullscreen(w.sdl, w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!w.fullscreen) applyGeometry(w);
+    if (w.fullscreen) {
+      // The window covers the desktop by itself first: without a window
+      // manager, SDL's fullscreen state alone leaves the window at its old
+      // size while SDL reports the desktop's, and the picture is cut off.
+      // With one, the fullscreen state then keeps panels off it.
+      SDL_SetWindowBordered(w.sdl, SDL_FALSE);
+      SDL_SetWindowPosition(w.sdl, w.x, w.y);
+      SDL_SetWindowSize(w.sdl, std::max(1, w.width), std::max(1, w.height));
+      SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(w.sdl, 0);
+      applyGeometry(w);
+    }
   }
 
   Rect frame(const WindowImpl* window, unsigned style) override {
@@ -260,6 +271,11 @@ class cSdlBackend final : public iWindowBackend {
     SDL_Rect r{};
     if (SDL_GetDisplayUsableBounds(0, &r) != 0) return desktopRect();
     return Rect{r.x, r.y, r.x + r.w, r.y + r.h};
+  }
+
+  void resizeFromOutside(WindowImpl& w, int width, int height) override {
+    // SDL reports the new size as an event, which updates the record.
+    if (w.sdl) SDL_SetWindowSize(w.sdl, std::max(1, width), std::max(1, height));
   }
 
   void pumpEvents() override {
@@ -418,10 +434,11 @@ class cSdlBackend final : public iWindowBackend {
         }
         break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (!w->fullscreen) {
-          w->width = e.data1;
-          w->height = e.data2;
-        }
+        // Also in fullscreen: a window manager may keep a fullscreen window
+        // at another size than the desktop's, and the client area is what
+        // the picture is fitted into and the pointer measured against.
+        w->width = e.data1;
+        w->height = e.data2;
         break;
       default:
         break;

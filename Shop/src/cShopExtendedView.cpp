@@ -204,9 +204,13 @@ void cShopExtendedView::onLoaded() {
 
 void cShopExtendedView::onShopCloseReleased(guiObject* sender) {
   auto* view = reinterpret_cast<cShopExtendedView*>(sender->getData(kActionRelease, onShopCloseReleased));
+  if (view) view->closeByShop();
+}
+
+void cShopExtendedView::closeByShop() {
   if (const auto& resetAds = getShopAppLink().resetAdsState) resetAds();
   removeAllEffects();
-  if (view) view->close();
+  close();
 }
 
 void cShopExtendedView::onShopContinueReleased(guiObject* sender) {
@@ -287,7 +291,9 @@ std::int32_t cShopExtendedView::update(float elapsed) {
         if (app.layoutTowersBarPanels) app.layoutTowersBarPanels();
         if (app.setEventPlace) app.setEventPlace(kPlaceWave, 0);
       }
-    } else if (result == cMissionGoalsView::kClosed) {
+    } else if (result == cMissionGoalsView::kClosed || takeBackRequest()) {
+      // The back key left to the briefing (no dialog of it took it) is its
+      // close button: back to the shop.
       m_briefing.reset();
     }
     return 0;
@@ -298,7 +304,12 @@ std::int32_t cShopExtendedView::update(float elapsed) {
 
   const std::int32_t closeId = getChildId("close");
   const std::int32_t continueId = getChildId("continue");
-  const std::int32_t clicked = cTemplateDialog::update(elapsed);
+  std::int32_t clicked = cTemplateDialog::update(elapsed);
+  // The back key is the close button (once no dialog over the shop took it).
+  if (clicked == 0 && closeId != 0 && m_enabled && takeBackRequest()) {
+    closeByShop();
+    clicked = closeId;
+  }
   if (clicked != 0 && m_pendingSwitch.isArmed()) m_pendingSwitch.cancel();
 
   cTutorialManager* tutorials = game->getTutorialManager();

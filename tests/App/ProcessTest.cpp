@@ -142,6 +142,9 @@ TEST_F(GameProcess, SecondCopyHandsOverAndExitsZero) {
   const std::optional<int> code = second.waitExit(60s);
   ASSERT_TRUE(code) << "the second copy kept running";
   EXPECT_EQ(*code, 0) << readFile(m_dir.path() / "second.err");
+  EXPECT_EQ(readFile(m_dir.path() / "second.err"),
+            "The game is already running: its window was brought to the front.\n")
+      << "the second copy says why it ends";
   EXPECT_FALSE(first.waitExit(0ms)) << "the first copy keeps running";
 }
 
@@ -187,6 +190,9 @@ TEST_F(GameProcess, ASecondCopyExitsWhileTheFirstIsTooBusyToAnswer) {
   first.pause(false);
   ASSERT_TRUE(code) << "the second copy kept running";
   EXPECT_EQ(*code, 0) << readFile(m_dir.path() / "second.err");
+  EXPECT_NE(readFile(m_dir.path() / "second.err").find("already running (still starting, or busy)"),
+            std::string::npos)
+      << readFile(m_dir.path() / "second.err");
   EXPECT_FALSE(first.waitExit(0ms)) << "the first copy keeps running";
 }
 

@@ -4,6 +4,7 @@
 // the damaged-profile notice.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -243,6 +244,8 @@ TEST_F(ProfilesDialog, TheDeleteQuestionNamesTheProfileAndBackKeepsIt) {
     if (auto* text = dynamic_cast<guiText*>(object))
       named = named || text->getText().find(L"\"P3\"") != std::wstring::npos;
   EXPECT_TRUE(named);
+  if (const char* dir = std::getenv("GAME_SCREENSHOTS"))
+    m_game->saveScreenshot(std::string(dir) + "/profiles_delete_question.png");
   m_game->character(27);
   m_game->step(2);
   EXPECT_EQ(dialog()->getConfirmDialog(), nullptr);
@@ -261,6 +264,10 @@ TEST_F(ProfilesDialog, DeletingEveryProfileForcesANewOne) {
   EXPECT_EQ(dialog(), nullptr);
   ASSERT_NE(menu().getCreateProfileDialog(), nullptr);
   EXPECT_FALSE(m_game->findWidget(kCreate, "btnclose"));
+  m_game->step(2);
+  if (const char* dir = std::getenv("GAME_SCREENSHOTS"))
+    m_game->saveScreenshot(std::string(dir) + "/profiles_all_deleted.png");
+  EXPECT_EQ(profileButtonCaption(*m_game), "") << "no deleted profile's name stays on screen";
 }
 
 TEST_F(ProfilesDialog, TheNewButtonStaysEnabledUpToTenProfiles) {

@@ -69,6 +69,9 @@ class iEngine : public cSingleton<iEngine> {
   // True when another copy of the program runs: nothing was created, and the
   // program should end (with exit code 0).
   virtual bool isSecondInstance() const { return false; }
+  // For a second copy: whether the running copy answered and was asked to
+  // come to the front (false while it is still starting or too busy).
+  virtual bool runningCopyAnswered() const { return false; }
   virtual void toggleFullscreen() {}
   bool callInitHook();
   bool callShutdownHook();

@@ -43,7 +43,9 @@ class iGraphics : public cSingleton<iGraphics> {
   // untouched) when there is no window.
   virtual bool getScreenRect(cRect& rect) const = 0;
   // Maps a point relative to the screen rectangle's origin to logical
-  // coordinates, in place.
+  // coordinates, in place: the inverse of how the back buffer is presented
+  // in the window's client area (scaled to fit with its aspect kept, centred),
+  // whatever size the window has been given.
   virtual void screenToView(cVector2& point) const = 0;
   // Marks a display-mode change; carried out at the next present or beginFrame.
   virtual void setFlag(bool modeChangePending) = 0;

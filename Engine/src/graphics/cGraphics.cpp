@@ -5,7 +5,14 @@
 // the desktop's aspect, so display scale = desktop height / logical height.
 // Separately, the largest 4:3 rectangle that fits the desktop (the "fitted"
 // rectangle) with its centring offsets gives the screen transform and the
-// black border bars beside (or above and below) it.
+// black border bars beside (or above and below) it, for the engine's own
+// quads and meshes.
+//
+// The pointer: presenting scales the back buffer into whatever client area
+// the window really has (the user or the window manager may have resized
+// it, or kept a fullscreen window at its old size), aspect kept and centred
+// (pf::gfx::fitPicture); screenToView is exactly the inverse of that, and the
+// back buffer spans the logical screen.
 //
 // Frames are presented lazily: endFrame draws and leaves the frame pending,
 // the next beginFrame (or an explicit present) shows it. A lost device is
@@ -564,24 +571,40 @@ bool cGraphics::getScreenRect(cRect& rect) const {
   return m_placement.screenRect(m_fullscreen, rect);
 }
 
+pf::gfx::Rect cGraphics::pictureInWindow() const {
+  const int backWidth = getBackBufferWidth();
+  const int backHeight = getBackBufferHeight();
+  int areaWidth = backWidth, areaHeight = backHeight;
+  if (m_placement.window() && pf::isWindow(m_placement.window())) {
+    const pf::Rect client = pf::getClientRect(m_placement.window());
+    if (client.right > client.left && client.bottom > client.top) {
+      areaWidth = client.right - client.left;
+      areaHeight = client.bottom - client.top;
+    }
+  }
+  return fitPicture(backWidth, backHeight, areaWidth, areaHeight);
+}
+
 void cGraphics::screenToView(cVector2& point) const {
-  if (!m_fullscreen) return;
-  point.x = (point.x - m_offsetX) / m_scaleX;
-  point.y = (point.y - m_offsetY) / m_scaleY;
+  const pf::gfx::Rect picture = pictureInWindow();
+  point.x = (point.x - static_cast<float>(picture.left)) * static_cast<float>(m_width) /
+            static_cast<float>(picture.right - picture.left);
+  point.y = (point.y - static_cast<float>(picture.top)) * static_cast<float>(m_height) /
+            static_cast<float>(picture.bottom - picture.top);
 }
 
 void cGraphics::viewToScreen(cVector2& point) const {
+  const pf::gfx::Rect picture = pictureInWindow();
+  point.x =
+      point.x * static_cast<float>(picture.right - picture.left) / static_cast<float>(m_width) +
+      static_cast<float>(picture.left);
+  point.y =
+      point.y * static_cast<float>(picture.bottom - picture.top) / static_cast<float>(m_height) +
+      static_cast<float>(picture.top);
   cRect screen;
-  float left = 0, top = 0;
   if (getScreenRect(screen)) {
-    left = screen.left;
-    top = screen.top;
-  }
-  point.x += left;
-  point.y += top;
-  if (m_fullscreen) {
-    point.x = point.x * m_scaleX + m_offsetX;
-    point.y = point.y * m_scaleY + m_offsetY;
+    point.x += screen.left;
+    point.y += screen.top;
   }
 }
 

@@ -134,6 +134,9 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   void readGraphicsConfig();
   void readLightConfigs();
   void configurePresentation();
+  // Where the back buffer shows in the window's client area, as presenting
+  // places it (the back buffer's own size when there is no window).
+  pf::gfx::Rect pictureInWindow() const;
   pf::gfx::DepthFormat chooseDepthFormat() const;
   void applyDeviceState();
   void buildBorderBars();

@@ -177,7 +177,7 @@ bool cEngine::claimInstance() {
     case pf::InstanceLock::HeldElsewhere:
       // Another copy runs, or is still starting: it may not answer yet, and
       // this copy stops either way.
-      pf::activateRunningInstance(m_instanceName);
+      m_runningCopyAnswered = pf::activateRunningInstance(m_instanceName);
       return false;
     case pf::InstanceLock::Unavailable:
       break;
@@ -186,7 +186,8 @@ bool cEngine::claimInstance() {
   std::string why = pf::lastErrorText();
   while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
   debugPrint("(WW) No instance lock (%s); asking for a running copy instead.", why.c_str());
-  return !pf::activateRunningInstance(m_instanceName);
+  m_runningCopyAnswered = pf::activateRunningInstance(m_instanceName);
+  return !m_runningCopyAnswered;
 }
 
 void cEngine::releaseInstance() {

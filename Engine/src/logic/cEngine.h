@@ -20,6 +20,7 @@ class cEngine : public iEngine {
   explicit cEngine(EngineStartupRecord* record);
   ~cEngine() override;
   bool isSecondInstance() const override { return m_secondInstance; }
+  bool runningCopyAnswered() const override { return m_runningCopyAnswered; }
 
   bool run() override;
   void toggleFullscreen() override;
@@ -56,6 +57,7 @@ class cEngine : public iEngine {
   std::wstring m_dataRoot;
   std::wstring m_instanceName;  // the single-instance name; empty: no check
   bool m_secondInstance = false;
+  bool m_runningCopyAnswered = false;
   bool m_locked = false;
   bool m_listening = false;
   std::unique_ptr<cServiceTable> m_services;

@@ -215,6 +215,13 @@ Rect getClientRect(WindowHandle window);  // left/top are 0
 Rect getWindowRect(WindowHandle window);  // screen coordinates of the frame
 Rect getDesktopWorkArea();
 Rect getDesktopRect();
+// The client area's size changed from outside the program, as when the user
+// or the window manager resizes the window: the native window takes that
+// size and the window's record learns it from the backend's event at the
+// next message pump (at once on the headless backend). SDL leaves a
+// fullscreen window as it is. For tests; the program itself uses
+// setClientSize.
+void resizeFromOutside(WindowHandle window, int width, int height);
 // Covers the desktop without a frame, or goes back to the window's previous
 // place and size.
 void setFullscreen(WindowHandle window, bool fullscreen);

@@ -3,8 +3,9 @@
 // How it maps the device:
 // - The back buffer is a framebuffer object of exactly the presentation size
 //   with a 24-bit depth and 8-bit stencil buffer, whatever the window offers.
-//   present() blits it to the window (scaled when the window's drawable has
-//   another size) and swaps. Screenshots read the framebuffer object.
+//   present() blits it to the window and swaps; a drawable of another size
+//   gets it scaled with its aspect kept and centred (fitPicture), black
+//   around it. Screenshots read the framebuffer object.
 // - Screen space is y-down with pixel centres on whole coordinates. The GL
 //   projection is the caller's projection followed by a fix-up matrix that
 //   maps depth 0..1 to GL's -1..1 and shifts by half a pixel, so geometry lands
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Platform/device/gfxMath.h"
 #include "gfxDeviceBase.h"
 #include "gfxSdlGl.h"
 
@@ -346,10 +348,15 @@ class cGlDevice final : public DeviceBase {
     const int w = static_cast<int>(m_params.backBufferWidth);
     const int h = static_cast<int>(m_params.backBufferHeight);
     if (dw > 0 && dh > 0) {
+      // Aspect kept: a window of another shape gets black bars.
+      const Rect to = fitPicture(w, h, dw, dh);
+      m_stats.presentArea = to;
       m_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
       m_gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      m_gl.blitFramebuffer(0, 0, w, h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
-                           (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
+      if (to.right - to.left != dw || to.bottom - to.top != dh) clearWindowToBlack();
+      m_gl.blitFramebuffer(
+          0, 0, w, h, to.left, dh - to.bottom, to.right, dh - to.top, GL_COLOR_BUFFER_BIT,
+          (to.right - to.left == w && to.bottom - to.top == h) ? GL_NEAREST : GL_LINEAR);
       SDL_GL_SwapWindow(m_window);
       m_gl.bindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     }
@@ -359,6 +366,20 @@ class cGlDevice final : public DeviceBase {
       std::fprintf(stderr, "(EE) OpenGL error 0x%04X seen at present\n", e);
     }
     return Result::Ok;
+  }
+
+  // The bound draw framebuffer (the window's) all black, whatever the
+  // colour mask and clear colour the drawing left behind.
+  void clearWindowToBlack() {
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    GLfloat colour[4] = {0, 0, 0, 0};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
   }
 
   Result doClear(std::uint32_t rectCount, const Rect* rects, std::uint32_t flags,

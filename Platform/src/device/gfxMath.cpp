@@ -1,5 +1,7 @@
 #include "Platform/device/gfxMath.h"
 
+#include <cstdint>
+
 namespace pf::gfx {
 
 Matrix matrixMultiply(const Matrix& a, const Matrix& b) {
@@ -54,6 +56,24 @@ Vector3 transformCoord(const Vector3& v, const Matrix& m) {
     out[j] = v.x * m.m[0][j] + v.y * m.m[1][j] + v.z * m.m[2][j] + m.m[3][j];
   if (out[3] != 0.0f) return {out[0] / out[3], out[1] / out[3], out[2] / out[3]};
   return {out[0], out[1], out[2]};
+}
+
+Rect fitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight) {
+  Rect area{0, 0, areaWidth, areaHeight};
+  if (pictureWidth <= 0 || pictureHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return area;
+  const std::int64_t pw = pictureWidth, ph = pictureHeight, aw = areaWidth, ah = areaHeight;
+  // Rounded to the nearest pixel, in integers so that equal aspects give the
+  // whole area exactly.
+  if (pw * ah <= ph * aw) {
+    const auto width = static_cast<std::int32_t>((pw * ah * 2 + ph) / (ph * 2));
+    area.left = (areaWidth - width) / 2;
+    area.right = area.left + width;
+  } else {
+    const auto height = static_cast<std::int32_t>((ph * aw * 2 + pw) / (pw * 2));
+    area.top = (areaHeight - height) / 2;
+    area.bottom = area.top + height;
+  }
+  return area;
 }
 
 }  // namespace pf::gfx

@@ -88,6 +88,9 @@ class cShopExtendedView : public cTemplateDialog {
 
  private:
   static void onShopCloseReleased(guiObject* sender);
+  // What the close button does to the dialog (the mode switch follows in
+  // update): the ads state reset, the shop's effects removed, closed.
+  void closeByShop();
   static void onShopContinueReleased(guiObject* sender);
   // The tab control's page-changed listener (the index is not used).
   void onTabChanged(unsigned index, int);

@@ -164,6 +164,16 @@ TEST(Comics, EachPageStartsItsOwnSoundWhenItShows) {
   EXPECT_TRUE(soundPlaying("page_a")) << "an earlier page's sound plays on";
 }
 
+TEST(Comics, TheBackKeySkipsThem) {
+  ComicsGame s;
+  ASSERT_TRUE(s.enter());
+  s.game->step(10);
+  ASSERT_FALSE(s.inBattle());
+  s.game->character(27);
+  s.game->step(3);
+  EXPECT_TRUE(s.inBattle());
+}
+
 TEST(Comics, OddCountsAndTimesStillEnd) {
   struct Row {
     std::string attributes;

@@ -56,6 +56,11 @@ TEST_F(ShopFlow, OpensOnTowersFromTheMissionListSwitchesTabsAndClosesBack) {
   m_game->step(2);
   EXPECT_EQ(view().getActiveColumnName(), "towers");
   EXPECT_EQ(reportsNamed("show_shop"), 2);
+
+  // The back key is the close button.
+  m_game->character(27);
+  ASSERT_TRUE(runningWithin(App::kMissionSelection, 60));
+  EXPECT_EQ(view().getTabControl(), nullptr);
 }
 
 // The towers column always opens on a tower's tree: a stored choice with no
@@ -131,6 +136,14 @@ TEST_F(ShopFlow, AtTheEndOfAMissionContinueOpensTheBriefingAndCloseGoesToTheMiss
   m_game->step(2);
   EXPECT_EQ(view().getBriefing(), nullptr) << "going back closes the briefing";
   EXPECT_EQ(m_game->mode(), App::kShop);
+  // So does the back key, which the shop behind does not see.
+  clickShopWidget("continue");
+  ASSERT_NE(view().getBriefing(), nullptr);
+  m_game->character(27);
+  m_game->step(2);
+  EXPECT_EQ(view().getBriefing(), nullptr);
+  EXPECT_EQ(m_game->mode(), App::kShop);
+  EXPECT_NE(view().getTabControl(), nullptr);
 
   // The briefing's start goes back to the battle, which was never unloaded.
   clickShopWidget("continue");
@@ -142,7 +155,7 @@ TEST_F(ShopFlow, AtTheEndOfAMissionContinueOpensTheBriefingAndCloseGoesToTheMiss
   battleCodes.push_back(cModeScreen::kBattleShopAfterMission);
   ASSERT_TRUE(runningWithin(App::kShop, 300));
   m_game->step(2);
-  clickShopWidget("close");
+  m_game->character(27);  // the back key: "close"
   ASSERT_TRUE(runningWithin(App::kMissionSelection, 300));
 }
 

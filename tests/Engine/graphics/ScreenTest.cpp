@@ -63,10 +63,11 @@ TEST_F(ScreenTest, FullscreenWidensTheLogicalScreenToTheDesktopAspect) {
     EXPECT_FALSE(device().presentParams().windowed);
     // Frames wait for the display's refresh in fullscreen as in a window.
     EXPECT_EQ(device().presentParams().interval, pf::gfx::PresentInterval::Default);
-    // Logical to display and back.
+    // Logical to display and back: the logical screen spans the whole display.
     Engine::cVector2 p(100.0f, 50.0f);
     m_graphics->viewToScreen(p);
-    EXPECT_FLOAT_EQ(p.x, 100.0f * m_graphics->getScaleX() + r.offsetX);
+    EXPECT_FLOAT_EQ(p.x, 100.0f * float(r.desktopW) / float(r.logicalW));
+    EXPECT_FLOAT_EQ(p.y, 50.0f * float(r.desktopH) / float(r.logicalH));
     m_graphics->screenToView(p);
     EXPECT_NEAR(p.x, 100.0f, 1e-3);
     EXPECT_NEAR(p.y, 50.0f, 1e-3);
@@ -93,6 +94,34 @@ TEST_F(ScreenTest, WindowedKeepsTheSettingsSizeAndMapsPointsUnchanged) {
   ASSERT_TRUE(m_graphics->getScreenRect(r));
   EXPECT_EQ(r.right - r.left, 800.0f);
   EXPECT_TRUE(pf::isVisible(m_window));
+}
+
+// The user (or the window manager) gives the window another size: the logical
+// screen stays, the picture is fitted into the client area, and points map
+// through that picture both ways.
+TEST_F(ScreenTest, PointsMapThroughThePictureOfAResizedWindow) {
+  start("width=\"800\" height=\"600\"");
+  struct Row {
+    int clientW, clientH;
+    float x, y, viewX, viewY;
+  } rows[] = {
+      {400, 300, 100, 50, 200, 100},    // half size
+      {1000, 600, 500, 300, 400, 300},  // wider: the picture starts at x 100
+      {800, 900, 400, 450, 400, 300},   // taller: the picture starts at y 150
+      {1000, 600, 100, 0, 0, 0},        // the picture's top-left corner
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.clientW) + "x" + std::to_string(r.clientH));
+    pf::resizeFromOutside(m_window, r.clientW, r.clientH);
+    Engine::cVector2 p(r.x, r.y);
+    m_graphics->screenToView(p);
+    EXPECT_FLOAT_EQ(p.x, r.viewX);
+    EXPECT_FLOAT_EQ(p.y, r.viewY);
+    m_graphics->viewToScreen(p);
+    EXPECT_FLOAT_EQ(p.x, r.x);
+    EXPECT_FLOAT_EQ(p.y, r.y);
+    EXPECT_EQ(m_graphics->getWidth(), 800u) << "the logical screen stays";
+  }
 }
 
 TEST_F(ScreenTest, AWindowLargerThanTheWorkAreaStartsFullscreenAndSaysSo) {

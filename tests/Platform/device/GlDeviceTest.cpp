@@ -12,8 +12,8 @@
 #include "Platform/device/gfxMath.h"
 #include "Platform/device/gfxOverlayFont.h"
 #include "Platform/pfWindow.h"
-#include "device/gfxSdlGl.h"
 #include "TestSupport.h"
+#include "device/gfxSdlGl.h"
 
 using namespace pf::gfx;
 
@@ -496,6 +496,64 @@ TEST(GlDeviceOnWindow, DrawsOnSdlWindowAndRefusesHeadlessOne) {
     pf::destroyWindow(window);
     pf::unregisterClass(L"Device_Test", cls.instance);
   }
+}
+
+TEST(FitPicture, KeepsTheAspectAndCentresInTheArea) {
+  struct Row {
+    int pw, ph, aw, ah;
+    Rect expected;
+  } rows[] = {
+      {1024, 768, 1024, 768, {0, 0, 1024, 768}},    // same size
+      {1024, 768, 800, 600, {0, 0, 800, 600}},      // same aspect, smaller
+      {1024, 768, 1280, 720, {160, 0, 1120, 720}},  // wider: bars left and right
+      {800, 600, 800, 900, {0, 150, 800, 750}},     // taller: bars above and below
+      {1024, 768, 801, 600, {0, 0, 800, 600}},      // rounded to the pixel
+      {1024, 768, 0, 600, {0, 0, 0, 600}},          // an empty area stays as it is
+      {0, 768, 640, 480, {0, 0, 640, 480}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.aw) + "x" + std::to_string(r.ah));
+    const Rect got = fitPicture(r.pw, r.ph, r.aw, r.ah);
+    EXPECT_EQ(got.left, r.expected.left);
+    EXPECT_EQ(got.top, r.expected.top);
+    EXPECT_EQ(got.right, r.expected.right);
+    EXPECT_EQ(got.bottom, r.expected.bottom);
+  }
+}
+
+// A window of another shape than the back buffer shows the picture fitted and
+// centred, black around it.
+TEST(GlDeviceOnWindow, PresentsIntoTheFittedPartOfAResizedWindow) {
+  pf::selectBackend(pf::Backend::Sdl);
+  ASSERT_EQ(pf::activeBackend(), pf::Backend::Sdl);
+  int instance = 0;
+  pf::WindowClass cls;
+  cls.proc = pf::defWindowProc;
+  cls.instance = reinterpret_cast<pf::InstanceHandle>(&instance);
+  cls.name = L"Present_Test";
+  ASSERT_TRUE(pf::registerClass(cls));
+  pf::WindowHandle window = pf::createWindow(L"Present_Test", L"present", 0);
+  ASSERT_NE(window, nullptr);
+  pf::setClientSize(window, 64, 48);
+  PresentParams p;
+  p.backBufferWidth = 64;
+  p.backBufferHeight = 48;
+  Device* device = nullptr;
+  ASSERT_EQ(createOpenGlDevice(window, p, &device), Result::Ok);
+  device->clear(0, nullptr, CLEAR_TARGET, 0xFF102030, 1.0f, 0);
+  EXPECT_EQ(device->present(), Result::Ok);
+  EXPECT_EQ(device->stats().presentArea.right, 64);
+  pf::setClientSize(window, 128, 48);
+  EXPECT_EQ(device->present(), Result::Ok);
+  const Rect area = device->stats().presentArea;
+  EXPECT_EQ(area.left, 32);
+  EXPECT_EQ(area.top, 0);
+  EXPECT_EQ(area.right, 96);
+  EXPECT_EQ(area.bottom, 48);
+  EXPECT_EQ(device->stats().backendErrors, 0u);
+  delete device;
+  pf::destroyWindow(window);
+  pf::unregisterClass(L"Present_Test", cls.instance);
 }
 
 // Draws copy their vertices into a stream buffer of a few megabytes that is

@@ -191,6 +191,30 @@ TEST_F(SdlWindowTest, MinimiseAndRestoreByTheUserBecomeSystemCommands) {
   EXPECT_TRUE(drain().empty());
 }
 
+// The client area is what the picture is fitted into and the pointer measured
+// against, so it follows every size SDL reports: a resize by the user, and a
+// window manager that keeps a fullscreen window at another size.
+TEST_F(SdlWindowTest, TheClientAreaFollowsTheSizesSdlReports) {
+  pf::setClientSize(m_window, 320, 240);
+  pf::showWindow(m_window, pf::Show::Normal);
+  drain();
+  pf::resizeFromOutside(m_window, 200, 150);
+  EXPECT_EQ(pf::getClientRect(m_window).right, 320) << "known only once SDL reports it";
+  drain();
+  EXPECT_EQ(pf::getClientRect(m_window).right, 200);
+  EXPECT_EQ(pf::getClientRect(m_window).bottom, 150);
+
+  pf::setFullscreen(m_window, true);
+  drain();
+  pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
+  drain();
+  EXPECT_EQ(pf::getClientRect(m_window).right, 640);
+  EXPECT_EQ(pf::getClientRect(m_window).bottom, 480);
+  pf::setFullscreen(m_window, false);
+  drain();
+  EXPECT_EQ(pf::getClientRect(m_window).right, 200) << "the window's size before fullscreen";
+}
+
 TEST_F(SdlWindowTest, KeysTextAndMouseBecomeMessages) {
   pushKey(true, SDLK_a, KMOD_NONE);
   pushKey(false, SDLK_a, KMOD_NONE);

@@ -371,6 +371,16 @@ void GameDriver::setActive(bool active) {
   pf::postMessage(m_engine->getWindow(), pf::MSG_ACTIVATEAPP, active ? 1 : 0, 0);
 }
 
+void GameDriver::resizeWindow(int width, int height) {
+  pf::resizeFromOutside(m_engine->getWindow(), width, height);
+}
+
+void GameDriver::altEnter() {
+  pf::postMessage(m_engine->getWindow(), pf::MSG_SYSKEYDOWN, pf::VKEY_RETURN, pf::KEYDATA_ALT | 1);
+  pf::postMessage(m_engine->getWindow(), pf::MSG_SYSKEYUP, pf::VKEY_RETURN,
+                  pf::KEYDATA_ALT | pf::KEYDATA_RELEASE | pf::KEYDATA_REPEAT | 1);
+}
+
 std::optional<WidgetInfo> GameDriver::findWidget(const std::string& layout,
                                                  const std::string& element) const {
   guiObject* object = findLiveWidget(layout, element);

@@ -177,6 +177,13 @@ class GameDriver {
   bool clickBattleBox(int id);
   // The window loses (false) or regains (true) the focus.
   void setActive(bool active);
+  // The user (or the window manager) resizes the window: its client area is
+  // width x height from the next frame on, the logical screen stays and is
+  // shown fitted into it, and input coordinates are the window's pixels (no
+  // longer logical ones). A fullscreen window keeps its size.
+  void resizeWindow(int width, int height);
+  // Alt+Enter, the fullscreen switch (carried out at the next frame's present).
+  void altEnter();
 
   // Ends the game as quitting would and deletes the engine, whose services
   // write what they keep (the settings) on the way out. The user folder stays

@@ -18,4 +18,12 @@ Matrix matrixOrthoOffCenterLH(float left, float right, float bottom, float top, 
 // x, y, z of the point times the matrix, divided by the resulting w when it is not 0.
 Vector3 transformCoord(const Vector3& v, const Matrix& m);
 
+// Where a picture of pictureWidth x pictureHeight shows when it is presented
+// in an area of areaWidth x areaHeight (a window's client area): as large as
+// fits with its aspect kept, centred, the two bars beside or above and below
+// it left black. The whole area when the aspects agree (to the pixel) or any
+// size is not positive. Presenting and pointer mapping both use it, so a
+// point lands on what is drawn under it.
+Rect fitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
+
 }  // namespace pf::gfx

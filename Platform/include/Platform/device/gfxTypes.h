@@ -341,6 +341,9 @@ struct DeviceStats {
   std::uint64_t primitives = 0;         // primitives drawn
   std::uint64_t presents = 0;
   std::uint64_t backendErrors = 0;  // errors the backend detected (GL errors)
+  // Where the last present put the back buffer in the window's drawable
+  // (pixels, y down; empty without a window).
+  Rect presentArea;
 };
 
 // Packs float channels (saturated to 0..1) into 0xAARRGGBB.
