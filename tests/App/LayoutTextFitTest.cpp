@@ -156,8 +156,9 @@ class TextFitChecker {
     }
   }
 
-  // The smallest picture among node's children (a "rect" or "extents" at a
-  // "position", no font) whose rectangle holds the text's position.
+  // The smallest picture among node's children (a "rect" or "extents" with
+  // its "hotspot" at its "position", each (0, 0) when not given; no font)
+  // whose rectangle holds the text's position.
   static std::optional<Room> pictureUnder(Engine::iXML& node, gfxFont& font) {
     const Engine::cVector2 at = *font.getPosition();
     std::optional<Room> best;
@@ -168,9 +169,9 @@ class TextFitChecker {
       const std::wstring& position = child->getAttribute("position");
       const std::wstring& extents = child->getAttribute("extents");
       const std::wstring& rectText = child->getAttribute("rect");
-      if (position.empty() || (extents.empty() && rectText.empty())) continue;
+      if (extents.empty() && rectText.empty()) continue;
       Engine::cVector2 p, size;
-      Engine::parseVector2W(p, position);
+      if (!position.empty()) Engine::parseVector2W(p, position);
       if (!extents.empty()) {
         Engine::parseVector2W(size, extents);
       } else {
@@ -178,6 +179,12 @@ class TextFitChecker {
         Engine::parseRectW(rect, rectText);
         size = Engine::cVector2(rect.right - rect.left, rect.bottom - rect.top);
       }
+      // A picture is drawn with its "hotspot" on its position.
+      Engine::cVector2 hotspot;
+      if (!child->getAttribute("hotspot").empty())
+        Engine::parseVector2W(hotspot, child->getAttribute("hotspot"));
+      p.x -= hotspot.x;
+      p.y -= hotspot.y;
       const Room room{p.x, p.y, p.x + size.x, p.y + size.y};
       if (at.x < room.left || at.x > room.right || at.y < room.top || at.y > room.bottom) continue;
       if (!best || size.x * size.y < (best->right - best->left) * (best->bottom - best->top))
