@@ -129,7 +129,8 @@ class TextFitChecker {
         !out->getAttribute("rect").empty()) {
       cRect rect;
       Engine::parseRectW(rect, out->getAttribute("rect"));
-      const Room button{0.0f, 0.0f, rect.right - rect.left, rect.bottom - rect.top};
+      // A "rect" is written x, y, width, height.
+      const Room button{0.0f, 0.0f, rect.right, rect.bottom};
       // A label set under or beside an icon is not on it.
       const Engine::cVector2 at = *font.getPosition();
       if (at.x >= button.left && at.x <= button.right && at.y >= button.top &&
@@ -177,7 +178,7 @@ class TextFitChecker {
       } else {
         cRect rect;
         Engine::parseRectW(rect, rectText);
-        size = Engine::cVector2(rect.right - rect.left, rect.bottom - rect.top);
+        size = Engine::cVector2(rect.right, rect.bottom);  // x, y, width, height
       }
       // A picture is drawn with its "hotspot" on its position.
       Engine::cVector2 hotspot;
@@ -241,7 +242,7 @@ class TextFitChecker {
         continue;
       cRect tile;
       Engine::parseRectW(tile, middle->getAttribute("rect"));
-      const float step = tile.right - tile.left;
+      const float step = tile.right;  // x, y, width, height
       for (int i = 0; i < tips->getChildCount(); ++i) {
         Engine::iXML* tip = nullptr;
         if (!tips->getChildAt(i, tip, nullptr) || !tip) continue;
