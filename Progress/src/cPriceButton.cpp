@@ -39,6 +39,11 @@ void cPriceButton::load(Engine::iXML* node) {
     m_stringBefore = price->getAttribute("string_before");
     m_stringAfter = price->getAttribute("string_after");
   }
+  Engine::iXML* back = nullptr;
+  if (node->getChild("price_back", back)) {
+    m_priceTag = std::make_unique<guiButton>(1, node, "price_back");
+    m_priceTagOffset = m_priceTag->getPosition();
+  }
   delete m_priceGlow;
   m_priceGlow = new cGlow(0.0f, 0.0f, 0.0f);
   m_priceGlow->m_r = kGlowR;
@@ -70,6 +75,12 @@ void cPriceButton::draw() {
   if (m_priceGlow) m_priceGlow->beginDraw();
   applyAffordability();
   guiButton::draw();
+  if (m_current && m_priceTag) {
+    m_priceTag->setPosition(anchoredVisualPosition() + m_priceTagOffset);
+    m_priceTag->m_enabled = m_enabled;
+    m_priceTag->updateVisual();
+    m_priceTag->draw();
+  }
   if (m_current && m_priceText) {
     m_priceText->drawAt(anchoredVisualPosition() + *m_priceText->getPosition());
   }

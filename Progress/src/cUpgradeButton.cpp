@@ -19,7 +19,9 @@ cUpgradeButton::cUpgradeButton(std::int32_t id, Engine::iXML* parent, const char
   m_trackAffordability = false;
   Engine::iXML* child = nullptr;
   if (!parent || !childName || !parent->getChild(childName, child)) return;
-  m_priceBack = new guiButton(1, child, "price_back");
+  // The tag the price button read from "price_back" is this button's price
+  // back, with its own hit area; a layout without one still gets a back.
+  m_priceBack = m_priceTag ? m_priceTag.release() : new guiButton(1, child, "price_back");
   m_priceBackOffset = m_priceBack->getPosition();
   m_priceBackManager->addObject(m_priceBack);
 }

@@ -6,6 +6,7 @@
 // points.
 #include "Widgets/cToolTipBack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -104,10 +105,27 @@ void cToolTipBack::placeAt(const Engine::cVector2& point, float width) {
     m_flags |= kRight;
     x -= m_bodyWidth - m_arrowDelta;
   }
+  // Kept on the screen with its end caps; a body wider than the screen keeps
+  // its left end in view.
+  m_arrowShift = 0.0f;
+  if (const Variant* variant = sizingVariant()) {
+    const float leftCap = variant->left ? float(variant->left->getDisplayedWidth()) : 0.0f;
+    const float rightCap = variant->right ? float(variant->right->getDisplayedWidth()) : 0.0f;
+    const float kept = std::max(leftCap, std::min(x, w - rightCap - m_bodyWidth));
+    m_arrowShift = x - kept;
+    x = kept;
+  }
   m_position = Engine::cVector2(x, y);
 }
 
+float cToolTipBack::getArrowX() const {
+  const float arrowX = (m_flags & kRight) ? m_bodyWidth - m_arrowDelta : m_arrowDelta;
+  if (m_arrowShift == 0.0f) return arrowX;
+  return std::clamp(arrowX + m_arrowShift, 0.0f, std::max(m_bodyWidth, 0.0f));
+}
+
 void cToolTipBack::placeBeside(const Engine::cVector2& point, float width) {
+  m_arrowShift = 0.0f;
   m_position = Engine::cVector2(std::trunc(point.x), std::trunc(point.y));
   m_flags = point.x < float(gfxRenderer::screenWidth()) * 0.5f ? kLeft : kRight;
   setWidth(width);
@@ -158,7 +176,7 @@ void cToolTipBack::drawTiles(const Variant& variant, float x, float y) {
 void cToolTipBack::draw() {
   const float x = m_position.x;
   const float y = m_position.y;
-  const float arrowX = (m_flags & kRight) ? m_bodyWidth - m_arrowDelta : m_arrowDelta;
+  const float arrowX = getArrowX();
   Variant* v = nullptr;
   if (m_flags & kUp)
     v = &m_up;

@@ -140,6 +140,34 @@ TEST_F(PriceButtonTest, GlowPulsesWhenOn) {
   EXPECT_EQ(button->getPriceGlow()->getPhase(), 0.0f);
 }
 
+// A "price_back" tag is drawn under the price, placed from the visual's
+// position and shown disabled while the button is; without one there is no
+// tag.
+TEST_F(PriceButtonTest, PriceTagFollowsTheButton) {
+  std::string text = priceButtonXml("");
+  const std::string tag =
+      "<price_back><button>"
+      "<out texture=\"gui/button_out.png\" rect=\"0,0,32,12\" position=\"-8,18\"/>"
+      "<disabled texture=\"gui/lamp.png\" rect=\"0,0,32,12\" position=\"-8,18\"/>"
+      "</button></price_back>";
+  text.replace(text.find("</buy>"), 0, tag);
+  auto button = make(text);
+  ASSERT_NE(button->getPriceTag(), nullptr);
+  button->setPrice(100);
+  button->setTrackAffordability(true);
+  auto* state = new cGameState();
+  for (const int money : {100, 99}) {
+    state->setMoney(money);
+    button->draw();
+    guiButton* drawnTag = button->getPriceTag();
+    EXPECT_EQ(drawnTag->getPosition(), Engine::cVector2(92.0f, 118.0f)) << money;
+    EXPECT_EQ(drawnTag->getCurrentVisual(),
+              money >= 100 ? drawnTag->getOutVisual() : drawnTag->getDisabledVisual())
+        << money;
+  }
+  EXPECT_EQ(make(priceButtonXml(""))->getPriceTag(), nullptr);
+}
+
 // The price point is the middle of the visual's top edge, moved with the
 // button's origin.
 TEST_F(PriceButtonTest, PricePointIsTopMiddleOfVisual) {

@@ -175,7 +175,7 @@ def tab(tag, x, caption):
                  f'<disabled texture="ui/tab_disabled.png" rect="0,0,144,44" position="{x},{y}"/>')
         sprites += inner if group == 0 else f'\n      <group group_id="1">{inner}</group>'
     return (f'  <button_ex tag="{tag}" deep="3">\n    <button>{sprites}\n    </button>\n'
-            f'    <caption {MAIN} localized="1" string="{caption}" align="0" position="72,30"'
+            f'    <caption {MAIN} localized="1" string="{caption}" align="0" position="72,35"'
             f' color="{PAPER}"/>\n    <sounds click="sounds/click.ogg"/>\n  </button_ex>\n')
 
 
@@ -249,7 +249,7 @@ def bank_layout():
                   + slider("convertion_slider", "4,1", "224,0", "72,232") + hint("bank.conversion.hint")
                   + "".join(offer(i, *o) for i, o in enumerate(OFFERS)) + "  </conversion_page>\n")
     free = ("  <free_page deep=\"3\" size=\"1024,768\" hotspot=\"0,0\" all_children_relative=\"1\">\n"
-            + slider("supply_slider", "2,3", "352,112", "336,264") + hint("bank.free.hint")
+            + slider("supply_slider", "2,3", "472,112", "276,264") + hint("bank.free.hint")
             + f'   <text tag="no_free" deep="3" {MAIN} localized="1" string="bank.no_free" align="0"'
             f' position="512,400" color="{PAPER}"/>\n  </free_page>\n')
     notice = (f'  <noenable deep="8" fullscreen="0" size="1024,768" hotspot="0,0" all_children_relative="1">\n'
@@ -275,7 +275,7 @@ def bank_layout():
         '  <tiled_image tag="ribbon" deep="2" texture="ui/title_ribbon.png" rect="0,0,96,48"'
         ' tile_size="32,48" extents="320,48" tiles_count="8,1" position="352,24"/>\n'
         f'  <text tag="title" deep="3" {LARGE} localized="1" string="bank.title" align="0"'
-        f' position="512,63" color="{INK}"/>\n'
+        f' position="512,66" color="{INK}"/>\n'
         '  <image tag="stars_icon" deep="3" texture="icons/star.png" rect="0,0,48,48" position="40,28"/>\n'
         f'  <animated_text tag="info_stars" deep="3" {LARGE} localized="0" string="0" align="1"'
         f' position="96,66" color="{PAPER}" speed="0.5"/>\n'
@@ -335,7 +335,7 @@ def roulette_layout():
         '    <tiled_image tag="ribbon" deep="2" texture="ui/title_ribbon.png" rect="0,0,96,48"'
         ' tile_size="32,48" extents="384,48" tiles_count="10,1" position="320,24"/>\n'
         f'    <text tag="title" deep="3" {LARGE} localized="1" string="roulette.title" align="0"'
-        f' position="512,63" color="{INK}"/>\n'
+        f' position="512,66" color="{INK}"/>\n'
         f'    <text tag="hint" deep="3" {SMALL} localized="1" string="roulette.hint" align="0"'
         f' position="512,118" color="{PAPER}"/>\n'
         f'    <image tag="face" deep="2" texture="shop_extended/roulette/wheel_face.png"'

@@ -191,18 +191,21 @@ def level_parts():
     out = {}
     # Cell marker: five 40 x 40 frames. 0 blocked (red), 1 small tower fits,
     # 2 large tower fits (while a tower is dragged); 3 and 4 the quiet marks
-    # of small and large cells in play.
+    # of small and large cells in play: drawn all battle long, so only a faint
+    # patch of ground with no outline.
     frames = ""
     looks = [("alert", 0.28, "alert", "none"), ("signal", 0.22, "signal", "none"),
-             ("go", 0.30, "go", "none"), ("khaki_light", 0.10, "signal", "9 5"),
-             ("khaki_light", 0.14, "go", "9 5")]
+             ("go", 0.30, "go", "none"), ("khaki_light", 0.06, "signal", "9 5"),
+             ("khaki_light", 0.08, "go", "9 5")]
     for k, (fill, opacity, edge, dash) in enumerate(looks):
         x = k * 40
-        frames += (f'<rect x="{x + 3}" y="3" width="34" height="34" rx="6" fill="{c(fill)}" opacity="{opacity}"/>'
-                   f'<rect x="{x + 3}" y="3" width="34" height="34" rx="6" fill="none" stroke="{c(edge)}" '
+        frames += f'<rect x="{x + 3}" y="3" width="34" height="34" rx="6" fill="{c(fill)}" opacity="{opacity}"/>'
+        if k >= 3:
+            continue
+        frames += (f'<rect x="{x + 3}" y="3" width="34" height="34" rx="6" fill="none" stroke="{c(edge)}" '
                    f'stroke-width="{1.5 if k == 0 else 2}" stroke-dasharray="{dash}" '
-                   f'opacity="{0.55 if k >= 3 else 0.6 if k == 0 else 0.95}"/>')
-        if k == 2 or k == 4:  # a large-platform cell shows a second, inner frame
+                   f'opacity="{0.6 if k == 0 else 0.95}"/>')
+        if k == 2:  # a large-platform cell shows a second, inner frame
             frames += (f'<rect x="{x + 10}" y="10" width="20" height="20" rx="3" fill="none" stroke="{c(edge)}" '
                        f'stroke-width="1.5" opacity="{0.5 if k == 4 else 0.9}"/>')
     # The world shows each frame 2 units narrower and lower than the atlas

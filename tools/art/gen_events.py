@@ -48,24 +48,25 @@ NAMED = [
  (33,"NOTIFICATION_RECIEVE_X_COINS","Coins received","You received %d coins.","coins"),
 ]
 def card(key, icon):
-    """An offer card of the bank's free page, 320 x 96 from its top-left
+    """An offer card of the bank's free page, 448 x 96 from its top-left
     corner: picture, name and description, the amount and the get button
-    while the offer can be taken, the check mark once it is taken."""
+    while the offer can be taken, the check mark once it is taken. Name and
+    description shrink to their boxes."""
     return (f'      <tiled_image tag="background" deep="1" texture="ui/inset.png" rect="0,0,48,48"\n'
-            f'                   tile_size="16,16" extents="320,96" tiles_count="18,4"/>\n'
+            f'                   tile_size="16,16" extents="448,96" tiles_count="26,4"/>\n'
             f'      <image tag="icon" deep="2" texture="icons/{icon}.png" rect="0,0,48,48" position="16,24"/>\n'
             f'      <text tag="title" deep="2" font="fonts/main.font" texture="fonts/main.png" localized="1"\n'
-            f'            string="{key}.title" position="80,36" align="1" color="FFF1EAD2"/>\n'
+            f'            string="{key}.title" position="80,6" align="1" size="292,30" auto_scale="1" color="FFF1EAD2"/>\n'
             f'      <text tag="description" deep="2" font="fonts/small.font" texture="fonts/small.png"\n'
-            f'            localized="1" string="{key}.text" position="80,60" align="1" color="FFE4D8AE"/>\n'
+            f'            localized="1" string="{key}.text" position="80,42" align="1" size="292,20" auto_scale="1" color="FFE4D8AE"/>\n'
             f'      <text tag="amount" deep="2" font="fonts/small.font" texture="fonts/small.png"\n'
             f'            localized="0" string="" position="80,84" align="1" color="FFFFD27A"/>\n'
             f'      <button tag="get" deep="2">\n        <button>\n'
-            f'          <out texture="ui/button_square_signal_normal.png" rect="0,0,56,56" position="248,20"/>\n'
-            f'          <pressed texture="ui/button_square_signal_pressed.png" rect="0,0,56,56" position="248,20"/>\n'
-            f'          <disabled texture="ui/button_square_signal_disabled.png" rect="0,0,56,56" position="248,20"/>\n'
+            f'          <out texture="ui/button_square_signal_normal.png" rect="0,0,56,56" position="376,20"/>\n'
+            f'          <pressed texture="ui/button_square_signal_pressed.png" rect="0,0,56,56" position="376,20"/>\n'
+            f'          <disabled texture="ui/button_square_signal_disabled.png" rect="0,0,56,56" position="376,20"/>\n'
             f'        </button>\n        <sounds click="sounds/click.ogg"/>\n      </button>\n'
-            f'      <image tag="check_box" deep="3" texture="icons/check.png" rect="0,0,48,48" position="252,24"/>\n')
+            f'      <image tag="check_box" deep="3" texture="icons/check.png" rect="0,0,48,48" position="380,24"/>\n')
 
 def esc(t): return t.replace("&","&amp;").replace('"',"&quot;").replace("<","&lt;")
 strings = []
@@ -83,7 +84,7 @@ for i,name,title,text,icon,reward in ACH:
     attrs = f' amount="{reward[1]}" reward_type="{reward[0]}"' if reward else ""
     free = ""
     if reward:
-        free = ('      <free_page size="320,96" all_children_relative="1">\n' + card(f"notify.{name}", icon)
+        free = ('      <free_page size="448,96" all_children_relative="1">\n' + card(f"notify.{name}", icon)
                 + '      </free_page>\n')
     items.append(f'    <achievement name="{name}"{attrs}>\n' + popup(name, icon, title, text) + free + '    </achievement>\n')
 for i,name,title,text,icon in NAMED:
@@ -136,12 +137,12 @@ with open(f"{root}/bank/free_page.xml","w") as f:
     f.write('<?xml version="1.0" encoding="utf-8"?>\n<!-- The bank\'s free page: under "free_actions" one element per free offer,\n'
             '     named like the offer: its reward ("reward_type" stars or coins, "amount"),\n'
             '     its cool-down in hours ("coldown"; 0: taken once) and the item the page\n'
-            '     shows for it, a 320 x 96 card laid out from its top-left corner: the\n'
+            '     shows for it, a 448 x 96 card laid out from its top-left corner: the\n'
             '     offer\'s picture and name, its amount and get button while it can be\n'
             '     taken, the check mark once it is. -->\n<free_page>\n  <free_actions>\n')
     for name,rt,amount,cd,title,desc,icon in OFFERS:
         strings.append((f"free.{name}.title", title)); strings.append((f"free.{name}.text", desc))
-        f.write(f'    <{name} reward_type="{rt}" amount="{amount}" coldown="{cd}" size="320,96"\n'
+        f.write(f'    <{name} reward_type="{rt}" amount="{amount}" coldown="{cd}" size="448,96"\n'
                 f'            all_children_relative="1">\n' + card(f"free.{name}", icon) + f'    </{name}>\n')
     f.write('  </free_actions>\n</free_page>\n')
 # strings

@@ -103,7 +103,7 @@ center = (f'  <center size="{W},{H}" anchor="4" all_children_relative="1" fullsc
           f'                   extents="{W},{H}" tiles_count="19,16"/>\n'
           f'      <tiled_image tag="title_ribbon" deep="2" texture="ui/title_ribbon.png" rect="0,0,96,48"\n'
           f'                   tile_size="32,48" extents="384,48" tiles_count="10,1" position="{(W - 384) // 2},-20"/>\n'
-          + text("title", "message_center.title", "Messages", W // 2, 19, font="large", colour="FF1E2318", align=0)
+          + text("title", "message_center.title", "Messages", W // 2, 22, font="large", colour="FF1E2318", align=0)
           + text("no_messages", "message_center.empty", "No messages. The front is quiet.", W // 2, 300,
                  font="main", colour="FFF1EAD2", align=0)
           + f'      <messages_list tag="messages_list" deep="3" vertical="1" position="{LIST_X},{LIST_Y}"\n'
@@ -172,7 +172,7 @@ with open(f"{root}/bank/share_with_friends.xml", "w") as f:
             f'                   extents="{SW},{SH}" tiles_count="14,13"/>\n'
             f'      <tiled_image tag="title_ribbon" deep="2" texture="ui/title_ribbon.png" rect="0,0,96,48"\n'
             f'                   tile_size="32,48" extents="384,48" tiles_count="10,1" position="64,-20"/>\n'
-            + text("title", "share.title", "Call in your friends", SW // 2, 19, font="large", colour="FF1E2318", align=0)
+            + text("title", "share.title", "Call in your friends", SW // 2, 22, font="large", colour="FF1E2318", align=0)
             + f'  <configurable_union tag="share_with_friends_union" size="{SW},{SH}" hotspot="0,0"\n'
             f'                      all_children_relative="1">\n'
             + text("hint", "share.text", "Take both offers before the time runs out:", 32, 72, font="main",

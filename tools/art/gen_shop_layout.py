@@ -139,7 +139,7 @@ def tab_button(key, x):
     return (f'<button_ex tag="tab_button" deep="3"><button>{states("normal", "hover")}'
             f'<group group_id="1">{states("active", "active")}</group></button>'
             f'<caption font="fonts/main.font" texture="fonts/main.png" localized="1" string="{key}" '
-            f'align="0" position="72,29" color="{PAPER_TEXT}"/>'
+            f'align="0" position="72,35" color="{PAPER_TEXT}"/>'
             f'<sounds click="sounds/click.ogg"/></button_ex>')
 
 
@@ -170,11 +170,11 @@ def world_element(world, trees, perks):
         f'{selectors}'
         f'<page_towers>'
         f'<info_title {attrs(deep=5, font="fonts/large.font", texture="fonts/large.png", localized=0, string="", position="648,196", align=1, color=GOLD)}/>'
-        f'<info_description {attrs(deep=5, font="fonts/main.font", texture="fonts/main.png", localized=0, string="", position="648,236", align=1, color=PAPER_TEXT, multiline=1, size="288,120")}/>'
+        f'<info_description {attrs(deep=5, font="fonts/main.font", texture="fonts/main.png", localized=0, string="", position="648,206", align=1, color=PAPER_TEXT, multiline=1, size="288,136")}/>'
         f'<info_unavailable {attrs(deep=5, font="fonts/small.font", texture="fonts/small.png", localized=1, string="shop.unavailable", position="648,528", align=1, color=GOLD)}/>'
         f'<info_stars deep="6" delta="34" position="792,476" align="0"/>'
         f'<btn_buy_tower deep="5"><button pressed_offset="0,2">{sprite_states("button_large_signal", (224, 64), "680,552")}</button>'
-        f'<price font="fonts/main.font" texture="fonts/main.png" localized="1" string_before="shop.buy" string_after="shop.stars" align="0" position="112,41" color="{PAPER_TEXT}"/>'
+        f'<price font="fonts/main.font" texture="fonts/main.png" localized="1" string_before="shop.buy" string_after="shop.stars" align="0" position="112,41" color="{INK}"/>'
         f'<sounds click="sounds/click.ogg"/></btn_buy_tower>'
         f'<pages>{pages}</pages>'
         f'<effective_target_icons>{targets}</effective_target_icons>'
@@ -335,13 +335,13 @@ def main(root):
         f'<tiled_image tag="panel" deep="1" texture="ui/panel.png" rect="0,0,96,96" tile_size="32,32" extents="960,704" tiles_count="28,20" position="32,24"/>'
         f'<tiled_image tag="inset" deep="2" texture="ui/inset.png" rect="0,0,48,48" tile_size="16,16" extents="896,512" tiles_count="54,30" position="64,136"/>'
         f'<tiled_image tag="title_ribbon" deep="2" texture="ui/title_ribbon.png" rect="0,0,96,48" tile_size="32,48" extents="320,48" tiles_count="8,1" position="352,4"/>'
-        + text("title", "shop.title", "512,43", font="large", color=INK, align=0, deep=3)
+        + text("title", "shop.title", "512,46", font="large", color=INK, align=0, deep=3)
         + stars
         + f'<button tag="close" deep="4"><button>{sprite_states("button_medium_olive", (160, 48), "800,664")}</button>'
         f'<caption font="fonts/main.font" texture="fonts/main.png" localized="1" string="shop.close" align="0" position="80,33" color="{PAPER_TEXT}"/>'
         f'<sounds click="sounds/click.ogg"/></button>'
         f'<button_ex tag="continue" deep="4"><button>{sprite_states("button_medium_signal", (160, 48), "624,664")}</button>'
-        f'<caption font="fonts/main.font" texture="fonts/main.png" localized="1" string="shop.continue" align="0" position="80,33" color="{PAPER_TEXT}"/>'
+        f'<caption font="fonts/main.font" texture="fonts/main.png" localized="1" string="shop.continue" align="0" position="80,33" color="{INK}"/>'
         f'<sounds click="sounds/click.ogg"/></button_ex>')
     columns = (
         f'<shop_column type="towers"><worlds>{worlds}</worlds></shop_column>'

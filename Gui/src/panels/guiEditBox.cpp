@@ -62,15 +62,23 @@ void guiEditBox::handleChar(wchar_t c) {
   setText(text);
 }
 
+// The cursor stands where the text's first line ends as the font lays it out:
+// left-aligned text ends one text width right of the position, centred text
+// (no wrapping) half a width, a wrapped centred line half the box's spare
+// room plus its width, and right-aligned text at the box's right edge (the
+// position itself without a box).
 void guiEditBox::placeCursor() {
   if (!m_cursor || !m_font) return;
   const float width = m_font->getLineWidth(m_font->getText().c_str(), false);
+  const float boxWidth = m_font->getSize()->x;
   const Engine::cVector2& at = *m_font->getPosition();
   Engine::cVector2 p(at.x + m_origin.x, at.y + m_origin.y);
   const int align = m_font->getAlign();
   if (align == 0) {
-    p.x += 0.5f * width;
+    p.x += m_font->isMultiline() ? 0.5f * (boxWidth + width) : 0.5f * width;
   } else if (align == 2) {
+    p.x += boxWidth;
+  } else {
     p.x += width;
   }
   m_cursor->setPosition(p);

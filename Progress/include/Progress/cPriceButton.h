@@ -1,18 +1,21 @@
 // cPriceButton: a button that carries a price. Over its visual it draws the
 // price as before-text, number, after-text (the "price" element of its
-// layout, a font layout with "string_before" and "string_after"). With
+// layout, a font layout with "string_before" and "string_after"), on a tag
+// when the layout has a "price_back" button (its pictures placed from the
+// visual's position, shown disabled while the button is). With
 // affordability tracking on, every draw enables it only while the battle
 // money of the game state covers the price, so an unaffordable button shows
 // its "disabled" visual and takes no presses. A second, green glow that wraps
 // the whole button (price included) is switched on by the owner to draw the
 // player's eye.
 //
-// Ownership: the button owns its price text and price glow; its owner's
+// Ownership: the button owns its price text, tag and price glow; its owner's
 // widget manager owns the button. Tracking does nothing while no game state
 // exists.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Gui/widgets/guiButton.h"
@@ -47,6 +50,8 @@ class cPriceButton : public guiButton {
   virtual void getPricePoint(Engine::cVector2* out);
 
   gfxFont* getPriceText() const { return m_priceText; }
+  // The tag under the price; null without "price_back".
+  guiButton* getPriceTag() const { return m_priceTag.get(); }
   cGlow* getPriceGlow() const { return m_priceGlow; }
   bool isTrackingAffordability() const { return m_trackAffordability; }
 
@@ -61,4 +66,8 @@ class cPriceButton : public guiButton {
   cGlow* m_priceGlow = nullptr;
   std::wstring m_stringBefore;
   std::wstring m_stringAfter;
+  // From "price_back", drawn under the price at the visual's position plus
+  // its own; a derived button may take it over.
+  std::unique_ptr<guiButton> m_priceTag;
+  Engine::cVector2 m_priceTagOffset;
 };

@@ -51,7 +51,10 @@ class cToolTipBack : public guiObject {
 
   // Above (point in the top half) or below the point, the arrow's tip on the
   // point's x; the body extends right of it in the left half of the screen,
-  // left of it in the right half.
+  // left of it in the right half. A balloon that would stick out past a
+  // screen edge (end caps included) is pushed back onto the screen and its
+  // arrow moves along the body to stay on the point, as far as the body
+  // reaches.
   void placeAt(const Engine::cVector2& point, float width);
   // Beside the point: the left variant in the left half, else the right one.
   void placeBeside(const Engine::cVector2& point, float width);
@@ -67,6 +70,8 @@ class cToolTipBack : public guiObject {
   std::uint32_t getFlags() const { return m_flags; }
   float getBodyWidth() const { return m_bodyWidth; }
   float getArrowDelta() const { return m_arrowDelta; }
+  // Where the arrow stands, from the left end of the body.
+  float getArrowX() const;
   std::uint32_t getTileCount() const { return m_tileCount; }
   const Variant& getVariant(std::uint32_t bit) const;
 
@@ -83,6 +88,9 @@ class cToolTipBack : public guiObject {
   std::int32_t m_tipIndex = -1;
   float m_bodyWidth = 0.0f;
   float m_arrowDelta = 0.0f;
+  // How far placeAt pushed the balloon left of where its arrow would put it
+  // (negative: right); the arrow moves by as much along the body.
+  float m_arrowShift = 0.0f;
   std::uint32_t m_tileCount = 1;
   std::uint32_t m_flags = 0;
   Engine::cVector2 m_position{0.0f, 0.0f};

@@ -211,6 +211,19 @@ TEST_F(HeroSlotsInBattle, At1280x720BothPanelsKeepToTheirCorners) {
   EXPECT_FLOAT_EQ(hero.y, h - 84.0f);
   EXPECT_FLOAT_EQ(slot.x, w - 308.0f);
   EXPECT_FLOAT_EQ(slot.y, h - 48.0f);
+
+  // The battle's own buttons keep to the top-right corner: each one's middle
+  // is where a 1024 wide screen has it, counted from the right edge.
+  const struct {
+    int id;
+    float fromRight;
+  } corner[] = {
+      {cGame::kBackButton, 44.0f}, {cGame::kPauseBox, 108.0f}, {cGame::kSpeedUpBox, 172.0f}};
+  for (const auto& button : corner) {
+    guiObject* widget = getGame()->getGui()->getObject(button.id);
+    ASSERT_NE(widget, nullptr) << button.id;
+    EXPECT_TRUE(widget->hitTest(Engine::cVector2(w - button.fromRight, 36.0f))) << button.id;
+  }
 }
 
 }  // namespace

@@ -121,9 +121,11 @@ TEST_F(EditBoxTest, CursorFollowsTheTextByAlignmentAndBlinks) {
   startEditing();
   struct Row {
     const char* element;
-    float x;  // for "AB" (60 wide) at font x 100 under origin x 10
+    float x;  // the end of "AB" (60 wide) at font x 100 under origin x 10
   };
-  const Row rows[] = {{"centre", 140.0f}, {"right", 170.0f}, {"left", 110.0f}};
+  // Centred text without wrapping is centred on the position; right-aligned
+  // text ends at the right edge of its 1000 wide box.
+  const Row rows[] = {{"centre", 140.0f}, {"right", 1110.0f}, {"left", 170.0f}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.element);
     guiEditBox* b = box(row.element);
@@ -138,7 +140,10 @@ TEST_F(EditBoxTest, CursorFollowsTheTextByAlignmentAndBlinks) {
   name->onShow();
   name->setOrigin(Engine::cVector2(0.0f, 0.0f));
   type(L"A");
-  EXPECT_FLOAT_EQ(name->getCursor()->getPosition()->x, 100.0f);  // align 1: no shift
+  EXPECT_FLOAT_EQ(name->getCursor()->getPosition()->x, 130.0f);  // after the typed glyph
+  type(L"\b");
+  EXPECT_FLOAT_EQ(name->getCursor()->getPosition()->x, 100.0f);  // back at the start
+  type(L"A");
   EXPECT_TRUE(name->isCursorShown());
   const float steps[] = {0.1f, 0.1f, 0.2f, 0.1f};
   const bool shown[] = {false, false, true, true};

@@ -53,6 +53,9 @@ class gfxFont : public gfxObject {
 
   virtual void setMultiline(bool multiline) { m_multiline = multiline; }
   bool isMultiline() const { return m_multiline; }
+  // "auto_scale": shrinks to its box; "auto_reduce": cut with "..." there.
+  bool isAutoScale() const { return m_autoScale; }
+  bool isAutoReduce() const { return m_autoReduce; }
   // Width and height of the box; (0, 0) means no box.
   virtual void setSize(const Engine::cVector2& size) { m_size = size; }
   virtual const Engine::cVector2* getSize() { return &m_size; }

@@ -6,7 +6,7 @@
 // passes "filter" (when set: only these) and "prohibited_filter" (never
 // these), and the text still fits the width of the font's box; backspace
 // removes the last character. A blinking cursor sprite ("cursor" element,
-// half period "flash" seconds) stands beside the text.
+// half period "flash" seconds) stands at the end of the text.
 //
 // Owns its cursor sprite. Never takes the pointer.
 #pragma once
