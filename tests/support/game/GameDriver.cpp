@@ -37,6 +37,9 @@ namespace test {
 
 namespace {
 
+// Whether frames draw (see setDrawing); every driver starts drawing.
+bool g_drawing = true;
+
 // The bundled data, each file a link, so a driver costs no copy; folders are
 // real, so a test can put its own files among them.
 void linkTree(const fs::path& from, const fs::path& to) {
@@ -257,6 +260,7 @@ void GameDriver::start() {
     reports->addDelegate(ReportRecorder::kName, m_recorder.get());
   }
   m_engine->callInitHook();
+  g_drawing = true;
 }
 
 GameDriver::~GameDriver() { stop(); }
@@ -493,8 +497,19 @@ void drawNothing() {}
 }  // namespace
 
 void GameDriver::setDrawing(bool on) {
+  g_drawing = on;
   if (Engine::iLogic* logic = Engine::iLogic::getInstance())
     logic->setDrawCallback(on ? App::onDraw : drawNothing);
+}
+
+bool GameDriver::isDrawing() { return g_drawing; }
+
+void GameDriver::drawFrame() {
+  Engine::iLogic* logic = Engine::iLogic::getInstance();
+  if (!logic || m_quit) return;
+  logic->setDrawCallback(App::onDraw);
+  logic->draw();
+  if (!g_drawing) logic->setDrawCallback(drawNothing);
 }
 
 bool GameDriver::enterBattle(int worldIndex, int missionIndex) {
@@ -507,6 +522,7 @@ bool GameDriver::enterBattle(int worldIndex, int missionIndex) {
 }
 
 Screenshot GameDriver::screenshot() const {
+  if (!g_drawing) const_cast<GameDriver*>(this)->drawFrame();
   Screenshot shot;
   Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
   pf::gfx::Device* device = graphics ? graphics->getDevice() : nullptr;

@@ -138,9 +138,14 @@ class GameDriver {
   bool enterBattle(int worldIndex, int missionIndex);
   // Moves the injected clock on without a frame (a slow load, a long pause).
   void advanceClock(std::int64_t milliseconds);
-  // Frames with or without drawing: off, only the simulation runs (a
-  // screenshot needs drawing on again and one frame).
+  // Frames with or without drawing: off, only the simulation runs. Each
+  // driver starts with drawing on. Rasterising is most of what a frame
+  // costs, so a test that checks no pixel while it steps turns it off; a
+  // screenshot taken meanwhile draws the current frame first (drawFrame).
   static void setDrawing(bool on);
+  static bool isDrawing();
+  // Draws what the game shows now into the back buffer, without a tick.
+  void drawFrame();
   std::int64_t clockMs() const { return m_clockMs; }
 
   // Input (logical 1024 x 768 coordinates) ---------------------------------------
@@ -211,7 +216,8 @@ class GameDriver {
   // dialog holds one now.
   std::optional<WidgetInfo> findWidget(const std::string& layout, const std::string& element) const;
 
-  // The back buffer of the last frame drawn.
+  // The back buffer of the last frame drawn; with drawing off, the current
+  // frame is drawn for it first.
   Screenshot screenshot() const;
   bool saveScreenshot(const std::filesystem::path& path) const;
 
