@@ -144,6 +144,12 @@ class GameDriver {
   // screenshot taken meanwhile draws the current frame first (drawFrame).
   static void setDrawing(bool on);
   static bool isDrawing();
+  // Frames that run the whole draw pass, as a player's do (widgets placed,
+  // drawn animations stepped), while the graphics card produces no pixel:
+  // for flows whose frames the test reads no pixel of. A screenshot taken
+  // meanwhile draws the current frame with pixels (one more draw pass).
+  // Each driver starts with pixels on.
+  void setRasterizing(bool on);
   // Draws what the game shows now into the back buffer, without a tick.
   void drawFrame();
   std::int64_t clockMs() const { return m_clockMs; }
@@ -225,6 +231,7 @@ class GameDriver {
   void start();
   void runShutdown();
   bool m_stopped = false;
+  bool m_rasterizing = true;
 
   Options m_options;
   TempDir m_dir;
