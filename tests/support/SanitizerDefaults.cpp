@@ -32,11 +32,21 @@ const char* __lsan_default_suppressions() {
 // would leave their allocations unattributable ("<unknown module>") at exit:
 // keep them loaded for the life of the process so the suppressions above can
 // name them.
+//
+// The software GL driver keeps its screen, and with it two pools of worker
+// threads as large as the machine has cores, until the process ends. The
+// leak check at exit must stop every live thread before it scans memory,
+// and with a hundred of them across parallel tests on a loaded machine that
+// step has failed. Tests draw little, so two rasteriser threads do; a run
+// that sets its own number keeps it.
 #include <dlfcn.h>
+
+#include <cstdlib>
 
 namespace {
 
 __attribute__((constructor)) void pinSystemLibraries() {
+  setenv("LP_NUM_THREADS", "2", 0);
   const char* libraries[] = {
       "libGLdispatch.so.0", "libGLX.so.0",     "libGL.so.1",
       "libEGL.so.1",        "libGLX_mesa.so.0", "libEGL_mesa.so.0",
