@@ -3,7 +3,16 @@
 // font and bus libraries) suppressed; undefined behaviour stops the test.
 extern "C" {
 
-const char* __asan_default_options() { return "detect_leaks=1"; }
+// The leak check scans each thread's dynamically loaded thread-local blocks
+// as the runtime recorded them from its hook on the loader's TLS lookup. With
+// this C library the record of the main thread can hold a stale slot (a few
+// bytes for an address, a length in the gigabytes) once the GL driver's
+// libraries have used theirs, and the leak check at exit then dies on a
+// fault in its tracer ("Tracer caught signal 11"; seen on about one run in
+// thirty of a short drawing test on a loaded machine). Without the hook the
+// blocks are still scanned: they are heap blocks reachable from the
+// thread's own descriptor.
+const char* __asan_default_options() { return "detect_leaks=1:intercept_tls_get_addr=0"; }
 
 const char* __lsan_default_options() { return "print_suppressions=0"; }
 
@@ -32,21 +41,11 @@ const char* __lsan_default_suppressions() {
 // would leave their allocations unattributable ("<unknown module>") at exit:
 // keep them loaded for the life of the process so the suppressions above can
 // name them.
-//
-// The software GL driver keeps its screen, and with it two pools of worker
-// threads as large as the machine has cores, until the process ends. The
-// leak check at exit must stop every live thread before it scans memory,
-// and with a hundred of them across parallel tests on a loaded machine that
-// step has failed. Tests draw little, so two rasteriser threads do; a run
-// that sets its own number keeps it.
 #include <dlfcn.h>
-
-#include <cstdlib>
 
 namespace {
 
 __attribute__((constructor)) void pinSystemLibraries() {
-  setenv("LP_NUM_THREADS", "2", 0);
   const char* libraries[] = {
       "libGLdispatch.so.0", "libGLX.so.0",     "libGL.so.1",
       "libEGL.so.1",        "libGLX_mesa.so.0", "libEGL_mesa.so.0",
