@@ -21,6 +21,11 @@
 //   EXPECT_TRUE(game.hasQuit());
 //   game.saveScreenshot("menu.png");
 //
+//   // Rasterising is most of what a frame costs. Where no pixel is read on
+//   // every frame, a flow runs without it; a screenshot still draws its frame:
+//   game.setRasterizing(false);                 // the draw pass runs, no pixel
+//   test::GameDriver::setDrawing(false);         // not even the draw pass
+//
 //   // A widget by the layout that described it and its element's name:
 //   auto quit = game.findWidget("mainmenu/confirmation_exit.xml", "btnleft");
 //   ASSERT_TRUE(quit && quit->visible);
