@@ -41,7 +41,19 @@ function(game_tests NAME)
   # their own within the test folder.
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  target_precompile_headers(${NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestPch.h)
+  # Every test executable compiles with the same flags, so they share one
+  # precompiled header instead of building it once each.
+  if(NOT TARGET GameTestPch)
+    add_library(GameTestPch OBJECT ${CMAKE_SOURCE_DIR}/cmake/TestPchAnchor.cpp)
+    target_link_libraries(GameTestPch PRIVATE GTest::gtest)
+    target_compile_definitions(GameTestPch PRIVATE
+      GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    target_precompile_headers(GameTestPch PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestPch.h)
+    if(GAME_SANITIZE)
+      target_compile_options(GameTestPch PRIVATE -O0 -fno-sanitize=undefined)
+    endif()
+  endif()
+  target_precompile_headers(${NAME} REUSE_FROM GameTestPch)
   # Test code itself is not worth optimising: the test framework's macros
   # take the compiler two to three times longer at -O2 than at -O0, and the
   # code under test keeps its own library's flags. The undefined-behaviour

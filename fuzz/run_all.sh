@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzzer of a fuzz build for a while and prints, per fuzzer, the
 # executions and coverage of its last status line and whether it stopped on
-# a finding. Usage: fuzz/run_all.sh [build folder] [seconds] [at once] [names...]
+# a finding; exits with 1 when any fuzzer found something. Usage: fuzz/run_all.sh [build folder] [seconds] [at once] [names...]
 # (defaults build-fuzz, 600, 3, every fuzzer). New inputs go to
 # <build>/fuzz-work/<name>, logs and findings to <build>/fuzz-logs; the seed
 # corpus in <build>/corpus stays as the build wrote it.
@@ -38,6 +38,7 @@ done
 wait
 
 printf '%-20s %12s %8s %8s %s\n' fuzzer executions cov ft result
+status=0
 for name in "$@"; do
   log=$logs/$name.log
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
@@ -45,6 +46,10 @@ for name in "$@"; do
   cov=$(echo "$last" | sed -n 's/.* cov: \([0-9]*\).*/\1/p')
   ft=$(echo "$last" | sed -n 's/.* ft: \([0-9]*\).*/\1/p')
   result=clean
-  [ "$(cat "$logs/$name.rc")" = 0 ] || result="FOUND: $(ls "$logs/$name" | head -n 1)"
+  if [ "$(cat "$logs/$name.rc")" != 0 ]; then
+    result="FOUND: $(ls "$logs/$name" | head -n 1) (see $log)"
+    status=1
+  fi
   printf '%-20s %12s %8s %8s %s\n' "$name" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$result"
 done
+exit $status

@@ -10,6 +10,7 @@ PACKAGES=(
   zlib1g-dev libminizip-dev libjpeg-dev libmng-dev
   libogg-dev libvorbis-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   libfreetype-dev fonts-dejavu-core
   xvfb xauth zip unzip libxml2-utils openssl python3
   libasound2 locales

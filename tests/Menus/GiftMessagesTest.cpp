@@ -81,6 +81,8 @@ class GiftServer : public ::testing::Test {
     test::GameDriver::Options options;
     options.dataFiles["sys/constants.xml"] = giftConstants(port, host);
     m_game = std::make_unique<test::GameDriver>(std::move(options));
+    // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
+    m_game->setRasterizing(false);
     pf::setOnlineCheck([] { return true; });
     m_game->skipSplash();
     m_game->stepUntil([&] { return m_game->mode() == App::kMainMenu; }, menus_test::kFlowFrames);

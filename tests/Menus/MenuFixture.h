@@ -22,6 +22,8 @@ constexpr int kFlowFrames = 600;
 
 inline std::unique_ptr<test::GameDriver> startMenu(test::GameDriver::Options options = {}) {
   auto game = std::make_unique<test::GameDriver>(std::move(options));
+  // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
+  game->setRasterizing(false);
   game->skipSplash();
   game->stepUntil(
       [&] { return game->mode() == App::kMainMenu && game->appState() == App::kRunning; },

@@ -3,7 +3,16 @@
 // font and bus libraries) suppressed; undefined behaviour stops the test.
 extern "C" {
 
-const char* __asan_default_options() { return "detect_leaks=1"; }
+// The leak check scans each thread's dynamically loaded thread-local blocks
+// as the runtime recorded them from its hook on the loader's TLS lookup. With
+// this C library the record of the main thread can hold a stale slot (a few
+// bytes for an address, a length in the gigabytes) once the GL driver's
+// libraries have used theirs, and the leak check at exit then dies on a
+// fault in its tracer ("Tracer caught signal 11"; seen on about one run in
+// thirty of a short drawing test on a loaded machine). Without the hook the
+// blocks are still scanned: they are heap blocks reachable from the
+// thread's own descriptor.
+const char* __asan_default_options() { return "detect_leaks=1:intercept_tls_get_addr=0"; }
 
 const char* __lsan_default_options() { return "print_suppressions=0"; }
 

@@ -27,6 +27,8 @@ struct BankGame {
     options.dataFiles = std::move(dataFiles);
     script.codes[App::kSplash] = {1};
     game = std::make_unique<test::GameDriver>(std::move(options));
+    // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
+    game->setRasterizing(false);
     game->stepUntil(
         [&] { return game->mode() == App::kMainMenu && game->appState() == App::kRunning; }, 300);
     // The player's profile exists from here on (the first save makes it and

@@ -100,6 +100,9 @@ BattleRun playScriptedBattle(bool drawn) {
   if (cTutorialManager* tutorials = getTutorialManager()) tutorials->setAvailableMask(0);
   if (!game.enterBattle(0, 1)) return run;
   test::GameDriver::setDrawing(drawn);
+  // The drawn run makes every draw call a player's frame makes; the pixels
+  // themselves cannot reach the battle, so none is produced.
+  game.setRasterizing(false);
   cGameState* state = cGameState::getInstance();
   cGame* battle = getGame();
   cWorld* world = battle->getWorld();

@@ -46,6 +46,8 @@ class BattleInPlay : public ::testing::Test {
 
   void startBattle(test::GameDriver::Options options) {
     m_game = std::make_unique<test::GameDriver>(std::move(options));
+    // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
+    m_game->setRasterizing(false);
     ASSERT_TRUE(m_game->enterMainMenuWithProfile());
     ASSERT_TRUE(m_game->enterBattle(0, 0));
     m_game->step(10);

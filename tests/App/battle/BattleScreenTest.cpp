@@ -31,6 +31,8 @@ class BattleScreen : public ::testing::Test {
     m_game = std::make_unique<test::GameDriver>();
     ASSERT_TRUE(m_game->enterMainMenuWithProfile());
     ASSERT_TRUE(m_game->enterBattle(0, 0));
+    // No pixel is checked: frames only simulate (a screenshot draws its own).
+    test::GameDriver::setDrawing(false);
   }
   std::unique_ptr<test::GameDriver> m_game;
 };

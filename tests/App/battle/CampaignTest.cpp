@@ -50,6 +50,8 @@ class Campaign : public ::testing::TestWithParam<int> {
   void SetUp() override {
     m_game = std::make_unique<test::GameDriver>();
     ASSERT_TRUE(m_game->enterMainMenuWithProfile());
+    // No pixel is checked: frames only simulate (a screenshot draws its own).
+    test::GameDriver::setDrawing(false);
   }
   bool running(int mode, int frames) { return m_game->runUntilRunning(mode, frames); }
   // Leaves for the main menu and opens the mission in the battle screen.

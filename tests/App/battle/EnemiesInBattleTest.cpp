@@ -98,6 +98,8 @@ class EnemiesInBattle : public ::testing::Test {
     ASSERT_TRUE(m_game->enterBattle(worldIndex, 0));
     m_battle = getGame();
     ASSERT_NE(m_battle, nullptr);
+    // No pixel is checked here: frames only simulate.
+    test::GameDriver::setDrawing(false);
     state->setMoney(5000);
     // Every reward shown, in order.
     EnemyBattleLink& link = enemyBattleLink();

@@ -72,6 +72,8 @@ class FirstMissionLessons : public ::testing::Test {
     m_game = std::make_unique<test::GameDriver>(std::move(options));
     ASSERT_TRUE(m_game->enterMainMenuWithProfile());
     ASSERT_TRUE(m_game->enterBattle(0, 0));
+    // No pixel is checked: frames only simulate (a screenshot draws its own).
+    test::GameDriver::setDrawing(false);
   }
 
   static cTutorialManager& lessons() { return *getTutorialManager(); }

@@ -39,6 +39,8 @@ class HeroSlotsInBattle : public ::testing::Test {
  protected:
   void start(test::GameDriver::Options options = {}) {
     m_game = std::make_unique<test::GameDriver>(std::move(options));
+    // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
+    m_game->setRasterizing(false);
     ASSERT_TRUE(m_game->enterMainMenuWithProfile());
     cGameState* state = cGameState::getInstance();
     m_hero = cHeroTowerProperties(0, 120.0f, 0, 1);

@@ -46,6 +46,8 @@ void openInGameMenu(test::GameDriver& game) {
 
 TEST(CleanLog, ANormalSessionWritesNoErrorAndOnlyExplainedWarnings) {
   test::GameDriver game;
+  // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
+  game.setRasterizing(false);
   game.step(3);
   ASSERT_TRUE(game.skipSplash());
   for (int i = 0; i < 60 && !cleanRunning(game, App::kMainMenu, 10); ++i) game.click(512, 384);

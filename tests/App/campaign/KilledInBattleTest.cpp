@@ -50,6 +50,8 @@ bool runningWithin(test::GameDriver& game, int mode, int frames) {
     _exit(2);
   };
   test::GameDriver game;
+  // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
+  game.setRasterizing(false);
   game.step(3);
   if (!game.skipSplash()) fail("no splash");
   for (int i = 0; i < 60 && !runningWithin(game, App::kMainMenu, 10); ++i) game.click(512, 384);
@@ -104,6 +106,8 @@ TEST(KilledInBattle, TheNextStartKeepsTheProfileAndResumesOrRefusesTheSave) {
   fs::remove_all(fs::path(folder).parent_path());
   ASSERT_FALSE(options.userFiles.empty());
   test::GameDriver game(std::move(options));
+  // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
+  game.setRasterizing(false);
   game.step(3);
   ASSERT_TRUE(game.skipSplash());
   for (int i = 0; i < 60 && !runningWithin(game, App::kMainMenu, 10); ++i) game.click(512, 384);

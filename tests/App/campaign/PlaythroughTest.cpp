@@ -116,6 +116,12 @@ class Playthrough : public ::testing::Test {
   // Waiting for waves: nothing is drawn (a picture needs drawing() again
   // and one frame).
   static void drawing(bool on) { test::GameDriver::setDrawing(on); }
+  // A new game. Its frames draw as a player's do but produce no pixel: each
+  // picture draws the frame it shows.
+  void startGame(test::GameDriver::Options options = {}) {
+    m_game = std::make_unique<test::GameDriver>(std::move(options));
+    m_game->setRasterizing(false);
+  }
   void noErrorsLogged(const char* run) {
     for (const std::string& line : m_game->log())
       EXPECT_EQ(line.find("(EE)"), std::string::npos) << run << ": " << line;
@@ -209,7 +215,7 @@ class Playthrough : public ::testing::Test {
 TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   const auto started = std::chrono::steady_clock::now();
   fs::remove_all(fs::path(GAME_BINARY_DIR) / "playthrough");
-  m_game = std::make_unique<test::GameDriver>();
+  startGame();
 
   // The splash, clicked away; a first start asks for a profile at once.
   m_game->step(3);
@@ -697,7 +703,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   test::GameDriver::Options again;
   again.userFiles = m_game->userFiles();
   m_game.reset();
-  m_game = std::make_unique<test::GameDriver>(std::move(again));
+  startGame(std::move(again));
   m_game->step(3);
   ASSERT_TRUE(m_game->skipSplash());
   for (int i = 0; i < 60 && !runningWithin(App::kMainMenu, 10); ++i) m_game->click(512, 384);

@@ -65,6 +65,8 @@ class SelectionFixture : public ::testing::Test {
     options.dataFiles = std::move(dataFiles);
     options.userFiles = std::move(userFiles);
     m_game = std::make_unique<test::GameDriver>(std::move(options));
+    // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
+    m_game->setRasterizing(false);
     m_game->step(3);
     ASSERT_TRUE(m_game->skipSplash());
     // Every splash picture is clicked away.

@@ -38,6 +38,8 @@ struct ComicsGame {
     if (!comicsXml.empty()) options.dataFiles[kLayout] = comicsXml;
     script.codes[App::kSplash] = {1};
     game = std::make_unique<GameDriver>(std::move(options));
+    // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
+    game->setRasterizing(false);
     game->stepUntil([&] { return game->mode() == App::kMainMenu; }, 100);
   }
   bool enter() {

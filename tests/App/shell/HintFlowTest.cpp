@@ -29,6 +29,8 @@ test::GameDriver::Options hintGameOptions(test::StubScript& script) {
 }
 
 cToolTip& startAtTheMenu(test::GameDriver& game) {
+  // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
+  game.setRasterizing(false);
   game.step(3);
   EXPECT_TRUE(game.skipSplash());
   EXPECT_TRUE(game.stepUntil([&] { return game.mode() == App::kMainMenu; }, 600));

@@ -63,6 +63,8 @@ struct OptionsGame {
     options.factories = made;
     script.codes[App::kSplash] = {1};
     game = std::make_unique<GameDriver>(std::move(options));
+    // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
+    game->setRasterizing(false);
     game->stepUntil([&] { return running(App::kMainMenu); }, 100);
   }
 

@@ -69,6 +69,8 @@ class ShopFixture : public ::testing::Test {
     options.userFiles = std::move(userFiles);
     options.dataFiles = std::move(dataFiles);
     m_game = std::make_unique<test::GameDriver>(std::move(options));
+    // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
+    m_game->setRasterizing(false);
     m_game->step(3);
     ASSERT_TRUE(m_game->skipSplash());
     for (int i = 0; i < 60 && !runningWithin(App::kMainMenu, 10); ++i) m_game->click(512, 384);

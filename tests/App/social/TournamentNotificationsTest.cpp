@@ -55,6 +55,8 @@ class TournamentNotificationsInGame : public ::testing::Test {
     made.mainMenu = [this] { return m_screen = new QueueScreen(); };
     options.factories = made;
     m_game = std::make_unique<test::GameDriver>(options);
+    // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
+    m_game->setRasterizing(false);
     ASSERT_TRUE(m_game->skipSplash());
     ASSERT_TRUE(m_game->stepUntil([&] { return m_game->mode() == App::kMainMenu; }, 600));
     ASSERT_NE(m_screen, nullptr);

@@ -49,6 +49,8 @@ class TournamentOverInGame : public ::testing::Test {
     made.mainMenu = [this] { return m_screen = new TournamentOverScreen(); };
     options.factories = made;
     m_game = std::make_unique<test::GameDriver>(options);
+    // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
+    m_game->setRasterizing(false);
     ASSERT_TRUE(m_game->skipSplash());
     ASSERT_TRUE(m_game->stepUntil([&] { return m_game->mode() == App::kMainMenu; }, 600));
     m_game->step(2);

@@ -1,5 +1,7 @@
 #include "GameDriver.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -36,6 +38,18 @@ namespace fs = std::filesystem;
 namespace test {
 
 namespace {
+
+// Whether frames draw (see setDrawing); every driver starts drawing.
+bool g_drawing = true;
+
+// Primitives dropped before rasterisation (the graphics library's switch,
+// reached without its headers): draw calls and clears produce no pixel.
+void setRasterizerDiscard(bool discard) {
+  constexpr unsigned kRasterizerDiscard = 0x8C89;
+  using Switch = void (*)(unsigned);
+  if (auto fn = reinterpret_cast<Switch>(dlsym(RTLD_DEFAULT, discard ? "glEnable" : "glDisable")))
+    fn(kRasterizerDiscard);
+}
 
 // The bundled data, each file a link, so a driver costs no copy; folders are
 // real, so a test can put its own files among them.
@@ -257,6 +271,7 @@ void GameDriver::start() {
     reports->addDelegate(ReportRecorder::kName, m_recorder.get());
   }
   m_engine->callInitHook();
+  g_drawing = true;
 }
 
 GameDriver::~GameDriver() { stop(); }
@@ -503,8 +518,27 @@ void drawNothing() {}
 }  // namespace
 
 void GameDriver::setDrawing(bool on) {
+  g_drawing = on;
   if (Engine::iLogic* logic = Engine::iLogic::getInstance())
     logic->setDrawCallback(on ? App::onDraw : drawNothing);
+}
+
+bool GameDriver::isDrawing() { return g_drawing; }
+
+void GameDriver::drawFrame() {
+  Engine::iLogic* logic = Engine::iLogic::getInstance();
+  if (!logic || m_quit) return;
+  if (!m_rasterizing) setRasterizerDiscard(false);
+  logic->setDrawCallback(App::onDraw);
+  logic->draw();
+  if (!g_drawing) logic->setDrawCallback(drawNothing);
+  if (!m_rasterizing) setRasterizerDiscard(true);
+}
+
+void GameDriver::setRasterizing(bool on) {
+  if (m_options.headless || m_quit || on == m_rasterizing) return;
+  m_rasterizing = on;
+  setRasterizerDiscard(!on);
 }
 
 bool GameDriver::enterBattle(int worldIndex, int missionIndex) {
@@ -517,6 +551,7 @@ bool GameDriver::enterBattle(int worldIndex, int missionIndex) {
 }
 
 Screenshot GameDriver::screenshot() const {
+  if (!g_drawing || !m_rasterizing) const_cast<GameDriver*>(this)->drawFrame();
   Screenshot shot;
   Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
   pf::gfx::Device* device = graphics ? graphics->getDevice() : nullptr;

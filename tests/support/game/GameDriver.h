@@ -21,6 +21,11 @@
 //   EXPECT_TRUE(game.hasQuit());
 //   game.saveScreenshot("menu.png");
 //
+//   // Rasterising is most of what a frame costs. Where no pixel is read on
+//   // every frame, a flow runs without it; a screenshot still draws its frame:
+//   game.setRasterizing(false);                 // the draw pass runs, no pixel
+//   test::GameDriver::setDrawing(false);         // not even the draw pass
+//
 //   // A widget by the layout that described it and its element's name:
 //   auto quit = game.findWidget("mainmenu/confirmation_exit.xml", "btnleft");
 //   ASSERT_TRUE(quit && quit->visible);
@@ -138,9 +143,20 @@ class GameDriver {
   bool enterBattle(int worldIndex, int missionIndex);
   // Moves the injected clock on without a frame (a slow load, a long pause).
   void advanceClock(std::int64_t milliseconds);
-  // Frames with or without drawing: off, only the simulation runs (a
-  // screenshot needs drawing on again and one frame).
+  // Frames with or without drawing: off, only the simulation runs. Each
+  // driver starts with drawing on. Rasterising is most of what a frame
+  // costs, so a test that checks no pixel while it steps turns it off; a
+  // screenshot taken meanwhile draws the current frame first (drawFrame).
   static void setDrawing(bool on);
+  static bool isDrawing();
+  // Frames that run the whole draw pass, as a player's do (widgets placed,
+  // drawn animations stepped), while the graphics card produces no pixel:
+  // for flows whose frames the test reads no pixel of. A screenshot taken
+  // meanwhile draws the current frame with pixels (one more draw pass).
+  // Each driver starts with pixels on.
+  void setRasterizing(bool on);
+  // Draws what the game shows now into the back buffer, without a tick.
+  void drawFrame();
   std::int64_t clockMs() const { return m_clockMs; }
 
   // Input (logical 1024 x 768 coordinates) ---------------------------------------
@@ -218,7 +234,8 @@ class GameDriver {
   // dialog holds one now.
   std::optional<WidgetInfo> findWidget(const std::string& layout, const std::string& element) const;
 
-  // The back buffer of the last frame drawn.
+  // The back buffer of the last frame drawn; with drawing off, the current
+  // frame is drawn for it first.
   Screenshot screenshot() const;
   bool saveScreenshot(const std::filesystem::path& path) const;
 
@@ -226,6 +243,7 @@ class GameDriver {
   void start();
   void runShutdown();
   bool m_stopped = false;
+  bool m_rasterizing = true;
 
   Options m_options;
   TempDir m_dir;
