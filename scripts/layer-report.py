@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Counts how the libraries reach one another and their shared objects.
+
+    python3 scripts/layer-report.py [ROOT] [--all]
+
+Prints, for the library folders (tests, tools and benchmarks are not read):
+- include lines per folder pair among the four battle folders (with --all,
+  among every library folder): the number of `#include "X/...` lines in
+  the files of folder Y, for X != Y;
+- the `std::function` slots of the hook tables (every `*Link.h`);
+- the classes that derive from `Engine::cSingleton<T>`;
+- the public `s_instance` pointers (a static member in a public section);
+- the file-scope `g_` pointers to an object (`T* g_x` or a
+  `std::unique_ptr<T> g_x` at namespace scope in a .cpp).
+The counts are read from the text with regular expressions, so they are
+figures for a report, not a check.
+"""
+import os
+import re
+import sys
+
+FOLDERS = ["Platform", "Engine", "Gfx", "Gui", "Widgets", "Progress", "Events", "Battle",
+           "Towers", "Enemies", "BattleUi", "Menus", "Shop", "Social", "Editor", "App"]
+BATTLE = ["Battle", "Towers", "Enemies", "BattleUi"]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([A-Za-z]+)/')
+FUNCTION_SLOT = re.compile(r"std::function\s*<")
+SINGLETON = re.compile(r"\b(?:class|struct)\s+(\w+)[^;{]*?cSingleton\s*<\s*\1\s*>", re.S)
+ACCESS = re.compile(r"^\s*(public|private|protected)\s*:")
+CLASS_OPEN = re.compile(r"^\s*(class|struct)\s+\w+[^;]*$")
+S_INSTANCE = re.compile(r"^\s*static\s+[\w:<>]+\s*\*\s*s_instance\s*[;={]")
+G_POINTER = re.compile(
+    r"^(?:static\s+)?(?:[\w:]+(?:<[\w:, ]+>)?\s*\*\s*|std::unique_ptr<[\w:]+>\s+)(g_\w+)\s*(?:=|;|\{)")
+
+
+def sources(root, folder):
+    for base, _, names in os.walk(os.path.join(root, folder)):
+        for name in sorted(names):
+            if name.endswith((".h", ".cpp")):
+                path = os.path.join(base, name)
+                with open(path, encoding="utf-8") as f:
+                    yield os.path.relpath(path, root), f.read()
+
+
+def strip_comments(text):
+    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
+    return re.sub(r"//[^\n]*", "", text)
+
+
+def count_slots(code):
+    """The std::function members: one nested in another's signature is not a slot."""
+    count, end = 0, 0
+    for m in FUNCTION_SLOT.finditer(code):
+        if m.start() < end:
+            continue
+        depth, i = 1, m.end()
+        while depth and i < len(code):
+            depth += {"<": 1, ">": -1}.get(code[i], 0)
+            i += 1
+        count, end = count + 1, i
+    return count
+
+
+def report(root, folders):
+    pairs = {}
+    slots, singletons, instances, pointers = [], [], [], []
+    for folder in FOLDERS:
+        if not os.path.isdir(os.path.join(root, folder)):
+            continue
+        for path, text in sources(root, folder):
+            code = strip_comments(text)
+            lines = code.split("\n")
+            if folder in folders:
+                for line in lines:
+                    m = INCLUDE.match(line)
+                    if m and m.group(1) in folders and m.group(1) != folder:
+                        key = (folder, m.group(1))
+                        pairs[key] = pairs.get(key, 0) + 1
+            if path.endswith("Link.h"):
+                count = count_slots(code)
+                if count:
+                    slots.append((path, count))
+            for m in SINGLETON.finditer(code):
+                singletons.append((path, m.group(1)))
+            if path.endswith(".h"):
+                access = None
+                for number, line in enumerate(lines, 1):
+                    if CLASS_OPEN.match(line):
+                        access = "public" if line.lstrip().startswith("struct") else "private"
+                    m = ACCESS.match(line)
+                    if m:
+                        access = m.group(1)
+                    if S_INSTANCE.match(line) and access == "public":
+                        instances.append(f"{path}:{number}")
+            else:
+                for number, line in enumerate(lines, 1):
+                    m = G_POINTER.match(line)
+                    if m:
+                        pointers.append(f"{path}:{number}: {m.group(1)}")
+    return pairs, slots, singletons, instances, pointers
+
+
+def main(argv):
+    args = [a for a in argv if not a.startswith("--")]
+    root = args[0] if args else os.getcwd()
+    folders = FOLDERS if "--all" in argv else BATTLE
+    pairs, slots, singletons, instances, pointers = report(root, folders)
+
+    print('Include lines: row Y holds this many `#include "X/...` lines of column X')
+    shown = [f for f in folders if any(f in key for key in pairs)] or folders
+    width = max(len(f) for f in shown) + 1
+    print(" " * width + "".join(f"{f[:8]:>9}" for f in shown))
+    for y in shown:
+        cells = "".join(f"{(pairs.get((y, x), 0) if x != y else '-'):>9}" for x in shown)
+        print(f"{y:<{width}}{cells}")
+    print(f"  total {sum(pairs.values())} lines over {len(pairs)} pairs")
+
+    print(f"\nstd::function slots in *Link.h: {sum(c for _, c in slots)} in {len(slots)} files")
+    for path, count in slots:
+        print(f"  {count:4}  {path}")
+    print(f"\nClasses deriving from cSingleton<T>: {len(singletons)}")
+    for folder in FOLDERS:
+        names = [n for p, n in singletons if p.startswith(folder + "/")]
+        if names:
+            print(f"  {folder}: {' '.join(names)}")
+    print(f"\nPublic s_instance pointers: {len(instances)}")
+    for where in instances:
+        print(f"  {where}")
+    print(f"\nFile-scope g_ object pointers: {len(pointers)}")
+    for where in pointers:
+        print(f"  {where}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
