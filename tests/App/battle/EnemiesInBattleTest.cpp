@@ -391,6 +391,8 @@ TEST_F(EnemiesInBattle, ARocketLauncherMarksItsImpactPointsAtTheBlastsSize) {
   m_game->step(60);  // the markers glow up
   ASSERT_TRUE(launcher->isSalvoActive());
   ASSERT_EQ(launcher->getSalvoStep(), 0u) << "still announced";
+  // The marker takes its size when it is drawn; these steps drew nothing.
+  m_game->drawFrame();
   EXPECT_FLOAT_EQ(launcher->getAreaMarker()->getScale(), 2.0f * 18.0f / 106.0f);
   m_game->saveScreenshot(GAME_BINARY_DIR "/battle_salvo_markers.png");
 }
