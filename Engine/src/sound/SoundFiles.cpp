@@ -150,8 +150,11 @@ class cSoundPrefetch {
     return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxHelpers);
   }
 
+  // Muted as on a helper: a failure is logged once, by loadSoundData(name).
   static void decode(PrefetchJob& job) {
+    setThreadDebugMuted(true);
     job.ok = loadSoundData(job.pcm, job.bytes.data(), job.bytes.size());
+    setThreadDebugMuted(false);
     job.bytes = std::vector<unsigned char>();
     job.state = PrefetchJob::kDone;
   }
