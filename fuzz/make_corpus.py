@@ -228,6 +228,17 @@ def seeds(source):
     body = (struct.pack("<iiii", 3, 0, 0, 2) + struct.pack("<if", 1, 0.5) +
             struct.pack("<i", 1) + struct.pack("<I", len(record)) + record)
     out["battle_save"] = {"resealed": b"\x01" + body, "raw": b"\x00" + body + b"\0\0\0\0"}
+    # Field edits of a sound save: (field number, int32 value) pairs; the
+    # wave past the last, negative money, lives above the start, a NaN health.
+    edit = lambda field, value: struct.pack("<Bi", field, value)
+    out["battle_save_fields"] = {
+        "none": b"",
+        "last_wave": edit(1, 11),
+        "wave_past_last": edit(1, 12),
+        "negative_money": edit(10, -1),
+        "many_lives": edit(12, 5000),
+        "nan_health": struct.pack("<BI", 3, 0x7FC00000),
+    }
     return out
 
 

@@ -19,6 +19,7 @@
 #include "Towers/cTowersManager.h"
 #include "Engine/TextUtils.h"
 #include "Events/Notifications/cNotification.h"
+#include "Progress/Currencies.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
@@ -51,6 +52,13 @@ void countMissions(const cGameState& state, int worldNumber, int missions, int* 
   }
 }
 
+// The stars the profile says the mission has paid so far; a stored count
+// below 0 counts as none.
+int storedMissionStars(const cGameState& state, int world, int mission) {
+  return currency::clampAmount(static_cast<long long>(
+      state.getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionStars, world, mission), 0)));
+}
+
 }  // namespace
 
 void cGame::runVictory(float dt) {
@@ -68,17 +76,17 @@ void cGame::runVictory(float dt) {
   const int rank = std::clamp(state->getScoreRank(lives), 0, 4);
   m_resultState = rank <= 1 ? kLowOrLost : rank;
   const int prev = state->getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionState, world, mission), kOpen);
-  m_previousStars = state->getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionStars, world, mission), 0);
+  m_previousStars = storedMissionStars(*state, world, mission);
   m_starsEarned = 0;
   const bool improved = (m_resultState > prev || prev == kLowOrLost) && m_resultState != kLowOrLost;
   if (improved) {
     if (prev == kOpen) state->addIntValue(getGameStateKeyName(GameStateKeys::kFinishMissionsCount), 1);
-    m_starsEarned = m_world->getMoneyFinishForLevel(rank) - m_previousStars;
+    m_starsEarned = currency::sum(m_world->getMoneyFinishForLevel(rank), -(long long)m_previousStars);
   } else {
     m_starsEarned = m_world->getMoneyFinishValue3();
     m_resultState = prev == kOpen ? kLowOrLost : prev;
   }
-  const int available = m_world->getMoneyFinishTotal() - m_previousStars;
+  const int available = currency::sum(m_world->getMoneyFinishTotal(), -(long long)m_previousStars);
   m_starsEarned = std::max(0, std::min(m_starsEarned, available));
 
   m_result = cMissionResult();
@@ -131,10 +139,10 @@ void cGame::runDefeat() {
   const int world = m_world->getWorldNumber();
   const int mission = state->m_currentMission;
   const int prev = state->getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionState, world, mission), kOpen);
-  m_previousStars = state->getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionStars, world, mission), 0);
+  m_previousStars = storedMissionStars(*state, world, mission);
   m_starsEarned = m_world->getMoneyFinishValue4();
   if (prev != kLowOrLost && prev != kOpen) m_resultState = prev;
-  const int available = m_world->getMoneyFinishTotal() - m_previousStars;
+  const int available = currency::sum(m_world->getMoneyFinishTotal(), -(long long)m_previousStars);
   m_starsEarned = std::max(0, std::min(m_starsEarned, available));
 
   m_result = cMissionResult();
@@ -158,10 +166,10 @@ void cGame::storeMissionResult() {
   const int world = m_world->getWorldNumber();
   const int mission = state->m_currentMission;
   state->setIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionStars, world, mission),
-                     m_previousStars + m_starsEarned);
+                     currency::sum(m_previousStars, m_starsEarned));
   state->addIntValue(formatGameStateKey1(GameStateKeys::kWorldStars, world), m_starsEarned);
   state->setIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionState, world, mission), m_resultState);
-  state->setStars(state->getStars() + m_starsEarned);
+  currency::earn(ePlayerCurrency::kStars, m_starsEarned);
   state->saveGame();
 }
 

@@ -52,9 +52,9 @@ void cGame::restore(Engine::iFile* file) {
     if (!readValue(file, value)) break;
 }
 
-bool cGame::check(cSaveReader& reader) {
+bool cGame::check(cSaveReader& reader, std::int32_t lastWave) {
   std::int32_t state = 0, wave = 0;
-  if (!reader.readInt(state) || !reader.readIntIn(wave, 0, INT32_MAX)) return false;
+  if (!reader.readInt(state) || !reader.readIntIn(wave, 0, lastWave)) return false;
   if (!cWorld::check(reader)) return false;
   if (!cTowersManager::check(reader)) return false;
   float effect = 0.0f;
@@ -63,10 +63,18 @@ bool cGame::check(cSaveReader& reader) {
   return true;
 }
 
-bool cGame::writeSave() {
-  std::vector<sBattleSaveSection> sections = {{this, &cGame::check},
-                                              {m_statistic.get(), &cStatistic::check}};
+std::vector<sBattleSaveSection> cGame::saveSections() {
+  // A tournament battle plays on past the mission's waves.
+  const cGameState* state = cGameState::getInstance();
+  const std::int32_t lastWave = state && state->m_tournamentBattle
+                                    ? INT32_MAX
+                                    : std::int32_t(m_world ? m_world->getWaveCount() : 0) - 1;
+  std::vector<sBattleSaveSection> sections = {
+      {this, [lastWave](cSaveReader& reader) { return check(reader, lastWave); }},
+      {m_statistic.get(), &cStatistic::check}};
   if (cTowersBarV1* bar = m_towersBar.get())
     sections.push_back({bar, [bar](cSaveReader& reader) { return bar->check(reader); }});
-  return writeBattleSave(sections);
+  return sections;
 }
+
+bool cGame::writeSave() { return writeBattleSave(saveSections()); }

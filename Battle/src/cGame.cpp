@@ -50,6 +50,7 @@
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxSprite.h"
+#include "Progress/Currencies.h"
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
@@ -362,7 +363,7 @@ bool cGame::startMission(int missionIndex) {
     state->setIntValue(key.c_str(), missionIndex);
     state->m_currentMission = missionIndex;
     state->m_lives = m_world->getStartLives();
-    state->m_money = m_world->getMoneyStart();
+    currency::set(ePlayerCurrency::kMoney, m_world->getMoneyStart());
   }
   m_waveMarker = std::make_unique<cMainWaveMarker>(m_world.get(), m_panZoom.get());
   if (Engine::iReportSystem* reports = Engine::iReportSystem::getInstance())
@@ -388,11 +389,7 @@ bool cGame::startMission(int missionIndex) {
   const int world = m_world->getWorldNumber();
   bool restored = false;
   if (isBattleSaveFor(world, missionIndex)) {
-    std::vector<sBattleSaveSection> sections = {{this, &cGame::check},
-                                                {m_statistic.get(), &cStatistic::check}};
-    if (cTowersBarV1* bar = m_towersBar.get())
-      sections.push_back({bar, [bar](cSaveReader& reader) { return bar->check(reader); }});
-    restored = readBattleSave(world, missionIndex, sections);
+    restored = readBattleSave(world, missionIndex, saveSections());
   }
   if (!restored) beginWave(0);
   if (gameAppLink().setEventPlace) gameAppLink().setEventPlace(2, 0);

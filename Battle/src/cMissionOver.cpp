@@ -505,7 +505,7 @@ void cMissionOver::close() {
     const int previousWorld = state->getIntValue("prev_world", -1);
     int count = m_defeat ? 1 : 0;
     if (m_defeat && previousMission == m_result.m_missionNumber && previousWorld == world)
-      count = state->getIntValue("continuos_defeat_count", 0) + 1;
+      count = saturatingAdd(state->getIntValue("continuos_defeat_count", 0), 1);
     state->setIntValue("prev_mission", m_result.m_missionNumber);
     state->setIntValue("continuos_defeat_count", count);
     state->setIntValue("prev_world", world);

@@ -5,6 +5,8 @@
 // equally on both sides; the mask file holds one byte per cell, row by row.
 #include "Battle/cWorld.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <list>
@@ -27,6 +29,7 @@
 #include "Gfx/sprite/gfxAnimation2.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/cGlow.h"
+#include "Progress/Currencies.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "SaveStream.h"
@@ -60,17 +63,34 @@ Engine::cVector2 shifted(const Engine::cVector2& p, const Engine::cVector2& offs
 }
 
 // Five integers, each followed by one separator; what cannot be read stays 0.
+// Star rewards are never negative, and the first three (the medals, whose
+// sum a mission pays at most) together stay within the currency's range;
+// anything else is clamped with a warning.
 void parseMoneyFinish(std::string_view text, int (&out)[5]) {
   const std::string copy(text);
   const char* p = copy.c_str();
-  for (int& value : out) {
+  long long medals = 0;
+  for (int i = 0; i < 5; ++i) {
     char* end = nullptr;
-    const long v = std::strtol(p, &end, 10);
+    errno = 0;
+    const long long v = std::strtoll(p, &end, 10);
     if (end == p) return;
-    value = static_cast<int>(v);
+    const long long room = i < 3 ? kCurrencyLimit - medals : kCurrencyLimit;
+    out[i] = static_cast<int>(std::clamp<long long>(v, 0, room));
+    if (out[i] != v || errno == ERANGE)
+      Engine::debugPrint("(WW) money_finish value %d (%s) is out of range; %d is used", i,
+                         std::string(p, std::size_t(end - p)).c_str(), out[i]);
+    if (i < 3) medals += out[i];
     if (*end == '\0') return;
     p = end + 1;
   }
+}
+
+// A count of the mission that cannot be negative.
+int notNegative(int value, const char* name) {
+  if (value >= 0) return value;
+  Engine::debugPrint("(WW) mission %s %d is below 0; 0 is used", name, value);
+  return 0;
 }
 
 template <class F>
@@ -215,15 +235,17 @@ bool cWorld::loadMission(int missionIndex) {
 
   sMissionLevel level;
   Engine::parseInt(m_moneyStart, mission->getAttributeUtf8("money_start"));
+  m_moneyStart = notNegative(m_moneyStart, "money_start");
   m_startLives = 0;
   Engine::parseInt(m_startLives, mission->getAttributeUtf8("lives"));
+  m_startLives = notNegative(m_startLives, "lives");
   std::fill(std::begin(m_moneyFinish), std::end(m_moneyFinish), 0);
   parseMoneyFinish(mission->getAttributeUtf8("money_finish"), m_moneyFinish);
   level.moneyStart = m_moneyStart;
   level.lives = m_startLives;
   std::copy(std::begin(m_moneyFinish), std::end(m_moneyFinish), level.moneyFinish);
   if (cGameState* state = cGameState::getInstance()) {
-    state->setMoney(m_moneyStart);
+    currency::set(ePlayerCurrency::kMoney, m_moneyStart);
     state->m_lives = m_startLives;
     state->setIntValue("mission_lives_start", m_startLives);
   }

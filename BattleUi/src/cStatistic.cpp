@@ -91,4 +91,9 @@ void cStatistic::restore(Engine::iFile* file) {
   state->m_enemiesDestroyed = values[3];
 }
 
-bool cStatistic::check(cSaveReader& reader) { return reader.skip(kStreamSize); }
+bool cStatistic::check(cSaveReader& reader) {
+  std::int32_t value = 0;
+  for (int i = 0; i < 4; ++i)
+    if (!reader.readIntIn(value, 0, INT32_MAX)) return false;
+  return true;
+}

@@ -7,6 +7,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,7 +99,18 @@ void onFatalSignal(int signal, siginfo_t* info, void*) {
 CrashReportResult writeCrashReport(const std::string& path, bool full, const CrashContext* context,
                                    CrashModuleFilter filter, void* user, int& error) {
   error = 0;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // Always a new file of our own: an old report (or a link, or a second name
+  // of someone else's file) standing at the name is unlinked, never followed
+  // or emptied in place.
+  const int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(path.c_str(), flags, 0600);
+  if (fd < 0 && errno == EEXIST) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(path.c_str()) == 0)
+      fd = ::open(path.c_str(), flags, 0600);
+    else
+      errno = EEXIST;
+  }
   if (fd < 0) {
     error = errno;
     return CrashReportResult::CannotCreate;

@@ -12,6 +12,7 @@
 #include "Engine/cXML.h"
 #include "Engine/iFileManager.h"
 #include "Engine/iResourceManager.h"
+#include "Progress/Currencies.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cTutorialManager.h"
@@ -109,22 +110,17 @@ bool cGameState::setMoney(int value) {
 }
 
 bool addCurrency(const int& currency, const int& amount) {
-  cGameState* state = cGameState::getInstance();
-  if (!state) return false;
-  switch (currency) {
-    case 1:
-      return state->setStars(saturatingAdd(state->getStars(), amount));
-    case 2:
-      return state->setCoins(saturatingAdd(state->getCoins(), amount));
-    default:
-      return false;
-  }
+  if (currency != 1 && currency != 2) return false;
+  const ePlayerCurrency which = currency == 1 ? ePlayerCurrency::kStars : ePlayerCurrency::kCoins;
+  if (amount >= 0) return currency::earn(which, amount);
+  return cGameState::getInstance() &&
+         currency::set(which, static_cast<long long>(currency::balance(which)) + amount);
 }
 
 void addStars(int amount) {
   cGameState* state = cGameState::getInstance();
   if (!state) return;
-  state->setStars(saturatingAdd(state->getStars(), amount));
+  currency::set(ePlayerCurrency::kStars, static_cast<long long>(state->getStars()) + amount);
   Engine::debugPrint("(II) Stars added: %d", amount);
   state->saveGame();
 }
@@ -200,8 +196,9 @@ void cGameState::setWorldScore(unsigned worldIndex, int score) {
 int cGameState::getWorldsCount() const { return getWorldsTableCount(); }
 
 void cGameState::getWorldMissionsCount(int worldIndex, int& count) const {
-  count = getIntValue(formatGameStateKey1(GameStateKeys::kWorldMissionsCount, getWorldNumber(worldIndex)),
-                      getWorldMissionCount(worldIndex));
+  count = getIntValue(
+      formatGameStateKey1(GameStateKeys::kWorldMissionsCount, getWorldNumber(worldIndex)),
+      getWorldMissionCount(worldIndex));
 }
 
 bool cGameState::isWorldComingSoon(int worldIndex) const {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -255,6 +256,14 @@ TEST_F(MissionOverTest, TheEndNotesRepeatedDefeatsAtTheSameMission) {
     EXPECT_EQ(m_state->getIntValue("prev_mission", -1), row.mission);
     EXPECT_EQ(m_state->getIntValue("prev_world", -1), getWorldNumber(row.world));
   }
+  // A stored count at the top of its range (an edited profile) stays there.
+  m_state->setIntValue("continuos_defeat_count", INT_MAX);
+  cMissionResult again = victory(0, 1, 1);
+  again.m_missionNumber = 2;  // the last row's mission, lost once more
+  screen.showResult(again);
+  screen.show(true);
+  runToEnd(screen);
+  EXPECT_EQ(m_state->getIntValue("continuos_defeat_count", -1), INT_MAX);
 }
 
 // What the button handlers saw.

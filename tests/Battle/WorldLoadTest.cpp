@@ -3,6 +3,7 @@
 // values and the waves with the difficulty folded in.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "Battle/cMissionManager.h"
@@ -225,6 +226,33 @@ TEST_F(WorldLoadTest, MoneyAndLivesGoToTheGameState) {
   EXPECT_EQ(world->getMoneyFinishTotal(), 6);
   EXPECT_EQ(world->getMoneyFinishValue3(), 0);
   EXPECT_FALSE(world->loadMission(2));
+}
+
+// Numbers no mission can mean: medals whose sum passes the currency's range,
+// rewards and counts below 0. Each is clamped with a warning, so every sum
+// the battle takes of them stays in range.
+TEST_F(WorldLoadTest, MoneyAndCountsOutOfRangeAreClampedWithAWarning) {
+  start(
+      "<w>"
+      "<mission money_start=\"-50\" lives=\"-3\""
+      " money_finish=\"2147483647,2147483647,99999999999,-7,5\"/>"
+      "<mission money_finish=\"-1,4,2000000000,3,-9\"/></w>");
+  auto world = loadLevel();
+  EXPECT_EQ(world->getMoneyStart(), 0);
+  EXPECT_EQ(m_state->getMoney(), 0);
+  EXPECT_EQ(m_state->m_lives, 0);
+  EXPECT_EQ(world->getMoneyFinishTotal(), INT_MAX);
+  EXPECT_EQ(world->getMoneyFinishForLevel(4), INT_MAX);
+  EXPECT_EQ(world->getMoneyFinishForLevel(3), 0);
+  EXPECT_EQ(world->getMoneyFinishValue3(), 0);
+  EXPECT_EQ(world->getMoneyFinishValue4(), 5);
+  EXPECT_TRUE(logged("(WW) money_finish value 1 (2147483647) is out of range; 0 is used"));
+  EXPECT_TRUE(logged("(WW) money_finish value 2 (99999999999) is out of range; 0 is used"));
+  EXPECT_TRUE(logged("(WW) mission money_start -50 is below 0; 0 is used"));
+  EXPECT_TRUE(logged("(WW) mission lives -3 is below 0; 0 is used"));
+  ASSERT_TRUE(world->loadMission(1));
+  EXPECT_EQ(world->getMoneyFinishTotal(), 2000000004);
+  EXPECT_EQ(world->getMoneyFinishValue4(), 0);
 }
 
 TEST_F(WorldLoadTest, WavesDropUnknownUnitsAndFoldInTheDifficulty) {

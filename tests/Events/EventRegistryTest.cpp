@@ -172,6 +172,25 @@ TEST_F(EventRegistry, ADamagedFileIsRepairedAtTheNextSave) {
   EXPECT_EQ(eventsFileText().find("KNOW_US"), std::string::npos);
 }
 
+// A full disk while saving: the failure is logged, the last file stays whole
+// and the next start reads it.
+TEST_F(EventRegistry, ASaveOnAFullDiskIsReportedAndKeepsTheLastFile) {
+  start();
+  frame();
+  find("coin_drop")->complete();
+  frame();
+  const std::string saved = eventsFileText();
+  ASSERT_NE(saved.find("coin_drop"), std::string::npos);
+  {
+    test::DiskFullAt full(64);
+    events().save();
+  }
+  EXPECT_TRUE(logged("(EE) cEventManager: '")) << m_log;
+  EXPECT_EQ(eventsFileText(), saved);
+  restart();
+  EXPECT_TRUE(find("coin_drop")->isDone());
+}
+
 TEST_F(EventRegistry, WithoutEventsTheFileIsAnEmptyRootAndAQuietFrameWritesNothing) {
   start();
   frame();

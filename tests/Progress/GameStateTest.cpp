@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "Progress/Currencies.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/Supplies.h"
 #include "Progress/cNode.h"
@@ -199,6 +200,47 @@ TEST_F(ProgressFixture, CurrenciesNeverGoNegativeNorWrap) {
   state.setIntValue("finish_missions_count", INT_MAX);
   state.addIntValue("finish_missions_count", 1);
   EXPECT_EQ(state.getIntValue("finish_missions_count", 0), INT_MAX);
+}
+
+// The currency module: earning saturates, spending what is not there is
+// refused and changes nothing, amounts from outside are clamped.
+TEST_F(ProgressFixture, CurrencyEarnSpendAndSetKeepTheLimits) {
+  start();
+  cGameState& state = boot();
+  enum Op { kEarn, kSpend, kSet };
+  struct Row {
+    ePlayerCurrency currency;
+    Op op;
+    int start;
+    long long amount;
+    bool result;
+    int expected;
+  };
+  const Row rows[] = {
+      {ePlayerCurrency::kStars, kEarn, INT_MAX - 1, 5, true, INT_MAX},
+      {ePlayerCurrency::kCoins, kEarn, 7, 1LL << 40, true, INT_MAX},
+      {ePlayerCurrency::kMoney, kEarn, 7, -1, false, 7},
+      {ePlayerCurrency::kStars, kSpend, 10, 10, true, 0},
+      {ePlayerCurrency::kStars, kSpend, 10, 11, false, 10},
+      {ePlayerCurrency::kCoins, kSpend, 10, -3, false, 10},
+      {ePlayerCurrency::kMoney, kSpend, INT_MAX, 1LL << 40, false, INT_MAX},
+      {ePlayerCurrency::kMoney, kSet, 3, -4, false, 0},
+      {ePlayerCurrency::kMoney, kSet, 3, 1LL << 33, false, INT_MAX},
+      {ePlayerCurrency::kCoins, kSet, 3, 9, true, 9},
+  };
+  for (const Row& row : rows) {
+    currency::set(row.currency, row.start);
+    const bool result = row.op == kEarn    ? currency::earn(row.currency, row.amount)
+                        : row.op == kSpend ? currency::spend(row.currency, row.amount)
+                                           : currency::set(row.currency, row.amount);
+    EXPECT_EQ(result, row.result) << int(row.op) << " " << row.amount;
+    EXPECT_EQ(currency::balance(row.currency), row.expected) << int(row.op) << " " << row.amount;
+  }
+  EXPECT_EQ(state.getMoney(), INT_MAX) << "the module changes the game state's own balance";
+  EXPECT_EQ(currency::sum(INT_MAX, INT_MAX), INT_MAX);
+  EXPECT_EQ(currency::sum(LLONG_MIN, LLONG_MAX), 0);
+  EXPECT_EQ(currency::clampAmount(1e300), INT_MAX);
+  EXPECT_EQ(currency::clampAmount(std::nan("")), 0);
 }
 
 // A damaged or edited profile: what is bad is repaired with a warning, the

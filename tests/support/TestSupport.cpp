@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,6 +122,23 @@ CommaDecimalLocale::~CommaDecimalLocale() {
   std::locale::global(m_previous);
   // A global locale without a name leaves the C locale alone: reset it too.
   if (m_previous.name() == "*") std::setlocale(LC_ALL, "C");
+}
+
+DiskFullAt::DiskFullAt(unsigned long long bytes) {
+  m_previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  m_previousSoft = limit.rlim_cur;
+  limit.rlim_cur = bytes;
+  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit failed");
+}
+
+DiskFullAt::~DiskFullAt() {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = m_previousSoft;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ::signal(SIGXFSZ, m_previousHandler);
 }
 
 }  // namespace test

@@ -79,6 +79,22 @@ class CommaDecimalLocale {
   bool m_active = false;
 };
 
+// While alive, the process can write no file past `bytes` (the kernel's own
+// file-size limit, with its signal ignored), so every write past that point
+// fails with EFBIG: a full disk, for this process only, without root or a
+// small file system. Files already larger are read as ever.
+class DiskFullAt {
+ public:
+  explicit DiskFullAt(unsigned long long bytes);
+  ~DiskFullAt();
+  DiskFullAt(const DiskFullAt&) = delete;
+  DiskFullAt& operator=(const DiskFullAt&) = delete;
+
+ private:
+  unsigned long long m_previousSoft = 0;
+  void (*m_previousHandler)(int) = nullptr;
+};
+
 // An enumerator or other integral value as the 32-bit number a device call
 // records.
 template <class E>

@@ -8,7 +8,8 @@
 //
 // Promises: a save is applied only when its header names the mission being
 // loaded, its check sum matches and every section's check accepts its stream
-// and the sections end exactly at the check sum; otherwise nothing is applied,
+// (values a battle of that mission can reach: the check sum is no guard
+// against a hand-edited file) and the sections end exactly at the check sum; otherwise nothing is applied,
 // the file is deleted and the battle starts at wave 0. A save is written
 // under a temporary name and renamed over the old one, so a failed write
 // keeps the previous save.

@@ -20,7 +20,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "Battle/BattleSave.h"
 #include "Battle/GameAppLink.h"
 #include "Battle/cMissionResult.h"
 #include "Progress/iSerializable.h"
@@ -138,9 +140,13 @@ class cGame : public iSerializable {
   // The battle's record in the mid-mission save.
   void save(Engine::iFile* file) override;
   void restore(Engine::iFile* file) override;
-  static bool check(class cSaveReader& reader);
+  // Whether the reader holds a battle record a battle can reach: a wave from 0
+  // to lastWave, a world and towers stream that pass their checks.
+  static bool check(class cSaveReader& reader, std::int32_t lastWave);
   // Writes the mid-mission save now (the battle's sections).
   bool writeSave();
+  // The sections of the mid-mission save, with the checks of this mission.
+  std::vector<sBattleSaveSection> saveSections();
 
   float getFreezeFactor() const { return m_freezeFactor; }
   int getState() const { return m_state; }

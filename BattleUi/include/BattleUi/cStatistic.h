@@ -33,7 +33,9 @@ class cStatistic : public iSerializable {
   // Reads all 16 bytes first; a short stream changes nothing. A negative
   // money value is stored as 0.
   void restore(Engine::iFile* file) override;
-  // Whether the reader holds a whole stream (nothing is applied).
+  // Whether the reader holds a whole stream whose values a battle can reach:
+  // money, money spent, lives and enemies destroyed none below 0 (nothing is
+  // applied). Lives may pass the mission's start: the bank sells lives.
   static bool check(cSaveReader& reader);
 
   // Shows money and lives at once (a running count stops) and the lives as

@@ -13,11 +13,22 @@ namespace Engine::fileSeam {
 
 // The whole content of the named file; false when it cannot be opened.
 bool readWholeFile(const std::string& name, std::vector<unsigned char>& bytes);
-// Creates or empties the named file and writes the bytes; the bytes written,
-// or nothing when no file object was handed back. A file that cannot be
-// created throws the engine error (the file manager's text, or "Can't open
-// file \"name\"." on disk).
+// Replaces the named file with the bytes. With the file manager the bytes go
+// to name + ".tmp" first, which is flushed to disk and renamed over the file
+// (see replaceWholeFile), so a crash or a full disk leaves the old file
+// whole; the size is answered only when every byte is on disk. A file that
+// cannot be created or written throws the engine error (the file manager's
+// text, or "Can't open file \"name\"." on disk).
 std::optional<std::size_t> writeWholeFile(const std::string& name, const void* data,
                                           std::size_t size);
+// Every file the game writes whole goes through here: the bytes are written
+// to name + ".tmp" in the user folder, which the file manager flushes to disk
+// and renames over `name` (then flushes the folder), so the old file stays
+// whole until the new one is complete, also across a crash or a power cut.
+// A short write (a full disk) or a failed flush or rename throws, after the
+// temporary is removed; the old file is untouched then. Needs the file manager.
+void replaceWholeFile(const std::string& name, const void* data, std::size_t size);
+// The suffix of the temporary that replaceWholeFile writes.
+inline constexpr const char* kReplaceSuffix = ".tmp";
 
 }  // namespace Engine::fileSeam

@@ -6,9 +6,13 @@
 // ('.' is the decimal point, no digit grouping). Leading blanks are skipped and
 // whatever follows the number is ignored ("12px" is 12), but for float and
 // double an 'e' right after the digits must start a valid exponent ("1e" and
-// "5em" read nothing). Integers outside the type's range read nothing; the
-// unsigned types take "-n" as its two's complement. int, long, unsigned and
-// unsigned long all have 32-bit ranges, as the data files expect.
+// "5em" read nothing); "inf" and "-inf" (what a stream writes for an
+// infinite value) read as infinities, while a number too large for the type
+// reads nothing. Integers outside the type's range read nothing; the unsigned
+// types take "-n" as its two's complement. int and unsigned have 32-bit
+// ranges; long, unsigned long and long long read their whole 64-bit range,
+// so every value the profile store writes reads back (unsigned long keeps the
+// 32-bit two's complement of "-n", as texts written before were read).
 //
 // Compound values read a number, then exactly one separator character of any
 // kind (not skipping blanks), then the next number; the first component that

@@ -112,7 +112,7 @@ cFileManager::cFileManager(const std::wstring& rootFolder, const std::string& pa
   m_baseIndex = std::move(m_index);
   m_index.clear();
   names.clear();
-  scanFolder(m_userFolder, names, true);
+  scanFolder(m_userFolder, names, true, true);
   registerNames(names, kUserContainer);
   for (const std::string& pack : m_packs) readPack(m_baseIndex, m_userFolder, pack, 0);
   for (const auto& [key, entry] : m_baseIndex) m_index.emplace(key, entry);
@@ -123,9 +123,9 @@ cFileManager::cFileManager(const std::wstring& rootFolder, const std::string& pa
 cFileManager::~cFileManager() { closeIdlePacks(); }
 
 void cFileManager::scanFolder(const std::wstring& folder, std::vector<std::string>& out,
-                              bool recursive) {
+                              bool recursive, bool user) {
   std::vector<std::wstring> paths;
-  listFolder(folder, paths, recursive);
+  listEntries(folder, paths, recursive, user);
   std::size_t skip = folder.size();
   if (!folder.empty() && folder.back() != L'/') ++skip;
   for (const std::wstring& p : paths) out.push_back(wideToUtf8(p.substr(skip)));
@@ -188,8 +188,8 @@ iFile* cFileManager::openRead(const std::string& name, const std::uint32_t& acce
     // Rewriting a user file in place goes through no link either.
     result = new cCryptFile(openUserFile(e.diskName, access, false));
   } else if (e.container == kUserContainer) {
-    result = new cCryptFile(
-        new cRealFile(m_userFolder + utf8StringToWide(e.diskName), access, kFileOpenExisting));
+    // Read without following a link anywhere on the way.
+    result = new cCryptFile(openUserFile(e.diskName, access, false));
   } else if (!e.container.empty()) {
     const std::wstring& base = e.inDataFolder ? m_dataFolder : m_userFolder;
     result = new cZipFile(base + utf8StringToWide(e.container), key, e.pos);
@@ -271,6 +271,11 @@ void cFileManager::findFiles(const std::string& text, std::vector<std::string>& 
 
 void cFileManager::listFolder(const std::wstring& folder, std::vector<std::wstring>& out,
                               bool recursive) {
+  listEntries(folder, out, recursive, false);
+}
+
+void cFileManager::listEntries(const std::wstring& folder, std::vector<std::wstring>& out,
+                               bool recursive, bool user) {
   std::wstring base = folder;
   if (!base.empty() && base.back() != L'/') base += L'/';
   const std::string base8 = wideToUtf8(base);
@@ -282,7 +287,11 @@ void cFileManager::listFolder(const std::wstring& folder, std::vector<std::wstri
     struct stat st {};
     if (::lstat(full.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) {
-      if (recursive) listFolder(base + utf8StringToWide(d->d_name), out, true);
+      if (recursive) listEntries(base + utf8StringToWide(d->d_name), out, true, user);
+      continue;
+    }
+    if (user && S_ISLNK(st.st_mode)) {
+      debugPrint("(WW) '%s' in the user folder is a link; it is not read.", full.c_str());
       continue;
     }
     // A link counts as the file it names; links to folders are not followed,
@@ -297,7 +306,7 @@ void cFileManager::listFolder(const std::wstring& folder, std::vector<std::wstri
 void cFileManager::listUserFolder(const std::string& subFolder, std::vector<std::string>& out) {
   const std::wstring folder = m_userFolder + utf8StringToWide(subFolder);
   std::vector<std::wstring> paths;
-  listFolder(folder, paths, false);
+  listEntries(folder, paths, false, true);
   for (const std::wstring& p : paths) out.push_back(wideToUtf8(p.substr(folder.size())));
   std::erase_if(out, [&](const std::string& s) { return getExtension(s) == m_packExtension; });
 }

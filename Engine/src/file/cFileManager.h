@@ -56,8 +56,11 @@ class cFileManager : public iFileManager {
   void moveFile(const std::string& source, const std::string& target) override;
   void copyFile(const std::string& from, const std::string& to) override;
 
-  // Relative names (UTF-8, case as found) of the files under a folder.
-  void scanFolder(const std::wstring& folder, std::vector<std::string>& out, bool recursive);
+  // Relative names (UTF-8, case as found) of the files under a folder. In the
+  // user folder (`user`) links are left out with a "(WW) " line: a link
+  // planted there must not make the game read a file from elsewhere.
+  void scanFolder(const std::wstring& folder, std::vector<std::string>& out, bool recursive,
+                  bool user = false);
   void registerNames(const std::vector<std::string>& names, const std::string& container);
 
   // True when a name written, moved or deleted in the user folder stays inside
@@ -70,6 +73,8 @@ class cFileManager : public iFileManager {
 
  private:
   using Index = std::map<std::string, FileIndexEntry>;
+  void listEntries(const std::wstring& folder, std::vector<std::wstring>& out, bool recursive,
+                   bool user);
   // A user file opened below the user folder without following any link
   // (see pfFiles.h); throws the "Can't open file" text.
   cRealFile* openUserFile(const std::string& relative, std::uint32_t access, bool create);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Engine/EngineErrors.h"
+#include "Engine/cResource.h"
 #include "Engine/iFileManager.h"
 
 namespace Engine::fileSeam {
@@ -44,12 +45,31 @@ bool readWholeFile(const std::string& name, std::vector<unsigned char>& bytes) {
   }
 }
 
+void replaceWholeFile(const std::string& name, const void* data, std::size_t size) {
+  iFileManager* files = iFileManager::getInstance();
+  if (!files) throw cError("No file manager to write \"" + name + "\".");
+  if (size > 0xFFFFFFFFu) throw cError("File \"" + name + "\" is too large to write.");
+  const std::string temp = name + kReplaceSuffix;
+  try {
+    std::unique_ptr<iFile> file(files->openWrite(temp, true));
+    if (!file) throw cError("Can't open file \"" + temp + "\".");
+    const auto count = static_cast<std::uint32_t>(size);
+    if (count && file->write(data, count) != count)
+      throw cError("Can't write file \"" + temp + "\".");
+    file->close();
+    if (resourceManagerHooks().dropResource) resourceManagerHooks().dropResource(name);
+    files->moveFile(temp, name);
+  } catch (...) {
+    files->deleteFile(temp);
+    throw;
+  }
+}
+
 std::optional<std::size_t> writeWholeFile(const std::string& name, const void* data,
                                           std::size_t size) {
-  if (iFileManager* files = iFileManager::getInstance()) {
-    std::unique_ptr<iFile> file(files->openWrite(name, true));
-    if (!file) return std::nullopt;
-    return size ? std::size_t(file->write(data, std::uint32_t(size))) : 0;
+  if (iFileManager::getInstance()) {
+    replaceWholeFile(name, data, size);
+    return size;
   }
   FilePtr file(std::fopen(name.c_str(), "wb"));
   if (!file) throw cError("Can't open file \"" + name + "\".");

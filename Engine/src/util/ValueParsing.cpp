@@ -105,6 +105,23 @@ bool readUnsigned(Cursor<C>& c, T& out, std::uint64_t maxValue, int base = 10) {
   return true;
 }
 
+// The whole range of unsigned long; "-n" keeps the 32-bit two's complement
+// that texts written before have always read as, and a larger "-n" is refused.
+template <class C>
+bool readUnsignedLong(Cursor<C>& c, unsigned long& out, int base) {
+  c.skipBlanks();
+  bool negative;
+  std::uint64_t magnitude;
+  if (!readMagnitude(c, base, std::numeric_limits<unsigned long>::max(), negative, magnitude))
+    return false;
+  if (negative) {
+    if (magnitude > 0xFFFFFFFFu) return false;
+    magnitude = (0xFFFFFFFFu - magnitude + 1) & 0xFFFFFFFFu;
+  }
+  out = static_cast<unsigned long>(magnitude);
+  return true;
+}
+
 locale_t classicLocale() {
   static std::atomic<locale_t> s_locale{nullptr};
   locale_t loc = s_locale.load();
@@ -170,6 +187,22 @@ bool shortDecimal(const char* text, std::size_t length, T& out) {
   return true;
 }
 
+// "inf" or "infinity" in any letter case, taken whole; the cursor moves past it.
+template <class C>
+bool readInfinity(Cursor<C>& c) {
+  auto match = [&c](const char* word, std::size_t at) {
+    for (std::size_t i = 0; word[i]; ++i) {
+      if (c.p + at + i >= c.end) return false;
+      const C ch = c.p[at + i];
+      if (ch != C(word[i]) && ch != C(word[i] - 'a' + 'A')) return false;
+    }
+    return true;
+  };
+  if (!match("inf", 0)) return false;
+  c.p += match("infinity", 0) ? 8 : 3;
+  return true;
+}
+
 // Floating point: [sign] digits [. digits] [(e|E) [sign] digits]. At least one
 // mantissa digit; an exponent mark without digits fails the whole read.
 template <class T, class C>
@@ -188,6 +221,12 @@ bool readReal(Cursor<C>& c, T& out) {
     ++length;
   };
   if (!c.atEnd() && (*c.p == C('+') || *c.p == C('-'))) put(*c.p++);
+  if (readInfinity(c)) {
+    // What a stream writes for an infinite value reads back as one.
+    const T inf = std::numeric_limits<T>::infinity();
+    out = length && buffer[0] == '-' ? -inf : inf;
+    return true;
+  }
   bool digits = false;
   while (!c.atEnd() && isDigit(*c.p)) {
     put(*c.p++);
@@ -248,14 +287,16 @@ T& numberInto(T& out, Text<C> text) {
   bool ok;
   if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
     ok = readReal(c, value);
-  } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, long>) {
+  } else if constexpr (std::is_same_v<T, int>) {
     std::int32_t v32;
     ok = readSigned(c, v32);
     value = T(v32);
-  } else if constexpr (std::is_same_v<T, long long>) {
+  } else if constexpr (std::is_same_v<T, long> || std::is_same_v<T, long long>) {
     ok = readSigned(c, value);
   } else if constexpr (std::is_same_v<T, unsigned short>) {
     ok = readUnsigned(c, value, 0xFFFFu);
+  } else if constexpr (std::is_same_v<T, unsigned long>) {
+    ok = readUnsignedLong(c, value, 10);
   } else {
     ok = readUnsigned(c, value, 0xFFFFFFFFu);
   }
@@ -268,7 +309,7 @@ unsigned long& ulongInto(unsigned long& out, Text<C> text) {
   if (text.n >= 2 && text.p[0] == C('0') && text.p[1] == C('x')) {
     Cursor<C> c{text.p + 2, text.p + text.n};
     unsigned long value;
-    if (readUnsigned(c, value, 0xFFFFFFFFu, 16)) out = value;
+    if (readUnsignedLong(c, value, 16)) out = value;
     return out;
   }
   return numberInto(out, text);

@@ -16,6 +16,7 @@
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
 #include "Menus/selection/cFriend.h"
+#include "Progress/Currencies.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Social/SocialPages.h"
@@ -127,9 +128,8 @@ cTournamentWin::cTournamentWin(Engine::iXML* layoutRoot, tournamentNotificationD
   if (!element) return;
   int percent = 0;
   Engine::parseIntW(percent, element->getAttribute("social_percent_bonus"));
-  const float share = float(percent) / 100.0f;
-  const float bonus = share * float(m_award);
-  m_socialBonus = int(bonus);
+  // Award and percentage come from outside: the bonus is clamped, never wrapped.
+  m_socialBonus = currency::clampAmount(double(percent) / 100.0 * double(m_award));
   m_scoreText = new cAnimatedText(0, element, "score");
   if (m_scoreText->getFont()) m_scoreText->setValue(data.playerScore, true);
   addTagged(m_scoreText, "score");
@@ -190,11 +190,11 @@ void cTournamentWin::payShareBonus(std::int32_t buttonId) {
   guiObject* button = findGuiObject(buttonId);
   // Each button pays once, however often its share reports success.
   if (!button || !button->m_enabled) return;
-  m_award += m_socialBonus;
+  m_award = currency::sum(m_award, m_socialBonus);
   if (m_awardText && m_awardText->getFont()) m_awardText->setValue(m_award, true);
   m_guiManager->setEnabled(buttonId, false);
   if (cGameState* state = cGameState::getInstance()) {
-    state->setStars(state->getStars() + m_socialBonus);
+    currency::earn(ePlayerCurrency::kStars, m_socialBonus);
     state->saveGame();
   }
 }

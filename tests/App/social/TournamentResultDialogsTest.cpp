@@ -5,6 +5,8 @@
 // dialog's check box and its play button, and a layout without the dialog.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <memory>
 #include <string>
 
@@ -191,6 +193,17 @@ TEST_F(TournamentResultDialogsInGame, WinPaysEachShareOnceAndShowsThePlaceMedal)
   ASSERT_NE(show<cTournamentWin>(tournamentNotificationKind::win, data(10, 5, 0)), nullptr);
   EXPECT_FALSE(m_game->findWidget(kNotificationLayout, "place_icon"));
   EXPECT_EQ(text("btnfacebook"), "+0");
+  ASSERT_TRUE(click("btnleft"));
+
+  // An award at the top of the range and a player at the star limit: the
+  // bonus and the sums saturate, never wrap.
+  state->setStars(INT_MAX - 1);
+  dialog = show<cTournamentWin>(tournamentNotificationKind::win, data(10, 1, INT_MAX));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getSocialBonus(), INT_MAX / 10);
+  ASSERT_TRUE(click("btnfacebook"));
+  EXPECT_EQ(state->getStars(), INT_MAX);
+  EXPECT_EQ(dialog->getAward(), INT_MAX);
 }
 
 TEST_F(TournamentResultDialogsInGame, LeadNamesTheFriendPassedAndSharesWithoutClosing) {

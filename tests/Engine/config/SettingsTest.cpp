@@ -203,6 +203,23 @@ TEST_F(SettingsTest, AFileCutInHalfKeepsWhatItHeldAndIsSetAside) {
   EXPECT_FALSE(fs::exists(user() / "sys" / "settings.xml.bad"));
 }
 
+// A full disk while saving: the failure is reported and the last good file
+// stays whole, so the next start still finds the nickname.
+TEST_F(SettingsTest, ASaveOnAFullDiskFailsAndKeepsTheLastFile) {
+  cSettings s("sys/settings.xml");
+  s.setString("user", "nickname", "Ada");
+  s.save();
+  const std::string before = readFile(user() / "sys" / "settings.xml");
+  s.setString("user", "nickname", std::string(2000, 'x'));
+  {
+    test::DiskFullAt full(before.size() + 100);
+    EXPECT_ANY_THROW(s.save());
+  }
+  EXPECT_EQ(readFile(user() / "sys" / "settings.xml"), before);
+  EXPECT_FALSE(fs::exists(user() / "sys" / "settings.xml.tmp"));
+  EXPECT_NE(savedText().find(L"nickname=\"Ada\""), std::wstring::npos);
+}
+
 TEST_F(SettingsTest, AFailedSaveInTheDestructorIsLoggedNotThrown) {
   // A folder where the file should go makes the create fail, even for root.
   fs::create_directories(user() / "sys" / "settings.xml");

@@ -279,15 +279,48 @@ TEST_F(UserFolderLinks, WritesAndMovesReplaceTheLinkWithTheGamesOwn) {
 
 TEST_F(UserFolderLinks, OpeningAnExistingFileAndDeletingRefuseALinkOnTheWay) {
   m_fm.reset();
-  start();  // indexes note.txt, a link to a file, as a user file
+  start();  // leaves note.txt, a link to a file, out of the index
   EXPECT_FALSE(m_fm->deleteFile("profiles/00000001.xml"));
   EXPECT_THROW(delete m_fm->openWrite("note.txt", false), Engine::cError);
-  EXPECT_THROW(delete m_fm->openRead("note.txt", kFileAccessRead | kFileAccessWrite), Engine::cError);
+  EXPECT_EQ(m_fm->openRead("note.txt", kFileAccessRead | kFileAccessWrite), nullptr);
   EXPECT_THROW(m_fm->moveFile("profiles/00000001.xml", "taken.xml"), Engine::cError);
   expectOutsideUntouched();
   // Deleting the name of a link deletes the link, never what it names.
   EXPECT_TRUE(m_fm->deleteFile("note.txt"));
   EXPECT_FALSE(fs::is_symlink(m_user / "note.txt"));
+  expectOutsideUntouched();
+}
+
+// Reading never follows a link planted in the user folder: links found at
+// the start are left out of the index with a warning, and a file swapped for
+// a link while the game runs is refused when it is opened.
+TEST_F(UserFolderLinks, ReadsNeverFollowAPlantedLink) {
+  writeFile(m_outside / "settings.xml", "outside settings");
+  writeFile(m_outside / "linked.pack", "not a pack");
+  fs::create_directories(m_user / "sys");
+  fs::create_symlink(m_outside / "settings.xml", m_user / "sys" / "settings.xml");
+  fs::create_symlink(m_outside / "linked.pack", m_user / "linked.pack");
+  writeFile(m_user / "events.xml", "game events");
+  m_fm.reset();
+  start();
+  const char* planted[] = {"note.txt", "profiles/00000001.xml", "sys/settings.xml"};
+  for (const char* name : planted) {
+    EXPECT_FALSE(m_fm->fileExists(name)) << name;
+    EXPECT_EQ(content(name), "<null>") << name;
+  }
+  for (const char* link : {"note.txt", "profiles", "sys/settings.xml", "linked.pack"})
+    EXPECT_NE(m_log.find("(WW) '" + (m_user / link).string() + "' in the user folder is a link"),
+              std::string::npos)
+        << link;
+  std::vector<std::string> listed;
+  m_fm->listUserFolder("", listed);
+  EXPECT_EQ(listed, std::vector<std::string>{"events.xml"});
+
+  // Swapped for a link after the start: the indexed name is refused.
+  EXPECT_EQ(content("events.xml"), "game events");
+  fs::remove(m_user / "events.xml");
+  fs::create_symlink(m_outside / "secret.txt", m_user / "events.xml");
+  EXPECT_THROW(delete m_fm->openRead("events.xml"), Engine::cError);
   expectOutsideUntouched();
 }
 

@@ -71,6 +71,28 @@ TEST_F(CrashDumpTest, SmallReportReplacesTheLastAndKeepsOnlyModulesOnTheStack) {
     EXPECT_NE(line.find("(on the stack)"), std::string::npos) << line;
 }
 
+// A name planted where the report goes (a link to another file, or a second
+// name of one) is replaced by a new report; the other file keeps its bytes.
+TEST_F(CrashDumpTest, APlantedLinkOrSecondNameIsNeitherFollowedNorEmptied) {
+  for (const bool symbolic : {true, false}) {
+    SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+    const fs::path victim = m_dir.path() / "victim.txt";
+    std::ofstream(victim) << "precious";
+    fs::remove("MiniDump.dmp");
+    if (symbolic)
+      fs::create_symlink(victim, "MiniDump.dmp");
+    else
+      fs::create_hard_link(victim, "MiniDump.dmp");
+    testing::internal::CaptureStdout();
+    Engine::writeMiniDump(nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Minidump created."), std::string::npos);
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_FALSE(fs::is_symlink("MiniDump.dmp"));
+    EXPECT_NE(readFile(m_dir.path() / "MiniDump.dmp").find("Crash report"), std::string::npos);
+    fs::remove(victim);
+  }
+}
+
 TEST_F(CrashDumpTest, CallbackRefusesMissingItems) {
   bool write = true;
   pf::CrashModule module{"/lib/x.so", true};

@@ -86,6 +86,27 @@ TEST_F(ProfileFiles, EveryValueTypeRoundTripsThroughTheFile) {
   expectEveryType();
 }
 
+// Values the store writes in full (64-bit Long and ULong, infinite Float and
+// Double) read back as written, not as 0.
+TEST_F(ProfileFiles, WideAndInfiniteNumbersReadBackAsWritten) {
+  const float inf = std::numeric_limits<float>::infinity();
+  open("P");
+  cProfile::setValue<long>("big", 1L << 40);
+  cProfile::setValue<long>("small", -(1L << 40));
+  cProfile::setValue<unsigned long>("huge", 18446744073709551615ul);
+  cProfile::setValue<float>("up", inf);
+  cProfile::setValue<float>("down", -inf);
+  cProfile::setValue<double>("far", -std::numeric_limits<double>::infinity());
+  restart();
+  open("P");
+  EXPECT_EQ(cProfile::getValue<long>("big"), 1L << 40);
+  EXPECT_EQ(cProfile::getValue<long>("small"), -(1L << 40));
+  EXPECT_EQ(cProfile::getValue<unsigned long>("huge"), 18446744073709551615ul);
+  EXPECT_EQ(cProfile::getValue<float>("up"), inf);
+  EXPECT_EQ(cProfile::getValue<float>("down"), -inf);
+  EXPECT_EQ(cProfile::getValue<double>("far"), -std::numeric_limits<double>::infinity());
+}
+
 TEST_F(ProfileFiles, NumbersAreStoredWithADecimalPointUnderACommaLocale) {
   test::CommaDecimalLocale german;
   ASSERT_TRUE(german.active()) << "de_DE.UTF-8 is missing: run scripts/install-deps.sh";

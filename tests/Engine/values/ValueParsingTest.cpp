@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <locale>
 
 #include "Engine/TextUtils.h"
@@ -91,9 +92,16 @@ TEST(ValueParsing, UnsignedRows) {
       [](unsigned short& v, const std::wstring& t) { parseUShortW(v, t); }, (unsigned short)9);
 }
 
-TEST(ValueParsing, LongRowsKeep32BitRanges) {
+// Long and ULong values are written whole by the profile store, so they read
+// back whole; texts of the old 32-bit range read as they always did.
+TEST(ValueParsing, LongRowsReadTheWholeRange) {
   checkRows<long>(
-      {{L"2147483647", true, 2147483647L}, {L"2147483648", false, 0}},
+      {{L"2147483647", true, 2147483647L},
+       {L"2147483648", true, 2147483648L},
+       {L"-2147483649", true, -2147483649L},
+       {L"9223372036854775807", true, 9223372036854775807L},
+       {L"9223372036854775808", false, 0},
+       {L"-9223372036854775808", true, (-9223372036854775807L - 1)}},
       [](long& v, const std::wstring& t) { parseLongW(v, t); }, 5L);
   checkRows<long long>(
       {{L"9223372036854775807", true, 9223372036854775807LL},
@@ -112,9 +120,16 @@ TEST(ValueParsing, ULongHexOnlyWithLowerCasePrefixAtStart) {
        {L" 0xFF", true, 0ul},
        {L"0x", false, 0},
        {L"0xFFFFFFFF", true, 4294967295ul},
-       {L"0x100000000", false, 0},
+       {L"0x100000000", true, 4294967296ul},
+       {L"0xFFFFFFFFFFFFFFFF", true, 18446744073709551615ul},
+       {L"0x10000000000000000", false, 0},
        {L"4294967295", true, 4294967295ul},
-       {L"-1", true, 4294967295ul}},
+       {L"4294967296", true, 4294967296ul},
+       {L"18446744073709551615", true, 18446744073709551615ul},
+       {L"18446744073709551616", false, 0},
+       {L"-1", true, 4294967295ul},
+       {L"-4294967295", true, 1ul},
+       {L"-4294967296", false, 0}},
       [](unsigned long& v, const std::wstring& t) { parseULongW(v, t); }, 77ul);
   unsigned long narrow = 77;
   EXPECT_EQ(parseULong(narrow, "zz"), 77ul);
@@ -134,7 +149,10 @@ TEST(ValueParsing, FloatRows) {
        {L"5em", false, 0},
        {L".", false, 0},
        {L"-", false, 0},
-       {L"inf", false, 0},
+       {L"inf", true, std::numeric_limits<float>::infinity()},
+       {L"-inf", true, -std::numeric_limits<float>::infinity()},
+       {L"+Infinity", true, std::numeric_limits<float>::infinity()},
+       {L"in", false, 0},
        {L"nan", false, 0},
        {L"1e40", false, 0},
        {L"1E3", true, 1000.0f},
@@ -142,7 +160,10 @@ TEST(ValueParsing, FloatRows) {
        {L"", false, 0}},
       [](float& v, const std::wstring& t) { parseFloatW(v, t); }, -9.0f);
   checkRows<double>(
-      {{L"0.1", true, 0.1}, {L"1e308", true, 1e308}, {L"1e309", false, 0}},
+      {{L"0.1", true, 0.1},
+       {L"1e308", true, 1e308},
+       {L"1e309", false, 0},
+       {L"-inf", true, -std::numeric_limits<double>::infinity()}},
       [](double& v, const std::wstring& t) { parseDoubleW(v, t); }, -9.0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Engine/FileSeam.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cError.h"
 #include "Engine/cResource.h"
@@ -10,7 +11,7 @@
 namespace Engine::profileFiles {
 
 namespace {
-constexpr const char* kTempSuffix = ".tmp";  // a file being written, renamed when complete
+constexpr const char* kTempSuffix = fileSeam::kReplaceSuffix;  // a file being written
 }
 
 bool readBytes(const std::string& name, std::string& bytes) {
@@ -53,20 +54,7 @@ void dropCached(const std::string& name) {
 }
 
 void replaceFile(const std::string& name, const std::string& bytes) {
-  iFileManager* files = iFileManager::getInstance();
-  if (!files) throw cError("No file manager to write \"" + name + "\".");
-  const std::string temp = name + kTempSuffix;
-  try {
-    std::unique_ptr<iFile> file(files->openWrite(temp, true));
-    const auto size = static_cast<std::uint32_t>(bytes.size());
-    if (file->write(bytes.data(), size) != size) throw cError("Can't write file \"" + temp + "\".");
-    file->close();
-    dropCached(name);
-    files->moveFile(temp, name);
-  } catch (...) {
-    files->deleteFile(temp);
-    throw;
-  }
+  fileSeam::replaceWholeFile(name, bytes.data(), bytes.size());
 }
 
 void writeWithBackup(const std::string& name, const std::string& text, const DocumentCheck& check) {

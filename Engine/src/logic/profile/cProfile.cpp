@@ -23,11 +23,11 @@
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cXML.h"
+#include "Engine/iAchievementsSystem.h"
 #include "Engine/iConstants.h"
 #include "Engine/iFileManager.h"
 #include "file/AppFolderName.h"
 #include "logic/profile/ProfileFiles.h"
-#include "Engine/iAchievementsSystem.h"
 
 namespace Engine {
 
@@ -180,7 +180,8 @@ void cProfile::registerNewProfile() {
 void cProfile::readProfileList(iXML& list) {
   unsigned long next = m_nextId;
   parseULongW(next, list.getAttribute("NextID"));
-  m_nextId = std::uint32_t(next);
+  // Identifiers are 32-bit: a larger number is not one of ours.
+  if (next <= 0xFFFFFFFFul) m_nextId = std::uint32_t(next);
   m_currentUser = wideToUtf8(list.getAttribute("CurrentUser"));
   parseBoolW(m_nowPlaying, list.getAttribute("NowPlaying"));
   const int count = list.getChildCount();
@@ -189,6 +190,7 @@ void cProfile::readProfileList(iXML& list) {
     if (!list.getChildAt(i, child, nullptr) || !child) break;
     unsigned long id = 0;
     parseULongW(id, child->getAttribute("ID"));
+    if (id > 0xFFFFFFFFul) id = 0;
     m_headers.emplace(wideToUtf8(child->getAttribute("Name")), std::uint32_t(id));
   }
   m_listChanged = false;
@@ -217,6 +219,7 @@ bool cProfile::readProfileListWithRecovery(const std::string& folder) {
       if (!saved->getChildAt(i, child, nullptr) || !child) break;
       unsigned long id = 0;
       parseULongW(id, child->getAttribute("ID"));
+      if (id > 0xFFFFFFFFul) id = 0;
       const std::string file = folder + profileIdToText(std::uint32_t(id)) + ".xml";
       hasFiles = profileFiles::exists(file) || profileFiles::exists(file + kBackupSuffix);
     }
