@@ -301,7 +301,6 @@ void deleteGameObjects() {
   delete getRateMe();
   setRateMe(nullptr);
   deleteGameState();
-  deleteDefectiveProfileDialog();
   delete cGameSoundManager::getInstance();
   delete cEventManager::getInstance();
   setEventPlaceSource(nullptr);

@@ -14,6 +14,7 @@
 #include "Engine/cProfile.h"
 #include "Events/Notifications/cNotification.h"
 #include "Events/cEventManager.h"
+#include "Menus/cDefectiveProfileDlg.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/Supplies.h"
 #include "Progress/TowersHierarchyMap.h"
@@ -85,6 +86,8 @@ void deleteGameState() {
   delete cSuppliesControl::getInstance();
   delete cNotification::getInstance();
   delete cGameState::getInstance();
+  // The notice of a damaged profile list goes with the state it was about.
+  deleteDefectiveProfileDialog();
   // The profile object saves itself as it goes.
   deleteProfile(false);
   unloadTowersHierarchy();
@@ -106,6 +109,7 @@ void saveGameState() {
 void reloadGameState() {
   delete cNotification::getInstance();
   delete cGameState::getInstance();
+  deleteDefectiveProfileDialog();
   // What the old profile held in memory is not written over the new one.
   deleteProfile(true);
   try {

@@ -5,12 +5,13 @@
 #include "Battle/ConstructionsLink.h"
 #include "Battle/cBarbWire.h"
 #include "Battle/cBaseBarbWire.h"
-#include "Battle/cEngineer.h"
 #include "Battle/cCrossroadZone.h"
+#include "Battle/cEngineer.h"
 #include "Battle/cEngineeringConstruction.h"
 #include "Battle/cHedgehog.h"
 #include "Battle/cHedgehogPushChain.h"
 #include "Battle/iCollisionObject.h"
+#include "BattleUi/cHealthBar.h"
 #include "Enemies/EnemyConstructionsLink.h"
 #include "Enemies/cEnemyBase.h"
 #include "Engine/cSound.h"
@@ -29,7 +30,7 @@ bool nearBridgeEnd(iCollisionObject* object) {
 }
 }  // namespace
 
-cConstructionsManager::cConstructionsManager() {
+cConstructionsManager::cConstructionsManager() : m_healthBar(std::make_unique<cHealthBar>()) {
   fillEnemyLink();
   fillWreckLink();
   fillTowersLink();
@@ -57,8 +58,7 @@ void cConstructionsManager::fillEnemyLink() {
   link.processContacts = [this](iCollisionObject* o, const Engine::cVector2& direction) {
     processContacts(o, direction);
   };
-  link.findBarbWireAt = [this](const Engine::cVector2& position, float radius,
-                               sWireContact* out) {
+  link.findBarbWireAt = [this](const Engine::cVector2& position, float radius, sWireContact* out) {
     cEngineeringConstruction* found =
         findConstructionAt(position, radius, cEngineeringConstruction::kBarbWireBit, 0);
     auto* wire = dynamic_cast<cBaseBarbWire*>(found);
@@ -127,7 +127,8 @@ void cConstructionsManager::fillTowersLink() {
   };
   link.onConstructionRemoved = [](int towerId, cEngineeringConstruction* construction) {
     cTowersManager* towers = cTowersManager::getInstance();
-    if (auto* engineer = dynamic_cast<cEngineer*>(towers ? towers->findTowerById(towerId) : nullptr))
+    if (auto* engineer =
+            dynamic_cast<cEngineer*>(towers ? towers->findTowerById(towerId) : nullptr))
       engineer->onConstructionRemoved(construction);
   };
 }
@@ -158,7 +159,6 @@ void cConstructionsManager::update(float dt) {
 }
 
 void cConstructionsManager::draw(bool underBridges) {
-  const ConstructionsLink& link = constructionsLink();
   for (cEngineeringConstruction* construction : m_constructions) {
     if (construction->isUnderBridge() != underBridges) continue;
     construction->draw();
@@ -166,9 +166,9 @@ void cConstructionsManager::draw(bool underBridges) {
     auto* hedgehog = dynamic_cast<cHedgehog*>(construction);
     if (!hedgehog) continue;
     const float fraction = hedgehog->getHealthPercent() / 100.0f;
-    if (fraction < 1.0f && link.drawHealthBar) {
+    if (fraction < 1.0f) {
       const Engine::cVector2& p = hedgehog->getConstructionPosition();
-      link.drawHealthBar(Engine::cVector2(p.x, p.y - kHealthBarLift), fraction);
+      m_healthBar->drawBar(Engine::cVector2(p.x, p.y - kHealthBarLift), fraction);
     }
   }
   if (!underBridges)
@@ -341,8 +341,7 @@ void cConstructionsManager::releaseCrossroad(iCollisionObject* object) {
 }
 
 cEngineeringConstruction* cConstructionsManager::findConstructionAt(const Engine::cVector2& point,
-                                                                    float radius,
-                                                                    int includeKinds,
+                                                                    float radius, int includeKinds,
                                                                     int excludeKinds) {
   for (cEngineeringConstruction* construction : m_constructions) {
     const int kind = construction->getKind();
@@ -355,8 +354,7 @@ cEngineeringConstruction* cConstructionsManager::findConstructionAt(const Engine
 void cConstructionsManager::collectCollisionObjectsInRange(const Engine::cVector2& point,
                                                            float range,
                                                            std::vector<iCollisionObject*>& out,
-                                                           bool firstOnly,
-                                                           iCollisionObject* skip) {
+                                                           bool firstOnly, iCollisionObject* skip) {
   for (iCollisionObject* object : m_collisionObjects) {
     if (object == skip) continue;
     const Engine::cVector2* p = object->getPosition();

@@ -1,10 +1,10 @@
 #include "Battle/cWave.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cEngineeringConstruction.h"
-#include "Battle/iCollisionObject.h"
 #include "Battle/cWaveTrails.h"
 #include "Battle/iCollisionObject.h"
 #include "Battle/iWaveSpawner.h"
@@ -18,9 +18,16 @@
 
 namespace {
 
-void readFactor(Engine::iXML* node, const char* name, float& out) {
+// A factor is a finite number, not below 0; health and movement factors
+// above 0 (a unit without either would never die or never leave its
+// entry). Anything else is reported and read as 1.
+void readFactor(Engine::iXML* node, const char* name, float& out, bool mustBePositive = false) {
   out = 1.0f;
   Engine::parseFloat(out, node->getAttributeUtf8(name));
+  const bool valid = std::isfinite(out) && (mustBePositive ? out > 0.0f : out >= 0.0f);
+  if (valid) return;
+  Engine::debugPrint("(WW) cWave: %s %f read as 1", name, double(out));
+  out = 1.0f;
 }
 
 }  // namespace
@@ -53,10 +60,10 @@ void cWave::load(Engine::iXML* waveElement) {
     Engine::parseFloat(group.deltaTime, node->getAttributeUtf8("delta_time"));
     sWaveModifiers& file = group.fileModifiers;
     readFactor(node, "factor_money", file.money);
-    readFactor(node, "factor_speed_move", file.speedMove);
+    readFactor(node, "factor_speed_move", file.speedMove, true);
     readFactor(node, "factor_speed_attack", file.speedAttack);
     readFactor(node, "factor_hit_power", file.hitPower);
-    readFactor(node, "factor_health", file.health);
+    readFactor(node, "factor_health", file.health, true);
     readFactor(node, "factor_perk", file.perk);
     file.isBoss = group.fileBoss != 0 ? 1u : 0u;
     group.modifiers = file;

@@ -363,8 +363,9 @@ void cWorld::loadPaths(Engine::iXML* background) {
     sMissionLevel::sPath record;
     cPath* path = readPath(node, record);
     m_level.paths.push_back(record);
-    // A curve needs 4 base points; fewer build no samples and the path goes.
-    if (record.points.size() < 4 || path->getSampleCount() == 0) {
+    // A curve needs 3 base points (the editor draws one from there on);
+    // fewer build no samples and the path goes.
+    if (path->getSampleCount() == 0) {
       Engine::debugPrint("(WW) cWorld: path %d has too few points; dropped", record.id);
       delete path;
       return;

@@ -4,6 +4,7 @@
 // a fixed order, so a battle with a fixed seed replays exactly.
 #include "Enemies/cEnemyBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Enemies/EnemyBattleLink.h"
@@ -36,6 +37,8 @@ unsigned s_shootCounters[cEnemyBase::kUnitIdCount] = {};
 // The money at which achievement 12 completes.
 constexpr int kRichMoney = 10000;
 constexpr int kRichAchievement = 12;
+// Rewards are paid into the int battle money.
+constexpr std::uint32_t kMaxReward = 2147483647u;
 
 void playSound(const char* name) {
   if (cGameSoundManager* sounds = cGameSoundManager::getInstance()) sounds->play(name, false);
@@ -91,7 +94,11 @@ cEnemyBase::~cEnemyBase() {
   delete m_smokeEmitter;
 }
 
-int cEnemyBase::getHealthPercent() { return int(std::ceil(m_health * 100.0f / m_maxHealth)); }
+int cEnemyBase::getHealthPercent() {
+  // A unit file may give no health at all: such a unit has none left.
+  if (!(m_maxHealth > 0.0f)) return 0;
+  return int(std::ceil(m_health * 100.0f / m_maxHealth));
+}
 
 void cEnemyBase::initPathDeviation() {
   float d = 10.0f;
@@ -104,6 +111,7 @@ void cEnemyBase::initPathDeviation() {
 void cEnemyBase::loadParams(std::uint32_t color) {
   Engine::iXML* n = m_node;
   Engine::parseUIntW(m_money, n->getAttribute("money"));
+  m_money = std::min(m_money, kMaxReward);
   Engine::parseFloatW(m_baseSpeed, n->getAttribute("speed"));
   m_speed = m_baseSpeed;
   Engine::parseFloatW(m_health, n->getAttribute("health"));
@@ -186,8 +194,11 @@ void cEnemyBase::applyWaveModifiers(const sWaveModifiers& m) {
   m_maxHealth = m_health;
   m_isBoss = m.isBoss != 0;
   // The reward grows with the wave but never drops below the file's value.
-  const std::uint32_t money = std::uint32_t(std::trunc(float(m_money) * m.health * m.money + 0.5f));
-  if (money >= m_money) m_money = money;
+  // A factor product that is negative or not a number keeps the file's value;
+  // a huge one stops at what the battle money can take.
+  const float money = std::trunc(float(m_money) * m.health * m.money + 0.5f);
+  if (money > float(m_money))
+    m_money = money >= float(kMaxReward) ? kMaxReward : std::uint32_t(money);
   if (m_troopCarrier) m_troopCarrier->storeWaveModifiers(m);
   for (cCannon* cannon : m_cannons) cannon->applyModifiers(m);
 }

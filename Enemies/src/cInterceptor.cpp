@@ -8,7 +8,6 @@
 
 #include <cmath>
 
-#include "Towers/Explosions.h"
 #include "Enemies/InterceptorTowersLink.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cAircraftShadow.h"
@@ -28,6 +27,7 @@
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/path/cPath.h"
 #include "Gfx/sprite/gfxSprite.h"
+#include "Towers/Explosions.h"
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -55,7 +55,8 @@ void playSoundResource(const std::string& name) {
 }
 
 void spawnEffect(const char* name, const Engine::cVector2& at) {
-  if (cExplodingManager* particles = getExplodingManager()) particles->spawnEffect(name, &at, false);
+  if (cExplodingManager* particles = getExplodingManager())
+    particles->spawnEffect(name, &at, false);
 }
 
 void writeValue(Engine::iFile* file, const void* value, unsigned size) { file->write(value, size); }
@@ -134,8 +135,7 @@ void cInterceptor::loadDefinition(Engine::iXML* definition) {
   Engine::parseFloatW(m_battleDistance, node->getAttribute("battle_distance"));
   m_maxHealth.parse(node->getAttribute("health"));
   m_health = m_maxHealth;
-  m_selfRadius =
-      float(m_sprite->getDisplayedWidth() + m_sprite->getDisplayedHeight()) * 0.25f;
+  m_selfRadius = float(m_sprite->getDisplayedWidth() + m_sprite->getDisplayedHeight()) * 0.25f;
   Engine::parseFloatW(m_selfRadius, node->getAttribute("self_radius"));
   m_crashShift.parse(node->getAttribute("explode_on_distance"));
   m_fallSpeed.parse(node->getAttribute("falling_speed"));
@@ -202,7 +202,9 @@ int cInterceptor::getHealthPercent() {
   return int(std::ceil(m_health[l] * 100.0f / m_maxHealth[l]));
 }
 
-float cInterceptor::updateSpeed(const float& dt) { return m_speedTween ? m_speedTween->step(dt) : 0.0f; }
+float cInterceptor::updateSpeed(const float& dt) {
+  return m_speedTween ? m_speedTween->step(dt) : 0.0f;
+}
 
 std::shared_ptr<cLinearTween> cInterceptor::accelerate(float target, float acceleration) {
   const float start = updateSpeed(0.0f);
@@ -464,8 +466,8 @@ void cInterceptor::stateStep(float dt) {
 
 void cInterceptor::crash() {
   if (m_crash.m_explode) {
-    applyExplosionDamage(m_crash.m_point.x, m_crash.m_point.y, m_crash.m_power,
-                         2.0f * m_selfRadius, m_crash.m_coefficients, 0.1f);
+    applyExplosionDamage(m_crash.m_point.x, m_crash.m_point.y, m_crash.m_power, 2.0f * m_selfRadius,
+                         m_crash.m_coefficients, 0.1f);
     if (!m_crash.m_hedgehog) spawnEffect("aircraft_hit_ground", m_crash.m_point);
   }
   if (m_crash.m_hedgehog && m_crash.m_path)
@@ -474,8 +476,8 @@ void cInterceptor::crash() {
   m_finished = true;
   spawnEffect("parts_fighter", m_position);
   if (cExplodingManager* particles = getExplodingManager())
-    if (cEmitter* emitter = particles->createExternalEmitter("exploding_technics", &m_position,
-                                                             false))
+    if (cEmitter* emitter =
+            particles->createExternalEmitter("exploding_technics", &m_position, false))
       m_emitters.push_back(emitter);
   playSoundResource(m_explosionSound);
 }
@@ -489,9 +491,8 @@ void cInterceptor::cannonStep(float dt) {
     if (cannon->getRole() == 0) {
       cannon->setTarget(target);
     } else if (cannon->getRole() == 1 && manager) {
-      cannon->setTarget(manager->findUnitNearestToExit(cannon->getPosition(),
-                                                       cannon->getAttackRadius(),
-                                                       cEnemyBase::kAircraft, true));
+      cannon->setTarget(manager->findUnitNearestToExit(
+          cannon->getPosition(), cannon->getAttackRadius(), cEnemyBase::kAircraft, true));
     }
     cannon->update(dt);
   }
@@ -513,11 +514,11 @@ void cInterceptor::copyStateFrom(cInterceptor* old) {
   m_state = old->m_state;
   m_nextState = old->m_nextState;
   m_targetAircraft = old->m_targetAircraft;
-  if (m_targetAircraft >= 0) {
-    cEnemyManager* manager = getEnemyManager();
-    if (!manager) return;
-    if (cAircraftBase* target = getTarget()) manager->setAircraftAimedBy(target, m_tower, true);
-  }
+  // Without an enemy manager there is no aircraft to mark; the flight is
+  // still taken over.
+  if (m_targetAircraft >= 0)
+    if (cEnemyManager* manager = getEnemyManager())
+      if (cAircraftBase* target = getTarget()) manager->setAircraftAimedBy(target, m_tower, true);
   m_speedTween = old->m_speedTween;
   m_position = old->m_position;
   m_prevPosition = old->m_prevPosition;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Battle/cSaveReader.h"
 #include "Enemies/EnemyTowersLink.h"
 #include "Enemies/InterceptorTowersLink.h"
 #include "Enemies/cAircraftBase.h"
@@ -14,7 +15,6 @@
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
-#include "Battle/cSaveReader.h"
 #include "Towers/TowerInterceptorsLink.h"
 #include "Towers/cBulletBase.h"
 #include "Towers/cBulletsManager.h"
@@ -66,8 +66,7 @@ bool cInterceptorsManager::checkRecord(cSaveReader& reader) {
     return false;
   if (present && !reader.skip(cInterceptor::kTweenSize)) return false;
   bool finished = false, glide = false, scale = false;
-  if (!reader.skip(24) || !reader.readBool(finished) || !reader.skip(12) ||
-      !reader.readBool(glide))
+  if (!reader.skip(24) || !reader.readBool(finished) || !reader.skip(12) || !reader.readBool(glide))
     return false;
   if (glide && !reader.skip(2 * cInterceptor::kTweenSize)) return false;
   if (!reader.skip(8) || !reader.readBool(scale)) return false;
@@ -108,7 +107,9 @@ void cInterceptorsManager::fillTowersLinks() {
   TowerInterceptorsLink& link = towerInterceptorsLink();
   link.available = [] { return true; };
   link.countInterceptors = [this](int towerId) { return int(m_interceptors.count(towerId)); };
-  link.createInterceptor = [this](int towerId, bool delayed) { createInterceptor(towerId, delayed); };
+  link.createInterceptor = [this](int towerId, bool delayed) {
+    createInterceptor(towerId, delayed);
+  };
   link.moveInterceptors = [this](int from, int to) { rebuildTowerInterceptors(from, to); };
   link.removeInterceptors = [this](int towerId) { removeTowerInterceptors(towerId); };
   link.detachInterceptors = [this](int towerId) { detachTowerInterceptors(towerId); };
@@ -150,7 +151,8 @@ void cInterceptorsManager::releaseInterceptors(int towerId, iTarget* aircraft) {
     cInterceptor* interceptor = it->second;
     if (interceptor->getTargetAircraftId() != id) continue;
     interceptor->setTarget(nullptr);
-    if (interceptor->m_state != cInterceptor::kFall) interceptor->m_nextState = cInterceptor::kReturn;
+    if (interceptor->m_state != cInterceptor::kFall)
+      interceptor->m_nextState = cInterceptor::kReturn;
   }
 }
 
@@ -243,7 +245,8 @@ void cInterceptorsManager::setTarget(int towerId, cAircraftBase* aircraft, const
     cInterceptor* interceptor = it->second;
     if (interceptor->getTargetAircraftId() != aircraft->getTargetId()) continue;
     interceptor->setTarget(nullptr);
-    if (interceptor->m_state != cInterceptor::kFall) interceptor->m_nextState = cInterceptor::kReturn;
+    if (interceptor->m_state != cInterceptor::kFall)
+      interceptor->m_nextState = cInterceptor::kReturn;
     enemies->setAircraftAimedBy(aircraft, -1, false);
   }
 }
@@ -287,10 +290,12 @@ void cInterceptorsManager::rebuildTowerInterceptors(int oldTowerId, int newTower
     moved.push_back(fresh);
   }
   m_interceptors.erase(oldTowerId);
+  // The planes a higher level adds are filed first, the moved ones after
+  // them: dispatch, lookups, updates and drawing take them in that order.
   const unsigned wanted = info.node->getPlanes(info.level % 3);
-  for (cInterceptor* interceptor : moved) file(newTowerId, interceptor);
   for (unsigned n = unsigned(moved.size()); n < wanted; ++n)
     createInterceptor(newTowerId, n != moved.size());
+  for (cInterceptor* interceptor : moved) file(newTowerId, interceptor);
 }
 
 void cInterceptorsManager::update(float dt) {

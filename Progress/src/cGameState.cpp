@@ -162,8 +162,8 @@ void cGameState::removeCollectionHeroTower(const unsigned& index) {
 
 void cGameState::unlockAdditionalHeroSlot(const int& slotIndex, const int& slotCount) {
   // A count or index from a caller's data; more extra slots than this make no sense.
-  constexpr int kMaxExtraSlots = 64;
-  if (slotIndex < 0 || slotIndex >= kMaxExtraSlots) return;
+  constexpr int kMaxExtraSlots = kMaxAdditionalHeroSlots;
+  if (!isAdditionalHeroSlotIndex(slotIndex)) return;
   const char* name = getGameStateKeyName(GameStateKeys::kHeroTowersAdditional);
   std::string flags = getStringValue(name, "");
   if (flags.empty())

@@ -33,10 +33,7 @@ void cTowerHeroSlotBase::setTowerNode(cHeroTowerProperties* record) {
   m_towerNode = record;
   m_rankIcon = nullptr;
   m_heroIcon = nullptr;
-  if (record->m_type == -1) return;
-
-  const cTowersHierarchy* trees = getTowersHierarchy(record->m_world);
-  const cNode* node = trees ? trees->getRootNode(unsigned(record->m_type)) : nullptr;
+  const cNode* node = findRootNode(*record);
   if (!node) return;
   // Walk the branches taken; a filler or a position past the path is branch 0.
   for (int depth = 0; depth < record->m_depth; ++depth) {
@@ -61,6 +58,12 @@ void cTowerHeroSlotBase::setTowerNode(cHeroTowerProperties* record) {
   auto* frame = new gfxAnimation2(document.get(), "icon_game_frame");
   delete m_frameIcon;
   m_frameIcon = frame;
+}
+
+const cNode* cTowerHeroSlotBase::findRootNode(const cHeroTowerProperties& record) {
+  if (record.m_type < 0) return nullptr;
+  const cTowersHierarchy* trees = getTowersHierarchy(record.m_world);
+  return trees ? trees->getRootNode(unsigned(record.m_type)) : nullptr;
 }
 
 Engine::cVector2 cTowerHeroSlotBase::iconPoint(const Engine::cVector2& base,

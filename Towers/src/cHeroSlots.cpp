@@ -383,7 +383,9 @@ void cHeroSlots::completePurchase(int currency, std::int32_t price, std::int32_t
   const int extras = m_slotsTotal - m_slotsInUse;
   // Already bought, or a flag the data does not have: nothing to sell.
   std::string flags = additionalFlags();
-  if (flagIndex < 0 || flagIndex >= extras || flagBought(flags, flagIndex)) return;
+  if (flagIndex < 0 || flagIndex >= extras || !cGameState::isAdditionalHeroSlotIndex(flagIndex) ||
+      flagBought(flags, flagIndex))
+    return;
   if (stars)
     state->setStars(held - price);
   else

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "Enemies/cEnemyBase.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
-#include "Enemies/cEnemyBase.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/path/cPath.h"
@@ -20,9 +20,7 @@ Engine::cVector2 rotatedBy(const Engine::cVector2& v, float a) {
   return Engine::cVector2(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
-float distance(const Engine::cVector2& a, const Engine::cVector2& b) {
-  return (a - b).getLength();
-}
+float distance(const Engine::cVector2& a, const Engine::cVector2& b) { return (a - b).getLength(); }
 }  // namespace
 
 cKatysha::cKatysha(Engine::iXML* element, cTowerBase* tower) : cGun(element, tower) {
@@ -75,8 +73,8 @@ void cKatysha::launchShells(cEnemyBase* unit) {
   const float half = kSamplesPerUnit * m_blastRanges[m_level] * float(shells);
   m_areaPath = unit->getPath();
   const float flight = distance(unit->getPosition(), m_position) / m_shellSpeeds[m_level];
-  m_areaPosition = (flight + m_aimingTimes[m_level]) * unit->getSpeed() +
-                   unit->getPathProgress() - half;
+  m_areaPosition =
+      (flight + m_aimingTimes[m_level]) * unit->getSpeed() + unit->getPathProgress() - half;
   const float samples = m_areaPath ? float(m_areaPath->getSampleCount()) : 0.0f;
   if (m_areaPosition - half < 0.0f)
     m_areaPosition = half;
@@ -117,8 +115,8 @@ void cKatysha::launchShell(const Engine::cVector2& launch, const Engine::cVector
       if (speed > 0.0f) shell->setSpeed(speed);
     }
   }
-  if (cExplodingManager* particles = getExplodingManager(); particles &&
-                                                            !m_exhaustEffectName.empty()) {
+  if (cExplodingManager* particles = getExplodingManager();
+      particles && !m_exhaustEffectName.empty()) {
     if (cEmitter* effect = particles->spawnEffect(m_exhaustEffectName.c_str(), &exhaust, false))
       effect->setDirection(m_angle);
   }
@@ -163,8 +161,10 @@ void cKatysha::fireStep() {
 
 void cKatysha::draw(int part, float alpha) {
   cGun::draw(part, alpha);
-  if (!m_areaMarker || !m_salvoActive || m_salvoStep != 0) return;
+  if (!m_areaMarker) return;
   const float range = m_blastRanges[m_level];
+  m_areaMarker->setScale(2.0f * range / kMarkerEffectSize);
+  if (!m_salvoActive || m_salvoStep != 0) return;
   const int half = int(m_shells[m_level] / 2);
   for (int i = -half; i <= half; ++i) {
     Engine::cVector2 point;

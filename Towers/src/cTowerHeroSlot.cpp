@@ -62,6 +62,8 @@ void cTowerHeroSlot::setTowerNode(cHeroTowerProperties* record) {
     m_rankIcon = m_heroIcon = nullptr;
     return;
   }
+  // A type whose tree the record's world lacks shows no button either.
+  if (!findRootNode(*record)) return;
   m_currentPriceButton = m_priceButtons[record->m_type];
 }
 

@@ -4,15 +4,15 @@
 // every run.
 #include <gtest/gtest.h>
 
-#include "Battle/cHedgehog.h"
-#include "Engine/cResourceHandle.h"
-#include "Engine/cXML.h"
-
 #include <map>
 
+#include "Battle/cHedgehog.h"
 #include "Battle/cMissionManager.h"
 #include "Battle/cWave.h"
+#include "Battle/sWaveModifiers.h"
 #include "BattleFixture.h"
+#include "Engine/cResourceHandle.h"
+#include "Engine/cXML.h"
 
 namespace {
 
@@ -115,7 +115,8 @@ TEST_F(WaveTest, AVehicleOnTheEntryPointHoldsItsPathBack) {
 }
 
 TEST_F(WaveTest, AReleasedVehicleCrushesEveryConstructionOnItsEntryPoint) {
-  writeData("game/obstacles.xml", "<o><hedgehog hp=\"100\"><sprite rect=\"0,0,24,16\"/></hedgehog></o>");
+  writeData("game/obstacles.xml",
+            "<o><hedgehog hp=\"100\"><sprite rect=\"0,0,24,16\"/></hedgehog></o>");
   start(
       "<wave><enemies><g enemy_id=\"soldier\" path_id=\"1\" count=\"1\"/>"
       "<g enemy_id=\"light_tank\" path_id=\"2\" start_time=\"0.5\" count=\"1\"/></enemies></wave>");
@@ -130,7 +131,8 @@ TEST_F(WaveTest, AReleasedVehicleCrushesEveryConstructionOnItsEntryPoint) {
   tanks->getSample(0, &entry2);
   m_constructions->addConstruction(new cHedgehog(definition, entry1, nullptr, soldiers));
   m_constructions->addConstruction(new cHedgehog(definition, entry2, nullptr, tanks));
-  m_constructions->addConstruction(new cHedgehog(definition, entry2 + Engine::cVector2(4, 0), nullptr, tanks));
+  m_constructions->addConstruction(
+      new cHedgehog(definition, entry2 + Engine::cVector2(4, 0), nullptr, tanks));
   battletest::StandingVehicle tank(tanks, entry2, 14.0f);
   m_spawner->vehicle = &tank;
   m_world->startWave(0);
@@ -163,6 +165,48 @@ TEST_F(WaveTest, MarkersLearnOnlyOfGroupsStillToCome) {
   EXPECT_EQ(groups[2][0].unitKind, 2);
   EXPECT_FLOAT_EQ(groups[2][0].nextRelease, 6.0f);
   EXPECT_EQ(groups[9].size(), 1u);
+}
+
+// Factors from the file are finite and not negative; a unit needs health and
+// movement above 0. Anything else is read as 1 and reported.
+TEST_F(WaveTest, FactorsOutOfRangeAreReadAsOne) {
+  struct Row {
+    const char* attributes;
+    sWaveModifiers expected;
+  };
+  auto factors = [](float speedMove, float speedAttack, float hitPower, float health, float perk,
+                    float money) {
+    return sWaveModifiers{speedMove, speedAttack, hitPower, health, perk, money, 0};
+  };
+  const Row rows[] = {
+      {"factor_money=\"0\" factor_hit_power=\"0\" factor_speed_attack=\"0\" factor_perk=\"0\"",
+       factors(1, 0, 0, 1, 0, 0)},
+      {"factor_health=\"0\" factor_speed_move=\"0\"", factors(1, 1, 1, 1, 1, 1)},
+      {"factor_health=\"-3\" factor_money=\"-1\" factor_perk=\"-2\"", factors(1, 1, 1, 1, 1, 1)},
+      {"factor_health=\"inf\" factor_speed_move=\"nan\" factor_money=\"1e39\"",
+       factors(1, 1, 1, 1, 1, 1)},
+      {"factor_health=\"2.5\" factor_money=\"3\"", factors(1, 1, 1, 2.5f, 1, 3)},
+  };
+  std::string groups;
+  for (const Row& row : rows)
+    groups +=
+        "<g enemy_id=\"soldier\" path_id=\"1\" count=\"1\" " + std::string(row.attributes) + "/>";
+  start("<wave><enemies>" + groups + "</enemies></wave>");
+  const cWave* wave = m_world->getMissionManager()->getWave(0);
+  ASSERT_NE(wave, nullptr);
+  ASSERT_EQ(wave->getGroups().size(), std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const sWaveModifiers& got = wave->getGroups()[i].fileModifiers;
+    const sWaveModifiers& want = rows[i].expected;
+    SCOPED_TRACE(rows[i].attributes);
+    EXPECT_EQ(got.speedMove, want.speedMove);
+    EXPECT_EQ(got.speedAttack, want.speedAttack);
+    EXPECT_EQ(got.hitPower, want.hitPower);
+    EXPECT_EQ(got.health, want.health);
+    EXPECT_EQ(got.perk, want.perk);
+    EXPECT_EQ(got.money, want.money);
+  }
+  EXPECT_TRUE(logged("(WW) cWave: factor_health -3.000000 read as 1"));
 }
 
 TEST_F(WaveTest, WaveIndexWrapsUnlessATournamentRuns) {

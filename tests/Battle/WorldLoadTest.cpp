@@ -130,22 +130,27 @@ TEST_F(WorldLoadTest, TowerPlacesSnapAndCollect) {
   EXPECT_TRUE(centres.empty());
 }
 
-TEST_F(WorldLoadTest, PathsNeedFourPointsAndSatellitesAnOwner) {
-  const std::string bg = "<pathes>" + straightPath(1, 0, 100, 3) + straightPath(2, 0, 300, 4) +
-                         "</pathes><satellite_pathes>" +
+// Three points make a curve, as the level editor draws and saves it; two
+// make none and the path goes, with the satellite it held.
+TEST_F(WorldLoadTest, PathsNeedThreePointsAndSatellitesAnOwner) {
+  const std::string bg = "<pathes>" + straightPath(1, 0, 100, 2) + straightPath(2, 0, 300, 4) +
+                         straightPath(3, 0, 500, 3) + "</pathes><satellite_pathes>" +
                          straightPath(21, 0, 320, 4, " satellite_of=\"2\"") +
                          straightPath(11, 0, 120, 4, " satellite_of=\"1\"") + "</satellite_pathes>";
   start("<w>" + missionWith(bg) + "</w>");
   auto world = loadLevel();
-  ASSERT_EQ(world->getPaths().size(), 1u);
+  ASSERT_EQ(world->getPaths().size(), 2u);
   EXPECT_EQ(world->getPaths()[0]->getId(), 2);
+  ASSERT_NE(world->getPathById(3), nullptr);
+  EXPECT_GT(world->getPathById(3)->getSampleCount(), 0u);
   ASSERT_EQ(world->getPaths()[0]->getSatellites().size(), 1u);
   EXPECT_EQ(world->getPaths()[0]->getSatellites()[0]->getId(), 21);
   EXPECT_GT(world->getPaths()[0]->getSatellites()[0]->getSampleCount(), 0u);
   EXPECT_EQ(world->getPathById(1), nullptr);
+  EXPECT_TRUE(logged("(WW) cWorld: path 1 has too few points; dropped"));
   EXPECT_TRUE(logged("(EE) Path id 1 not found."));
   // The level keeps what the file said, dropped paths included.
-  EXPECT_EQ(world->getLevel().paths.size(), 2u);
+  EXPECT_EQ(world->getLevel().paths.size(), 3u);
   EXPECT_EQ(world->getLevel().satellites.size(), 2u);
   EXPECT_EQ(world->getLevel().satellites[1].satelliteOf, 1);
 }

@@ -88,6 +88,29 @@ TEST_F(EnemyUnitTest, WaveFactorsScaleSpeedHealthAndNeverLowerTheReward) {
   }
 }
 
+// Factors that reach a unit unchecked: a reward past the battle money's range
+// stops there, one that is not a number keeps the file's, and a unit left
+// without maximum health reports none.
+TEST_F(EnemyUnitTest, ExtremeFactorsKeepTheRewardAndHealthInRange) {
+  startBattle();
+  sWaveModifiers huge;
+  huge.health = 1e30f;
+  huge.money = 1e30f;
+  cEnemyBase* rich = spawn(2);
+  rich->applyWaveModifiers(huge);
+  EXPECT_EQ(rich->getMoney(), 2147483647u);
+  sWaveModifiers broken;
+  broken.money = std::nanf("");
+  cEnemyBase* plain = spawn(2);
+  plain->applyWaveModifiers(broken);
+  EXPECT_EQ(plain->getMoney(), 20u);
+  sWaveModifiers none;
+  none.health = 0.0f;
+  cEnemyBase* empty = spawn(2);
+  empty->applyWaveModifiers(none);
+  EXPECT_EQ(empty->getHealthPercent(), 0);
+}
+
 TEST_F(EnemyUnitTest, SlowRestartsOnAnEqualFactorDefenseOnlyOnALowerOne) {
   startBattle();
   cEnemyBase* unit = spawn(2);

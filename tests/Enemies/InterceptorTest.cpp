@@ -147,10 +147,12 @@ TEST_F(InterceptorFixture, AFallThatCannotArriveIsBoundedAndEndsWhereItIs) {
   const Engine::cVector2 stuck = plane->getPosition();
   EXPECT_GT(distanceBetween(plane->getCrash().m_point, stuck), 5.0f);
   EXPECT_TRUE(plane->getCrash().m_explode);
-  const float down = stepUntil([&] { return m_interceptors->getInterceptors().size() != 1 ||
-                                            m_interceptors->getInterceptors().begin()->second !=
-                                                plane; },
-                               70.0f);
+  const float down = stepUntil(
+      [&] {
+        return m_interceptors->getInterceptors().size() != 1 ||
+               m_interceptors->getInterceptors().begin()->second != plane;
+      },
+      70.0f);
   EXPECT_NEAR(down, 60.0f, 0.1f);
 }
 
@@ -170,12 +172,21 @@ TEST_F(InterceptorFixture, SellingDeletesDestructionDropsAndAnUpgradeMovesTheInt
   EXPECT_EQ(m_interceptors->collectTowerInterceptors(5).size(), 0u);
   const auto moved = m_interceptors->collectTowerInterceptors(6);
   ASSERT_EQ(moved.size(), 2u);
-  cInterceptor* heir = moved.begin()->second;
+  // The plane the new level adds comes first, undelayed, then the one moved.
+  cInterceptor* added = moved.begin()->second;
+  cInterceptor* heir = std::next(moved.begin())->second;
+  EXPECT_FALSE(added->m_delayedLaunch);
+  EXPECT_EQ(added->m_nextState, cInterceptor::kLaunch);
   EXPECT_EQ(heir->m_state, cInterceptor::kPatrol);
   EXPECT_EQ(heir->getPosition().x, at.x);
   EXPECT_EQ(heir->getPosition().y, at.y);
   EXPECT_EQ(heir->getHealth(), 100.0f);  // level 0's health carried to level 1
-  EXPECT_FALSE(std::next(moved.begin())->second->m_delayedLaunch);
+  // An aircraft comes by: the idle plane first in the tower's order takes it.
+  cEnemyBase* unit = spawn(interceptorUnitId("fighter"), 1, 150.0f);
+  m_interceptors->setTarget(6, static_cast<cAircraftBase*>(unit), false);
+  EXPECT_GE(added->getTargetAircraftId(), 0);
+  EXPECT_EQ(heir->getTargetAircraftId(), -1);
+  m_interceptors->setTarget(6, static_cast<cAircraftBase*>(unit), true);
 
   m_interceptors->detachTowerInterceptors(6);
   for (auto& entry : m_interceptors->collectTowerInterceptors(6))
@@ -183,6 +194,35 @@ TEST_F(InterceptorFixture, SellingDeletesDestructionDropsAndAnUpgradeMovesTheInt
   m_interceptors->removeTowerInterceptors(8);
   EXPECT_EQ(m_interceptors->collectTowerInterceptors(8).size(), 0u);
   EXPECT_EQ(m_interceptors->getInterceptors().size(), 2u);
+}
+
+// A plane chasing an aircraft moves to the upgraded tower with its flight
+// even when the enemies are gone (no enemy manager to tell).
+TEST_F(InterceptorFixture, AnUpgradeWithoutEnemiesStillMovesTheFlight) {
+  startInterceptors(controlTowerType("control_a") + controlTowerType("control_b"));
+  addTower(5, {300, 200});
+  cInterceptor* plane = m_interceptors->createInterceptor(5, false);
+  stepUntil([&] { return plane->m_state == cInterceptor::kPatrol; });
+  cEnemyBase* unit = spawn(interceptorUnitId("fighter"), 1, 150.0f);
+  step();
+  m_interceptors->setTarget(5, static_cast<cAircraftBase*>(unit), false);
+  ASSERT_GE(plane->getTargetAircraftId(), 0);
+  stepUntil([&] { return false; }, 0.5f);
+  const Engine::cVector2 at = plane->getPosition();
+  const int state = plane->m_state;
+  const float health = plane->getHealth();
+  delete cEnemyManager::getInstance();
+  m_manager = nullptr;
+
+  addTower(6, {300, 200}, "a", 1);
+  m_interceptors->rebuildTowerInterceptors(5, 6);
+  const auto moved = m_interceptors->collectTowerInterceptors(6);
+  ASSERT_EQ(moved.size(), 2u);
+  cInterceptor* heir = std::next(moved.begin())->second;
+  EXPECT_EQ(heir->getPosition().x, at.x);
+  EXPECT_EQ(heir->getPosition().y, at.y);
+  EXPECT_EQ(heir->m_state, state);
+  EXPECT_EQ(heir->getHealth(), health);
 }
 
 // Save, restore into a fresh interceptor, save again: the same bytes, of
@@ -197,7 +237,7 @@ TEST_F(InterceptorFixture, RecordsRestoreAndSaveAgainToTheSameBytes) {
     unsigned tweens;
   };
   const sCase cases[] = {
-      {"launching", 1.0f, false, 2},  // the two glide tweens
+      {"launching", 1.0f, false, 2},   // the two glide tweens
       {"patrolling", 7.0f, false, 1},  // the speed tween
       {"falling", 7.0f, true, 2},      // speed and scale tweens
   };
@@ -212,7 +252,8 @@ TEST_F(InterceptorFixture, RecordsRestoreAndSaveAgainToTheSameBytes) {
     }
     cSaveBuffer first;
     plane->save(&first);
-    EXPECT_EQ(first.bytes().size(), cInterceptor::kRecordSize + c.tweens * cInterceptor::kTweenSize);
+    EXPECT_EQ(first.bytes().size(),
+              cInterceptor::kRecordSize + c.tweens * cInterceptor::kTweenSize);
     first.seek(0, Engine::kSeekSet);
     cInterceptor* copy = m_interceptors->restoreInterceptor(5, &first);
     ASSERT_NE(copy, nullptr);

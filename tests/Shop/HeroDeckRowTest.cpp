@@ -73,3 +73,33 @@ TEST_F(HeroDeckRowTest, NextSlotWithoutAPriceSellsNothing) {
 }
 
 }  // namespace shoptest
+
+namespace shoptest {
+
+// The flag list holds 64 extra slots: a layout offering a 65th shows it
+// locked and never takes its price, whatever the caller asks.
+TEST_F(HeroDeckRowTest, ASlotPastTheFlagListIsNotSoldNorPaidFor) {
+  start();
+  state().setStars(100);
+  std::string bought;
+  for (int i = 0; i < cGameState::kMaxAdditionalHeroSlots; ++i) bought += "1 ";
+  state().setStringValue("hero_towers_additional", bought.c_str());
+  std::string prices;
+  for (int i = 0; i <= cGameState::kMaxAdditionalHeroSlots; ++i) prices += "<s price_stars=\"5\"/>";
+  const std::string text =
+      "<a><slot><caption string=\"-\"/></slot><slots_settings><additional_slots>" + prices +
+      "</additional_slots></slots_settings></a>";
+  Engine::cXML element(text.c_str(), text.size());
+  cAdditionalSlotInHeroDeck past(9, &element, "slot", cGameState::kMaxAdditionalHeroSlots);
+  EXPECT_NE(past.getSaleState(), cAdditionalSlotInHeroDeck::kStateStars);
+  const std::string layout = deckRowLayout(3, 1);
+  Engine::cXML deckLayout(layout.c_str(), layout.size());
+  cHeroDeck deck;
+  deck.load(&deckLayout);
+  past.buyWithStars(&deck);
+  past.buy(&deck);
+  EXPECT_EQ(state().getStars(), 100);
+  EXPECT_EQ(std::string(state().getStringValue("hero_towers_additional", "")), bought);
+}
+
+}  // namespace shoptest

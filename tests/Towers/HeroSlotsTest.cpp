@@ -377,6 +377,32 @@ TEST_F(HeroSlotsTest, SlotWidgetsTreatDamagedRecordsAndMissingButtonsAsEmpty) {
   EXPECT_EQ(dragFrom(20, 738, &fromHero), -1);
 }
 
+// A hero tower of a world whose trees are not loaded (world 8 has slot
+// pictures in the bar's layout but no tower tree) has no tree to show: its
+// slot stays without a price button, as an empty one.
+TEST_F(HeroSlotsTest, ASlotWhoseWorldHasNoTreeShowsNoPriceButton) {
+  std::string layout = heroBarLayout();
+  const std::string noSlots = "<world world_number=\"0\"><slots/></world>";
+  layout.replace(layout.find(noSlots), noSlots.size(),
+                 "<world world_number=\"8\"><slots><slot>" + heroSlotButton(0, "-10,50", 2) +
+                     "</slot></slots></world>");
+  writeData(cTowersBarV1::kLayoutPath, layout);
+  cHeroTowerProperties stranger = hero(0);
+  stranger.m_world = 8;
+  m_state->setSlotHeroTower(1, stranger);
+  m_state->setSlotHeroTower(2, hero(0));
+  startBar();
+  cHeroSlots* slots = m_bar->getHeroSlots();
+  auto* strangerSlot = dynamic_cast<cTowerHeroSlot*>(slots->getManager()->getObject(1));
+  auto* ownSlot = dynamic_cast<cTowerHeroSlot*>(slots->getManager()->getObject(2));
+  ASSERT_NE(strangerSlot, nullptr);
+  ASSERT_NE(ownSlot, nullptr);
+  EXPECT_EQ(strangerSlot->getCurrentPriceButton(), nullptr);
+  EXPECT_EQ(strangerSlot->getRankIcon(), nullptr);
+  EXPECT_EQ(ownSlot->getCurrentPriceButton(), ownSlot->getPriceButton(0));
+  EXPECT_NE(ownSlot->getCurrentPriceButton(), nullptr);
+}
+
 TEST_F(HeroSlotsTest, TheTowerPanelPointsAtTheMiddleOfTheSlotPicture) {
   startBar();
   // Slot 2's picture starts 30 units into its texture; the middle of the

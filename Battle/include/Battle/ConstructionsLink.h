@@ -1,7 +1,7 @@
-// ConstructionsLink: what the engineering constructions need of the towers
-// and of the battle HUD. An engineer tower is named by its tower id, never by
-// address: a construction outlives a sold tower, and a new tower may take the
-// sold one's memory. An empty hook answers "no such tower" and draws nothing.
+// ConstructionsLink: what the engineering constructions need of the towers.
+// An engineer tower is named by its tower id, never by address: a
+// construction outlives a sold tower, and a new tower may take the sold one's
+// memory. An empty hook answers "no such tower".
 #pragma once
 
 #include <functional>
@@ -25,8 +25,6 @@ struct ConstructionsLink {
   std::function<void(int towerId, float experience)> addExperience;
   // One of the engineer's constructions has left the battle.
   std::function<void(int towerId, cEngineeringConstruction* construction)> onConstructionRemoved;
-  // A health bar at `position`, filled to `fraction`.
-  std::function<void(const Engine::cVector2& position, float fraction)> drawHealthBar;
 };
 
 ConstructionsLink& constructionsLink();

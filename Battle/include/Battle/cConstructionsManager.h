@@ -23,6 +23,7 @@
 class cCrossroadZone;
 class cEngineeringConstruction;
 class cHedgehog;
+class cHealthBar;
 class cHedgehogPushChain;
 class cPath;
 class iCollisionObject;
@@ -93,8 +94,7 @@ class cConstructionsManager : public Engine::cSingleton<cConstructionsManager> {
   // The first construction (in order of addition) with a kind bit of
   // `includeKinds`, none of `excludeKinds`, whose area the circle touches.
   cEngineeringConstruction* findConstructionAt(const Engine::cVector2& point, float radius,
-                                               int includeKinds = kAllKinds,
-                                               int excludeKinds = 0);
+                                               int includeKinds = kAllKinds, int excludeKinds = 0);
   // Appends the registered collision objects other than `skip` whose radius
   // plus `range` reaches the point; only the first one with `firstOnly`.
   void collectCollisionObjectsInRange(const Engine::cVector2& point, float range,
@@ -113,15 +113,17 @@ class cConstructionsManager : public Engine::cSingleton<cConstructionsManager> {
 
   Engine::cVector2 m_stopPoint;
   std::vector<std::unique_ptr<cCrossroadZone>> m_crossroads;
-  std::list<cHedgehogPushChain*> m_chains;                 // owned
-  std::list<cEngineeringConstruction*> m_constructions;    // owned
-  std::vector<iCollisionObject*> m_collisionObjects;       // not owned
+  std::list<cHedgehogPushChain*> m_chains;               // owned
+  std::list<cEngineeringConstruction*> m_constructions;  // owned
+  std::vector<iCollisionObject*> m_collisionObjects;     // not owned
   // The chain each object was last filed under: every chain that enters
   // m_chains is filed whole, so an object missing here is in no chain. An
   // entry is checked on use, since a chain may lose objects on its own.
   std::unordered_map<iCollisionObject*, cHedgehogPushChain*> m_chainOf;
   unsigned m_pushedCount = 0;
   Engine::cSound* m_pushingSound = nullptr;  // held for the game sound manager
+  // Draws a damaged hedgehog's bar; empty (draws nothing) without its layout.
+  std::unique_ptr<cHealthBar> m_healthBar;
 };
 
 inline cConstructionsManager* getConstructionsManager() {

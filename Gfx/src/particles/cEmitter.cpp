@@ -84,12 +84,26 @@ void cEmitter::setPosition(const Engine::cVector2* p) {
 void cEmitter::setTranslation(const Engine::cVector2& p) {
   m_transform->m_rows[0][3] = p.x;
   m_transform->m_rows[1][3] = p.y;
-  m_emitter->setTransform(m_transform->getRows());
+  applyTransform();
 }
 
 void cEmitter::setRotation(float angle) {
   m_transform->setRotation(angle);
-  m_emitter->setTransform(m_transform->getRows());
+  applyTransform();
+}
+
+void cEmitter::setScale(float scale) {
+  m_scale = scale;
+  applyTransform();
+}
+
+// The kit gets the rotation scaled; the translation stays as set.
+void cEmitter::applyTransform() {
+  float rows[12];
+  std::copy_n(m_transform->getRows(), 12, rows);
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) rows[row * 4 + column] *= m_scale;
+  m_emitter->setTransform(rows);
 }
 
 void cEmitter::setDirection(float angle) { m_emitter->setDirection(angle); }

@@ -4,7 +4,8 @@
 // The game shows it when the profile list cannot be read and when a
 // profile's file and its backup both fail to load. Showing it again replaces
 // (and deletes) the one shown before; the last one stays held until the next
-// showing or deleteDefectiveProfileDialog.
+// showing or deleteDefectiveProfileDialog, which the application calls when
+// it deletes the game state (a profile reload, the end of the game).
 #pragma once
 
 #include "Gui/dialogs/cTemplateDialog.h"

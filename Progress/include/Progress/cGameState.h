@@ -88,6 +88,13 @@ class cGameState : public Engine::cSingleton<cGameState> {
   void removeCollectionHeroTower(const unsigned& index);
   std::size_t getCollectionSize() const { return m_collection.size(); }
 
+  // Extra deck slots that can be bought: the flag list holds no more. A
+  // seller checks the index before it takes the price.
+  static constexpr int kMaxAdditionalHeroSlots = 64;
+  static bool isAdditionalHeroSlotIndex(int slotIndex) {
+    return slotIndex >= 0 && slotIndex < kMaxAdditionalHeroSlots;
+  }
+  // Sets the slot's bought flag; an index outside the list changes nothing.
   void unlockAdditionalHeroSlot(const int& slotIndex, const int& slotCount);
 
   // World scores by world index. Past the world count a read gives 0 and a

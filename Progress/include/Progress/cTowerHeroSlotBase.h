@@ -20,6 +20,7 @@
 class gfxSprite;
 class gfxAnimation2;
 class cHeroTowerProperties;
+class cNode;
 
 class cTowerHeroSlotBase : public guiObject {
  public:
@@ -46,6 +47,9 @@ class cTowerHeroSlotBase : public guiObject {
   gfxAnimation2* getFrameIcon() const { return m_frameIcon; }
 
  protected:
+  // The root of the record's tower tree in its world; null for an empty
+  // record or a type the world's trees do not have.
+  static const cNode* findRootNode(const cHeroTowerProperties& record);
   // base + offset, moved by the background's anchor when there is one.
   Engine::cVector2 iconPoint(const Engine::cVector2& base, const Engine::cVector2& offset);
 

@@ -25,7 +25,8 @@ cAdditionalSlotInHeroDeck::cAdditionalSlotInHeroDeck(std::int32_t id, Engine::iX
         Engine::parseUIntW(m_priceStars, slot->getAttribute("price_stars"));
         Engine::parseUIntW(m_priceCoins, slot->getAttribute("price_coins"));
       }
-      if (bought == m_slotIndex) {
+      // A slot past the flag list cannot be bought: it is not offered.
+      if (bought == m_slotIndex && cGameState::isAdditionalHeroSlotIndex(m_slotIndex)) {
         if (m_priceStars > 0) setSaleState(kStateStars);
         if (m_priceCoins > 0) setSaleState(kStateCoins);
       } else {
@@ -73,7 +74,8 @@ void cAdditionalSlotInHeroDeck::buy(cHeroDeck* deck) {
 }
 
 bool cAdditionalSlotInHeroDeck::canBuy() const {
-  return !m_spent && getBoughtSlotsCount() == m_slotIndex;
+  return !m_spent && getBoughtSlotsCount() == m_slotIndex &&
+         cGameState::isAdditionalHeroSlotIndex(m_slotIndex);
 }
 
 void cAdditionalSlotInHeroDeck::buyWithStars(cHeroDeck* deck) {

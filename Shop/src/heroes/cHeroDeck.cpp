@@ -15,7 +15,7 @@
 
 namespace {
 // An extra-slot count beyond this comes from broken data; no list is written.
-constexpr unsigned kMaxExtraSlots = 64;
+constexpr unsigned kMaxExtraSlots = cGameState::kMaxAdditionalHeroSlots;
 }  // namespace
 
 cHeroDeck::cHeroDeck() : m_slotAvailability(std::make_unique<cSlotAvailability>()) {}

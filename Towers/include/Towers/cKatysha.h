@@ -17,6 +17,9 @@ class cKatysha : public cGun {
  public:
   // World distance to path samples.
   static constexpr float kSamplesPerUnit = 1.9230769f;
+  // World units across the impact marker effect at scale 1; it is scaled to
+  // the shells' blast (2 x range).
+  static constexpr float kMarkerEffectSize = 106.0f;
 
   cKatysha(Engine::iXML* element, cTowerBase* tower);
   ~cKatysha() override;
@@ -33,6 +36,7 @@ class cKatysha : public cGun {
   float getShellTimer() const { return m_shellTimer; }
   float getAreaPosition() const { return m_areaPosition; }
   cPath* getAreaPath() const { return m_areaPath; }
+  cEmitter* getAreaMarker() const { return m_areaMarker; }
   bool hasDefinition() const { return m_hasDefinition; }
 
  private:

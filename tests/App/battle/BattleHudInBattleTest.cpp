@@ -13,11 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "Battle/cConstructionsManager.h"
+#include "Battle/cHedgehog.h"
 #include "BattleInPlay.h"
 #include "BattleUi/cStatistic.h"
 #include "BattleUi/cTowerInfo.h"
 #include "BattleUi/cWaveInfo.h"
 #include "Engine/TextUtils.h"
+#include "Engine/cXML.h"
+#include "Gfx/path/cPath.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/widgets/guiManager.h"
 #include "Progress/cNode.h"
@@ -346,6 +350,49 @@ TEST_F(BattleHudInBattle, LeavingTheGameFromTheMenuAsksAndEndsTheMission) {
   const std::vector<std::pair<std::string, std::string>> pairs = {{"world_mission_id", "1_0"},
                                                                   {"reason", "quit"}};
   EXPECT_EQ(events[reports].pairs, pairs);
+}
+
+// A hedgehog on the road, worn to 70 %: its bar shows 30 units above it,
+// 40 wide, red from the left up to 70 % of it and dark beyond. At full
+// health it shows none.
+TEST_F(BattleHudInBattle, AWornHedgehogShowsItsHealthBar) {
+  cPath* road = game()->getWorld()->getPaths().front();
+  Engine::cVector2 at;
+  ASSERT_TRUE(road->getSample(road->getSampleCount() / 2, &at));
+  const std::string definition =
+      "<construction hp=\"100\" self_radius=\"14\">"
+      "<sprite texture=\"towers/barb_hedgehog.png\" hotspot=\"32,24\"/></construction>";
+  Engine::cXML node(definition.c_str(), definition.size());
+  auto* hedgehog = new cHedgehog(&node, at, nullptr, road);
+  game()->getConstructionsManager()->addConstruction(hedgehog);
+  m_game->step(1);
+  const test::Screenshot whole = m_game->screenshot();
+
+  // Pushed for 0.75 s at 40 hit points a second.
+  hedgehog->setWearRate(40.0f);
+  hedgehog->update(0.75f);
+  hedgehog->setWearRate(0.0f);
+  ASSERT_FLOAT_EQ(hedgehog->getHealthPercent(), 70.0f);
+  m_game->step(1);
+  const test::Screenshot worn = m_game->screenshot();
+  worn.savePng(GAME_BINARY_DIR "/battle_worn_hedgehog.png");
+
+  const Engine::cVector2 p = hedgehog->getConstructionPosition();
+  const float left = std::ceil(p.x - 20.0f), y = p.y - 30.0f + 3.0f;
+  auto pixel = [&](const test::Screenshot& shot, float worldX) {
+    const Engine::cVector2 s = onScreen(Engine::cVector2(worldX, y));
+    return shot.pixels[size_t(s.y) * shot.width + size_t(s.x)];
+  };
+  for (float x : {left + 3.0f, left + 25.0f}) {
+    const std::uint32_t red = pixel(worn, x);
+    EXPECT_TRUE(channel(red, 16) > 180 && channel(red, 16) > channel(red, 8) + 60 &&
+                channel(red, 16) > channel(red, 0) + 60)
+        << "fill at " << x - left << ": " << std::hex << red;
+    EXPECT_TRUE(differs(red, pixel(whole, x), 40)) << "no bar at full health";
+  }
+  const std::uint32_t back = pixel(worn, left + 31.0f);
+  EXPECT_TRUE(channel(back, 16) < 90 && channel(back, 8) < 90 && channel(back, 0) < 90)
+      << "back: " << std::hex << back;
 }
 
 }  // namespace

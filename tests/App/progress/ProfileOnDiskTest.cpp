@@ -10,6 +10,7 @@
 #include "Engine/cProfile.h"
 #include "GameDriver.h"
 #include "GameStateLink.h"
+#include "Menus/cDefectiveProfileDlg.h"
 #include "Progress/Supplies.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cGameState.h"
@@ -103,5 +104,21 @@ TEST(ProfileOnDisk, FirstRunLeavesAProfileTheNextStartReadsBack) {
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->getStars(), 17);
     EXPECT_EQ(getSupplyCount(2), 3);
+  });
+}
+
+// The notice of a damaged profile list lives as long as the game state it
+// was shown for: a profile reload over a list that reads again takes it away.
+TEST(ProfileOnDisk, TheDamagedListNoticeGoesWithTheGameState) {
+  runGame({{"BastionLine/profiles/profiles.xml", "<broken"}}, [](test::GameDriver&) {
+    ASSERT_NE(getDefectiveProfileDialog(), nullptr);
+    cGameState* state = cGameState::getInstance();
+    ASSERT_NE(state, nullptr);
+    state->ensureProfile();
+    state->saveGame();
+    App::reloadGameState();
+    EXPECT_NE(cGameState::getInstance(), nullptr);
+    EXPECT_FALSE(cGameState::getInstance()->isProfileMissingOrDamaged());
+    EXPECT_EQ(getDefectiveProfileDialog(), nullptr);
   });
 }

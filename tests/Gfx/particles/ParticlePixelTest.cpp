@@ -98,3 +98,37 @@ TEST_F(ParticlePixelTest, ParticlesLieBetweenTheQuadsDrawnBeforeAndAfterThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scaled effect grows or shrinks about its translation point: the 40-pixel
+// block at half scale covers 20 pixels, at one and a half 60.
+TEST_F(ParticlePixelTest, AScaledEffectGrowsAboutItsTranslation) {
+  const Engine::cVector2 origin;
+  cEmitter* emitter = m_manager->createExternalEmitter("block", &origin, false);
+  ASSERT_NE(emitter, nullptr) << m_log;
+  m_manager->update(0.1f);
+  emitter->setTranslation(Engine::cVector2(80.0f, 60.0f));
+  struct Row {
+    float scale;
+    int inX, outX;  // a column inside the block and one just outside, on y 60
+  };
+  for (const Row& row : {Row{0.5f, 88, 92}, Row{1.5f, 108, 112}, Row{1.0f, 98, 102}}) {
+    emitter->setScale(row.scale);
+    m_renderer->beginFrame();
+    m_renderer->clear(0, 0, 0, 1);
+    m_renderer->applyViewTransform();
+    emitter->draw(-1);
+    m_renderer->addQuad(rectQuad(0, 0, 4, 4, 0xFF0000FFu));  // the kit draws first
+    m_renderer->endFrame();
+    m_pixels = test::FramePixels();  // read this frame
+    EXPECT_TRUE(test::nearColor(at(row.inX, 60), 0xFF008000u))
+        << row.scale << ": " << std::hex << at(row.inX, 60);
+    EXPECT_TRUE(test::nearColor(at(row.outX, 60), 0xFF000000u))
+        << row.scale << ": " << std::hex << at(row.outX, 60);
+    EXPECT_TRUE(test::nearColor(at(80 - (row.inX - 80), 60), 0xFF008000u)) << row.scale;
+  }
+  delete emitter;
+}
+
+}  // namespace

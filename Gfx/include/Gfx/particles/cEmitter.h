@@ -44,6 +44,10 @@ class cEmitter {
   // Moves the whole effect, particles already emitted included.
   void setTranslation(const Engine::cVector2& p);
   void setRotation(float angle);
+  // Scales the whole effect about its translation point (particle sizes
+  // and spread); 1 is the effect as made.
+  void setScale(float scale);
+  float getScale() const { return m_scale; }
   // Added to the emission direction (radians).
   void setDirection(float angle);
 
@@ -62,9 +66,12 @@ class cEmitter {
   std::int32_t m_period = 0;
 
  private:
+  void applyTransform();
+
   pf::particles::Emitter* m_emitter;
   bool m_external;
   cMatrix* m_transform;
+  float m_scale = 1.0f;
   std::optional<Engine::cVector2> m_position;
   std::string m_name;
   bool m_followsAcceleration;

@@ -1,0 +1,165 @@
+// The end of a mission in the running game, on the first mission of world 1
+// cut down to one soldier: what a victory writes into the player's progress
+// (stars never taken away, the achievement share per mission of the world,
+// the world's score shown), that a game killed on the mission-over screen
+// credits the stars once when it starts again, and that a tournament battle
+// cannot be left through the menu's mission button.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "App/ModeMachine.h"
+#include "Battle/BattleSave.h"
+#include "Battle/cGame.h"
+#include "Battle/cMissionOver.h"
+#include "Battle/cWorld.h"
+#include "Enemies/cEnemyBase.h"
+#include "Enemies/cEnemyManager.h"
+#include "Events/Notifications/cNotification.h"
+#include "GameDriver.h"
+#include "Progress/cGameState.h"
+#include "Progress/cTutorialManager.h"
+
+namespace {
+
+std::string bundledFile(const std::string& relative) {
+  std::ifstream in(std::string(GAME_SOURCE_DIR) + "/data/" + relative, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// World 1 with its first mission's waves replaced by one soldier.
+std::string worldOneWithOneSoldier() {
+  std::string world = bundledFile("game/world_1.xml");
+  const std::size_t begin = world.find("<waves>", world.find("<mission "));
+  const std::size_t end = world.find("</waves>", begin) + std::string("</waves>").size();
+  return world.replace(
+      begin, end - begin,
+      "<waves><wave><enemies><group count=\"1\" delta_time=\"1\" enemy_id=\"soldier\""
+      " order=\"0\" path_id=\"1\" start_time=\"0\"/></enemies></wave></waves>");
+}
+
+// The battle's back button in "game/game.xml".
+constexpr int kBackX = 980, kButtonY = 36;
+// "money_finish" of the first mission: e0 + e1 + e2 is the most it gives.
+constexpr int kMissionStarsTotal = 20 + 15 + 10;
+
+class MissionEnd : public ::testing::Test {
+ protected:
+  void start(test::GameDriver::Options options = {}) {
+    options.dataFiles["game/world_1.xml"] = worldOneWithOneSoldier();
+    m_game = std::make_unique<test::GameDriver>(std::move(options));
+    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
+    // A player past the lessons: none pauses the battle.
+    if (cTutorialManager* tutorials = getTutorialManager()) tutorials->setAvailableMask(0);
+  }
+  void enterBattle() {
+    ASSERT_TRUE(m_game->enterBattle(0, 0));
+    ASSERT_NE(getGame(), nullptr);
+  }
+  // The soldier comes out and falls: the wave is beaten and the mission won.
+  void win() {
+    cGame* game = getGame();
+    game->setPause(false);
+    ASSERT_TRUE(
+        m_game->stepUntil([&] { return !game->getEnemyManager()->getUnits().empty(); }, 300));
+    game->getEnemyManager()->getUnits().front()->takeDamage(1e6f, Engine::cVector2(),
+                                                            iTarget::kDirectHit);
+    ASSERT_TRUE(m_game->stepUntil(
+        [&] { return game->getState() == cGame::kCollectionWithManagement; }, 900))
+        << "state " << game->getState();
+  }
+  static cGameState* state() { return cGameState::getInstance(); }
+
+  std::unique_ptr<test::GameDriver> m_game;
+};
+
+// Earlier stars above what the mission gives (a profile from before the
+// mission's awards were lowered): the win earns nothing and takes nothing.
+// The achievements get this world's finished share out of its missions, and
+// the result carries the world's score.
+TEST_F(MissionEnd, AVictoryNeverTakesStarsAway) {
+  start();
+  state()->setStars(50);
+  state()->setIntValue("world_1_mission_0_stars", 1000);
+  state()->setIntValue("world_1_stars", 1000);
+  state()->setWorldScore(0, 77);
+  enterBattle();
+  win();
+  cGame* game = getGame();
+  EXPECT_EQ(game->getStarsEarned(), 0);
+  EXPECT_EQ(state()->getStars(), 50);
+  EXPECT_EQ(state()->getIntValue("world_1_mission_0_stars", 0), 1000);
+  EXPECT_EQ(state()->getIntValue("world_1_stars", 0), 1000);
+  EXPECT_EQ(state()->getIntValue("world_1_mission_0_state", 0), 4) << "a perfect first finish";
+  EXPECT_EQ(game->getMissionOver()->getResult().m_worldScore, 77);
+  const int missions = game->getWorld()->getMissionCount();
+  ASSERT_GT(missions, 1);
+  ASSERT_NE(getNotifications(), nullptr);
+  EXPECT_EQ(getNotifications()->getAchievementProgress(1), 100 / missions);
+}
+
+// Killed once the win is recorded, while the mission-over screen shows: the
+// next start finds the stars credited once, no battle to resume, and "Play"
+// leads to the mission selection.
+TEST_F(MissionEnd, AGameKilledAfterAWinCreditsItsStarsOnce) {
+  start();
+  state()->setStars(50);
+  enterBattle();
+  win();
+  const int earned = getGame()->getStarsEarned();
+  EXPECT_GT(earned, 0);
+  EXPECT_LE(earned, kMissionStarsTotal);
+  EXPECT_EQ(state()->getStars(), 50 + earned);
+  EXPECT_FALSE(hasBattleSave()) << "the won mission's save is gone before the result is stored";
+  test::GameDriver::Options again;
+  again.userFiles = m_game->userFiles();
+  m_game.reset();
+
+  start(std::move(again));
+  EXPECT_EQ(state()->getStars(), 50 + earned);
+  EXPECT_EQ(state()->getIntValue("world_1_mission_0_stars", 0), earned);
+  EXPECT_EQ(state()->getIntValue("world_1_mission_1_state", 0), 1);
+  EXPECT_FALSE(hasBattleSave());
+  ASSERT_TRUE(m_game->clickWidget("mainmenu/mainmenu.xml", "btnplay"));
+  EXPECT_TRUE(m_game->runUntilRunning(App::kMissionSelection, 900));
+  EXPECT_EQ(getGame(), nullptr);
+  EXPECT_EQ(state()->getStars(), 50 + earned);
+}
+
+// In a tournament the menu's mission button asks, and confirming goes back to
+// the battle: a tournament is left only by playing it out.
+TEST_F(MissionEnd, ATournamentBattleCannotBeLeftThroughTheMissionButton) {
+  start();
+  state()->m_tournamentBattle = true;
+  enterBattle();
+  cGame* game = getGame();
+  m_game->step(5);
+  m_game->click(kBackX, kButtonY);
+  m_game->step(2);
+  ASSERT_EQ(game->getState(), cGame::kInGameMenu);
+  ASSERT_TRUE(m_game->clickWidget("game/in_game_menu.xml", "btnmission"));
+  m_game->step(2);
+  ASSERT_NE(game->getConfirmation(), nullptr);
+  ASSERT_TRUE(m_game->clickWidget("game/confirmation_exit.xml", "btnleft"));
+  m_game->step(60);
+  EXPECT_EQ(m_game->mode(), App::kBattle);
+  EXPECT_EQ(getGame(), game);
+  EXPECT_EQ(game->getConfirmation(), nullptr);
+  EXPECT_EQ(game->getState(), cGame::kPlaying) << "back in the battle";
+
+  // Outside a tournament the same answer leaves for the mission selection.
+  state()->m_tournamentBattle = false;
+  m_game->click(kBackX, kButtonY);
+  m_game->step(2);
+  ASSERT_TRUE(m_game->clickWidget("game/in_game_menu.xml", "btnmission"));
+  m_game->step(2);
+  ASSERT_TRUE(m_game->clickWidget("game/confirmation_exit.xml", "btnleft"));
+  EXPECT_TRUE(m_game->runUntilRunning(App::kMissionSelection, 900));
+}
+
+}  // namespace
