@@ -38,8 +38,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -161,8 +161,7 @@ class RunningBattle {
  private:
   bool running(int mode, int frames) {
     return m_driver->stepUntil(
-        [&] { return m_driver->mode() == mode && m_driver->appState() == App::kRunning; },
-        frames);
+        [&] { return m_driver->mode() == mode && m_driver->appState() == App::kRunning; }, frames);
   }
 
   std::unique_ptr<test::GameDriver> m_driver;
@@ -173,8 +172,11 @@ class RunningBattle {
 class BusyBattle {
  public:
   explicit BusyBattle(int scale)
-      : m_battle(true), m_units(kUnits * scale), m_towers(kTowers * scale),
-        m_bullets(kBullets * scale), m_effects(kEffects * scale) {
+      : m_battle(true),
+        m_units(kUnits * scale),
+        m_towers(kTowers * scale),
+        m_bullets(kBullets * scale),
+        m_effects(kEffects * scale) {
     cGame* game = m_battle.game();
     if (!game) return;
     cWorld* world = game->getWorld();
@@ -182,13 +184,15 @@ class BusyBattle {
     world->collectCellCenters(2, cells);
     // Spread over the field: every other cell of a shuffled but fixed order.
     std::vector<Engine::cVector2> spread;
-    for (std::size_t i = 0; i < cells.size(); ++i) spread.push_back(cells[(i * 7919) % cells.size()]);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      spread.push_back(cells[(i * 7919) % cells.size()]);
     m_cells = spread;
     m_battle.buildTowers(m_towers, m_cells);
     const auto& ids = cEnemyManager::getEnemyUnitIds();
     for (const char* name : kUnitNames) {
       auto it = ids.find(name);
-      if (it != ids.end()) m_unitIds.push_back({it->second, cEnemyManager::getEnemyUnitKind(it->second)});
+      if (it != ids.end())
+        m_unitIds.push_back({it->second, cEnemyManager::getEnemyUnitKind(it->second)});
     }
     for (cPath* path : world->getPaths()) m_paths.push_back(path);
     // Nothing that arrives ends the battle.
@@ -212,7 +216,8 @@ class BusyBattle {
     while (int(enemies->getUnits().size()) < m_units) {
       const auto [id, kind] = m_unitIds[m_nextUnit % m_unitIds.size()];
       // Aircraft on the last path, the others along the roads.
-      cPath* path = kind == 2 ? m_paths.back() : m_paths[m_nextUnit % std::max<std::size_t>(1, m_paths.size() - 1)];
+      cPath* path = kind == 2 ? m_paths.back()
+                              : m_paths[m_nextUnit % std::max<std::size_t>(1, m_paths.size() - 1)];
       const float progress = float((m_nextUnit * 37) % 80) / 100.0f * float(path->getSampleCount());
       ++m_nextUnit;
       if (!enemies->spawnEnemy(id, 0xFFFFFFFFu, path->getId(), progress)) break;
@@ -287,7 +292,8 @@ void BM_BattleStep(benchmark::State& st) {
     st.ResumeTiming();
     // A frame at the battle's normal speed: the particle effects (the
     // application steps them once a frame), then one fixed step.
-    if (cExplodingManager* effects = cExplodingManager::getInstance()) effects->update(cGame::kStep);
+    if (cExplodingManager* effects = cExplodingManager::getInstance())
+      effects->update(cGame::kStep);
     scene.game()->simulate(cGame::kStep);
   }
   scene.topUp();
@@ -372,7 +378,8 @@ void BM_BusyBattleReplay(benchmark::State& st) {
     st.ResumeTiming();
     for (int i = 0; i < kReplaySteps; ++i) {
       const double start = threadCpuSeconds();
-      if (cExplodingManager* effects = cExplodingManager::getInstance()) effects->update(cGame::kStep);
+      if (cExplodingManager* effects = cExplodingManager::getInstance())
+        effects->update(cGame::kStep);
       scene.game()->simulate(cGame::kStep);
       steppedSeconds += threadCpuSeconds() - start;
       st.PauseTiming();
@@ -427,7 +434,8 @@ void BM_WholeMissionHeadless(benchmark::State& st) {
       // The first mission's lessons pause the battle when a tank shows up.
       if (state->m_paused) state->setPaused(false);
       // The application's frame: the particle effects, then the battle.
-      if (cExplodingManager* effects = cExplodingManager::getInstance()) effects->update(cGame::kStep);
+      if (cExplodingManager* effects = cExplodingManager::getInstance())
+        effects->update(cGame::kStep);
       game->update(cGame::kStep);
       ++steps;
     }
@@ -452,9 +460,9 @@ void BM_WholeMissionHeadless(benchmark::State& st) {
   st.counters["x_real_time"] = wallSeconds > 0.0 ? battleSeconds / wallSeconds : 0.0;
 }
 
-BENCHMARK(BM_BattleStep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BattleFrameDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BusyBattleReplay)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleStep)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameDraw)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyBattleReplay)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeMissionHeadless)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -212,8 +212,11 @@ struct Scene {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    // Pixel centres on whole coordinates, y down, as the device draws.
-    glOrtho(-0.5, kWidth - 0.5, kHeight - 0.5, -0.5, -1.0, 1.0);
+    // Pixel centres on whole coordinates, y down, and nudged up by the same
+    // 1/256 pixel as the device's projection (which settles edges lying on
+    // a row of pixel centres the y-down way), so both draw the same picture.
+    constexpr double kNudge = 1.0 / 256.0;
+    glOrtho(-0.5, kWidth - 0.5, kHeight - 0.5 + kNudge, -0.5 + kNudge, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

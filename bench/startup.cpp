@@ -40,8 +40,16 @@ constexpr const char* kMainMenuLine = "Main menu first frame at ";
 
 pid_t spawnProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
                    bool quiet) {
+  // An extra entry replaces the inherited one of the same name: a second
+  // XDG_DATA_HOME after the caller's own would be ignored by getenv.
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   std::vector<std::string> envStrings;
-  for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const std::string& x : extraEnv) replaced = replaced || nameOf(x) == nameOf(entry);
+    if (!replaced) envStrings.push_back(entry);
+  }
   for (const std::string& e : extraEnv) envStrings.push_back(e);
   std::vector<char*> env, args;
   for (std::string& e : envStrings) env.push_back(e.data());
@@ -120,9 +128,9 @@ long startOnce(const std::vector<std::string>& env, const std::string& display) 
     if (!display.empty()) {
       // Pressed and released a few frames apart: the game reads the button
       // once a frame.
-      const pid_t click = spawnProgram({"xdotool", "mousemove", "512", "384", "mousedown",
-                                        "1", "sleep", "0.05", "mouseup", "1"},
-                                       {"DISPLAY=" + display}, true);
+      const pid_t click = spawnProgram(
+          {"xdotool", "mousemove", "512", "384", "mousedown", "1", "sleep", "0.05", "mouseup", "1"},
+          {"DISPLAY=" + display}, true);
       if (click > 0) waitpid(click, nullptr, 0);
     }
     std::this_thread::sleep_for(20ms);
@@ -149,12 +157,12 @@ void BM_StartupSplashClicked(benchmark::State& st) {
     return;
   }
   const std::string display = ":" + std::to_string(90 + getpid() % 100);
-  const pid_t server = spawnProgram({"Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
-                                    {}, true);
+  const pid_t server =
+      spawnProgram({"Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {}, true);
   std::this_thread::sleep_for(500ms);
   for (auto _ : st) {
-    const long ms = startOnce({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"},
-                              display);
+    const long ms =
+        startOnce({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"}, display);
     if (ms < 0) {
       st.SkipWithError("no main menu line in the startup log");
       break;

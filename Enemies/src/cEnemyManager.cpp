@@ -116,6 +116,7 @@ cEnemyBase* cEnemyManager::spawnEnemy(int unitId, std::uint32_t color, int pathI
     enemyBattleLink().onTankSpawned();
   // Listed before its first step: the step may already look the unit up.
   m_units.push_back(unit);
+  m_listed.insert(unit);
   m_gridValid = false;
   unit->setPath(path, progress);
   return unit;
@@ -125,6 +126,7 @@ std::list<cEnemyBase*>::iterator cEnemyManager::removeUnit(std::list<cEnemyBase*
   cEnemyBase* unit = *it;
   unregisterVehicle(unit);
   it = m_units.erase(it);
+  m_listed.erase(unit);
   m_gridValid = false;
   delete unit;
   return it;
@@ -222,7 +224,7 @@ void cEnemyManager::drawHealthBars() {
 }
 
 bool cEnemyManager::contains(const cEnemyBase* unit) const {
-  return unit && std::find(m_units.begin(), m_units.end(), unit) != m_units.end();
+  return unit && m_listed.count(unit) != 0;
 }
 
 namespace {

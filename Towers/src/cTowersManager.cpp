@@ -161,7 +161,7 @@ cNode* cTowersManager::resolveNode(int type, const cHeroTowerProperties& record,
 
 void cTowersManager::addTower(cTowerBase* tower) {
   m_towers.push_back(tower);
-  m_sectorTableValid = false;
+  listsChanged();
   if (tower->getType() != 0) m_onlyBasicTowers = false;
   if (tower->getType() == 2) {
     if (cTutorialManager* tutorials = getTutorialManager()) {
@@ -195,7 +195,7 @@ bool cTowersManager::discardTower(cTowerBase* tower, bool removeInterceptors) {
   const bool wasSelected = m_selectedTower == tower->getTargetId();
   forgetTower(tower);
   m_towers.remove(tower);
-  m_sectorTableValid = false;
+  listsChanged();
   m_deadTowers.remove(tower);
   const TowerInterceptorsLink& link = towerInterceptorsLink();
   if (removeInterceptors && tower->getType() == cTowerBase::kControlTowerType &&
@@ -216,11 +216,16 @@ bool cTowersManager::isDeadTower(const cTowerBase* tower) const {
 
 cTowerBase* cTowersManager::findTowerById(int towerId) const {
   if (towerId < 0) return nullptr;
-  for (cTowerBase* tower : m_towers)
-    if (tower->getTargetId() == towerId) return tower;
-  for (cTowerBase* tower : m_deadTowers)
-    if (tower->getTargetId() == towerId) return tower;
-  return nullptr;
+  if (!m_idIndexValid) {
+    // The living towers first, then the dead: the first listed tower of an
+    // id is the one found.
+    m_idIndex.clear();
+    for (cTowerBase* tower : m_towers) m_idIndex.emplace(tower->getTargetId(), tower);
+    for (cTowerBase* tower : m_deadTowers) m_idIndex.emplace(tower->getTargetId(), tower);
+    m_idIndexValid = true;
+  }
+  const auto found = m_idIndex.find(towerId);
+  return found == m_idIndex.end() ? nullptr : found->second;
 }
 
 bool cTowersManager::isHeld(cTowerBase* tower) const {
@@ -291,7 +296,7 @@ void cTowersManager::update(float dt) {
     if (tower->update(dt, fire)) {
       auto next = std::next(it);
       m_deadTowers.splice(m_deadTowers.end(), m_towers, it);
-      m_sectorTableValid = false;
+      listsChanged();
       it = next;
       continue;
     }
@@ -323,7 +328,7 @@ void cTowersManager::update(float dt) {
     if (management && nearest && !isHeld(nearest)) {
       forgetTower(nearest);
       m_towers.remove(nearest);
-      m_sectorTableValid = false;
+      listsChanged();
       m_floatingTower->setTower(new cFloatingTowerHandle(nearest), kPickedUp);
     }
   }
@@ -567,7 +572,7 @@ cTowerBase* cTowersManager::replaceByChild(cTowerBase* tower, cNode* child) {
   // by id and look the new tower up.
   auto it = std::find(m_towers.begin(), m_towers.end(), tower);
   if (it != m_towers.end()) *it = next;
-  m_sectorTableValid = false;
+  listsChanged();
   next->copyState(tower);
   // The interceptors went over to the new tower with its state.
   discardTower(tower, false);
@@ -928,9 +933,10 @@ void cTowersManager::restoreList(Engine::iFile* file, bool dead) {
     cTowerBase* tower = createTower(type, node, int(record.m_world), nullptr, false);
     tower->copyHeroProperties(record);
     tower->restore(file);
-    if (dead)
+    if (dead) {
       m_deadTowers.push_back(tower);
-    else
+      listsChanged();
+    } else
       addTower(tower);
   }
 }

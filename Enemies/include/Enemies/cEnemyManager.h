@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <list>
+#include <unordered_set>
 #include <map>
 #include <memory>
 #include <string>
@@ -140,6 +141,9 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   bool m_hasClick = false;
   Engine::cVector2 m_click;
   std::list<cEnemyBase*> m_units;
+  // The same units as m_units, for `contains` (asked for every gun's target
+  // every step): a walk of the list grew with the square of the battle.
+  std::unordered_set<const cEnemyBase*> m_listed;
   Engine::cSound* m_engineSounds[kEngineSoundSlots] = {};
   int m_nextTargetId = 1;
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <list>
+#include <unordered_map>
 #include <vector>
 
 #include "Engine/cResourceHandle.h"
@@ -161,6 +162,15 @@ class cTowersManager : public iSerializable, public Engine::cSingleton<cTowersMa
   };
   std::vector<sSectorEntry> m_sectorTable;
   bool m_sectorTableValid = false;
+  // Towers by target id (living before dead), for findTowerById: asked by
+  // every bullet, interceptor and panel each step.
+  mutable std::unordered_map<int, cTowerBase*> m_idIndex;
+  mutable bool m_idIndexValid = false;
+  // Both tables are made again after any change to the lists.
+  void listsChanged() {
+    m_sectorTableValid = false;
+    m_idIndexValid = false;
+  }
   // References held across steps are tower ids (-1 none), never addresses.
   int m_towerToResurrect = -1;
   int m_selectedTower = -1;
