@@ -85,10 +85,6 @@ void updateRunning(float dt) {
   if (!consumed) runModeStep(dt);
 }
 
-// The resource updater's frame: true while it runs (nothing else is updated
-// then). In the frame it finishes it is deleted, and the mission selection
-// refreshes the pictures its list rows hold of their own; the social network
-// hears of the reload.
 // The main menu asks for the player's first profile: nothing is saved, so
 // that no profile is made behind the player's back.
 bool awaitingFirstProfile() {
@@ -96,6 +92,10 @@ bool awaitingFirstProfile() {
   return menu && menu->isAwaitingFirstProfile();
 }
 
+// The resource updater's frame: true while it runs (nothing else is updated
+// then). In the frame it finishes it is deleted, and the mission selection
+// refreshes the pictures its list rows hold of their own; the social network
+// hears of the reload.
 bool updateResourceUpdater() {
   ApplicationState& s = state();
   if (!s.resourceUpdater) return false;

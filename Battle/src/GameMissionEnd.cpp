@@ -30,6 +30,9 @@ namespace {
 
 // Won perfectly with towers of the first kind only.
 constexpr int kFirstKindOnlyAchievement = 9;
+// Worlds with achievements of their own: every mission won (ids 0 to 2),
+// every mission won perfectly (ids 3 to 5).
+constexpr int kAchievementWorlds = 3;
 // Result states of "world_%d_mission_%d_state".
 constexpr int kOpen = 1;
 constexpr int kLowOrLost = 5;
@@ -122,10 +125,14 @@ void cGame::runVictory(float dt) {
   const int missions = m_world->getMissionCount();
   int perfect = 0, good = 0, finished = 0;
   countMissions(*state, world, missions, &perfect, &good, &finished);
-  if (!isHolidayWorld(unsigned(state->m_currentWorld)) && missions > 0)
+  // Each of the first three worlds has its own pair of achievements, by the
+  // world's place in the campaign (0 for the first world).
+  const int place = state->m_currentWorld;
+  if (!isHolidayWorld(unsigned(place)) && missions > 0 && place >= 0 && place < kAchievementWorlds)
     if (cNotification* notifications = getNotifications()) {
-      notifications->setAchievementProgress(world, float(finished * 100) / float(missions));
-      notifications->setAchievementProgress(world + 3, float(perfect * 100) / float(missions));
+      notifications->setAchievementProgress(place, float(finished * 100) / float(missions));
+      notifications->setAchievementProgress(place + kAchievementWorlds,
+                                            float(perfect * 100) / float(missions));
     }
   enterCollectionState(8);
   state->saveGame();

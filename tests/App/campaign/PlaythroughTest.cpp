@@ -48,6 +48,7 @@
 #include "Engine/cProfile.h"
 #include "Engine/iLogic.h"
 #include "Engine/iSoundManager.h"
+#include "Events/Notifications/cNotification.h"
 #include "GameDriver.h"
 #include "Gfx/path/cPath.h"
 #include "Gfx/sprite/gfxSprite.h"
@@ -438,6 +439,9 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   const int starsEarned = game()->getStarsEarned();
   EXPECT_GT(starsEarned, 0);
   EXPECT_EQ(state().getStars(), starsBefore + starsEarned) << "credited when the mission is won";
+  // The first world's own achievement moves; the second world's does not.
+  EXPECT_GT(cNotification::getAchievementProgress(0), 0);
+  EXPECT_EQ(cNotification::getAchievementProgress(1), 0);
   EXPECT_EQ(state().getCoins(), coinsBefore);
   m_game->step(40);
   shot("victory_banner");
