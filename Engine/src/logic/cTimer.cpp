@@ -64,16 +64,10 @@ void cTimer::tick() {
 
   // In milliseconds, so that a 5 ms frame sleeps 5 ms and not the 4 that
   // (1/200 s) x 1000 gives in single precision.
-  // Sleeps are whole milliseconds: the fraction cut off is carried to the
-  // next frame, so that 1/60 s frames average 16.7 ms and not 16.
   const float spentMs = float(m_totalMs - t0);
   if (m_minFrameMs > spentMs) {
-    const float restMs = m_minFrameMs - spentMs + m_sleepCarryMs;
-    const auto wholeMs = static_cast<std::uint32_t>(restMs);
-    m_sleepCarryMs = restMs - float(wholeMs);
-    sleepMs(wholeMs);
+    sleepMs(static_cast<std::uint32_t>(m_minFrameMs - spentMs));
   } else {
-    m_sleepCarryMs = 0.0f;
     yieldThread();
   }
 

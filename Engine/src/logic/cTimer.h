@@ -43,8 +43,7 @@ class cTimer : public iTime {
   float m_timeScale = 1.0f;
   float m_realDelta = 0.0f;
   float m_scaledDelta = 0.0f;
-  float m_minFrameMs = 0.0f;    // frames shorter than this are lengthened by sleeping
-  float m_sleepCarryMs = 0.0f;  // the fraction of a millisecond the last sleep cut off
+  float m_minFrameMs = 0.0f;  // frames shorter than this are lengthened by sleeping
   float m_maxDelta = 0.0f;
   float m_minFps = 15.0f;
   float m_maxFps = 200.0f;

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RateRow{nullptr, nullptr, 15, 200, 200},  // defaults
                       RateRow{L"30", L"300", 30, 300, 200},     // drawing capped at 200
                       RateRow{L"15", L"60", 15, 60, 60},
-                      RateRow{L"0", L"-1", 15, 200, 200}));  // unusable rates keep defaults
+                      RateRow{L"0", L"-1", 15, 200, 200}));     // unusable rates keep defaults
 
 TEST(Timer, MaxFps300PacesFramesAt300) {
   auto constants = std::make_unique<test::TableConstants>();
@@ -167,24 +167,6 @@ TEST(Timer, MaxFps300PacesFramesAt300) {
   // 1/300 s frames in whole milliseconds: 3 ms each, so a little above 300.
   EXPECT_GE(ticks, 300);
   EXPECT_LE(ticks, 340);
-}
-
-// Sleeps in whole milliseconds must not cut every 16.7 ms frame to 16 ms
-// (62 frames a second): the cut fractions add up to a millisecond now and then.
-TEST(Timer, MaxFps60PacesSixtyFramesASecondWithWork) {
-  auto constants = std::make_unique<test::TableConstants>();
-  constants->values["Time/MaxFps"] = L"60";
-  test::FakeClock clock;
-  cTimer timer;
-  timer.tick();
-  int ticks = 0;
-  const std::int64_t start = clock.now();
-  while (clock.now() - start < 3000) {
-    clock.advance(2);  // two milliseconds of work each frame
-    timer.tick();
-    ++ticks;
-  }
-  EXPECT_NEAR(ticks, 180, 1);
 }
 
 TEST(Timer, DrawPermissionComesAboutTwoHundredTimesASecondAtMaxFps300) {

@@ -124,7 +124,7 @@ class gfxRenderer : public Engine::cSingleton<gfxRenderer> {
   };
   // Batches held back behind the current one at most, and held quads
   // checked for cover at most: past these, batches are drawn as they come.
-  static constexpr std::size_t kMaxHeldBatches = 3;
+  static constexpr std::size_t kMaxHeldBatches = 8;
   static constexpr std::size_t kMaxHeldBoxes = 256;
 
   void flushParticles();
