@@ -13,11 +13,16 @@
 //   with the particle effects' step of the frame it belongs to.
 // - BM_BattleFrameDraw: CPU of preparing one frame's drawing, the game's own
 //   draw callback (field, units, towers, bullets, effects, HUD, bar, dialogs),
-//   up to the draw calls the device receives.
+//   up to the draw calls the device receives (the recording device keeps no
+//   list of calls meanwhile, so its copies are not timed).
+// - BM_BusyFrameOpenGL: the same scene drawn on SDL's offscreen OpenGL as the
+//   player's game draws it, with draw calls, CPU over all threads and page
+//   faults per frame.
 // Between timed iterations, untimed, the scene is topped up to its counts
 // (units killed or arrived, bullets landed), so every iteration sees the
-// same load; the drawing iterations also step the battle untimed, so every
-// frame shows a moved scene. Counters: the live counts, draw calls per frame,
+// same load; the drawing iterations also step the battle, the effects and
+// the floating texts, so every frame shows a moved scene and the texts fade
+// as they do for a player. Counters: the live counts, draw calls per frame,
 // and the resident memory of the process with the battle running (rss_mb).
 //
 // - BM_BusyBattleReplay: the busy scene stepped a fixed number of times
@@ -34,6 +39,7 @@
 //
 // Run: build with -DGAME_BENCH=ON (Release), then bench/bench_battle_frame.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -113,9 +119,9 @@ std::string openFieldMask() {
 // between the benchmark's own calls.
 class RunningBattle {
  public:
-  explicit RunningBattle(bool openField) {
+  explicit RunningBattle(bool openField, bool headless = true) {
     test::GameDriver::Options options;
-    options.headless = true;
+    options.headless = headless;
     options.seed = 20261215;
     if (openField) options.dataFiles["game/masks/world_1_mission_1.mask"] = openFieldMask();
     m_driver = std::make_unique<test::GameDriver>(std::move(options));
@@ -171,8 +177,8 @@ class RunningBattle {
 // The busy scene over a running battle.
 class BusyBattle {
  public:
-  explicit BusyBattle(int scale)
-      : m_battle(true),
+  explicit BusyBattle(int scale, bool headless = true)
+      : m_battle(true, headless),
         m_units(kUnits * scale),
         m_towers(kTowers * scale),
         m_bullets(kBullets * scale),
@@ -261,6 +267,16 @@ class BusyBattle {
     return true;
   }
 
+  // A frame of battle as the game's own update runs it for the drawing
+  // benchmarks: the particle effects, one fixed step and the floating texts
+  // (which fade and go, so a frame shows the texts a player sees).
+  void advanceFrame() {
+    if (cExplodingManager* effects = cExplodingManager::getInstance())
+      effects->update(cGame::kStep);
+    game()->simulate(cGame::kStep);
+    if (cFloatingText* texts = game()->getFloatingText()) texts->update(cGame::kStep);
+  }
+
   void count(benchmark::State& st) const {
     cGame* game = m_battle.game();
     st.counters["units"] = double(game->getEnemyManager()->getUnits().size());
@@ -305,26 +321,28 @@ void BM_BattleStep(benchmark::State& st) {
 void BM_BattleFrameDraw(benchmark::State& st) {
   BusyBattle scene(int(st.range(0)));
   if (!scene.warmUp(st)) return;
+  // The device keeps no list of calls (and no copies of the vertices) while
+  // timed: what is timed is the game's drawing; draws are the device's count.
   pf::gfx::RecordingDevice* device = recordingDevice();
-  std::size_t draws = 0;
+  if (device) {
+    device->clearCalls();
+    device->setRecording(false);
+  }
+  std::uint64_t draws = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    scene.game()->simulate(cGame::kStep);
+    scene.advanceFrame();
     scene.topUp();
-    if (device) device->clearCalls();
+    const std::uint64_t before = device ? device->stats().drawCalls : 0;
     st.ResumeTiming();
     App::onDraw();
     st.PauseTiming();
-    if (device)
-      draws = device->count(pf::gfx::CallKind::DrawPrimitive) +
-              device->count(pf::gfx::CallKind::DrawIndexedPrimitive) +
-              device->count(pf::gfx::CallKind::DrawPrimitiveUP) +
-              device->count(pf::gfx::CallKind::DrawIndexedPrimitiveUP);
+    if (device) draws = device->stats().drawCalls - before;
     st.ResumeTiming();
   }
+  if (device) device->setRecording(true);
   scene.count(st);
   st.counters["draw_calls"] = double(draws);
-  forgetRecordedCalls();
 }
 
 // CPU time of this thread: on a shared machine it counts only our own work.
@@ -460,10 +478,96 @@ void BM_WholeMissionHeadless(benchmark::State& st) {
   st.counters["x_real_time"] = wallSeconds > 0.0 ? battleSeconds / wallSeconds : 0.0;
 }
 
+// Process CPU time (every thread: the software rasteriser's as well) and
+// minor page faults so far.
+struct ProcessUsage {
+  double cpuSeconds = 0.0;
+  long pageFaults = 0;
+};
+
+ProcessUsage processUsage() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  ProcessUsage u;
+  u.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  u.pageFaults = usage.ru_minflt + usage.ru_majflt;
+  return u;
+}
+
+// The busy battle as the player's game draws it: SDL's offscreen OpenGL
+// (the driver's software rasteriser behind it), every frame a step of the
+// battle, the floating texts' update, the game's drawing and the present.
+// Counters per frame: draw calls the OpenGL device made (draw_calls; the
+// benchmark fails above kMaxDrawCalls at /1), the process's CPU time over
+// all threads (cpu_ms), page faults, and the resident memory afterwards.
+// Topping the scene up is excluded from the CPU time (measured on its
+// thread and taken off) and from the faults as far as they are counted
+// apart; wall time is the benchmark's own.
+constexpr double kMaxDrawCalls = 40.0;
+
+void BM_BusyFrameOpenGL(benchmark::State& st) {
+  BusyBattle scene(int(st.range(0)), false);
+  if (!scene.warmUp(st)) return;
+  Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+  pf::gfx::Device* device = graphics ? graphics->getDevice() : nullptr;
+  if (!device) {
+    st.SkipWithError("no graphics device");
+    return;
+  }
+  // Settle the driver's buffers before counting.
+  for (int i = 0; i < 10; ++i) {
+    scene.advanceFrame();
+    scene.topUp();
+    App::onDraw();
+    graphics->present();
+  }
+  double topUpCpu = 0.0;
+  long topUpFaults = 0;
+  const std::uint64_t drawsBefore = device->stats().drawCalls;
+  const ProcessUsage before = processUsage();
+  for (auto _ : st) {
+    scene.advanceFrame();
+    st.PauseTiming();
+    const double start = threadCpuSeconds();
+    const long faults = processUsage().pageFaults;
+    scene.topUp();
+    topUpFaults += processUsage().pageFaults - faults;
+    topUpCpu += threadCpuSeconds() - start;
+    st.ResumeTiming();
+    App::onDraw();
+    graphics->present();
+  }
+  const ProcessUsage after = processUsage();
+  const double frames = double(st.iterations());
+  const double draws = double(device->stats().drawCalls - drawsBefore) / frames;
+  scene.count(st);
+  st.counters["draw_calls"] = draws;
+  st.counters["cpu_ms"] = (after.cpuSeconds - before.cpuSeconds - topUpCpu) * 1000.0 / frames;
+  st.counters["page_faults"] = double(after.pageFaults - before.pageFaults - topUpFaults) / frames;
+  st.counters["rss_mb"] = double(residentKilobytes()) / 1024.0;
+  if (st.range(0) == 1 && draws > kMaxDrawCalls) {
+    // An error drops the counters: the figures go into its text.
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%.1f draw calls per frame, above the bound of %.0f (cpu_ms %.1f, "
+                  "page_faults %.0f, rss_mb %.0f)",
+                  draws, kMaxDrawCalls, st.counters["cpu_ms"].value,
+                  st.counters["page_faults"].value, st.counters["rss_mb"].value);
+    st.SkipWithError(text);
+  }
+}
+
 BENCHMARK(BM_BattleStep)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameDraw)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BusyBattleReplay)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyBattleReplay)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeMissionHeadless)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrameOpenGL)->Arg(1)->Arg(2)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "App/StartupLog.h"
 #include "App/WindowIcon.h"
 #include "Engine/iEngine.h"
+#include "Platform/pfSystem.h"
 #include "Platform/pfWindow.h"
 
 namespace {
@@ -27,6 +28,7 @@ void reportStartupError(const std::string& text) {
 
 int main() {
   App::markProcessStart();
+  pf::tuneMemoryAllocator();
   std::setlocale(LC_ALL, "");
   pf::Instance instance;
   instance.icons.push_back({App::kWindowIconId, &App::windowIcon()});

@@ -10,8 +10,8 @@ void connectTowerHud(cTowerInfo* panel, cHealthBar* bars) {
   link.updateInfoPanel = [panel](float dt, bool& pressed) { return panel->update(dt, &pressed); };
   link.drawRangeCircle = [panel] { panel->updateRangeCircle(); };
   link.drawInfoPanel = [panel] { panel->handleButtons(); };
-  link.drawTowerBars = [bars](cTowerBase* tower, bool selected) {
-    bars->drawTowerBars(tower, selected);
+  link.drawTowerBars = [bars](const std::list<cTowerBase*>& towers, int selectedId) {
+    bars->drawTowerBars(towers, selectedId);
   };
   link.drawReloadBar = [bars](const Engine::cVector2& position, float fraction) {
     bars->drawTowerBar(position, fraction);

@@ -15,7 +15,8 @@ namespace {
 
 void loadSet(Engine::iXML* section, cHealthBar::BarSet& set) {
   Engine::iXML* child = nullptr;
-  if (section->getChild("bar_back", child) && child) set.m_back = std::make_unique<gfxSprite>(child);
+  if (section->getChild("bar_back", child) && child)
+    set.m_back = std::make_unique<gfxSprite>(child);
   if (section->getChild("bar_fore", child) && child) {
     set.m_fore = std::make_unique<gfxSprite>(child);
     set.m_fore->getTextureRect(&set.m_fullRect);
@@ -47,7 +48,8 @@ cHealthBar::cHealthBar() {
   if (Engine::iXML* s = section(layout, "tower")) {
     loadSet(s, m_towerBar);
     Engine::iXML* icon = nullptr;
-    if (s->getChild("icon_upgrade", icon) && icon) m_upgradeIcon = std::make_unique<gfxSprite>(icon);
+    if (s->getChild("icon_upgrade", icon) && icon)
+      m_upgradeIcon = std::make_unique<gfxSprite>(icon);
     Engine::parseVector2W(m_rankIconDelta, s->getAttribute("icon_rank_delta"));
     Engine::parseVector2W(m_healthDelta, s->getAttribute("health_delta"));
   }
@@ -75,8 +77,10 @@ void cHealthBar::drawBarSet(BarSet& set, const Engine::cVector2& position, float
   cRect back;
   set.m_back->getTextureRect(&back);
   const int half = static_cast<int>(static_cast<float>(static_cast<int>(back.right)) *
-                                    set.m_back->getScale().x) / 2;
-  const Engine::cVector2 at(std::ceil(position.x - static_cast<float>(half)), std::ceil(position.y));
+                                    set.m_back->getScale().x) /
+                   2;
+  const Engine::cVector2 at(std::ceil(position.x - static_cast<float>(half)),
+                            std::ceil(position.y));
   set.m_back->drawAt(at);
   cRect cut(set.m_fullRect);
   cut.right = set.m_fullRect.right * fraction;
@@ -107,16 +111,30 @@ void cHealthBar::drawTowerBar(const Engine::cVector2& position, float fraction) 
 }
 
 void cHealthBar::drawTowerBars(const TowerBarValues& tower, bool selected) {
+  for (int layer = 0; layer < kTowerBarLayers; ++layer) drawTowerBarLayer(tower, selected, layer);
+}
+
+void cHealthBar::drawTowerBarLayer(const TowerBarValues& tower, bool selected, int layer) {
   const Engine::cVector2& p = tower.position;
-  if (tower.hasType && tower.rankIcon) {
-    tower.rankIcon->setFrame(tower.level);
-    tower.rankIcon->drawAt(p + m_rankIconDelta);
-  }
   const bool management = managementMode();
-  if (!management) {
-    if (tower.readyToUpgrade && m_upgradeIcon) m_upgradeIcon->drawAt(p);
-    const float health = static_cast<float>(tower.healthPercent) / 100.0f;
-    if (tower.repairCost > 0 && health < 1.0f) drawBarSet(m_towerBar, p + m_healthDelta, health);
+  switch (layer) {
+    case 0:
+      if (tower.hasType && tower.rankIcon) {
+        tower.rankIcon->setFrame(tower.level);
+        tower.rankIcon->drawAt(p + m_rankIconDelta);
+      }
+      return;
+    case 1:
+      if (!management && tower.readyToUpgrade && m_upgradeIcon) m_upgradeIcon->drawAt(p);
+      return;
+    case 2: {
+      const float health = static_cast<float>(tower.healthPercent) / 100.0f;
+      if (!management && tower.repairCost > 0 && health < 1.0f)
+        drawBarSet(m_towerBar, p + m_healthDelta, health);
+      return;
+    }
+    default:
+      break;
   }
   if (!selected && !(management && tower.hasType)) return;
   const float fraction =

@@ -206,16 +206,24 @@ void cEnemyManager::clear() {
   cEnemyBase::resetEnemyShootCounters();
 }
 
+// Each pass in one particle group: the units' smoke and fire go out after
+// their bodies, a few draws for the pass instead of two for every unit.
 void cEnemyManager::drawUnitsUnderBridges() {
+  cExplodingManager::beginDrawGroup();
   for (cEnemyBase* unit : m_units)
     if (unit->isUnderBridge()) unit->draw();
+  cExplodingManager::endDrawGroup();
 }
 
 void cEnemyManager::drawUnits() {
+  cExplodingManager::beginDrawGroup();
   for (cEnemyBase* unit : m_units)
     if (unit->getKind() != cEnemyBase::kAircraft && !unit->isUnderBridge()) unit->draw();
+  cExplodingManager::endDrawGroup();
+  cExplodingManager::beginDrawGroup();
   for (cEnemyBase* unit : m_units)
     if (unit->getKind() == cEnemyBase::kAircraft) unit->draw();
+  cExplodingManager::endDrawGroup();
 }
 
 void cEnemyManager::drawHealthBars() {
@@ -351,7 +359,8 @@ void cEnemyManager::forUnitsNear(const Engine::cVector2& p, float reach, int kin
   const float r2 = r * r;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
-      for (const sGridEntry& entry : m_grid[std::size_t(y) * std::size_t(m_gridW) + std::size_t(x)]) {
+      for (const sGridEntry& entry :
+           m_grid[std::size_t(y) * std::size_t(m_gridW) + std::size_t(x)]) {
         if (kind != cEnemyBase::kAnyKind && entry.kind != kind) continue;
         const float dx = entry.x - p.x, dy = entry.y - p.y;
         if (dx * dx + dy * dy <= r2) visit(entry.unit);
@@ -367,14 +376,15 @@ void cEnemyManager::collectUnitsNear(const Engine::cVector2& p, float reach, int
   }
   forUnitsNear(p, reach, cEnemyBase::kAnyKind, [&](cEnemyBase* unit) { out.push_back(unit); });
   // Target ids grow in creation order, which is the list's order.
-  const auto byId = [](cEnemyBase* a, cEnemyBase* b) { return a->getTargetId() < b->getTargetId(); };
+  const auto byId = [](cEnemyBase* a, cEnemyBase* b) {
+    return a->getTargetId() < b->getTargetId();
+  };
   std::sort(out.begin(), out.end(), byId);
   if (alsoTargetId < 0) return;
   const auto idBelow = [](cEnemyBase* unit, int id) { return unit->getTargetId() < id; };
   auto near = std::lower_bound(out.begin(), out.end(), alsoTargetId, idBelow);
   if (near != out.end() && (*near)->getTargetId() == alsoTargetId) return;
-  auto found =
-      std::lower_bound(m_byTargetId.begin(), m_byTargetId.end(), alsoTargetId, idBelow);
+  auto found = std::lower_bound(m_byTargetId.begin(), m_byTargetId.end(), alsoTargetId, idBelow);
   if (found != m_byTargetId.end() && (*found)->getTargetId() == alsoTargetId)
     out.insert(near, *found);
 }

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <ifaddrs.h>
+#include <malloc.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -35,6 +36,11 @@ namespace {
 constexpr std::size_t kMaxWebAddressLength = 8192;
 // The language number when the locale names none we know.
 constexpr int kEnglish = 9;
+
+// Blocks up to this size come from the heap, not from their own mapping.
+constexpr int kMmapThresholdBytes = 32 * 1024 * 1024;
+// Free memory at the top of the heap is given back only above this.
+constexpr int kTrimThresholdBytes = 64 * 1024 * 1024;
 
 ClockFn g_clock;
 SleepFn g_sleeper;
@@ -328,6 +334,13 @@ std::string captureStandardError(const std::function<void()>& work) {
     text.resize(got > 0 ? std::size_t(got) : 0);
   }
   return text;
+}
+
+void tuneMemoryAllocator() {
+  // Fixed thresholds also switch off the allocator's own adjustment, which
+  // would only raise them after the first large block went back to the system.
+  mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
+  mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
 }
 
 }  // namespace pf

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "Engine/MathHelpers.h"
-#include "Engine/ValueParsing.h"
-#include "Engine/iXML.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cCrashStrike.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
+#include "Engine/MathHelpers.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/iXML.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/sprite/gfxSprite.h"
@@ -50,7 +50,11 @@ void spawnTurned(const std::string& name, const Engine::cVector2& at, float angl
 
 cBulletBase::cBulletBase(Engine::iXML* definition, const Engine::cVector2& launch,
                          const Engine::cVector2& aim, unsigned level, cNode* node)
-    : m_startPoint(launch), m_position(launch), m_aimPoint(aim), m_targetKind(0), m_node(node),
+    : m_startPoint(launch),
+      m_position(launch),
+      m_aimPoint(aim),
+      m_targetKind(0),
+      m_node(node),
       m_level(level) {
   loadDefinition(definition, level);
 }
@@ -140,12 +144,18 @@ float cBulletBase::hitCoefficient(cEnemyBase* unit) const {
   return m_node ? m_node->getHitCoefficient(int(m_level), unit->getUnitId()) : 1.0f;
 }
 
-float cBulletBase::attackRadius() const {
-  return m_node ? m_node->getAttackRadius(m_level) : 0.0f;
-}
+float cBulletBase::attackRadius() const { return m_node ? m_node->getAttackRadius(m_level) : 0.0f; }
 
 void cBulletBase::draw() {
+  drawSprite();
+  drawEffects();
+}
+
+void cBulletBase::drawSprite() {
   if (m_sprite) m_sprite->drawTransformed(m_position, m_spriteAngle, m_scale, 0.0f);
+}
+
+void cBulletBase::drawEffects() {
   if (m_flyEmitter) m_flyEmitter->draw(-1);
 }
 
@@ -342,8 +352,8 @@ void cBombBullet::move(float dt) {
   m_remainingDistance -= step;
   if (m_remainingDistance > 0.0f && m_scale >= m_scaleMin) {
     const float scaleMax = m_scaleRange;
-    m_scale = scaleMax - std::sin(kPi / 2.0f * m_travelled / m_totalDistance) *
-                             (scaleMax - m_scaleMin);
+    m_scale =
+        scaleMax - std::sin(kPi / 2.0f * m_travelled / m_totalDistance) * (scaleMax - m_scaleMin);
     m_travelled += step;
   }
   if (m_flyEmitter) {

@@ -1,9 +1,10 @@
 #include "Towers/cBulletsManager.h"
 
+#include "Enemies/iTarget.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iResourceManager.h"
 #include "Engine/iXML.h"
-#include "Enemies/iTarget.h"
+#include "Gfx/particles/cExplodingManager.h"
 #include "Towers/cBulletBase.h"
 #include "Towers/cSpecialBullets.h"
 
@@ -47,8 +48,8 @@ cBulletBase* cBulletsManager::accept(cBulletBase* bullet, iTarget* target,
 }
 
 cBulletBase* cBulletsManager::createBullet(const std::string& name, const Engine::cVector2& launch,
-                                           const Engine::cVector2& aim, cNode* node,
-                                           unsigned level, iTarget* target) {
+                                           const Engine::cVector2& aim, cNode* node, unsigned level,
+                                           iTarget* target) {
   Engine::iXML* d = findDefinition(name);
   if (!d) return nullptr;
   cBulletBase* bullet = nullptr;
@@ -102,15 +103,22 @@ void cBulletsManager::update(float dt) {
   }
 }
 
-void cBulletsManager::drawGroundPass() {
+// The sprites of a pass first, then the trails, in one particle group: the
+// renderer batches every sprite of one picture and the particle kit every
+// trail of one picture, where a bullet at a time would flush both for each
+// bullet.
+void cBulletsManager::drawPass(bool ground) {
   for (cBulletBase* bullet : m_bullets)
-    if (bullet->isAimedAtGround()) bullet->draw();
+    if (bullet->isAimedAtGround() == ground) bullet->drawSprite();
+  cExplodingManager::beginDrawGroup();
+  for (cBulletBase* bullet : m_bullets)
+    if (bullet->isAimedAtGround() == ground) bullet->drawEffects();
+  cExplodingManager::endDrawGroup();
 }
 
-void cBulletsManager::drawAirPass() {
-  for (cBulletBase* bullet : m_bullets)
-    if (!bullet->isAimedAtGround()) bullet->draw();
-}
+void cBulletsManager::drawGroundPass() { drawPass(true); }
+
+void cBulletsManager::drawAirPass() { drawPass(false); }
 
 void cBulletsManager::clear() {
   std::list<cBulletBase*> bullets;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <list>
 
-#include "Engine/ValueParsing.h"
-#include "Engine/iXML.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/iXML.h"
 #include "Events/Notifications/cNotification.h"
 #include "Gfx/math/cMatrix.h"
 #include "Gfx/particles/cEmitter.h"
@@ -87,9 +87,9 @@ void cPiercingBullet::applyRayDamage() {
     const float c = hitCoefficient(unit);
     const float m = unit == nearest ? 1.0f : m_piercingCoefficient;
     hitTarget(unit, m_power * c * m);
-    spawnAlong(unit->getKind() != cEnemyBase::kInfantry ? "tank_hit_by_railgun"
-                                                        : "trooper_hit_by_railgun",
-               unit->getPosition(), m_flightAngle);
+    spawnAlong(
+        unit->getKind() != cEnemyBase::kInfantry ? "tank_hit_by_railgun" : "trooper_hit_by_railgun",
+        unit->getPosition(), m_flightAngle);
     if (unit->getHealth() <= 0.0f) ++dead;
   }
   if (dead >= kLineEmUpKills) {
@@ -132,9 +132,8 @@ void cBulletShotgun::applyConeDamage() {
   std::list<cEnemyBase*> units;
   // The cone runs from the bullet toward its aim point.
   enemies->collectEnemiesInCone(units, m_position.x, m_position.y, m_aimPoint.x, m_aimPoint.y,
-                                attackRadius(),
-                                m_shootAngle * 3.14159265f / 180.0f, cEnemyBase::kAnyKind,
-                                cEnemyBase::kAnyKind);
+                                attackRadius(), m_shootAngle * 3.14159265f / 180.0f,
+                                cEnemyBase::kAnyKind, cEnemyBase::kAnyKind);
   for (cEnemyBase* unit : units) {
     const float c = hitCoefficient(unit);
     if (c <= 0.0f) continue;
@@ -196,15 +195,15 @@ bool cBulletFireball::update(float dt) {
     cEmitter* emitter = m_rowEmitters[i];
     if (before > 0.0f && !finished) {
       const float offset = float(i) * m_delta - m_halfWidth;
-      emitter->setTranslation(
-          Engine::cVector2(m_position.x - offset * std::sin(a), m_position.y + offset * std::cos(a)));
+      emitter->setTranslation(Engine::cVector2(m_position.x - offset * std::sin(a),
+                                               m_position.y + offset * std::cos(a)));
     }
     if (emitter->isAlive()) ++alive;
   }
   return before <= 0.0f && alive == 0;
 }
 
-void cBulletFireball::draw() {
-  cBulletBase::draw();
+void cBulletFireball::drawEffects() {
+  cBulletBase::drawEffects();
   for (cEmitter* emitter : m_rowEmitters) emitter->draw(-1);
 }

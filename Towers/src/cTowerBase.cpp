@@ -10,8 +10,8 @@
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/cGlow.h"
-#include "Progress/cNode.h"
 #include "Progress/TowersHierarchyMap.h"
+#include "Progress/cNode.h"
 #include "Progress/cTowersHierarchy.h"
 #include "TowerEffects.h"
 #include "Towers/TowerBattleLink.h"
@@ -96,9 +96,7 @@ float cTowerBase::getExperienceThreshold() const {
   return m_node ? m_node->getExperience(m_level) : 0.0f;
 }
 
-int cTowerBase::getHealthPercent() {
-  return int(std::ceil(m_health * 100.0f / getMaxHealth()));
-}
+int cTowerBase::getHealthPercent() { return int(std::ceil(m_health * 100.0f / getMaxHealth())); }
 
 void cTowerBase::setBurnLevel(float level) {
   if (m_burn) m_burn->setLevel(level);
@@ -334,6 +332,11 @@ void cTowerBase::drawPlatform(float alpha) {
 }
 
 void cTowerBase::drawLayer(std::uint32_t pass, float alpha) {
+  drawLayerPictures(pass, alpha);
+  drawReloadBar();
+}
+
+void cTowerBase::drawLayerPictures(std::uint32_t pass, float alpha) {
   m_glow->beginDraw();
   const auto drawHead = [&] {
     if (!m_head) return;
@@ -361,6 +364,9 @@ void cTowerBase::drawLayer(std::uint32_t pass, float alpha) {
       break;
   }
   m_glow->endDraw();
+}
+
+void cTowerBase::drawReloadBar() {
   const TowerBattleLink& battle = towerBattleLink();
   if (m_showReload && battle.drawReloadBar) {
     const int state = battle.battleState ? battle.battleState() : 0;

@@ -12,6 +12,7 @@
 #include "Engine/iResourceManager.h"
 #include "Engine/iXML.h"
 #include "Events/Notifications/cNotification.h"
+#include "Gfx/particles/cExplodingManager.h"
 #include "Gui/input/PointerButtons.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cFloatedTower.h"
@@ -117,8 +118,8 @@ cTowersManager::~cTowersManager() {
 
 void cTowersManager::loadWorldEntry() {
   const cGameState* state = gameState();
-  const int worldNumber = m_world ? m_world->getWorldNumber()
-                                  : (state ? state->m_currentWorld + 1 : 1);
+  const int worldNumber =
+      m_world ? m_world->getWorldNumber() : (state ? state->m_currentWorld + 1 : 1);
   // A battle makes its towers manager before it loads its world.
   if (worldNumber < 0) return;
   m_worldEntry = towers::findWorldEntry(m_towersXml.get(), worldNumber);
@@ -127,7 +128,8 @@ void cTowersManager::loadWorldEntry() {
   delete m_floatingTower;
   m_floatingTower = new cFloatedTower(m_worldEntry, m_panZoom);
   float radius = 35.0f;
-  if (m_worldEntry) Engine::parseFloatW(radius, m_worldEntry->getAttribute("tower_max_test_radius"));
+  if (m_worldEntry)
+    Engine::parseFloatW(radius, m_worldEntry->getAttribute("tower_max_test_radius"));
   m_maxTestRadiusSq = radius * radius;
 }
 
@@ -320,8 +322,8 @@ void cTowersManager::update(float dt) {
       if (m_panZoom) m_panZoom->resetView();
       if (battle.tutorialTower) battle.tutorialTower(kRepairTutorial, tower);
     }
-    if (tower->isReadyToUpgrade() && tower->getNode() &&
-        money() >= tower->getNode()->getPrice(1) && tutorials->startTutorial(kUpgradeTutorial)) {
+    if (tower->isReadyToUpgrade() && tower->getNode() && money() >= tower->getNode()->getPrice(1) &&
+        tutorials->startTutorial(kUpgradeTutorial)) {
       if (battle.setPause) battle.setPause(true);
       if (m_panZoom) m_panZoom->resetView();
       if (battle.tutorialTower) battle.tutorialTower(kUpgradeTutorial, tower);
@@ -515,9 +517,9 @@ void cTowersManager::releaseFloatingTower(const Engine::cVector2&, const Engine:
             battle.rebuildHeroSlots)
           battle.rebuildHeroSlots();
         if (m_pendingBuiltTower == tower->getTargetId())
-          battle.showNotEnoughDialog(price, convertMoneyToStars(price),
-                                     [this] { onBuildCreditConfirmed(); },
-                                     [this] { onBuildCreditCancelled(); });
+          battle.showNotEnoughDialog(
+              price, convertMoneyToStars(price), [this] { onBuildCreditConfirmed(); },
+              [this] { onBuildCreditCancelled(); });
       }
     }
   } else if (source == kPickedUp) {
@@ -569,8 +571,8 @@ void cTowersManager::onBuildCreditCancelled() {
 
 cTowerBase* cTowersManager::replaceByChild(cTowerBase* tower, cNode* child) {
   const Engine::cVector2 position = tower->getPosition();
-  cTowerBase* next = createTower(tower->getType(), child,
-                                 int(tower->getHeroProperties().m_world), &position, false);
+  cTowerBase* next = createTower(tower->getType(), child, int(tower->getHeroProperties().m_world),
+                                 &position, false);
   next->copyHeroProperties(tower->getHeroProperties());
   // Listed before it takes the old tower's state: its interceptors move over
   // by id and look the new tower up.
@@ -593,8 +595,7 @@ void cTowersManager::checkShotgunAchievement(cTowerBase* tower) {
   bullets.adopt(resources->getXML("game/bullets.xml"));
   for (cGun* gun : tower->getGuns()) {
     Engine::iXML* definition = nullptr;
-    if (!bullets.get() || !bullets.get()->getChild(gun->getBulletName(), definition) ||
-        !definition)
+    if (!bullets.get() || !bullets.get()->getChild(gun->getBulletName(), definition) || !definition)
       continue;
     float angle = 0.0f;
     Engine::parseFloatW(angle, definition->getAttribute("shoot_angle"));
@@ -629,8 +630,8 @@ void cTowersManager::upgradeTower(cTowerBase* tower, bool choice) {
     bool forced = true;
     const int starsPrice = tower->getUpgradePrice(0, forced);
     if (towerBattleLink().showNotEnoughDialog)
-      towerBattleLink().showNotEnoughDialog(price, starsPrice,
-                                            [this] { confirmUpgradeWithStars(); }, nullptr);
+      towerBattleLink().showNotEnoughDialog(
+          price, starsPrice, [this] { confirmUpgradeWithStars(); }, nullptr);
     Engine::debugPrint("Upgrade price : %d %s %s ", price, "$", "fail");
     return;
   }
@@ -715,8 +716,7 @@ void cTowersManager::levelUpToMax(cTowerBase* tower, bool preference) {
           return;
         }
       }
-      if (tower->getLevel() == levelBefore &&
-          int(tower->getLevel()) < node->getLastSublevel()) {
+      if (tower->getLevel() == levelBefore && int(tower->getLevel()) < node->getLastSublevel()) {
         // The unlocked levels end below the node's last: nothing more to do.
         tower->setLevelUpToMaxPending(false);
         return;
@@ -885,11 +885,17 @@ void cTowersManager::drawPlatforms() {
 }
 
 void cTowersManager::drawTowerLayers() {
-  for (std::uint32_t pass = 0; pass < 4; ++pass)
-    for (cTowerBase* tower : m_towers) tower->drawLayer(pass, 1.0f);
+  // Each pass's pictures over all towers, then their reload bars, so that
+  // the bars do not split the towers' batches tower by tower.
+  // The burning towers' flames (the last pass) go out as one particle group.
+  for (std::uint32_t pass = 0; pass < 4; ++pass) {
+    if (pass == 3) cExplodingManager::beginDrawGroup();
+    for (cTowerBase* tower : m_towers) tower->drawLayerPictures(pass, 1.0f);
+    if (pass == 3) cExplodingManager::endDrawGroup();
+    for (cTowerBase* tower : m_towers) tower->drawReloadBar();
+  }
   if (!towerBattleLink().drawTowerBars) return;
-  for (cTowerBase* tower : m_towers)
-    towerBattleLink().drawTowerBars(tower, tower->getTargetId() == m_selectedTower);
+  towerBattleLink().drawTowerBars(m_towers, m_selectedTower);
 }
 
 void cTowersManager::drawFloatingTower() {

@@ -7,7 +7,10 @@
 // section absent from the file) draws nothing.
 #pragma once
 
+#include <list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Engine/cRect.h"
 #include "Engine/cVector2.h"
@@ -39,8 +42,8 @@ class cHealthBar {
     Engine::cVector2 position;
     int healthPercent = 100;
     int repairCost = 0;
-    bool hasType = true;         // a tower type index other than -1
-    bool readyToUpgrade = false;  // or its level-up to max waits for a choice
+    bool hasType = true;                // a tower type index other than -1
+    bool readyToUpgrade = false;        // or its level-up to max waits for a choice
     gfxAnimation2* rankIcon = nullptr;  // not owned; null draws none
     int level = 0;
     float experience = 0.0f;
@@ -65,6 +68,10 @@ class cHealthBar {
   void drawTowerBars(const TowerBarValues& tower, bool selected);
   // The same for a tower of the field (nothing for null).
   void drawTowerBars(cTowerBase* tower, bool selected);
+  // The bars of every tower, one picture kind at a time over all of them
+  // (rank icons, upgrade icons, health bars, experience bars); the tower
+  // with the target id `selectedId` shows as selected.
+  void drawTowerBars(const std::list<cTowerBase*>& towers, int selectedId);
   // What a tower shows: its health, prices, rank icon and experience span.
   static TowerBarValues valuesOf(cTowerBase& tower);
   // Where the "hard_experience" effect goes, relative to a tower.
@@ -73,6 +80,10 @@ class cHealthBar {
   // The common step: back picture centred on x, fore picture cut to the
   // fraction (clamped to 0..1).
   static void drawBarSet(BarSet& set, const Engine::cVector2& position, float fraction);
+  // One of the kTowerBarLayers picture kinds of a tower: 0 rank icon,
+  // 1 upgrade icon, 2 health bar, 3 experience bar.
+  static constexpr int kTowerBarLayers = 4;
+  void drawTowerBarLayer(const TowerBarValues& tower, bool selected, int layer);
   // (experience - low) / (high - low) clamped to 0..1; equal thresholds give 1.
   static float experienceFraction(float experience, float low, float high);
 
@@ -95,4 +106,6 @@ class cHealthBar {
   Engine::cVector2 m_experienceDelta;
   BarSet m_experienceMaxBar;
   Engine::cVector2 m_experienceMaxDelta;
+  // Kept between frames: the towers' values of the last drawTowerBars.
+  std::vector<std::pair<TowerBarValues, bool>> m_towerValues;
 };

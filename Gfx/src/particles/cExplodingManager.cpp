@@ -219,7 +219,17 @@ void cExplodingManager::update(float frameTime) {
 }
 
 void cExplodingManager::drawEffects() {
+  m_library->beginGroup();
   for (cEmitter* e : m_emitters) e->draw(-1);
+  m_library->endGroup();
+}
+
+void cExplodingManager::beginDrawGroup() {
+  if (cExplodingManager* manager = getInstance()) manager->m_library->beginGroup();
+}
+
+void cExplodingManager::endDrawGroup() {
+  if (cExplodingManager* manager = getInstance()) manager->m_library->endGroup();
 }
 
 void cExplodingManager::removeAllEffects() {

@@ -1,5 +1,6 @@
 #include "Gfx/render/gfxRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Engine/PlatformHelpers.h"
@@ -79,6 +80,7 @@ bool gfxRenderer::init(int quadCapacity, int width, int height) {
   }
   m_vertexCount = 0;
   m_indexCount = 0;
+  dropHeld();
   if (width != -1) m_screenWidth = width;
   if (height != -1) m_screenHeight = height;
   if (m_device) {
@@ -95,6 +97,7 @@ bool gfxRenderer::init(int quadCapacity, int width, int height) {
 bool gfxRenderer::beginFrame() {
   m_vertexCount = 0;
   m_indexCount = 0;
+  dropHeld();
   if (auto* g = Engine::iGraphics::getInstance()) {
     const auto w = static_cast<std::int32_t>(g->getWidth());
     const auto h = static_cast<std::int32_t>(g->getHeight());
@@ -135,6 +138,38 @@ void gfxRenderer::flushParticles() {
   if (s_particleFlushHook) s_particleFlushHook();
 }
 
+bool gfxRenderer::batchFull(std::int32_t vertexCount) const {
+  // The index array addresses at most 65536 vertices per draw.
+  return vertexCount + 8 >= m_vertexCapacity || vertexCount + 4 > kMaxBatchVertices;
+}
+
+bool gfxRenderer::coversHeld(const Box& box, std::size_t first) const {
+  std::size_t checked = 0;
+  for (std::size_t i = first; i < m_heldCount; ++i) {
+    checked += m_held[i].boxes.size();
+    if (checked > kMaxHeldBoxes) return true;
+    for (const Box& held : m_held[i].boxes)
+      if (box.left <= held.right && held.left <= box.right && box.top <= held.bottom &&
+          held.top <= box.bottom)
+        return true;
+  }
+  return false;
+}
+
+void gfxRenderer::dropHeld() {
+  for (std::size_t i = 0; i < m_heldCount; ++i) {
+    m_held[i].vertices.clear();
+    m_held[i].boxes.clear();
+  }
+  m_heldCount = 0;
+}
+
+std::int32_t gfxRenderer::getVertexCount() const {
+  std::size_t count = static_cast<std::size_t>(m_vertexCount);
+  for (std::size_t i = 0; i < m_heldCount; ++i) count += m_held[i].vertices.size();
+  return static_cast<std::int32_t>(count);
+}
+
 void gfxRenderer::addQuad(const gfxQuad& quad) {
   flushParticles();
   if (!m_vertices) {
@@ -142,17 +177,56 @@ void gfxRenderer::addQuad(const gfxQuad& quad) {
     m_loggedEarlyQuad = true;
     return;
   }
-  const bool keyChanged = quad.texture != m_batchTexture ||
-                          static_cast<std::int32_t>(quad.srcBlend) != m_batchSrcBlend ||
-                          static_cast<std::int32_t>(quad.dstBlend) != m_batchDstBlend ||
-                          quad.useFilter != m_batchFilter;
-  // The index array addresses at most 65536 vertices per draw.
-  const bool full = m_vertexCount + 8 >= m_vertexCapacity || m_vertexCount + 4 > kMaxBatchVertices;
-  if (keyChanged || full) {
+  const auto src = static_cast<std::int32_t>(quad.srcBlend);
+  const auto dst = static_cast<std::int32_t>(quad.dstBlend);
+  const auto sameKey = [&](Engine::cTexture* texture, std::int32_t s, std::int32_t d, bool f) {
+    return quad.texture == texture && src == s && dst == d && quad.useFilter == f;
+  };
+  Box box{quad.vertex[0].x, quad.vertex[0].y, quad.vertex[0].x, quad.vertex[0].y};
+  for (const gfxVertex& v : quad.vertex) {
+    box.left = std::min(box.left, v.x);
+    box.right = std::max(box.right, v.x);
+    box.top = std::min(box.top, v.y);
+    box.bottom = std::max(box.bottom, v.y);
+  }
+  if (m_indexCount > 0) {
+    // The last open batch of this key, when the quad may join it: drawn
+    // before the batches after it, it must touch none of their quads.
+    for (std::size_t i = m_heldCount; i > 0; --i) {
+      HeldBatch& held = m_held[i - 1];
+      if (!sameKey(held.texture, held.srcBlend, held.dstBlend, held.filter)) continue;
+      if (batchFull(static_cast<std::int32_t>(held.vertices.size())) || coversHeld(box, i)) break;
+      held.vertices.insert(held.vertices.end(), quad.vertex, quad.vertex + 4);
+      held.boxes.push_back(box);
+      return;
+    }
+    const bool current = sameKey(m_batchTexture, m_batchSrcBlend, m_batchDstBlend, m_batchFilter);
+    if (current && !batchFull(m_vertexCount) && !coversHeld(box, 0)) {
+      std::memcpy(m_vertices + m_vertexCount, quad.vertex, sizeof(quad.vertex));
+      m_vertexCount += 4;
+      m_indexCount += 6;
+      return;
+    }
+    // A new batch after the open ones, held back while there is room.
+    if (!(current && m_heldCount == 0) && m_heldCount < kMaxHeldBatches) {
+      if (m_heldCount == m_held.size()) m_held.emplace_back();
+      HeldBatch& held = m_held[m_heldCount++];
+      held.texture = quad.texture;
+      held.srcBlend = src;
+      held.dstBlend = dst;
+      held.filter = quad.useFilter;
+      held.vertices.assign(quad.vertex, quad.vertex + 4);
+      held.boxes.assign(1, box);
+      return;
+    }
+  }
+  if (m_heldCount > 0 ||
+      !sameKey(m_batchTexture, m_batchSrcBlend, m_batchDstBlend, m_batchFilter) ||
+      batchFull(m_vertexCount)) {
     flush();
     m_batchTexture = quad.texture;
-    m_batchSrcBlend = static_cast<std::int32_t>(quad.srcBlend);
-    m_batchDstBlend = static_cast<std::int32_t>(quad.dstBlend);
+    m_batchSrcBlend = src;
+    m_batchDstBlend = dst;
     m_batchFilter = quad.useFilter;
   }
   // A capacity of 0 quads leaves no room at all.
@@ -163,6 +237,24 @@ void gfxRenderer::addQuad(const gfxQuad& quad) {
 }
 
 void gfxRenderer::flush() {
+  drawBatch();
+  // Each held batch in turn becomes the current one and is drawn.
+  for (std::size_t i = 0; i < m_heldCount; ++i) {
+    HeldBatch& held = m_held[i];
+    m_batchTexture = held.texture;
+    m_batchSrcBlend = held.srcBlend;
+    m_batchDstBlend = held.dstBlend;
+    m_batchFilter = held.filter;
+    const auto count = static_cast<std::int32_t>(held.vertices.size());
+    std::memcpy(m_vertices, held.vertices.data(), sizeof(gfxVertex) * held.vertices.size());
+    m_vertexCount = count;
+    m_indexCount = count / 4 * 6;
+    drawBatch();
+  }
+  dropHeld();
+}
+
+void gfxRenderer::drawBatch() {
   if (m_indexCount <= 0) return;
   setTexture(m_batchTexture ? m_batchTexture->getTexture() : nullptr, 0);
   setAlphaBlending(true);

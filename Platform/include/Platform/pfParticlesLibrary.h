@@ -88,6 +88,16 @@ class Library {
   virtual File* loadFile(iFileReader& reader) = 0;
   // Draws the queued particle quads now.
   virtual void flush() = 0;
+  // Between these two, rendered quads are held back (flush draws nothing);
+  // endGroup queues them one picture at a time: each texture and blend pair
+  // with every quad rendered for it, in the order they came, the pairs in
+  // the order first seen (each batch but the last is drawn then, the last
+  // stays queued as usual). Whatever else is drawn in the group (sprites)
+  // then lies under all of the group's particles, and particles of
+  // different pictures no longer cross over in the order they were
+  // rendered. Groups do not nest: a second begin is ignored.
+  virtual void beginGroup() = 0;
+  virtual void endGroup() = 0;
   // Drops the vertex buffer; initialise makes it again.
   virtual void releaseDeviceObjects() = 0;
   virtual void setOptions(const Options& options) = 0;

@@ -29,6 +29,13 @@ void setSleeper(SleepFn sleeper);
 void setYielder(YieldFn yielder);
 void setOnlineCheck(OnlineFn check);
 
+// Sets the memory allocator up for a game that frees and allocates large
+// buffers every frame (the graphics driver's among them): such blocks are
+// served from the heap and kept there for reuse instead of being mapped and
+// unmapped, and page-faulted in again, each frame. Call once, early, before
+// other threads start.
+void tuneMemoryAllocator();
+
 // Full path of the running executable (from /proc/self/exe); empty on failure.
 std::wstring executablePath();
 // The user's application-data folder: $XDG_DATA_HOME, else ~/.local/share;

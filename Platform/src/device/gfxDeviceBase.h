@@ -210,6 +210,7 @@ class DeviceBase : public RecordingDevice {
   // RecordingDevice (the list stays empty unless recording is on)
   const std::vector<Call>& calls() const override { return m_calls; }
   void clearCalls() override { m_calls.clear(); }
+  void setRecording(bool on) override { m_recording = on; }
   std::size_t count(CallKind kind) const override;
   void simulateLoss(bool resettable) override;
   void failNextResets(unsigned n) override { m_failResets = n; }
@@ -251,7 +252,6 @@ class DeviceBase : public RecordingDevice {
   // Must be called by the most derived destructor while its backend still works.
   void detachAllResources();
 
-  void setRecording(bool on) { m_recording = on; }
   Call& record(CallKind kind);
 
   // State tables, readable by backends.

@@ -46,6 +46,37 @@ struct Shape {
   std::vector<Frame> frames{Frame{}};
 };
 
+struct Particle {
+  float x, y, vx, vy;
+  float age, invLife;
+  float angle, spinExtra, sizeScale;
+  std::uint32_t frame;
+};
+
+// Particle arrays of emitters that ended, kept for the next emitters: a busy
+// battle starts and ends hundreds of emitters a second, and each would grow
+// its arrays again from nothing. Shared by the library and its emitters, so
+// that an emitter outliving its library still has somewhere to give back to.
+class ParticlePool {
+ public:
+  std::vector<Particle> take() {
+    if (m_free.empty()) return {};
+    std::vector<Particle> v = std::move(m_free.back());
+    m_free.pop_back();
+    return v;
+  }
+  void give(std::vector<Particle>&& v) {
+    if (v.capacity() == 0 || v.capacity() > kMaxKeptParticles || m_free.size() >= kMaxKept) return;
+    v.clear();
+    m_free.push_back(std::move(v));
+  }
+
+ private:
+  static constexpr std::size_t kMaxKept = 4096;
+  static constexpr std::size_t kMaxKeptParticles = 4096;
+  std::vector<std::vector<Particle>> m_free;
+};
+
 class LibraryImpl;
 
 class FileImpl : public File {
@@ -107,6 +138,19 @@ class LibraryImpl : public Library {
     return new FileImpl(*this, readLibrary(text, m_sink));
   }
   void flush() override {
+    if (!m_grouping) drawQueued();
+  }
+  void beginGroup() override {
+    if (m_grouping) return;
+    drawQueued();
+    m_grouping = true;
+  }
+  void endGroup() override {
+    if (!m_grouping) return;
+    m_grouping = false;
+    flushBuckets();
+  }
+  void drawQueued() {
     if (m_queued == 0) return;
     const std::uint32_t n = m_queued;
     m_queued = 0;
@@ -131,6 +175,9 @@ class LibraryImpl : public Library {
   }
   void releaseDeviceObjects() override {
     m_queued = 0;
+    for (Bucket& bucket : m_buckets) bucket.vertices.clear();
+    m_bucketCount = 0;
+    m_grouping = false;
     delete m_buffer;
     m_buffer = nullptr;
   }
@@ -147,6 +194,13 @@ class LibraryImpl : public Library {
   // Room for up to `want` quads drawn with (texture, blend); returns the
   // first vertex and how many quads fit. Commit with `queued`.
   Vertex* reserve(iTexture* texture, BlendKind blend, std::uint32_t want, std::uint32_t& got) {
+    if (m_grouping) {
+      Bucket& bucket = bucketFor(texture, blend);
+      const std::size_t at = bucket.vertices.size();
+      bucket.vertices.resize(at + static_cast<std::size_t>(want) * 4);
+      got = want;
+      return bucket.vertices.data() + at;
+    }
     if (m_queued > 0 && (texture != m_texture || blend != m_blend)) flush();
     if (m_queued >= kQuadCapacity) flush();
     if (m_vertices.empty())
@@ -157,7 +211,7 @@ class LibraryImpl : public Library {
     return m_vertices.data() + static_cast<std::size_t>(m_queued) * 4;
   }
   void queued(std::uint32_t quads) {
-    m_queued += quads;
+    if (!m_grouping) m_queued += quads;
     m_stats.quadsQueued += quads;
   }
   std::uint64_t nextSeed() {
@@ -166,15 +220,57 @@ class LibraryImpl : public Library {
   }
   iDevice* device() const { return m_device; }
   iAtlasLoader* loader() const { return m_loader; }
+  const std::shared_ptr<ParticlePool>& pool() const { return m_pool; }
   void warn(const std::string& text) const {
     if (m_sink) m_sink(text);
   }
 
  private:
+  // The quads of one picture while grouping; kept (emptied) between groups.
+  struct Bucket {
+    iTexture* texture = nullptr;
+    BlendKind blend = BlendKind::Normal;
+    std::vector<Vertex> vertices;
+  };
+
+  Bucket& bucketFor(iTexture* texture, BlendKind blend) {
+    for (std::size_t i = 0; i < m_bucketCount; ++i)
+      if (m_buckets[i].texture == texture && m_buckets[i].blend == blend) return m_buckets[i];
+    if (m_bucketCount == m_buckets.size()) m_buckets.emplace_back();
+    Bucket& bucket = m_buckets[m_bucketCount++];
+    bucket.texture = texture;
+    bucket.blend = blend;
+    bucket.vertices.clear();
+    return bucket;
+  }
+
+  // Each picture's quads back into the batch, in first-seen order: a batch
+  // goes out when the picture changes or the buffer is full, and the last
+  // one stays queued, as after rendering without a group.
+  void flushBuckets() {
+    for (std::size_t i = 0; i < m_bucketCount; ++i) {
+      Bucket& bucket = m_buckets[i];
+      const std::uint32_t quads = static_cast<std::uint32_t>(bucket.vertices.size() / 4);
+      for (std::uint32_t done = 0; done < quads;) {
+        std::uint32_t got = 0;
+        Vertex* v = reserve(bucket.texture, bucket.blend, quads - done, got);
+        std::copy_n(bucket.vertices.data() + static_cast<std::size_t>(done) * 4,
+                    static_cast<std::size_t>(got) * 4, v);
+        m_queued += got;
+        done += got;
+      }
+      bucket.vertices.clear();
+    }
+    m_bucketCount = 0;
+  }
+
   iDevice* m_device = nullptr;
   iAtlasLoader* m_loader = nullptr;
   iVertexBuffer* m_buffer = nullptr;
   std::vector<Vertex> m_vertices;
+  bool m_grouping = false;
+  std::vector<Bucket> m_buckets;  // the first m_bucketCount are in use
+  std::size_t m_bucketCount = 0;
   std::uint32_t m_queued = 0;
   iTexture* m_texture = nullptr;
   BlendKind m_blend = BlendKind::Normal;
@@ -182,20 +278,22 @@ class LibraryImpl : public Library {
   std::uint64_t m_serial = 0;
   std::function<void(const std::string&)> m_sink;
   Stats m_stats;
-};
-
-struct Particle {
-  float x, y, vx, vy;
-  float age, invLife;
-  float angle, spinExtra, sizeScale;
-  std::uint32_t frame;
+  std::shared_ptr<ParticlePool> m_pool = std::make_shared<ParticlePool>();
 };
 
 class EmitterImpl : public Emitter {
  public:
   EmitterImpl(LibraryImpl& library, const EmitterDesc& desc, const std::vector<Shape>& shapes)
-      : m_library(library), m_desc(desc), m_shapes(shapes), m_layers(desc.layers.size()) {
+      : m_library(library),
+        m_desc(desc),
+        m_shapes(shapes),
+        m_layers(desc.layers.size()),
+        m_pool(library.pool()) {
     m_rng = library.nextSeed();
+    for (LayerState& l : m_layers) l.particles = m_pool->take();
+  }
+  ~EmitterImpl() override {
+    for (LayerState& l : m_layers) m_pool->give(std::move(l.particles));
   }
 
   void restart() override {
@@ -232,7 +330,8 @@ class EmitterImpl : public Emitter {
     const std::uint32_t total = liveParticleCount();
     if (static_cast<std::uint32_t>(limit) >= total) return renderAll();
     std::uint32_t left = static_cast<std::uint32_t>(limit);
-    std::vector<std::uint32_t> share(m_layers.size());
+    std::vector<std::uint32_t>& share = m_share;
+    share.assign(m_layers.size(), 0);
     for (std::size_t i = 0; i < m_layers.size(); ++i) {
       share[i] = static_cast<std::uint32_t>(static_cast<std::uint64_t>(limit) *
                                             m_layers[i].particles.size() / total);
@@ -390,6 +489,8 @@ class EmitterImpl : public Emitter {
   const EmitterDesc& m_desc;
   const std::vector<Shape>& m_shapes;
   std::vector<LayerState> m_layers;
+  std::shared_ptr<ParticlePool> m_pool;
+  std::vector<std::uint32_t> m_share;  // renderPart's shares, kept between calls
   std::uint64_t m_rng = 0;
   float m_time = 0.0f;
   float m_x = 0.0f, m_y = 0.0f;

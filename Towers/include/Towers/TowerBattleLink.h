@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <list>
 
 #include "Engine/cVector2.h"
 
@@ -45,7 +46,9 @@ struct TowerBattleLink {
   std::function<void(int type, cTowerBase* tower)> tutorialTower;
   // Drawing over the towers.
   std::function<void(const Engine::cVector2& position, float fraction)> drawReloadBar;
-  std::function<void(cTowerBase* tower, bool selected)> drawTowerBars;
+  // The bars of every tower; the one with the target id `selectedId` shows
+  // as selected.
+  std::function<void(const std::list<cTowerBase*>& towers, int selectedId)> drawTowerBars;
   std::function<void()> drawRangeCircle;
   std::function<void()> drawInfoPanel;
   // Offset of the start of a tower's experience bar from the tower.

@@ -28,11 +28,11 @@ class iXML;
 class cBulletBase {
  public:
   // Tower bullet: target kind 0, definition read at `level`.
-  cBulletBase(Engine::iXML* definition, const Engine::cVector2& launch,
-              const Engine::cVector2& aim, unsigned level, cNode* node);
+  cBulletBase(Engine::iXML* definition, const Engine::cVector2& launch, const Engine::cVector2& aim,
+              unsigned level, cNode* node);
   // Enemy bullet: definition at level 0, power times the factor.
-  cBulletBase(Engine::iXML* definition, const Engine::cVector2& launch,
-              const Engine::cVector2& aim, float powerFactor, int targetKind);
+  cBulletBase(Engine::iXML* definition, const Engine::cVector2& launch, const Engine::cVector2& aim,
+              float powerFactor, int targetKind);
   virtual ~cBulletBase();
   cBulletBase(const cBulletBase&) = delete;
   cBulletBase& operator=(const cBulletBase&) = delete;
@@ -42,7 +42,11 @@ class cBulletBase {
   virtual void setTarget(iTarget* target);
   virtual void setOwner(cTowerBase* owner);
   virtual float getPower() { return m_power; }
-  virtual void draw();
+  // The sprite, then the effects (drawSprite, drawEffects).
+  void draw();
+  void drawSprite();
+  // The particle effects the bullet carries (its fly trail).
+  virtual void drawEffects();
   // One step; true when the bullet has finished.
   virtual bool update(float dt);
   virtual void hitTarget(cEnemyBase* unit, float damage);
@@ -120,10 +124,10 @@ class cBulletBase {
 // "bomb_bullet" element and shrinks to "scale_min" as it arrives.
 class cBombBullet : public cBulletBase {
  public:
-  cBombBullet(Engine::iXML* definition, const Engine::cVector2& launch,
-              const Engine::cVector2& aim, unsigned level, cNode* node);
-  cBombBullet(Engine::iXML* definition, const Engine::cVector2& launch,
-              const Engine::cVector2& aim, float powerFactor, int targetKind);
+  cBombBullet(Engine::iXML* definition, const Engine::cVector2& launch, const Engine::cVector2& aim,
+              unsigned level, cNode* node);
+  cBombBullet(Engine::iXML* definition, const Engine::cVector2& launch, const Engine::cVector2& aim,
+              float powerFactor, int targetKind);
   void move(float dt) override;
 
  private:

@@ -32,8 +32,7 @@ class cBulletsManager : public Engine::cSingleton<cBulletsManager> {
                             iTarget* target);
   // An enemy bullet ("flame", "fireball", "bullet" or "bomb_bullet" kinds).
   cBulletBase* createEnemyBullet(const std::string& name, const Engine::cVector2& launch,
-                                 const Engine::cVector2& aim, float powerFactor,
-                                 iTarget* target);
+                                 const Engine::cVector2& aim, float powerFactor, iTarget* target);
   bool hasBullet(const std::string& name) const;
   // The definition element of that name; null when none.
   Engine::iXML* findDefinition(const std::string& name) const;
@@ -46,6 +45,7 @@ class cBulletsManager : public Engine::cSingleton<cBulletsManager> {
   const std::list<cBulletBase*>& getBullets() const { return m_bullets; }
 
  private:
+  void drawPass(bool ground);
   cBulletBase* accept(cBulletBase* bullet, iTarget* target, const std::string& name);
 
   Engine::cResourceHandle<Engine::cXML> m_definitions;

@@ -47,7 +47,7 @@ class cBulletFireball : public cBulletBase {
   cBulletFireball(Engine::iXML* definition, const Engine::cVector2& launch,
                   const Engine::cVector2& aim, float powerFactor);
   ~cBulletFireball() override;
-  void draw() override;
+  void drawEffects() override;
   bool update(float dt) override;
   const std::vector<cEmitter*>& getRowEmitters() const { return m_rowEmitters; }
 

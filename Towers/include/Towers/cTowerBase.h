@@ -64,6 +64,10 @@ class cTowerBase : public iSerializable, public iTarget {
   virtual std::uint32_t getPlatformSize() { return m_platformSize; }
   virtual float getReloadProgress();
   virtual void drawLayer(std::uint32_t pass, float alpha);
+  // The two halves of drawLayer: the tower's own pictures of the pass, and
+  // its reload bar (drawn after every pass while the battle runs).
+  void drawLayerPictures(std::uint32_t pass, float alpha);
+  void drawReloadBar();
   // One step; true when the tower is destroyed (health at or below 0).
   virtual bool update(float dt, bool fire);
   virtual void updateGuns(float dt, bool fire);

@@ -56,6 +56,46 @@ TEST_F(RendererBatchTest, ConsecutiveQuadsSplitByTextureBlendPairAndFilter) {
   EXPECT_EQ(stateWrites(RenderState::DestBlend), (std::vector<std::uint32_t>{2, 6}));
 }
 
+// Quads of one key that alternate with other keys join an earlier batch only
+// when they touch nothing queued after it; the draws keep the order of every
+// pair of quads that overlap.
+TEST_F(RendererBatchTest, AlternatingKeysMergeOnlyWhereNothingIsCovered) {
+  m_renderer->init(100, 960, 640);
+  Engine::cTexture* a = makeTexture();
+  Engine::cTexture* b = makeTexture();
+  Engine::cTexture* c = makeTexture();
+  struct Row {
+    const char* name;
+    std::vector<std::pair<Engine::cTexture*, float>> quads;          // texture, left edge (10 wide)
+    std::vector<std::pair<Engine::cTexture*, std::uint32_t>> draws;  // texture, primitives
+  };
+  const Row rows[] = {
+      {"side by side", {{a, 0}, {b, 20}, {a, 40}, {b, 60}}, {{a, 4}, {b, 4}}},
+      {"three pictures",
+       {{a, 0}, {b, 20}, {c, 40}, {a, 60}, {b, 80}, {c, 100}},
+       {{a, 4}, {b, 4}, {c, 4}}},
+      {"over the other picture", {{a, 0}, {b, 5}, {a, 8}}, {{a, 2}, {b, 2}, {a, 2}}},
+      {"held picture grows", {{a, 0}, {b, 20}, {b, 25}, {a, 40}}, {{a, 4}, {b, 4}}},
+      {"blocked behind a later batch",
+       {{a, 0}, {b, 20}, {c, 40}, {a, 45}, {b, 60}},
+       {{a, 2}, {b, 4}, {c, 2}, {a, 2}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    m_device->clearCalls();
+    m_renderer->beginFrame();
+    for (const auto& [texture, left] : row.quads)
+      m_renderer->addQuad(rectQuad(left, 0, left + 10, 10, 0xFFFFFFFF, texture));
+    m_renderer->endFrame();
+    const auto d = draws();
+    ASSERT_EQ(d.size(), row.draws.size());
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      EXPECT_EQ(d[i].object, row.draws[i].first->getTexture()) << i;
+      EXPECT_EQ(d[i].b, row.draws[i].second) << i;
+    }
+  }
+}
+
 TEST_F(RendererBatchTest, VerticesAndIndicesReachTheDeviceAsQueued) {
   m_renderer->init(10, 960, 640);
   m_device->clearCalls();

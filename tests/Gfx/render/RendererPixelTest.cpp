@@ -77,6 +77,34 @@ TEST_F(RendererPixelTest, QuadsTexturesAndClipLandOnTheirPixels) {
   EXPECT_TRUE(test::nearColor(at(5, 5), 0xFF000000u)) << std::hex << at(5, 5);
 }
 
+// Batches that take quads out of the order they came in change no pixel:
+// half-transparent quads of three keys, side by side and over each other,
+// look the same as when every quad is drawn on its own.
+TEST_F(RendererPixelTest, MergedBatchesLeaveThePictureAsDrawnQuadByQuad) {
+  Engine::cTexture* green = solidTexture(0x8000FF00u);
+  const auto scene = [&](bool eachAlone) {
+    m_renderer->beginFrame();
+    m_renderer->clear(0, 0, 0, 1);
+    m_renderer->applyViewTransform();
+    for (int i = 0; i < 12; ++i) {
+      const float x = float(i % 6) * 24.0f + float(i / 6) * 9.0f;
+      const float y = float(i / 6) * 30.0f + float(i % 2) * 12.0f;
+      gfxQuad q = rectQuad(x, y, x + 20, y + 20, 0x80FF0000u + 0x10u * unsigned(i),
+                           i % 3 == 1 ? green : nullptr);
+      if (i % 3 == 2) q.dstBlend = 2;  // additive
+      m_renderer->addQuad(q);
+      if (eachAlone) m_renderer->flush();
+    }
+    m_renderer->endFrame();
+    return test::readBackBuffer(m_graphics->getDevice(), 160).pixels;
+  };
+  const std::vector<std::uint32_t> alone = scene(true);
+  const std::vector<std::uint32_t> batched = scene(false);
+  ASSERT_EQ(alone.size(), batched.size());
+  ASSERT_FALSE(alone.empty());
+  EXPECT_EQ(alone, batched);
+}
+
 TEST_F(RendererPixelTest, ViewOffsetAndZoomMoveWorldQuads) {
   m_renderer->setViewOffset(10, 10);
   m_renderer->setViewScale(2.0f);

@@ -244,6 +244,39 @@ TEST(ParticleKit, BatchFlushesWhenFullAndOnBlendChange) {
   EXPECT_EQ(kit.device.log.back(), "quads 952") << "an empty flush draws nothing";
 }
 
+// A group sorts the quads of several emitters by picture: three emitters of
+// a normal and an additive layer each make two batches, not six, and nothing
+// is drawn before the group ends.
+TEST(ParticleKit, GroupDrawsEachPictureOnce) {
+  Kit kit(
+      library("<emitter name=\"e\"><layer burst=\"2\" rate=\"0\" life=\"5\"/>"
+              "<layer burst=\"3\" rate=\"0\" life=\"5\" blend=\"additive\"/></emitter>"));
+  std::vector<std::unique_ptr<Emitter>> emitters;
+  for (int i = 0; i < 3; ++i) {
+    emitters.push_back(kit.emitter("e"));
+    run(*emitters.back(), 0.02f);
+  }
+  const auto quads = [&] {
+    std::vector<std::string> out;
+    for (const std::string& line : kit.device.log)
+      if (line.rfind("quads ", 0) == 0) out.push_back(line);
+    return out;
+  };
+  for (auto& e : emitters) e->renderAll();
+  kit.lib->flush();
+  EXPECT_EQ(quads(), (std::vector<std::string>{"quads 2", "quads 3", "quads 2", "quads 3",
+                                               "quads 2", "quads 3"}));
+  kit.device.log.clear();
+  kit.lib->beginGroup();
+  for (auto& e : emitters) e->renderAll();
+  kit.lib->flush();
+  EXPECT_TRUE(quads().empty()) << "held until the group ends";
+  kit.lib->endGroup();
+  EXPECT_EQ(quads(), (std::vector<std::string>{"quads 6"}));
+  kit.lib->flush();
+  EXPECT_EQ(quads(), (std::vector<std::string>{"quads 6", "quads 9"}));
+}
+
 struct BadFile {
   std::string text;
   const char* fault;

@@ -19,15 +19,15 @@
 #include "Gfx/text/gfxFont.h"
 #include "Gui/panels/guiTiledImage.h"
 #include "Gui/widgets/guiButton.h"
-#include "Widgets/cGlowCheckBox.h"
 #include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
 #include "Platform/device/gfxDevice.h"
-#include "Progress/cGameState.h"
 #include "Platform/pfInput.h"
 #include "Platform/pfSystem.h"
 #include "Platform/pfWindow.h"
+#include "Progress/cGameState.h"
+#include "Widgets/cGlowCheckBox.h"
 #include "decode/PngDecoder.h"
 #include "font_gen/PngWriter.h"
 #include "input/cInput.h"
@@ -229,6 +229,8 @@ GameDriver::GameDriver() : GameDriver(Options()) {}
 GameDriver::GameDriver(Options options) : m_options(std::move(options)) { start(); }
 
 void GameDriver::start() {
+  // As the game's entry does.
+  pf::tuneMemoryAllocator();
   m_programFolder = m_dir.path() / "game";
   m_userFolder = m_dir.path() / "user";
   linkTree(fs::path(sourceDir()) / "data", m_programFolder / "data");
@@ -365,8 +367,9 @@ void GameDriver::releaseKey(std::uint8_t scanCode, unsigned virtualKey) {
   if (auto* input = dynamic_cast<Engine::cInput*>(Engine::iInput::getInstance()))
     input->keyboardDevice()->feedKey(scanCode, false);
   if (virtualKey)
-    pf::postMessage(m_engine->getWindow(), pf::MSG_KEYUP, virtualKey,
-                    pf::KEYDATA_RELEASE | pf::KEYDATA_REPEAT | pf::LParam(1u | std::uint32_t(scanCode) << 16));
+    pf::postMessage(
+        m_engine->getWindow(), pf::MSG_KEYUP, virtualKey,
+        pf::KEYDATA_RELEASE | pf::KEYDATA_REPEAT | pf::LParam(1u | std::uint32_t(scanCode) << 16));
 }
 
 void GameDriver::tapKey(std::uint8_t scanCode, unsigned virtualKey) {
@@ -480,7 +483,9 @@ bool GameDriver::clickButton(guiButton* button) {
   return true;
 }
 
-std::map<std::string, std::string> GameDriver::userFiles() const { return filesBelow(m_userFolder); }
+std::map<std::string, std::string> GameDriver::userFiles() const {
+  return filesBelow(m_userFolder);
+}
 
 std::map<std::string, std::string> GameDriver::filesBelow(const fs::path& folder) {
   std::map<std::string, std::string> files;

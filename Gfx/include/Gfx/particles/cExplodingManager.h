@@ -69,6 +69,12 @@ class cExplodingManager : public Engine::cSingleton<cExplodingManager> {
   void removeAllEffects();
   void flushParticles();
   void reloadTextures();
+  // The particles drawn between these two wait for the end and then go out
+  // one picture at a time, over whatever else the span drew: a pass of many
+  // units or bullets each with its own trail then costs a few draws instead
+  // of two per unit. Both do nothing without a manager (static).
+  static void beginDrawGroup();
+  static void endDrawGroup();
 
   cEffectDescription* findEffect(const char* name);
   cEmitter* makeEmitter(cEffectDescription* description, const Engine::cVector2* position,

@@ -1,7 +1,11 @@
 // gfxRenderer: the one path from the 2D drawables to the graphics device.
 //
 // Promises: consecutive quads with equal texture, blend pair and filter flag
-// are drawn by one indexed draw from memory; device state (stage textures,
+// are drawn by one indexed draw from memory; so are quads of one key that
+// alternate with quads of a few other keys without covering them (pictures
+// beside their texts): the batches after the current one are held back, and
+// a quad joins the last earlier batch of its key when it touches none of the
+// quads queued after that batch, which changes no pixel; device state (stage textures,
 // blend pair, alpha blending) is written only when it differs from what the
 // device holds (the device is the one record of its state, so drawing that
 // bypasses the renderer, or a device reset, cannot leave a stale copy here);
@@ -24,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Engine/cSingleton.h"
 #include "Gfx/render/gfxVertex.h"
@@ -109,11 +114,25 @@ class gfxRenderer : public Engine::cSingleton<gfxRenderer> {
 
   // For tests and statistics.
   pf::gfx::Device* getDevice() const { return m_device; }
-  std::int32_t getVertexCount() const { return m_vertexCount; }
+  // Vertices queued and not yet drawn (the held batch's as well).
+  std::int32_t getVertexCount() const;
   std::int32_t getVertexCapacity() const { return m_vertexCapacity; }
 
  private:
+  struct Box {
+    float left, top, right, bottom;
+  };
+  // Batches held back behind the current one at most, and held quads
+  // checked for cover at most: past these, batches are drawn as they come.
+  static constexpr std::size_t kMaxHeldBatches = 8;
+  static constexpr std::size_t kMaxHeldBoxes = 256;
+
   void flushParticles();
+  void drawBatch();
+  bool batchFull(std::int32_t vertexCount) const;
+  // Whether the box touches a quad of the held batches from `first` on.
+  bool coversHeld(const Box& box, std::size_t first) const;
+  void dropHeld();
 
   static inline FlushHook s_particleFlushHook = nullptr;
 
@@ -121,6 +140,17 @@ class gfxRenderer : public Engine::cSingleton<gfxRenderer> {
   Engine::cTexture* m_batchTexture = nullptr;
   std::int32_t m_batchSrcBlend = -1, m_batchDstBlend = -1;
   bool m_batchFilter = false;
+  // The batches after the current one while they are held back (at most
+  // kMaxHeldBatches, in drawing order): key, vertices, each quad's box.
+  struct HeldBatch {
+    Engine::cTexture* texture = nullptr;
+    std::int32_t srcBlend = -1, dstBlend = -1;
+    bool filter = false;
+    std::vector<gfxVertex> vertices;
+    std::vector<Box> boxes;
+  };
+  std::vector<HeldBatch> m_held;  // the first m_heldCount are in use
+  std::size_t m_heldCount = 0;
   bool m_viewApplied = false;
   float m_appliedViewOffset[2] = {0.0f, 0.0f};
   float m_appliedViewScale = 0.0f;

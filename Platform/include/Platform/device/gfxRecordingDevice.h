@@ -80,6 +80,10 @@ class RecordingDevice : public Device {
   virtual const std::vector<Call>& calls() const = 0;
   virtual void clearCalls() = 0;
   virtual std::size_t count(CallKind kind) const = 0;
+  // Whether calls are appended to the list (on from creation). Off, the
+  // device only keeps its state, resources and counters (stats), as the
+  // OpenGL device does: benchmarks time drawing without the copies.
+  virtual void setRecording(bool on) = 0;
   // Loses the device: present answers DeviceLost and testCooperativeLevel
   // DeviceLost, or DeviceNotReset when `resettable`. A reset ends the loss.
   virtual void simulateLoss(bool resettable) = 0;
