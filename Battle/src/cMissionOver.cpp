@@ -31,6 +31,7 @@
 #include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
+#include "Progress/Currencies.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Widgets/AppHelpers.h"
@@ -555,8 +556,7 @@ void cMissionOver::onPosted(bool success, bool* posted, const char* event, const
   if (!success || *posted) return;
   Engine::iReportSystem* reports = Engine::iReportSystem::getInstance();
   if (reports) reports->reportSimpleEvent(event);
-  if (cGameState* state = cGameState::getInstance())
-    state->setStars(saturatingAdd(state->getStars(), s_shareAward));
+  currency::earn(ePlayerCurrency::kStars, s_shareAward);
   *posted = true;
   cMissionOver* screen = s_current;
   if (!screen) return;

@@ -9,6 +9,7 @@
 #include "Engine/iXML.h"
 #include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiManager.h"
+#include "Progress/Currencies.h"
 #include "Progress/cGameState.h"
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cAnimatedText.h"
@@ -85,7 +86,7 @@ void cStatistic::restore(Engine::iFile* file) {
   if (file->read(bytes, kStreamSize) != kStreamSize) return;
   std::int32_t values[4];
   std::memcpy(values, bytes, sizeof values);
-  state->setMoney(values[0]);
+  currency::set(ePlayerCurrency::kMoney, values[0]);
   state->m_moneySpent = values[1];
   state->m_lives = values[2];
   state->m_enemiesDestroyed = values[3];

@@ -29,6 +29,7 @@
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/path/cPath.h"
 #include "Gfx/sprite/gfxAnimation2.h"
+#include "Progress/Currencies.h"
 #include "Progress/cGameState.h"
 #include "Widgets/cGameSoundManager.h"
 
@@ -413,7 +414,7 @@ void cEnemyBase::takeDamage(const float& damage, const Engine::cVector2&, const 
         request.id = kRichAchievement;
         notifications->addNotification(request);
       }
-    state->setMoney(int(std::min<long>(money, 2147483647L)));
+    currency::earn(ePlayerCurrency::kMoney, m_money);
   }
   if (enemyBattleLink().showReward) enemyBattleLink().showReward(int(m_money), m_position);
 }

@@ -5,6 +5,7 @@
 #include "Events/cEventManager.h"
 #include "Events/cFreeMoneyEventInfo.h"
 #include "Gui/widgets/guiText.h"
+#include "Progress/Currencies.h"
 #include "Progress/cGameState.h"
 
 namespace {
@@ -27,6 +28,11 @@ bool replaceFirstPlaceholder(std::wstring& text, std::intptr_t value) {
 
 void grantEventReward(int rewardType, int amount) {
   cGameState* state = cGameState::getInstance();
+  // A negative reward from the data would take from the player: none is given.
+  if (amount < 0) {
+    Engine::debugPrint("(WW) event reward %d refused", amount);
+    return;
+  }
   int notification = 0;
   if (rewardType == cFreeMoneyEventInfo::kRewardStars) {
     // Saves the game.
@@ -34,7 +40,7 @@ void grantEventReward(int rewardType, int amount) {
     notification = kStarsReceived;
   } else if (rewardType == cFreeMoneyEventInfo::kRewardCoins) {
     if (state) {
-      state->setCoins(saturatingAdd(state->getCoins(), amount));
+      currency::earn(ePlayerCurrency::kCoins, amount);
       // Coins are saved at once like stars, so a reward taken is never lost
       // while its event is stored as done.
       state->saveGame();

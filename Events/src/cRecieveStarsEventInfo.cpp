@@ -10,6 +10,7 @@
 #include "Events/cRecieveStarsAction.h"
 #include "Gui/union/cConfigurableGuiUnion.h"
 #include "Gui/widgets/guiText.h"
+#include "Progress/Currencies.h"
 #include "Progress/cGameState.h"
 
 namespace {
@@ -46,7 +47,8 @@ void cRecieveStarsAction::execute(const std::string& command) {
   // only a gift still waiting pays.
   cEventInfo* gift = findEvent();
   if (!gift || gift->isDone()) return;
-  addStars(m_stars);
+  // A negative gift from the data pays nothing (it never takes stars).
+  addStars(currency::clampAmount(static_cast<long long>(m_stars)));
   if (cNotification* queue = getNotifications()) {
     cNotificationRequest request;
     request.id = kStarsNotification;

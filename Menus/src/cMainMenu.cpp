@@ -8,6 +8,8 @@
 // drawing rate, and with it the level stored in the settings, once per run.
 #include "Menus/cMainMenu.h"
 
+#include <exception>
+
 #include "Engine/PlatformHelpers.h"
 #include "Engine/SoundFiles.h"
 #include "Engine/TextUtils.h"
@@ -386,7 +388,13 @@ void cMainMenu::probe() {
     setPerformanceLevel(level);
     if (Engine::iSettings* settings = Engine::iSettings::getInstance()) {
       settings->setInt(kSettingsGroup, kSettingsName, &level);
-      settings->save();
+      // A full disk must not stop the menu: the level stays in memory and is
+      // written again when the game ends.
+      try {
+        settings->save();
+      } catch (const std::exception& error) {
+        Engine::debugPrint("(EE) cMainMenu: the settings could not be saved: %s", error.what());
+      }
     }
     m_probeFrame = kProbeDone;
   }

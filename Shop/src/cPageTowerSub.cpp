@@ -6,6 +6,7 @@
 #include "Engine/iXML.h"
 #include "Gui/union/guiImageBackground.h"
 #include "Gui/widgets/guiManager.h"
+#include "Progress/Currencies.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/WorldsTable.h"
@@ -150,11 +151,10 @@ bool cPageTowerSub::buySelected() {
   if (reached < 0 || reached > subLevels) return false;
   const int price = nextSublevelPrice(*node, reached);
   if (price < 0) return false;
-  if (price > game->getStars()) {
+  if (!currency::spend(ePlayerCurrency::kStars, price)) {
     showNotEnoughStars(true);
     return false;
   }
-  game->setStars(game->getStars() - price);
   const int next = reached + 1;
   button->setReached(next, true);
   const int worldIndex = currentWorldIndex(*game);

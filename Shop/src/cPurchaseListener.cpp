@@ -2,9 +2,10 @@
 
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iReportSystem.h"
-#include "Events/Bonus/cBonusActionManager.h"
 #include "Events/Bonus/cBonusActionBase.h"
+#include "Events/Bonus/cBonusActionManager.h"
 #include "Events/EventRewards.h"
+#include "Progress/Currencies.h"
 #include "Progress/cGameState.h"
 #include "Shop/cPurchaseCatalog.h"
 
@@ -47,7 +48,8 @@ bool cPurchaseListener::onStatus1(const std::string& name) {
   cPurchaseCatalog* catalog = getPurchaseCatalog();
   if (!state || !catalog) return false;
   const cPurchaseItem item = catalog->getPurchase(name);
-  addCurrency(item.m_currency, saturatingAdd(item.m_amount, item.m_bonusAmount));
+  // A pack whose amount from the catalogue is negative pays nothing (never takes).
+  addCurrency(item.m_currency, currency::sum(item.m_amount, item.m_bonusAmount));
   reportPurchase(name);
   state->addIntValue("purchase_count", 1);
   state->saveGame();

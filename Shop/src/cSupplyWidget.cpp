@@ -8,6 +8,7 @@
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiText.h"
+#include "Progress/Currencies.h"
 #include "Progress/Supplies.h"
 #include "Progress/cGameState.h"
 #include "Progress/cSuppliesControl.h"
@@ -85,11 +86,10 @@ void cSupplyWidget::buy() {
   const bool unlocked = supplies->isSupplyUnlocked(m_supplyType);
   const int price = getCurrentPrice();
   if (price < 0) return;  // a negative price would pay the player
-  if (price > game->getCoins()) {
+  if (!currency::spend(ePlayerCurrency::kCoins, price)) {
     showNotEnoughCoins(true);
     return;
   }
-  game->setCoins(game->getCoins() - price);
   const std::string missions = std::to_string(game->getIntValue("finish_missions_count", 0));
   if (unlocked) {
     addSupplyCount(m_supplyType, 1);

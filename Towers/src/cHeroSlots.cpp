@@ -16,6 +16,7 @@
 #include "Events/Notifications/cNotification.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/guiManager.h"
+#include "Progress/Currencies.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
@@ -375,8 +376,8 @@ void cHeroSlots::completePurchase(int currency, std::int32_t price, std::int32_t
   cGameState* state = cGameState::getInstance();
   if (!state) return;
   const bool stars = currency == cBuyHeroSlotsDlgBase::kStars;
-  const int held = stars ? state->getStars() : state->getCoins();
-  if (held < price || price < 0) {
+  const ePlayerCurrency paidWith = stars ? ePlayerCurrency::kStars : ePlayerCurrency::kCoins;
+  if (price < 0 || currency::balance(paidWith) < price) {
     if (bankPageOpener()) bankPageOpener()(stars ? "conversion_page" : "buy_page");
     return;
   }
@@ -386,10 +387,7 @@ void cHeroSlots::completePurchase(int currency, std::int32_t price, std::int32_t
   if (flagIndex < 0 || flagIndex >= extras || !cGameState::isAdditionalHeroSlotIndex(flagIndex) ||
       flagBought(flags, flagIndex))
     return;
-  if (stars)
-    state->setStars(held - price);
-  else
-    state->setCoins(held - price);
+  if (!currency::spend(paidWith, price)) return;
   // Flags the string lacks are added as not bought before this one is set.
   while (flags.size() < std::size_t(extras) * 2) flags += "0 ";
   state->setStringValue(additionalKey(), flags.c_str());

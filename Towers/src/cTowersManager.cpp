@@ -14,6 +14,7 @@
 #include "Events/Notifications/cNotification.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gui/input/PointerButtons.h"
+#include "Progress/Currencies.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cFloatedTower.h"
 #include "Progress/cGameState.h"
@@ -72,11 +73,12 @@ bool inManagement() {
 int money() { return gameState() ? gameState()->getMoney() : 0; }
 int stars() { return gameState() ? gameState()->getStars() : 0; }
 
-void payMoney(int amount) {
+// False, with nothing paid, when the money cannot cover the amount.
+bool payMoney(int amount) {
   cGameState* state = gameState();
-  if (!state) return;
-  state->setMoney(state->getMoney() - amount);
+  if (!state || !currency::spend(ePlayerCurrency::kMoney, amount)) return false;
   state->m_moneySpent = saturatingAdd(state->m_moneySpent, amount);
+  return true;
 }
 
 bool supplyReady(int supply, int consumable) {
@@ -472,7 +474,12 @@ void cTowersManager::releaseFloatingTower(const Engine::cVector2&, const Engine:
         price = trees ? trees->getHeroTowerPrice(unsigned(tower->getType())) : 0;
       }
       bool placed = true;
-      if (money() < price) {
+      if (price < 0) {
+        // A price from the data below 0 would pay the player for the tower.
+        Engine::debugPrint("(WW) cTowersManager: tower price %d refused", price);
+        discardTower(tower);
+        placed = false;
+      } else if (money() < price) {
         if (!battle.showNotEnoughDialog) {
           // Nobody can confirm a credit: the tower is not built, nothing is paid.
           discardTower(tower);
@@ -545,7 +552,7 @@ void cTowersManager::onBuildCreditConfirmed() {
   // The tower may have gone meanwhile: then nothing is bought.
   if (tower && state) {
     const int price = convertMoneyToStars(m_pendingBuildPrice);
-    if (state->getStars() - price < 0) {
+    if (!currency::spend(ePlayerCurrency::kStars, price)) {
       m_removePendingTower = true;
     } else {
       if (state->m_draggedHeroSlot != 0) {
@@ -554,7 +561,6 @@ void cTowersManager::onBuildCreditConfirmed() {
         state->setSlotHeroTower(slot, cHeroTowerProperties());
         state->m_draggedHeroSlot = 0;
       }
-      state->setStars(state->getStars() - price);
       m_removePendingTower = false;
       m_pendingBuiltTower = -1;
       if (towerBattleLink().rebuildHeroSlots) towerBattleLink().rebuildHeroSlots();
@@ -620,8 +626,7 @@ void cTowersManager::upgradeTower(cTowerBase* tower, bool choice) {
   // Nothing to upgrade into: nothing offered, nothing charged.
   if (price < 0) return;
   if (withStars) {
-    if (state->getStars() - price < 0) return;
-    state->setStars(state->getStars() - price);
+    if (!currency::spend(ePlayerCurrency::kStars, price)) return;
   } else if (money() >= price) {
     payMoney(price);
   } else {
@@ -765,8 +770,7 @@ void cTowersManager::repairTower(cTowerBase* tower) {
 void cTowersManager::sellTower() {
   cTowerBase* tower = getSelectedTower();
   if (!tower || isDeadTower(tower) || isHeld(tower)) return;
-  if (cGameState* state = gameState())
-    state->setMoney(saturatingAdd(state->getMoney(), tower->getSellPrice()));
+  currency::earn(ePlayerCurrency::kMoney, tower->getSellPrice());
   towers::playSound("sell_tower");
   discardTower(tower);
 }

@@ -6,9 +6,11 @@
 
 #include "Engine/cXML.h"
 #include "Events/Bonus/cBonusActionManager.h"
+#include "Events/EventRewards.h"
 #include "Events/cActionEffectiveDefenceActionEvent.h"
 #include "Events/cActionForStartBonusActionEvent.h"
 #include "Events/cActionShowBegginersPackActionEvent.h"
+#include "Events/cFreeMoneyEventInfo.h"
 #include "Events/cRecieveStarsAction.h"
 #include "Events/cRecieveStarsEventInfo.h"
 #include "Events/cReminder.h"
@@ -71,6 +73,24 @@ TEST_F(MessageEvents, AGiftDoneOrGoneGrantsNothing) {
   stale->execute("getstars");
   EXPECT_EQ(cGameState::getInstance()->getStars(), stars);
   EXPECT_EQ(m_reports->count("tap_action_in_message_center"), 0);
+}
+
+// Amounts below 0 from the data never take from the player: a gift pays
+// nothing (and is still taken), a reward is refused.
+TEST_F(MessageEvents, GiftsAndRewardsBelowZeroTakeNothing) {
+  start();
+  auto* gift = post(new cRecieveStarsEventInfo(-25));
+  frame();
+  cGameState::getInstance()->setStars(10);
+  cGameState::getInstance()->setCoins(10);
+  std::unique_ptr<cCommandHandler> action(gift->createAction());
+  action->execute("getstars");
+  EXPECT_EQ(cGameState::getInstance()->getStars(), 10);
+  EXPECT_TRUE(gift->isDone());
+  for (int reward : {cFreeMoneyEventInfo::kRewardStars, cFreeMoneyEventInfo::kRewardCoins})
+    grantEventReward(reward, -30);
+  EXPECT_EQ(cGameState::getInstance()->getStars(), 10);
+  EXPECT_EQ(cGameState::getInstance()->getCoins(), 10);
 }
 
 TEST_F(MessageEvents, TheNumberTakesThePlaceholderOrTheWholeDescription) {

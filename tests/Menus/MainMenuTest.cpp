@@ -138,6 +138,23 @@ TEST(MenuProbe, DrawsAnEighthOfASecondApartGiveTheNormalLevelStoredOnce) {
   EXPECT_LT(mainMenu().getProbeFrame(), 0);
 }
 
+TEST(MenuProbe, ALevelTheFullDiskCannotStoreIsLoggedAndTheMenuRunsOn) {
+  auto game = startMenu();
+  ASSERT_TRUE(game->stepUntil([] { return mainMenu().getProbeFrame() == 16; }, 100));
+  const std::string before = game->userFileBytes("sys/settings.xml");
+  {
+    test::DiskFullAt full(16);
+    game->step(2);  // draw 17 measures and saves
+  }
+  EXPECT_LT(mainMenu().getProbeFrame(), 0);
+  EXPECT_TRUE(game->logContains("(EE) cMainMenu: the settings could not be saved"));
+  EXPECT_EQ(game->userFileBytes("sys/settings.xml"), before);
+  game->step(5);
+  EXPECT_EQ(game->mode(), App::kMainMenu);
+  EXPECT_EQ(game->appState(), App::kRunning);
+  EXPECT_FALSE(game->hasQuit());
+}
+
 TEST(MenuProbe, AStoredLevelIsUsedAndNothingIsMeasured) {
   test::GameDriver::Options options;
   options.dataFiles["sys/settings.xml"] =

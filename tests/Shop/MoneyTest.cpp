@@ -2,6 +2,7 @@
 // conversion trades completely or not at all, and balances survive a save and
 // a new run.
 #include "Battle/CurrencyConversion.h"
+#include "Progress/Currencies.h"
 #include "Shop/Bank/cConverter.h"
 #include "ShopFixture.h"
 
@@ -104,6 +105,28 @@ TEST_F(MoneyTest, PaidPurchaseIsSavedAtOnce) {
   restart();
   EXPECT_EQ(state().getStars(), 22);
   EXPECT_EQ(state().getIntValue("purchase_count", 0), 1);
+}
+
+// Amounts from the catalogue are taken as they come: one below 0 takes
+// nothing from the player, a huge one fills the balance up to its limit.
+class PurchaseAmountTest : public ShopFixture {};
+
+TEST_F(PurchaseAmountTest, OddAmountsNeverTakeAndSaturate) {
+  writeData("common/purchases.xml",
+            "<purchases><payments>"
+            "<a purchase_key=\"neg\" default_price=\"$1\" amount=\"-50\" currency=\"stars\"/>"
+            "<a purchase_key=\"huge\" default_price=\"$1\" amount=\"2147483647\" "
+            "currency=\"coins\"/>"
+            "</payments></purchases>");
+  start();
+  state().setStars(7);
+  state().setCoins(40);
+  EXPECT_TRUE(getPurchaseListener()->buy("neg"));
+  EXPECT_EQ(state().getStars(), 7);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(getPurchaseListener()->buy("huge"));
+    EXPECT_EQ(state().getCoins(), kCurrencyLimit);
+  }
 }
 
 TEST_F(MoneyTest, ConversionsTradeCompletelyOrNotAtAll) {

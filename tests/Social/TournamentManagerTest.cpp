@@ -4,6 +4,8 @@
 // day marks, and the retry rules.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Social/TournamentLink.h"
 #include "Social/cFacebookAuthorizeOperation.h"
 #include "Social/tournament/cUpdateFriendScoreOperation.h"
@@ -516,6 +518,15 @@ TEST_F(TournamentManagerTest, GiftsPayStarsAndNameOnlyKnownFriends) {
   ASSERT_FALSE(m_queue->getWaiting().empty());
   // The name is put in as it stands; its own marks are not filled.
   EXPECT_EQ(m_queue->getWaiting().back().data.text, L"Zo\u00eb %d%s sent 7");
+
+  // What a peer sends may be anything: a gift below 0 takes nothing, and a
+  // huge one fills the stars up to their limit without wrapping.
+  cTournamentEventManager::receiveGift("f1", -1000);
+  EXPECT_EQ(game().getStars(), stars + 7);
+  cTournamentEventManager::receiveGift("f1", INT_MAX);
+  EXPECT_EQ(game().getStars(), INT_MAX);
+  cTournamentEventManager::receiveGift("f1", 1);
+  EXPECT_EQ(game().getStars(), INT_MAX);
 }
 
 }  // namespace

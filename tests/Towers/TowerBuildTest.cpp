@@ -105,6 +105,36 @@ TEST_F(TowerBuildTest, NoDialogMeansNoCredit) {
   EXPECT_EQ(m_state->getMoney(), 40);
 }
 
+// Prices below 0 in the data never pay the player: such a tower is not
+// built, and selling a level whose total price is below 0 gives nothing.
+TEST_F(TowersFixture, PricesBelowZeroFromTheDataNeverPayThePlayer) {
+  std::string trees = hierarchy();
+  const std::string gun =
+      "tower_name=\"gun\" icon_name=\"gun\" sub_levels=\"3\" price=\"100 50 60\"";
+  const std::string radar =
+      "tower_name=\"radar\" icon_name=\"radar\" sub_levels=\"3\" price=\"100 50 60\"";
+  trees.replace(trees.find(gun), gun.size(),
+                "tower_name=\"gun\" icon_name=\"gun\" sub_levels=\"3\" price=\"100 -500 60\"");
+  trees.replace(trees.find(radar), radar.size(),
+                "tower_name=\"radar\" icon_name=\"radar\" sub_levels=\"3\" price=\"-100 50 60\"");
+  startTowers(towersFile(), "", trees);
+
+  EXPECT_EQ(build(1, cell(4, 4)), nullptr);
+  EXPECT_EQ(m_state->getMoney(), 1000);
+  EXPECT_EQ(m_state->m_moneySpent, 0);
+  EXPECT_TRUE(m_towers->getTowers().empty());
+
+  cTowerBase* tower = build(0, cell(3, 5));
+  ASSERT_NE(tower, nullptr);
+  EXPECT_EQ(m_state->getMoney(), 900);
+  tower->setLevel(1);  // 100 - 500: sells for half of -400
+  ASSERT_LT(tower->getSellPrice(), 0);
+  m_towers->selectTower(tower);
+  m_towers->sellTower();
+  EXPECT_TRUE(m_towers->getTowers().empty());
+  EXPECT_EQ(m_state->getMoney(), 900);
+}
+
 // Building exactly on a dead tower deletes it; next to it does not.
 TEST_F(TowerBuildTest, BuildingOnADeadTowerReplacesIt) {
   cTowerBase* first = build(0, cell(2, 2));

@@ -99,7 +99,8 @@ class TowersFixture : public battletest::BattleFixture {
  protected:
   // Cells of 40 units from (-8, -16): cell (c, r) has its centre at
   // (12 + 40c, 4 + 40r). Every cell takes a large platform except column 0.
-  void startTowers(const std::string& towers = towersFile(), const std::string& units = "") {
+  void startTowers(const std::string& towers = towersFile(), const std::string& units = "",
+                   const std::string& trees = hierarchy()) {
     writeData("game/worlds.xml",
               "<c world_size=\"1024,768\"><cell cell_size=\"40\" rect=\"0,0,42,42\"/><worlds>"
               "<world world_number=\"7\" path=\"game/w1.xml\" units_path=\"game/units_a.xml\">"
@@ -116,7 +117,7 @@ class TowersFixture : public battletest::BattleFixture {
     std::string mask(520, '\2');
     for (int r = 0; r < 20; ++r) mask[std::size_t(r) * 26] = 0;
     writeData("game/m.mask", mask);
-    writeData("game/towers_hierarchy.xml", hierarchy());
+    writeData("game/towers_hierarchy.xml", trees);
     writeData("game/towers.xml", towers);
     writeData("game/bullets.xml", bulletsFile());
     writeData("game/game.xml", "<game coins_to_stars=\"4\" stars_to_money=\"10\"/>");

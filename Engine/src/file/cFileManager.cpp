@@ -106,6 +106,7 @@ cFileManager::cFileManager(const std::wstring& rootFolder, const std::string& pa
   if (!m_userFolder.empty() && m_userFolder.back() != L'/') m_userFolder += L'/';
   m_userFolder += *appFolder + L"/";
   m_userFolder8 = wideToUtf8(m_userFolder);
+  m_userPackIo = std::make_unique<UserPackIo>(m_userFolder8);
   createFolderPath(m_userFolder);
 
   m_packs.clear();
@@ -121,6 +122,10 @@ cFileManager::cFileManager(const std::wstring& rootFolder, const std::string& pa
 }
 
 cFileManager::~cFileManager() { closeIdlePacks(); }
+
+const PackIoTable* cFileManager::packIo(std::int32_t inDataFolder) const {
+  return inDataFolder || !m_userPackIo ? nullptr : m_userPackIo->table();
+}
 
 void cFileManager::scanFolder(const std::wstring& folder, std::vector<std::string>& out,
                               bool recursive, bool user) {
@@ -152,7 +157,7 @@ void cFileManager::readPack(Index& target, const std::wstring& baseFolder,
   // Entries are collected first, so a pack that fails half-way adds nothing.
   Index found;
   try {
-    listPack(baseFolder + utf8StringToWide(packName), nullptr,
+    listPack(baseFolder + utf8StringToWide(packName), packIo(inDataFolder),
              [&](const std::string& name, const PackEntryPos& pos) {
                std::string key = asciiLower(name);
                if (getFileName(key).empty()) return;  // a folder entry
@@ -192,7 +197,7 @@ iFile* cFileManager::openRead(const std::string& name, const std::uint32_t& acce
     result = new cCryptFile(openUserFile(e.diskName, access, false));
   } else if (!e.container.empty()) {
     const std::wstring& base = e.inDataFolder ? m_dataFolder : m_userFolder;
-    result = new cZipFile(base + utf8StringToWide(e.container), key, e.pos);
+    result = new cZipFile(base + utf8StringToWide(e.container), key, e.pos, packIo(e.inDataFolder));
   } else {
     result = new cCryptFile(
         new cRealFile(m_dataFolder + utf8StringToWide(e.diskName), access, kFileOpenExisting));

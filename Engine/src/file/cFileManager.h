@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ class cFileManager : public iFileManager {
   // A user file opened below the user folder without following any link
   // (see pfFiles.h); throws the "Can't open file" text.
   cRealFile* openUserFile(const std::string& relative, std::uint32_t access, bool create);
+  // The pack callbacks: the default ones for the data folder, the user
+  // folder's own (no link followed) for its packs.
+  const PackIoTable* packIo(std::int32_t inDataFolder) const;
   void readPack(Index& target, const std::wstring& baseFolder, const std::string& packName,
                 std::int32_t inDataFolder);
 
@@ -91,6 +95,7 @@ class cFileManager : public iFileManager {
   PackFilter m_packFilter;
   std::string m_dataFolder8;  // the two folders in UTF-8, for the POSIX calls
   std::string m_userFolder8;
+  std::unique_ptr<UserPackIo> m_userPackIo;  // opens the user folder's packs
 };
 
 }  // namespace Engine

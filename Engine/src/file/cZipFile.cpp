@@ -4,15 +4,20 @@
 // seeking backward reopens the entry and skips from its start.
 #include "file/cZipFile.h"
 
+#include <unistd.h>
 #include <unzip.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "Engine/EngineErrors.h"
 #include "Engine/LoadProfiler.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
+#include "Platform/pfFiles.h"
 
 namespace Engine {
 
@@ -28,6 +33,21 @@ voidpf ZCALLBACK packOpen(voidpf, const void* filename, int mode) {
     how = "wb";
   if (!filename || !how) return nullptr;
   return std::fopen(static_cast<const char*>(filename), how);
+}
+
+// Reads a pack of the user folder (the opaque pointer) without following a
+// link on the way; nothing else is opened.
+voidpf ZCALLBACK userPackOpen(voidpf opaque, const void* filename, int mode) {
+  const auto* root = static_cast<const std::string*>(opaque);
+  const char* path = static_cast<const char*>(filename);
+  if (!root || !path || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+    return nullptr;
+  if (std::strncmp(path, root->c_str(), root->size()) != 0) return nullptr;
+  const int fd = pf::openBelow(*root, path + root->size(), pf::kOpenRead);
+  if (fd < 0) return nullptr;
+  FILE* stream = ::fdopen(fd, "rb");
+  if (!stream) ::close(fd);
+  return stream;
 }
 
 uLong ZCALLBACK packRead(voidpf, voidpf stream, void* buf, uLong size) {
@@ -66,6 +86,18 @@ zlib_filefunc64_def defaultIo() {
   io.opaque = nullptr;
   return io;
 }
+
+}  // namespace
+
+UserPackIo::UserPackIo(std::string root)
+    : m_root(std::move(root)), m_table(std::make_unique<PackIoTable>(defaultIo())) {
+  m_table->zopen64_file = userPackOpen;
+  m_table->opaque = &m_root;
+}
+
+UserPackIo::~UserPackIo() = default;
+
+namespace {
 
 unzFile openZip(const std::string& path, const PackIoTable* io) {
   zlib_filefunc64_def table = io ? *io : defaultIo();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Engine/iFile.h"
@@ -43,6 +44,24 @@ class cZipFile : public iFile {
   std::uint32_t m_size = 0;
   std::uint32_t m_position = 0;
   std::string m_reusePath;  // set when the pack handle may be reused after close
+};
+
+// The callbacks for the packs of a user folder: a pack is opened read-only
+// below the folder through no link (pf::openBelow), so a pack swapped for a
+// link while the game runs is refused, not followed. Handles opened this way
+// are not kept for reuse.
+class UserPackIo {
+ public:
+  // `root`: the user folder in UTF-8, ending in '/'.
+  explicit UserPackIo(std::string root);
+  ~UserPackIo();
+  UserPackIo(const UserPackIo&) = delete;
+  UserPackIo& operator=(const UserPackIo&) = delete;
+  const PackIoTable* table() const { return m_table.get(); }
+
+ private:
+  std::string m_root;
+  std::unique_ptr<PackIoTable> m_table;
 };
 
 // Closes the pack handles kept open for reuse (the file manager does when it

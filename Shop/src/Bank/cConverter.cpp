@@ -1,6 +1,7 @@
 #include "Shop/Bank/cConverter.h"
 
 #include "Battle/CurrencyConversion.h"
+#include "Progress/Currencies.h"
 #include "Progress/cGameState.h"
 #include "Shop/Bank/BankPages.h"
 #include "Shop/Bank/cBankDialog.h"
@@ -9,13 +10,13 @@
 bool cCoinsToStars::convert(int amount) {
   cGameState* state = cGameState::getInstance();
   if (!state || amount <= 0) return false;
-  if (state->getCoins() < amount) {
+  const int stars = convertCurrency(kCurrencyCoins, kCurrencyStars, amount);
+  if (stars < 0) return false;
+  if (!currency::spend(ePlayerCurrency::kCoins, amount)) {
     if (cBankDialog* bank = getBankDialog()) bank->showPageWithHighlight(kBuyPageName, false);
     return false;
   }
-  const int stars = convertCurrency(kCurrencyCoins, kCurrencyStars, amount);
-  state->setCoins(state->getCoins() - amount);
-  state->setStars(saturatingAdd(state->getStars(), stars));
+  currency::earn(ePlayerCurrency::kStars, stars);
   // Both lasting currencies changed: the exchange is kept at once.
   state->saveGame();
   return true;
@@ -23,17 +24,16 @@ bool cCoinsToStars::convert(int amount) {
 
 bool cStarsToMoney::convert(int amount) {
   cGameState* state = cGameState::getInstance();
-  if (!state || amount <= 0 || state->getStars() < amount) return false;
+  if (!state || amount <= 0) return false;
   const int money = convertCurrency(kCurrencyStars, kCurrencyMoney, amount);
-  state->setStars(state->getStars() - amount);
-  state->setMoney(saturatingAdd(state->getMoney(), money));
+  if (money < 0 || !currency::spend(ePlayerCurrency::kStars, amount)) return false;
+  currency::earn(ePlayerCurrency::kMoney, money);
   return true;
 }
 
 bool cStarsToLives::convert(int amount) {
   cGameState* state = cGameState::getInstance();
-  if (!state || amount <= 0 || state->getStars() < amount) return false;
-  state->setStars(state->getStars() - amount);
+  if (!state || amount <= 0 || !currency::spend(ePlayerCurrency::kStars, amount)) return false;
   state->m_lives = saturatingAdd(state->m_lives, kLivesPerConversion);
   return true;
 }

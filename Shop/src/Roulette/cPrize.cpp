@@ -1,8 +1,7 @@
 #include "Shop/Roulette/cPrize.h"
 
-#include <climits>
-
 #include "Gfx/sprite/gfxSprite.h"
+#include "Progress/Currencies.h"
 #include "Progress/Supplies.h"
 #include "Progress/cGameState.h"
 
@@ -24,7 +23,7 @@ void cPrize::setSprite(gfxSprite* sprite) {
 
 void cPrizeStars::award() {
   if (!cGameState::getInstance()) return;
-  addStars(int(m_starCount > unsigned(INT_MAX) ? unsigned(INT_MAX) : m_starCount));
+  addStars(currency::clampAmount(static_cast<long long>(m_starCount)));
 }
 
 void cPrizeRepair::award() {

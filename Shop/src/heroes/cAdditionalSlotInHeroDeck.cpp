@@ -4,6 +4,7 @@
 
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
+#include "Progress/Currencies.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
 #include "Shop/cHeroDeck.h"
@@ -81,22 +82,20 @@ bool cAdditionalSlotInHeroDeck::canBuy() const {
 void cAdditionalSlotInHeroDeck::buyWithStars(cHeroDeck* deck) {
   cGameState* game = cGameState::getInstance();
   if (!game || !deck || !canBuy()) return;
-  if (game->getStars() < 0 || unsigned(game->getStars()) < m_priceStars) {
+  if (!currency::spend(ePlayerCurrency::kStars, m_priceStars)) {
     showNotEnoughStars(true);
     return;
   }
-  game->setStars(game->getStars() - int(m_priceStars));
   completePurchase(deck, true);
 }
 
 void cAdditionalSlotInHeroDeck::buyWithCoins(cHeroDeck* deck) {
   cGameState* game = cGameState::getInstance();
   if (!game || !deck || !canBuy()) return;
-  if (game->getCoins() < 0 || unsigned(game->getCoins()) < m_priceCoins) {
+  if (!currency::spend(ePlayerCurrency::kCoins, m_priceCoins)) {
     showNotEnoughCoins(true);
     return;
   }
-  game->setCoins(game->getCoins() - int(m_priceCoins));
   completePurchase(deck, false);
 }
 

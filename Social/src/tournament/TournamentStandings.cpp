@@ -8,11 +8,11 @@
 // rewarded tournament) in one save, so a quit in between cannot pay twice.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 #include "Engine/iReportSystem.h"
+#include "Progress/Currencies.h"
 #include "Progress/cGameState.h"
 #include "Social/cFacebookComponent.h"
 #include "Social/tournament/ScoreServerOperations.h"
@@ -28,16 +28,9 @@ void post(tournamentNotificationKind kind, tournamentNotificationData data) {
     queue->postTournamentNotification(kind, std::move(data));
 }
 
-int saturated(std::int64_t value) {
-  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
-
-// Adds to the stars without saving.
-void addStarsUnsaved(int stars) {
-  if (cGameState* state = cGameState::getInstance())
-    state->setStars(saturated(static_cast<std::int64_t>(state->getStars()) + stars));
-}
+// Adds to the stars without saving; a negative amount (from the data or a
+// peer) takes nothing.
+void addStarsUnsaved(int stars) { currency::earn(ePlayerCurrency::kStars, stars); }
 
 void reportPlace(const std::string& place) {
   if (Engine::iReportSystem* reports = Engine::iReportSystem::getInstance())
@@ -116,7 +109,7 @@ void cTournamentEventManager::setFriends(const std::vector<socialUserRecord>& fr
   const int count = static_cast<int>(std::min<std::size_t>(friends.size(), 1 << 30));
   const int added = count - m_friendsCount;
   if (added > 0) {
-    const int stars = saturated(static_cast<std::int64_t>(added) * m_starsPerFriend);
+    const int stars = currency::clampAmount(static_cast<long long>(added) * m_starsPerFriend);
     tournamentNotificationData data;
     data.text = fillPlaceholders(
         m_newFriendsText, {{L"%d", std::to_wstring(added)}, {L"%d", std::to_wstring(stars)}});

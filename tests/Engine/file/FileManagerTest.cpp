@@ -324,6 +324,34 @@ TEST_F(UserFolderLinks, ReadsNeverFollowAPlantedLink) {
   expectOutsideUntouched();
 }
 
+// A pack of the user folder swapped for a link (or moved behind a linked
+// folder) while the game runs is refused when an entry is opened, even where
+// the link names a pack with the very same layout.
+TEST_F(UserFolderLinks, PacksSwappedForALinkAreNotFollowed) {
+  pack(m_user, "user.pack", {{"u.txt", "user-u"}});
+  pack(m_user, "sub/deep.pack", {{"d.txt", "user-d"}});
+  pack(m_outside, "user.pack", {{"u.txt", "evil-u"}});
+  pack(m_outside, "sub/deep.pack", {{"d.txt", "evil-d"}});
+  m_fm.reset();
+  start();
+  EXPECT_EQ(content("u.txt"), "user-u");
+  EXPECT_EQ(content("d.txt"), "user-d");
+
+  fs::remove(m_user / "user.pack");
+  fs::create_symlink(m_outside / "user.pack", m_user / "user.pack");
+  fs::remove_all(m_user / "sub");
+  fs::create_directory_symlink(m_outside / "sub", m_user / "sub");
+  for (const char* name : {"u.txt", "d.txt"})
+    EXPECT_THROW(delete m_fm->openRead(name), Engine::cError) << name;
+
+  // The data folder's packs are read as ever.
+  fs::remove(m_user / "user.pack");
+  pack(m_data, "data.pack", {{"x.txt", "data-x"}});
+  m_fm.reset();
+  start();
+  EXPECT_EQ(content("x.txt"), "data-x");
+}
+
 TEST_F(UserFolderLinks, HardLinksAndPipesAreNotWrittenThrough) {
   fs::create_hard_link(m_outside / "secret.txt", m_user / "hard.txt");
   ASSERT_EQ(::mkfifo((m_user / "pipe.txt").c_str(), 0600), 0);
