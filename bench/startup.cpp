@@ -12,7 +12,9 @@
 //   of its own), so the figure is the loading itself. Skipped when Xvfb or
 //   xdotool is missing.
 //
-// Run: build with -DGAME_BENCH=ON (Release), then bench/bench_startup.
+// Run: build with -DGAME_BENCH=ON (Release), then bench/bench_startup. The
+// environment variable STARTUP_BENCH_GAME names another game executable to
+// start instead (a build of an older version, for paired runs).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -119,7 +121,8 @@ long startOnce(const std::vector<std::string>& env, const std::string& display) 
   fs::create_directories(user);
   std::vector<std::string> extra = env;
   extra.push_back("XDG_DATA_HOME=" + user.string());
-  const pid_t game = spawnProgram({GAME_EXECUTABLE}, extra, true);
+  const char* other = std::getenv("STARTUP_BENCH_GAME");
+  const pid_t game = spawnProgram({other && *other ? other : GAME_EXECUTABLE}, extra, true);
   long ms = -1;
   const auto deadline = std::chrono::steady_clock::now() + 60s;
   while (game > 0 && std::chrono::steady_clock::now() < deadline) {

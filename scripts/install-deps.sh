@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   libsdl2-dev libgl-dev libgl1-mesa-dri
   libexpat1-dev rapidjson-dev libcurl4-openssl-dev libssl-dev
-  zlib1g-dev libminizip-dev libjpeg-dev libmng-dev
+  zlib1g-dev libminizip-dev libjpeg-dev libmng-dev libspng-dev
   libogg-dev libvorbis-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

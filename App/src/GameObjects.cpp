@@ -111,6 +111,9 @@ void runStage(int stage) {
   const GameObjectFactories& make = factories();
   switch (stage) {
     case 0:
+      // The game's sounds decode on the helper threads while the stages up
+      // to the sound manager's run.
+      if (!cGameSoundManager::getInstance()) cGameSoundManager::decodeAhead();
       fillAchievementNames();
       createEventManager();
       break;

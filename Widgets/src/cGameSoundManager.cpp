@@ -1,6 +1,8 @@
 #include "Widgets/cGameSoundManager.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
@@ -11,6 +13,7 @@
 #include "Engine/cSound.h"
 #include "Engine/cSoundResource.h"
 #include "Engine/cXML.h"
+#include "Engine/iFileManager.h"
 #include "Engine/iResourceManager.h"
 #include "Engine/iSoundManager.h"
 
@@ -93,16 +96,33 @@ cGameSoundManager::~cGameSoundManager() {
   for (auto& [name, event] : m_sounds) delete event;
 }
 
-void cGameSoundManager::load(Engine::iXML* sounds) {
-  // Every file is decoded ahead, side by side; the loop below takes them in
-  // its own order.
+void cGameSoundManager::decodeAhead() {
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  Engine::iFileManager* files = Engine::iFileManager::getInstance();
+  if (!resources || !files || !files->fileExists(kSoundsFile)) return;
+  // The document stays with the resource manager for the manager itself.
+  Engine::cResourceHandle<Engine::cXML, Engine::ResourceRelease::KeepRegistered> doc;
+  doc.adopt(resources->getXML(kSoundsFile));
+  Engine::iXML* sounds = nullptr;
+  if (doc.get() && doc.get()->getChild("sounds", sounds) && sounds)
+    Engine::prefetchSoundData(unloadedFiles(sounds));
+}
+
+std::vector<std::string> cGameSoundManager::unloadedFiles(Engine::iXML* sounds) {
   std::vector<std::string> files;
   for (int i = 0; i < sounds->getChildCount(); ++i) {
     Engine::iXML* element = nullptr;
     if (!sounds->getChildAt(i, element, nullptr) || !element) continue;
     collectFileNames(element, files);
   }
-  Engine::prefetchSoundData(files);
+  return files;
+}
+
+void cGameSoundManager::load(Engine::iXML* sounds) {
+  // Every file is decoded ahead, side by side (names already waiting since
+  // decodeAhead are left as they are); the loop below takes them in its own
+  // order.
+  Engine::prefetchSoundData(unloadedFiles(sounds));
   for (int i = 0; i < sounds->getChildCount(); ++i) {
     Engine::iXML* element = nullptr;
     if (!sounds->getChildAt(i, element, nullptr) || !element) continue;

@@ -64,6 +64,11 @@ class cGameSoundManager : public Engine::cSingleton<cGameSoundManager> {
   cGameSoundManager();
   ~cGameSoundManager();
 
+  // Starts decoding the table's sound files on the helper threads
+  // (Engine::prefetchSoundData), so that a manager made later finds them
+  // decoded. Nothing happens without the file or an audio device.
+  static void decodeAhead();
+
   // Plays the event. The instance is returned only for an event with a limit
   // ("max_count" above 0) when one was started; it stays the manager's, the
   // caller may hold it to stop it with killSound. Null for an unknown event,
@@ -76,6 +81,8 @@ class cGameSoundManager : public Engine::cSingleton<cGameSoundManager> {
 
  private:
   void load(Engine::iXML* sounds);
+  // The files of every element of the table that are not loaded yet.
+  static std::vector<std::string> unloadedFiles(Engine::iXML* sounds);
   void addVariant(cGameSound& event, Engine::iXML* element);
   // The files of a sound element and its variants that are not loaded yet.
   static void collectFileNames(Engine::iXML* element, std::vector<std::string>& files);

@@ -13,6 +13,7 @@
 #include "DecodeFixtures.h"
 #include "Engine/ImageDecoders.h"
 #include "Engine/cError.h"
+#include "decode/PngDecoder.h"
 
 using decodetest::appendChunk;
 using decodetest::fixture;
@@ -44,6 +45,14 @@ bool jpeg(const std::vector<unsigned char>& data, Decoded& d) {
   const bool ok =
       Engine::decodeJpeg(data.data(), static_cast<unsigned>(data.size()), &d.width, &d.height, &p);
   d.pixels.reset(p);
+  return ok;
+}
+
+// The PNG reader alone, without the libmng fallback behind decodeMng.
+bool png(const std::vector<unsigned char>& data, Decoded& d) {
+  std::unique_ptr<unsigned char[]> p;
+  const bool ok = Engine::decodePng(data.data(), data.size(), d.width, d.height, p);
+  d.pixels = std::move(p);
   return ok;
 }
 
@@ -343,11 +352,62 @@ TEST(MngDecoder, TransparentPngPixelsKeepTheirStoredColour) {
   };
   for (const auto& r : rows) {
     const Shape& shape = r.shape;
-    const Decoded d = mng(makePng(shape.width, 1, shape.depth, shape.colourType, r.rows, r.extra));
+    const Bytes file = makePng(shape.width, 1, shape.depth, shape.colourType, r.rows, r.extra);
+    // Through decodeMng, and by the PNG reader alone (no libmng repair).
+    Decoded direct;
+    ASSERT_TRUE(png(file, direct)) << r.name;
+    const Decoded d = mng(file);
     ASSERT_EQ(d.width, shape.width) << r.name;
     ASSERT_EQ(d.height, 1u) << r.name;
-    for (unsigned x = 0; x < shape.width; ++x)
+    for (unsigned x = 0; x < shape.width; ++x) {
       EXPECT_EQ(Bytes(d.at(x, 0), d.at(x, 0) + 4), r.expected[x]) << r.name << ", pixel " << x;
+      EXPECT_EQ(Bytes(direct.at(x, 0), direct.at(x, 0) + 4), r.expected[x])
+          << r.name << ", PNG reader, pixel " << x;
+    }
+  }
+}
+
+TEST(PngReader, ReadsEveryFixtureWholeAndRefusesCutOrDamagedStreams) {
+  // Every fixture is read by the PNG reader itself, the same as decodeMng
+  // hands it out.
+  for (const char* file :
+       {"png_rgba.png", "png_rgb.png", "png_rgba16.png", "png_palette.png", "png_grey.png",
+        "png_interlaced.png", "png_plasma.png", "png_plasma_interlaced.png"}) {
+    const std::vector<unsigned char> bytes = fixture(file);
+    Decoded direct;
+    ASSERT_TRUE(png(bytes, direct)) << file;
+    const Decoded d = mng(bytes);
+    ASSERT_EQ(direct.width, d.width) << file;
+    ASSERT_EQ(direct.height, d.height) << file;
+    EXPECT_EQ(std::memcmp(direct.pixels.get(), d.pixels.get(), std::size_t(d.width) * d.height * 4),
+              0)
+        << file;
+  }
+  const std::vector<unsigned char> whole = fixture("png_plasma.png");
+  auto damagedImageData = whole;
+  // The first IDAT's checksum: the chunk after IHDR (33 bytes in) may be
+  // ancillary, so find it.
+  std::size_t pos = 8;
+  while (std::memcmp(&whole[pos + 4], "IDAT", 4) != 0)
+    pos += 12 + (std::size_t(whole[pos]) << 24 | whole[pos + 1] << 16 | whole[pos + 2] << 8 |
+                 whole[pos + 3]);
+  damagedImageData[pos + 8] ^= 0x40;
+  const struct {
+    const char* name;
+    std::vector<unsigned char> data;
+  } bad[] = {
+      {"without IEND", {whole.begin(), whole.end() - 12}},
+      {"cut in the image data", {whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2)}},
+      {"image data damaged", damagedImageData},
+      {"truncated fixture", fixture("png_truncated.png")},
+      {"empty", {}},
+  };
+  for (const auto& b : bad) {
+    Decoded d;
+    d.width = 7;
+    EXPECT_FALSE(png(b.data, d)) << b.name;
+    EXPECT_EQ(d.width, 7u) << b.name << ": outputs touched";
+    EXPECT_EQ(d.pixels, nullptr) << b.name;
   }
 }
 
