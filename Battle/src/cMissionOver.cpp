@@ -85,7 +85,7 @@ cMissionOver::cMissionOver() {
   s_facebookPosted = false;
   s_twitterPosted = false;
   s_current = this;
-  Engine::iXML* root = openLayout(kLayoutPath);
+  const XmlHandle root = adoptXml(openLayout(kLayoutPath));
   if (!root) {
     Engine::debugPrint("(EE) cMissionOver: file '%s' not found", kLayoutPath);
     m_heartPath = std::make_unique<cFlyingPath>(nullptr, nullptr);
@@ -95,9 +95,8 @@ cMissionOver::cMissionOver() {
     return;
   }
   m_layoutFile = kLayoutPath;
-  load(root);
-  build(root);
-  releaseXml(root);
+  load(root.get());
+  build(root.get());
 }
 
 cMissionOver::~cMissionOver() {

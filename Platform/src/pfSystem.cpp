@@ -330,4 +330,14 @@ std::string captureStandardError(const std::function<void()>& work) {
   return text;
 }
 
+void writeStandardOutput(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void writeStandardError(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 }  // namespace pf
