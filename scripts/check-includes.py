@@ -5,7 +5,9 @@
   with the module ("Engine/iFileManager.h"), and only a library below it:
   Platform <- Engine <- Gfx <- Gui <- Widgets <- ... <- App.
 - Private headers (under a library's src/) are included only by that library.
-- SDL and OpenGL headers appear only in Platform.
+- SDL, OpenGL and POSIX system headers appear only in Platform.
+- A public header (under include/) names no type that only a private header
+  defines: what it hands out, callers can include.
 Prints each violation as file:line and exits 1 when there is one.
 """
 import os
@@ -18,8 +20,52 @@ ORDER = ["Platform", "Engine", "Gfx", "Gui", "Widgets", "Progress", "Events", "B
 LAYER = {m: i for i, m in enumerate(ORDER)}
 for m in ("Towers", "Enemies", "BattleUi"):
     LAYER[m] = LAYER["Battle"]
-PLATFORM_ONLY = re.compile(r"^(SDL|GL/|GLES|EGL/|KHR/)")
+# SDL, OpenGL and the POSIX system headers: Platform wraps them for the rest.
+PLATFORM_ONLY = re.compile(r"^(SDL|GL/|GLES|EGL/|KHR/|sys/|unistd\.h|fcntl\.h|dirent\.h|pwd\.h|netdb\.h|poll\.h|dlfcn\.h|netinet/|arpa/)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+# A class or struct defined (with a body or a base list) in a header.
+DEFINITION = re.compile(r'^\s*(?:class|struct)\s+(?:\[\[[^]]*\]\]\s*)?(\w+)\s*(?:final\s*)?(?::(?!:)|\{)', re.M)
+COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
+STRING = re.compile(r'"(?:[^"\\\n]|\\.)*"')
+
+
+def headers(root, part):
+    for module in ORDER:
+        base = os.path.join(root, module, part)
+        for folder, _, names in os.walk(base):
+            for name in names:
+                if name.endswith(".h"):
+                    yield module, os.path.join(folder, name)
+
+
+def code_of(path):
+    with open(path, encoding="utf-8") as f:
+        text = COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), f.read())
+    return STRING.sub('""', text)
+
+
+def private_types_named(root):
+    """Public headers that name a type only a private header defines."""
+    public = set()
+    for _, path in headers(root, "include"):
+        public.update(DEFINITION.findall(code_of(path)))
+    private = {}
+    for module, path in headers(root, "src"):
+        for name in DEFINITION.findall(code_of(path)):
+            if name not in public:
+                private.setdefault(name, os.path.relpath(path, root))
+    if not private:
+        return []
+    word = re.compile(r'\b(' + "|".join(map(re.escape, sorted(private))) + r')\b')
+    problems = []
+    for _, path in headers(root, "include"):
+        rel = os.path.relpath(path, root)
+        for number, line in enumerate(code_of(path).split("\n"), 1):
+            if line.lstrip().startswith("#"):
+                continue
+            for m in word.finditer(line):
+                problems.append(f'{rel}:{number}: public header names {m.group(1)}, private to {private[m.group(1)]}')
+    return problems
 
 
 def check(root):
@@ -63,7 +109,7 @@ def check(root):
                             if other != module and os.path.isfile(os.path.join(root, other, "src", target)):
                                 problems.append(f'{where}: "{target}" is private to {other}')
                         # Anything else is a third-party header (rapidjson, ...).
-    return problems
+    return problems + private_types_named(root)
 
 
 if __name__ == "__main__":

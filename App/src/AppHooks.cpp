@@ -190,7 +190,7 @@ void onChar(std::uint32_t character, void*) {
 
 void onPause(bool paused) {
   ApplicationState& s = state();
-  Engine::debugPrint("onPause %d", paused ? 1 : 0);
+  Engine::debugPrint("(II) onPause %d", paused ? 1 : 0);
   if (paused) {
     if (Engine::iInput* input = Engine::iInput::getInstance()) input->clearPointerPressed();
     forgetPointerButtons();
@@ -202,11 +202,11 @@ void onPause(bool paused) {
   if (s.currentMode == kComics && s.screens[kComics]) s.screens[kComics]->onPause(paused);
   // The credits stand still while the game is paused, over whatever mode.
   if (s.screens[kMainMenu]) s.screens[kMainMenu]->onPause(paused);
-  Engine::debugPrint(" --- Game %spaused.", paused ? "" : "un");
+  Engine::debugPrint("(II) --- Game %spaused.", paused ? "" : "un");
 }
 
 void onReloadProfile() {
-  Engine::debugPrint("onReloadProfile");
+  Engine::debugPrint("(II) onReloadProfile");
   // No backup of a game state that is half replaced.
   const bool backups = areBackupsEnabled();
   setBackupsEnabled(false);

@@ -102,9 +102,8 @@ void createEventManager() {
 
 void createReminder() {
   if (state().reminder) return;
-  Engine::iXML* config = openLayout("common/reminder.xml");
-  state().reminder = std::make_unique<cReminder>(config);
-  releaseXml(config);
+  const XmlHandle config = adoptXml(openLayout("common/reminder.xml"));
+  state().reminder = std::make_unique<cReminder>(config.get());
 }
 
 void runStage(int stage) {
@@ -252,7 +251,7 @@ bool initRenderer() {
   Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
   const int width = screenWidthOrDefault(graphics);
   const int height = screenHeightOrDefault(graphics);
-  Engine::debugPrint("Screen size %d x %d", width, height);
+  Engine::debugPrint("(II) Screen size %d x %d", width, height);
   gfxRenderer* renderer = gfxRenderer::getInstance();
   if (!renderer) renderer = new gfxRenderer();  // registers itself; shut-down deletes it
   s.rendererReady = renderer->init(kRendererQuads, width, height);

@@ -88,7 +88,7 @@ void switchMode(int mode, bool unloadPrevious) {
     if (isOverlayMode(previous)) unloadMode(s.modeBehind);
   }
   s.currentMode = mode;
-  Engine::debugPrint(" --- Precaching resources for mode: %d", mode);
+  Engine::debugPrint("(II) --- Precaching resources for mode: %d", mode);
   // The menus may show ads; no other mode does.
   if (mode == kMainMenu || mode == kMissionSelection)
     updateAdsState();
@@ -153,7 +153,7 @@ void pollLoader() {
   if (s.currentMode == kMissionSelection) loadTowersHierarchy();
   if (!loaded) return;
   s.appState = kRunning;
-  Engine::debugPrint(" --- Requested resources has been loaded.");
+  Engine::debugPrint("(II) --- Requested resources has been loaded.");
   // The time spent loading must not arrive as one long frame.
   if (Engine::iTime* timer = Engine::iTime::getInstance()) timer->reset();
 }

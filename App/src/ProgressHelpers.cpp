@@ -36,12 +36,12 @@ std::int64_t sumMissionScores(const cGameState& state, Engine::iXML* catalogue) 
   for (int i = 0; i < count; ++i) {
     Engine::iXML* node = findWorldNode(catalogue, i);
     if (!node) continue;
-    Engine::iXML* world = resources->getXML(getWorldPath(node));
+    const XmlHandle world = adoptXml(resources->getXML(getWorldPath(node)));
     if (!world) continue;
     const int missions = world->getChildCount();
     for (int j = 0; j < missions; ++j)
-      total += state.getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionScore, getWorldNumber(i), j), 0);
-    releaseXml(world);
+      total += state.getIntValue(
+          formatGameStateKey2(GameStateKeys::kWorldMissionScore, getWorldNumber(i), j), 0);
   }
   return total;
 }
@@ -62,7 +62,7 @@ std::string buildBackupSummary() {
   releaseXml(catalogue);
   const std::string summary = "Missions: " + std::to_string(counter(*state, GameStateKeys::kFinishMissionsCount)) +
                               ", Score: " + std::to_string(total);
-  Engine::debugPrint("Backup %s", summary.c_str());
+  Engine::debugPrint("(II) Backup %s", summary.c_str());
   return summary;
 }
 
@@ -72,7 +72,7 @@ void runBackup(bool force) {
   if (!force && summary == state().lastBackupSummary) return;
   state().lastBackupSummary = summary;
   // This platform keeps no backup of its own: the summary goes to the log.
-  Engine::debugPrint("runBackup %s", summary.c_str());
+  Engine::debugPrint("(II) runBackup %s", summary.c_str());
 }
 
 const std::string& getLastBackupSummary() { return state().lastBackupSummary; }

@@ -40,8 +40,8 @@ std::string timeOfDay(std::chrono::system_clock::time_point at) {
 }
 
 void writeLines(const std::string& first, const std::string& second) {
-  Engine::debugPrint("%s", first.c_str());
-  Engine::debugPrint("%s", second.c_str());
+  Engine::debugPrint("(II) %s", first.c_str());
+  Engine::debugPrint("(II) %s", second.c_str());
   Engine::iLogManager* logs = Engine::iLogManager::getInstance();
   if (!logs) return;
   try {

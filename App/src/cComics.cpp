@@ -24,9 +24,8 @@ constexpr int kAnchorCentre = 4;
 
 cComics::cComics() {
   setShowProgress(false);
-  Engine::iXML* document = openLayout(kLayout);
-  loadLayout(document);
-  releaseXml(document);
+  const XmlHandle document = adoptXml(openLayout(kLayout));
+  loadLayout(document.get());
 }
 
 cComics::~cComics() {

@@ -102,9 +102,8 @@ void cOptions::buildScreen() {
     Engine::debugPrint("(EE) cOptions: '%s' could not be loaded", kLayout);
     return;
   }
-  Engine::iXML* root = openLayout(kLayout);
-  addWidgets(root);
-  releaseXml(root);
+  const XmlHandle root = adoptXml(openLayout(kLayout));
+  addWidgets(root.get());
 
   m_confirmDialog = std::make_unique<cDialog>(kConfirmationLayout);
   m_confirmDialog->setLeftButtonHandler(onRestartConfirmed, this);

@@ -24,7 +24,7 @@ cProgressBar::~cProgressBar() {
 
 void cProgressBar::loadLayout() {
   // Left unread (and asked again at the next show) while the file is missing.
-  Engine::iXML* document = openLayout(kLayout);
+  const XmlHandle document = adoptXml(openLayout(kLayout));
   if (!document) return;
 
   Engine::iXML* node = nullptr;
@@ -42,15 +42,14 @@ void cProgressBar::loadLayout() {
     }
   }
   delete m_logo;
-  m_logo = new gfxSprite(document, "logo_text");
+  m_logo = new gfxSprite(document.get(), "logo_text");
   delete m_progress;
-  m_progress = new gfxSprite(document, "progress");
+  m_progress = new gfxSprite(document.get(), "progress");
   m_progress->getTextureRect(&m_progressRect);
   m_fillApplied = false;
   delete m_frame;
-  m_frame = new gfxSprite(document, "frame");
+  m_frame = new gfxSprite(document.get(), "frame");
 
-  releaseXml(document);
   m_loaded = true;
 }
 

@@ -7,6 +7,7 @@
 #include "Battle/cSaveReader.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
+#include "Engine/cError.h"
 #include "Engine/cProfile.h"
 #include "Engine/iConstants.h"
 #include "Engine/iFileManager.h"
@@ -115,7 +116,7 @@ bool writeBattleSave(const std::vector<sBattleSaveSection>& sections) {
     const bool written =
         file && file->write(bytes.data(), static_cast<std::uint32_t>(bytes.size())) == bytes.size();
     file.reset();
-    if (!written) throw std::runtime_error("short write");
+    if (!written) throw Engine::cError("short write");
     files->moveFile(temporary, path);
   } catch (const std::exception& e) {
     Engine::debugPrint("(WW) battle save: '%s' not written (%s); the previous save stays",

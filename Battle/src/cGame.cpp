@@ -128,14 +128,14 @@ bool cGame::load() {
 void cGame::buildGui() {
   m_gui = std::make_unique<guiManager>();
   m_pauseBox = m_speedUpBox = nullptr;
-  Engine::iXML* root = openLayout(kLayout);
+  const XmlHandle root = adoptXml(openLayout(kLayout));
   if (!root) {
     Engine::debugPrint("(WW) cGame: %s is missing; the battle has no buttons", kLayout);
     return;
   }
   // Rates the file leaves out (or makes non-positive) keep the values held.
-  setCurrencyRates(readFloat(root, "coins_to_stars", getCoinsToStarsRate()),
-                   readFloat(root, "stars_to_money", getStarsToMoneyRate()));
+  setCurrencyRates(readFloat(root.get(), "coins_to_stars", getCoinsToStarsRate()),
+                   readFloat(root.get(), "stars_to_money", getStarsToMoneyRate()));
   Engine::iXML* node = nullptr;
   if (root->getChild("btnback", node)) m_gui->addObject(new guiButtonEx(kBackButton, node));
   node = nullptr;
@@ -146,12 +146,12 @@ void cGame::buildGui() {
   }
   node = nullptr;
   if (root->getChild("btnpause", node)) {
-    m_pauseBox = new cGlowCheckBox(kPauseBox, root, "btnpause");
+    m_pauseBox = new cGlowCheckBox(kPauseBox, root.get(), "btnpause");
     m_gui->addObject(m_pauseBox);
   }
   node = nullptr;
   if (root->getChild("btnspeedup", node)) {
-    m_speedUpBox = new cGlowCheckBox(kSpeedUpBox, root, "btnspeedup");
+    m_speedUpBox = new cGlowCheckBox(kSpeedUpBox, root.get(), "btnspeedup");
     m_gui->addObject(m_speedUpBox);
   }
   node = nullptr;
@@ -161,12 +161,12 @@ void cGame::buildGui() {
     zoomInitial = readFloat(node, "zoom_initial", 1.0f);
   }
   node = nullptr;
-  if (root->getChild("overlay", node)) m_overlay = std::make_unique<gfxSprite>(root, "overlay");
+  if (root->getChild("overlay", node))
+    m_overlay = std::make_unique<gfxSprite>(root.get(), "overlay");
   node = nullptr;
   if (root->getChild("floating", node)) m_floatingText = std::make_unique<cFloatingText>(node);
   m_world = std::make_unique<cWorld>();
   m_panZoom = std::make_unique<cPanZoom>(m_world.get(), zoomIn, zoomInitial);
-  releaseXml(root);
 }
 
 void cGame::createManagers() {

@@ -86,7 +86,7 @@ cMissionOver::cMissionOver() {
   s_facebookPosted = false;
   s_twitterPosted = false;
   s_current = this;
-  Engine::iXML* root = openLayout(kLayoutPath);
+  const XmlHandle root = adoptXml(openLayout(kLayoutPath));
   if (!root) {
     Engine::debugPrint("(EE) cMissionOver: file '%s' not found", kLayoutPath);
     m_heartPath = std::make_unique<cFlyingPath>(nullptr, nullptr);
@@ -96,9 +96,8 @@ cMissionOver::cMissionOver() {
     return;
   }
   m_layoutFile = kLayoutPath;
-  load(root);
-  build(root);
-  releaseXml(root);
+  load(root.get());
+  build(root.get());
 }
 
 cMissionOver::~cMissionOver() {

@@ -44,13 +44,12 @@ int draw(int min, int max) { return Engine::randomInt(min, max, 0); }
 }  // namespace
 
 cTournamentWaveGenerator::cTournamentWaveGenerator() {
-  Engine::iXML* tuning = openLayout(kTuningFile);
+  const XmlHandle tuning = adoptXml(openLayout(kTuningFile));
   if (!tuning) {
-    Engine::debugPrint("(WW) cTournamentWaveGenerator: no %s; default tuning", kTuningFile);
+    Engine::debugPrint("(WW) cTournamentWaveGenerator: no %s; default tuning.get()", kTuningFile);
     return;
   }
-  loadWaveGeneratorParams(tuning);
-  releaseXml(tuning);
+  loadWaveGeneratorParams(tuning.get());
 }
 
 cTournamentWaveGenerator::cTournamentWaveGenerator(Engine::iXML* tuning) {
@@ -101,7 +100,7 @@ void cTournamentWaveGenerator::fillWaveTemplate(Engine::iXML* wave, int waveNumb
   const std::map<std::string, int> unitIds = cEnemyManager::getEnemyUnitIds();
   Engine::iXML* group = nullptr;
   for (int i = 0; enemies->getChildAt(i, group, nullptr); ++i) {
-    auto* writable = dynamic_cast<Engine::cXML*>(group);
+    Engine::cXML* writable = group ? group->asXml() : nullptr;
     if (!writable) continue;
     int random = -1;
     Engine::parseIntW(random, group->getAttribute("random"));

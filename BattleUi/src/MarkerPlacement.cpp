@@ -51,7 +51,8 @@ bool findBorderPoint(const cWorld* world, const cPanZoom* camera, int pathId,
     }
   }
   if (edge < 0) {
-    Engine::debugPrint("Path (id %d) inside level, but his start point should be outside.", pathId);
+    Engine::debugPrint("(WW) Path (id %d) inside level, but his start point should be outside.",
+                       pathId);
     return false;
   }
   getLineIntersection(edges[edge][0], edges[edge][1], s, m, &out.point);

@@ -5,14 +5,13 @@
 #include "Widgets/AppHelpers.h"
 
 cBonusDialog::cBonusDialog() {
-  Engine::iXML* document = openLayout(kLayout);
+  const XmlHandle document = adoptXml(openLayout(kLayout));
   if (!document) return;
   m_layoutFile = kLayout;
-  load(document);
+  load(document.get());
   m_guiManager->addObject(
-      tag(new guiButtonEx(kBonusActionId, document, "btnbonusaction"), "btnbonusaction"));
+      tag(new guiButtonEx(kBonusActionId, document.get(), "btnbonusaction"), "btnbonusaction"));
   m_guiManager->setOriginAll(m_position);
-  releaseXml(document);
 }
 
 bool cBonusDialog::update(float dt) {

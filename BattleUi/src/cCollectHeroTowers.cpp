@@ -8,14 +8,13 @@
 #include "Widgets/AppHelpers.h"
 
 cCollectHeroTowers::cCollectHeroTowers() : m_gui(std::make_unique<guiManager>()) {
-  Engine::iXML* layout = openLayout(kLayoutPath);
+  const XmlHandle layout = adoptXml(openLayout(kLayoutPath));
   if (!layout) return;
   Engine::parseFloatW(m_timeUp, layout->getAttribute("time_up"));
   Engine::parseFloatW(m_timeDown, layout->getAttribute("time_down"));
   Engine::parseFloatW(m_timeout, layout->getAttribute("timeout"));
-  m_gui->addObject(new cBanner(kMissionOverBanner, layout, "mission_over"));
-  m_gui->addObject(new cBanner(kManagementBanner, layout, "management"));
-  releaseXml(layout);
+  m_gui->addObject(new cBanner(kMissionOverBanner, layout.get(), "mission_over"));
+  m_gui->addObject(new cBanner(kManagementBanner, layout.get(), "management"));
 }
 
 cCollectHeroTowers::~cCollectHeroTowers() = default;

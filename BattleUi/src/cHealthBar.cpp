@@ -42,10 +42,10 @@ cHealthBar::BarSet::~BarSet() {
 }
 
 cHealthBar::cHealthBar() {
-  Engine::iXML* layout = openLayout(kLayoutPath);
+  const XmlHandle layout = adoptXml(openLayout(kLayoutPath));
   if (!layout) return;
-  if (Engine::iXML* s = section(layout, "enemy")) loadSet(s, m_enemyBar);
-  if (Engine::iXML* s = section(layout, "tower")) {
+  if (Engine::iXML* s = section(layout.get(), "enemy")) loadSet(s, m_enemyBar);
+  if (Engine::iXML* s = section(layout.get(), "tower")) {
     loadSet(s, m_towerBar);
     Engine::iXML* icon = nullptr;
     if (s->getChild("icon_upgrade", icon) && icon)
@@ -53,19 +53,18 @@ cHealthBar::cHealthBar() {
     Engine::parseVector2W(m_rankIconDelta, s->getAttribute("icon_rank_delta"));
     Engine::parseVector2W(m_healthDelta, s->getAttribute("health_delta"));
   }
-  if (Engine::iXML* s = section(layout, "experience")) {
+  if (Engine::iXML* s = section(layout.get(), "experience")) {
     loadSet(s, m_experienceBar);
     Engine::parseVector2W(m_experienceDelta, s->getAttribute("experience_delta"));
   }
-  if (Engine::iXML* s = section(layout, "experience_max")) {
+  if (Engine::iXML* s = section(layout.get(), "experience_max")) {
     loadSet(s, m_experienceMaxBar);
     Engine::parseVector2W(m_experienceMaxDelta, s->getAttribute("experience_delta"));
   }
-  if (Engine::iXML* s = section(layout, "fire_speed")) {
+  if (Engine::iXML* s = section(layout.get(), "fire_speed")) {
     loadSet(s, m_fireSpeedBar);
     Engine::parseVector2W(m_fireSpeedDelta, s->getAttribute("delta"));
   }
-  releaseXml(layout);
 }
 
 cHealthBar::~cHealthBar() = default;

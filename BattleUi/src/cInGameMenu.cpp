@@ -13,10 +13,10 @@
 #include "Widgets/AppHelpers.h"
 
 cInGameMenu::cInGameMenu() {
-  Engine::iXML* layout = openLayout(kLayoutPath);
+  const XmlHandle layout = adoptXml(openLayout(kLayoutPath));
   if (!layout) return;
   m_layoutFile = kLayoutPath;
-  load(layout);
+  load(layout.get());
   const struct {
     std::int32_t id;
     const char* child;
@@ -25,15 +25,14 @@ cInGameMenu::cInGameMenu() {
                  {kRestart, "btnrestart", false},       {kMissions, "btnmission", false},
                  {kShop, "btnshop", false},             {kOptions, "btnoptions", false}};
   for (const auto& w : widgets) {
-    guiObject* made = w.text ? static_cast<guiObject*>(new guiText(w.id, layout, w.child))
-                             : new guiButtonEx(w.id, layout, w.child);
+    guiObject* made = w.text ? static_cast<guiObject*>(new guiText(w.id, layout.get(), w.child))
+                             : new guiButtonEx(w.id, layout.get(), w.child);
     m_guiManager->addObject(tag(made, w.child));
   }
   Engine::iXML* exit = nullptr;
   if (layout->getChild("btnexit", exit) && exit)
-    m_guiManager->addObject(tag(new guiButtonEx(kExit, layout, "btnexit"), "btnexit"));
+    m_guiManager->addObject(tag(new guiButtonEx(kExit, layout.get(), "btnexit"), "btnexit"));
   m_guiManager->setOriginAll(m_position);
-  releaseXml(layout);
 }
 
 void cInGameMenu::setMissionInfo(const std::wstring& worldTitle, int missionIndex) {

@@ -34,7 +34,7 @@ void cMySymbol::drawColumn(int column, float x, float y) const {
 }
 
 cInfoString::cInfoString() {
-  Engine::iXML* layout = openLayout(kLayoutPath);
+  const XmlHandle layout = adoptXml(openLayout(kLayoutPath));
   if (!layout) return;
   Engine::iXML* dot = nullptr;
   if (layout->getChild("dot", dot) && dot) {
@@ -44,7 +44,6 @@ cInfoString::cInfoString() {
   }
   Engine::iXML* font = nullptr;
   if (layout->getChild("font", font) && font) loadFont(font);
-  releaseXml(layout);
 }
 
 cInfoString::~cInfoString() = default;
@@ -77,7 +76,7 @@ void cInfoString::loadFont(Engine::iXML* font) {
   }
   if (!file) return;
   if (file->getSize() != m_mask.size())
-    Engine::debugPrint("Font mask '%s' size should be %d", fileName.c_str(),
+    Engine::debugPrint("(WW) Font mask '%s' size should be %d", fileName.c_str(),
                        static_cast<int>(m_mask.size()));
   file->read(m_mask.data(), static_cast<std::uint32_t>(m_mask.size()));
 }

@@ -25,22 +25,23 @@ constexpr StatisticLine kStatisticLines[] = {{cNextMission::kKilledId, "killed",
 }  // namespace
 
 cNextMission::cNextMission() {
-  Engine::iXML* document = openLayout(kLayout);
+  const XmlHandle document = adoptXml(openLayout(kLayout));
   if (!document) return;
   m_layoutFile = kLayout;
-  load(document);
+  load(document.get());
   auto add = [this](guiObject* widget, const char* element) {
     m_guiManager->addObject(tag(widget, element));
   };
-  add(new guiButtonEx(kMainMenuId, document, "btnmainmenu"), "btnmainmenu");
-  add(new guiButtonEx(kMissionSelectorId, document, "btnmissionselector"), "btnmissionselector");
-  add(new guiImage(kAwardBronzeId, document, "award_bronse"), "award_bronse");
-  add(new guiImage(kAwardSilverId, document, "award_silver"), "award_silver");
-  add(new guiImage(kAwardGoldId, document, "award_gold"), "award_gold");
-  add(new cAnimatedText(kMissionNumberId, document, "mission_number"), "mission_number");
-  add(new cAnimatedText(kMissionScoreId, document, "score_mission"), "score_mission");
-  add(new cAnimatedText(kWorldScoreId, document, "score_world"), "score_world");
-  add(new cAnimatedText(kMissionStarsId, document, "stars_mission"), "stars_mission");
+  add(new guiButtonEx(kMainMenuId, document.get(), "btnmainmenu"), "btnmainmenu");
+  add(new guiButtonEx(kMissionSelectorId, document.get(), "btnmissionselector"),
+      "btnmissionselector");
+  add(new guiImage(kAwardBronzeId, document.get(), "award_bronse"), "award_bronse");
+  add(new guiImage(kAwardSilverId, document.get(), "award_silver"), "award_silver");
+  add(new guiImage(kAwardGoldId, document.get(), "award_gold"), "award_gold");
+  add(new cAnimatedText(kMissionNumberId, document.get(), "mission_number"), "mission_number");
+  add(new cAnimatedText(kMissionScoreId, document.get(), "score_mission"), "score_mission");
+  add(new cAnimatedText(kWorldScoreId, document.get(), "score_world"), "score_world");
+  add(new cAnimatedText(kMissionStarsId, document.get(), "stars_mission"), "stars_mission");
   Engine::iXML* statistic = nullptr;
   if (document->getChild("statistic", statistic) && statistic) {
     m_hasStatistics = true;
@@ -51,7 +52,6 @@ cNextMission::cNextMission() {
     reset();
   }
   m_guiManager->setOriginAll(m_position);
-  releaseXml(document);
 }
 
 cNextMission::~cNextMission() {

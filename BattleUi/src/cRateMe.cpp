@@ -50,13 +50,12 @@ void cRateMe::show(bool shown) {
 }
 
 void cRateMe::loadLayout() {
-  Engine::iXML* document = openLayout(kLayout);
+  const XmlHandle document = adoptXml(openLayout(kLayout));
   if (!document) return;
   m_layoutFile = kLayout;
-  load(document);
-  addGuiObject(tag(new guiText(kMessageId, document, "msgAppStore"), "msgAppStore"));
-  addGuiObject(tag(new guiButtonEx(kNeverId, document, "btnnever"), "btnnever"));
-  releaseXml(document);
+  load(document.get());
+  addGuiObject(tag(new guiText(kMessageId, document.get(), "msgAppStore"), "msgAppStore"));
+  addGuiObject(tag(new guiButtonEx(kNeverId, document.get(), "btnnever"), "btnnever"));
 }
 
 void cRateMe::clearWidgets() {

@@ -45,7 +45,7 @@ Button* tagged(Button* button, const char* element) {
 
 cTowerInfo::cTowerInfo(cWorld* world, cPanZoom* camera) : m_world(world), m_camera(camera) {
   m_borderDelta.fill(0.0f);
-  Engine::iXML* layout = openLayout(kLayoutPath);
+  const XmlHandle layout = adoptXml(openLayout(kLayoutPath));
   if (!layout) return;
   m_borderDelta.parse(layout->getAttribute("border_delta"));
   Engine::iXML* range = nullptr;
@@ -78,7 +78,6 @@ cTowerInfo::cTowerInfo(cWorld* world, cPanZoom* camera) : m_world(world), m_came
         tagged(new cSupplyButtonWithCounter(kLevelUpMax, gui, "btn_level_up_max"), "btn_level_up_max");
     m_gui->addObject(m_levelUpMaxButton);
   }
-  releaseXml(layout);
 }
 
 cTowerInfo::~cTowerInfo() = default;

@@ -100,7 +100,7 @@ Engine::iXML* child(Engine::iXML* node, const char* name) {
   return out;
 }
 
-Engine::cXML* writable(Engine::iXML* node) { return dynamic_cast<Engine::cXML*>(node); }
+Engine::cXML* writable(Engine::iXML* node) { return node ? node->asXml() : nullptr; }
 
 std::wstring formatFloat(float value) {
   char text[32];

@@ -26,7 +26,7 @@ constexpr wchar_t kStarsMark = L'\u00A9';
 
 bool isGet(const std::string& command) { return command == commands::kGet; }
 
-void trace(const char* line) { Engine::debugPrint("%s", line); }
+void trace(const char* line) { Engine::debugPrint("(II) %s", line); }
 
 // Offers with an action of their own.
 struct OfferAction {

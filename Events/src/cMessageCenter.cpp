@@ -93,10 +93,9 @@ bool cMessage::isNew() {
 // The message center --------------------------------------------------------------
 
 cMessageCenter::cMessageCenter() {
-  Engine::iXML* document = openLayout(kCenterFile);
+  const XmlHandle document = adoptXml(openLayout(kCenterFile));
   Engine::iXML* center = nullptr;
-  if (document && document->getChild("center", center) && center) load(center);
-  releaseXml(document);
+  if (document.get() && document->getChild("center", center) && center) load(center);
   tagChildren(this, kCenterFile);
   if (cEventManager* events = getEventManager()) events->addHandler(this);
 }

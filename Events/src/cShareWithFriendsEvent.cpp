@@ -118,9 +118,8 @@ void cShareWithFriendsEvent::complete() {
 void cShareWithFriendsEvent::showDialog() {
   if (!m_dialog) {
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-    Engine::iXML* document = resources ? resources->getXML(kDialogFile) : nullptr;
-    m_dialog = std::make_unique<cShareWithFriendsDialog>(document);
-    releaseXml(document);
+    const XmlHandle document = adoptXml(resources ? resources->getXML(kDialogFile) : nullptr);
+    m_dialog = std::make_unique<cShareWithFriendsDialog>(document.get());
   }
   m_dialog->open();
 }

@@ -7,16 +7,16 @@ void setPerformanceLevel(int level) {
   g_devicePerformanceLevel = level;
   switch (level) {
     case PERFOMANCE_LOW:
-      Engine::debugPrint("PERFOMANCE_LOW");
+      Engine::debugPrint("(II) PERFOMANCE_LOW");
       break;
     case PERFOMANCE_NORMAL:
-      Engine::debugPrint("PERFOMANCE_NORMAL");
+      Engine::debugPrint("(II) PERFOMANCE_NORMAL");
       break;
     case PERFOMANCE_MAX:
-      Engine::debugPrint("PERFOMANCE_MAX");
+      Engine::debugPrint("(II) PERFOMANCE_MAX");
       break;
     default:
-      Engine::debugPrint("PERFOMANCE_UNKNOWN!");
+      Engine::debugPrint("(II) PERFOMANCE_UNKNOWN!");
       break;
   }
 }

@@ -30,13 +30,13 @@ guiObject* cGuiFactoryForAchievements::createWidget(std::int32_t id, Engine::iXM
 }
 
 cAchievements::cAchievements() {
-  Engine::iXML* root = openLayout(kLayout);
+  const XmlHandle root = adoptXml(openLayout(kLayout));
   if (!root) {
     Engine::debugPrint("(EE) cAchievements: %s is missing", kLayout);
     return;
   }
   m_layoutFile = kLayout;
-  load(root);
+  load(root.get());
   Engine::iXML* node = nullptr;
   if (root->getChild("list", node)) {
     m_list = new guiList(0, node);
@@ -44,7 +44,6 @@ cAchievements::cAchievements() {
     Engine::iXML* text = nullptr;
     if (root->getChild("text", text)) m_list->addItem(tag(new guiText(0, text), "text"));
   }
-  releaseXml(root);
 #if MENUS_ACHIEVEMENT_EVENTS
   if (m_list)
     if (cEventManager* events = getEventManager()) events->addHandler(this);

@@ -15,17 +15,17 @@
 #include "Widgets/AppHelpers.h"
 
 cCreateProfile::cCreateProfile(bool withCloseButton) {
-  Engine::iXML* root = openLayout(kLayout);
+  const XmlHandle root = adoptXml(openLayout(kLayout));
   if (!root) {
     Engine::debugPrint("(EE) cCreateProfile: %s is missing", kLayout);
     return;
   }
   m_layoutFile = kLayout;
-  load(root);
-  m_okButton = new guiButtonEx(kOkButton, root, "btnok");
+  load(root.get());
+  m_okButton = new guiButtonEx(kOkButton, root.get(), "btnok");
   addGuiObject(tag(m_okButton, "btnok"));
   if (withCloseButton)
-    addGuiObject(tag(new guiButtonEx(kCloseButton, root, "btnclose"), "btnclose"));
+    addGuiObject(tag(new guiButtonEx(kCloseButton, root.get(), "btnclose"), "btnclose"));
   Engine::iXML* message = nullptr;
   if (root->getChild("exists_message", message)) {
     m_existsMessage = std::make_unique<cDialog>(message);
@@ -34,13 +34,12 @@ cCreateProfile::cCreateProfile(bool withCloseButton) {
       button->m_layoutElement = "exists_message/btnleft";
     }
   }
-  m_nameEdit = new guiEditBox(kNameEdit, root, "editbox");
+  m_nameEdit = new guiEditBox(kNameEdit, root.get(), "editbox");
   addGuiObject(tag(m_nameEdit, "editbox"));
-  m_easyBox = new guiCheckBox(kEasyBox, root, "btneasy");
+  m_easyBox = new guiCheckBox(kEasyBox, root.get(), "btneasy");
   addGuiObject(tag(m_easyBox, "btneasy"));
-  m_hardBox = new guiCheckBox(kHardBox, root, "btnhard");
+  m_hardBox = new guiCheckBox(kHardBox, root.get(), "btnhard");
   addGuiObject(tag(m_hardBox, "btnhard"));
-  releaseXml(root);
   if (m_guiManager) m_guiManager->setOriginAll(m_position);
   setDifficulty(kEasy);
 }

@@ -16,13 +16,12 @@ std::unique_ptr<cDefectiveProfileDlg> g_shown;
 }  // namespace
 
 cDefectiveProfileDlg::cDefectiveProfileDlg() {
-  Engine::iXML* root = openLayout(kLayout);
+  const XmlHandle root = adoptXml(openLayout(kLayout));
   if (!root) {
     Engine::debugPrint("(EE) cDefectiveProfileDlg: %s is missing", kLayout);
     return;
   }
-  load(root);
-  releaseXml(root);
+  load(root.get());
 }
 
 cDefectiveProfileDlg::~cDefectiveProfileDlg() = default;

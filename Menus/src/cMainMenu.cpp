@@ -116,13 +116,13 @@ void cMainMenu::buildScreen() {
   m_backParticles = std::make_unique<cBackground>();
   m_topParticles = std::make_unique<cBackground>();
   m_buttons = std::make_unique<guiManager>();
-  Engine::iXML* root = openLayout(kLayout);
+  const XmlHandle root = adoptXml(openLayout(kLayout));
   if (!root) {
     Engine::debugPrint("(WW) cMainMenu: %s is missing; the menu has no buttons", kLayout);
     return;
   }
   const Engine::cVector2 origin(0.0f, 0.0f);
-  m_backParticles->load(root, &origin, false);
+  m_backParticles->load(root.get(), &origin, false);
   Engine::iXML* node = nullptr;
   if (root->getChild("music", node)) {
     std::string music;
@@ -137,12 +137,12 @@ void cMainMenu::buildScreen() {
   }
   node = nullptr;
   if (root->getChild("particlesontop", node)) m_topParticles->load(node, &origin, false);
-  m_logo = std::make_unique<gfxSprite>(root, "logo");
-  m_logoText = std::make_unique<gfxSprite>(root, "logo_text");
+  m_logo = std::make_unique<gfxSprite>(root.get(), "logo");
+  m_logoText = std::make_unique<gfxSprite>(root.get(), "logo_text");
   m_logoText2.reset();
   node = nullptr;
   if (root->getChild("logo_text2", node)) m_logoText2 = std::make_unique<gfxFont>(node);
-  m_background = std::make_unique<guiImage>(0, root, "background");
+  m_background = std::make_unique<guiImage>(0, root.get(), "background");
 
   node = nullptr;
   if (root->getChild("btnmoregames", node))
@@ -150,16 +150,16 @@ void cMainMenu::buildScreen() {
   node = nullptr;
   if (root->getChild("btncredits", node))
     m_buttons->addObject(tagged(new guiButtonEx(kCreditsButton, node), "btncredits"));
-  m_buttons->addObject(tagged(new guiButtonEx(kOptionsButton, root, "btnoptions"), "btnoptions"));
-  m_buttons->addObject(tagged(new guiButtonEx(kPlayButton, root, "btnplay"), "btnplay"));
   m_buttons->addObject(
-      tagged(new guiButtonEx(kProfilesButton, root, "btnprofiles"), "btnprofiles"));
-  m_buttons->addObject(tagged(new guiButtonEx(kExitButton, root, "btnexit"), "btnexit"));
+      tagged(new guiButtonEx(kOptionsButton, root.get(), "btnoptions"), "btnoptions"));
+  m_buttons->addObject(tagged(new guiButtonEx(kPlayButton, root.get(), "btnplay"), "btnplay"));
   m_buttons->addObject(
-      tagged(new guiButtonEx(kAchievementsButton, root, "btnachievements"), "btnachievements"));
+      tagged(new guiButtonEx(kProfilesButton, root.get(), "btnprofiles"), "btnprofiles"));
+  m_buttons->addObject(tagged(new guiButtonEx(kExitButton, root.get(), "btnexit"), "btnexit"));
+  m_buttons->addObject(tagged(new guiButtonEx(kAchievementsButton, root.get(), "btnachievements"),
+                              "btnachievements"));
   m_buttons->addObject(
-      tagged(new guiButtonEx(kSubscribeButton, root, "btnsubscribe"), "btnsubscribe"));
-  releaseXml(root);
+      tagged(new guiButtonEx(kSubscribeButton, root.get(), "btnsubscribe"), "btnsubscribe"));
 }
 
 void cMainMenu::unloadResources() {
@@ -384,7 +384,7 @@ void cMainMenu::probe() {
     const float rate =
         seconds > 0.0 ? float(double(m_probeFrame - kProbeFirstDraw) / seconds) : 0.0f;
     const int level = seconds > 0.0 ? performanceLevelForRate(rate) : PERFOMANCE_MAX;
-    Engine::debugPrint("Perfomance:%.2f", rate);
+    Engine::debugPrint("(II) Perfomance:%.2f", rate);
     setPerformanceLevel(level);
     if (Engine::iSettings* settings = Engine::iSettings::getInstance()) {
       settings->setInt(kSettingsGroup, kSettingsName, &level);

@@ -4,6 +4,7 @@
 // any moment makes the open fail instead of being followed.
 #include "Platform/pfFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -218,6 +219,104 @@ std::FILE* openPrivateLog(const std::string& folder, const std::string& name, bo
     errno = error;
   }
   return file;
+}
+
+int openFile(const std::string& path, unsigned how) {
+  const bool r = how & kOpenRead, w = how & kOpenWrite;
+  int flags = r && w ? O_RDWR : w ? O_WRONLY : O_RDONLY;
+  if (how & kOpenCreate) flags |= O_CREAT;
+  if (how & kOpenTruncate) flags |= O_TRUNC;
+  if (how & kOpenAppend) flags |= O_APPEND;
+  flags |= O_CLOEXEC;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, S_IRUSR | S_IWUSR);
+  } while (fd < 0 && (errno == EAGAIN || errno == EINTR));
+  return fd;
+}
+
+bool canOpenForReading(const std::string& path) {
+  const int fd = openFile(path, kOpenRead);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+std::int64_t seekFile(int fd, std::int64_t offset, SeekFrom from) {
+  const int whence = from == SeekFrom::Current ? SEEK_CUR
+                     : from == SeekFrom::End   ? SEEK_END
+                                               : SEEK_SET;
+  return ::lseek(fd, static_cast<off_t>(offset), whence);
+}
+
+std::int64_t fileLength(int fd) {
+  const off_t here = ::lseek(fd, 0, SEEK_CUR);
+  const off_t end = ::lseek(fd, 0, SEEK_END);
+  ::lseek(fd, here, SEEK_SET);
+  return end;
+}
+
+std::size_t readFile(int fd, void* dest, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::read(fd, static_cast<char*>(dest) + done, count - done);
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+    else if (n == 0 || (errno != EAGAIN && errno != EINTR))
+      break;
+  }
+  return done;
+}
+
+std::size_t writeFile(int fd, const void* src, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::write(fd, static_cast<const char*>(src) + done, count - done);
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+    else if (n == 0 || (errno != EAGAIN && errno != EINTR))
+      break;
+  }
+  return done;
+}
+
+void closeFile(int fd) {
+  // After a close that fails with EINTR the descriptor is already released on
+  // Linux; closing again could hit a reused descriptor.
+  if (fd >= 0) ::close(fd);
+}
+
+void makeFoldersFor(const std::string& path) {
+  for (std::size_t at = path.find('/'); at != std::string::npos; at = path.find('/', at + 1)) {
+    if (at == 0) continue;
+    ::mkdir(path.substr(0, at).c_str(), S_IRWXU);
+  }
+}
+
+bool listFolder(const std::string& folder, std::vector<FolderEntry>& out) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return false;
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  while (dirent* d = ::readdir(dir)) {
+    const std::string name = d->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string full = prefix + name;
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) != 0) continue;
+    FolderEntry entry{name, FolderEntry::Kind::Other};
+    if (S_ISDIR(st.st_mode)) {
+      entry.kind = FolderEntry::Kind::Folder;
+    } else if (S_ISREG(st.st_mode)) {
+      entry.kind = FolderEntry::Kind::File;
+    } else if (S_ISLNK(st.st_mode)) {
+      entry.kind = ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                       ? FolderEntry::Kind::LinkToFile
+                       : FolderEntry::Kind::OtherLink;
+    }
+    out.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  return true;
 }
 
 }  // namespace pf

@@ -343,4 +343,14 @@ void tuneMemoryAllocator() {
   mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
 }
 
+void writeStandardOutput(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void writeStandardError(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 }  // namespace pf

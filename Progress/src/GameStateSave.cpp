@@ -158,7 +158,7 @@ void cGameState::loadGame() {
   if (m_tutorials) m_tutorials->loadTutorialState();
   if (cToolTip* tips = cToolTip::getInstance()) tips->reloadShownFlags();
   storeWorldMissionCounts();
-  Engine::debugPrint(" --- Profile has been loaded.");
+  Engine::debugPrint("(II) --- Profile has been loaded.");
 }
 
 void cGameState::loadDeck() {
@@ -228,7 +228,7 @@ void cGameState::saveDeck() {
 }
 
 void cGameState::saveGame() {
-  Engine::debugPrint("--- SaveGame ---");
+  Engine::debugPrint("(II) --- SaveGame ---");
   cProfile* profile = ensureProfile();
   setIntValue("stars", m_stars);
   setIntValue("coins", m_coins);
@@ -283,7 +283,7 @@ void cGameState::initNewProfile() {
   storeWorldMissionCounts();
   if (m_tutorials) m_tutorials->loadTutorialState();
   if (cToolTip* tips = cToolTip::getInstance()) tips->reloadShownFlags();
-  Engine::debugPrint(" --- New profile has been created.");
+  Engine::debugPrint("(II) --- New profile has been created.");
 }
 
 bool cGameState::isProfileMissingOrDamaged() {

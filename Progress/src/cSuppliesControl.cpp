@@ -76,7 +76,7 @@ int getSupplyTypeByName(const std::string& name) {
 unsigned suppliesType2Const(unsigned type) {
   if (type < static_cast<unsigned>(cSuppliesControl::kTypeCount))
     return GameStateKeys::kFirstSupply + type;
-  Engine::debugPrint("ERROR: suppliesType2Const - no has Supplies:%d", static_cast<int>(type));
+  Engine::debugPrint("(EE) ERROR: suppliesType2Const - no has Supplies:%d", static_cast<int>(type));
   return GameStateKeys::kCount;
 }
 

@@ -36,14 +36,14 @@ bool readSeenFlag(unsigned tip) {
 cToolTip::cToolTip()
     : m_gui(std::make_unique<guiManager>()), m_timeout(std::make_unique<cCountDown>(0.0f)) {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  Engine::iXML* doc = resources ? resources->getXML(kTooltipFile) : nullptr;
+  const XmlHandle doc = adoptXml(resources ? resources->getXML(kTooltipFile) : nullptr);
   if (!doc) {
     Engine::debugPrint("(WW) cToolTip: no '%s', no tips", kTooltipFile);
     return;
   }
   float timeout = 0.0f;
   m_timeout->setPeriod(Engine::parseFloatW(timeout, doc->getAttribute("required_timeout")));
-  auto* balloon = new cToolTipBack(kBalloonId, doc, "background");
+  auto* balloon = new cToolTipBack(kBalloonId, doc.get(), "background");
   m_gui->addObject(balloon);
   Engine::iXML* tips = nullptr;
   if (doc->getChild("tips", tips)) {
@@ -58,7 +58,6 @@ cToolTip::cToolTip()
       m_tips.push_back(std::move(info));
     }
   }
-  releaseXml(doc);
 }
 
 cToolTip::~cToolTip() = default;

@@ -40,11 +40,10 @@ void setTextOf(guiObject* object, const std::wstring& text) {
 
 cBeginersDialog::cBeginersDialog() {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  Engine::iXML* document = resources ? resources->getXML(kOfferFile) : nullptr;
+  const XmlHandle document = adoptXml(resources ? resources->getXML(kOfferFile) : nullptr);
   if (!document) return;
-  readOffer(document);
+  readOffer(document.get());
   // The layout is read again on every show: nothing of it stays cached.
-  releaseXml(document);
   resources->dropResource(kOfferFile);
 }
 
@@ -63,11 +62,11 @@ void cBeginersDialog::readOffer(Engine::iXML* document) {
 
 void cBeginersDialog::loadOffer() {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  Engine::iXML* document = resources ? resources->getXML(kOfferFile) : nullptr;
+  const XmlHandle document = adoptXml(resources ? resources->getXML(kOfferFile) : nullptr);
   if (!document) return;
-  load(document);
+  load(document.get());
   tagUnionChildren(*this, kOfferFile, "");
-  readOffer(document);
+  readOffer(document.get());
   m_childDialog.reset();
 
   const std::wstring addCount = document->getAttribute("packaddcount");
@@ -88,7 +87,6 @@ void cBeginersDialog::loadOffer() {
   setTextOf(getChild("getStars"), document->getAttribute("packstars"));
   setTextOf(getChild("getCoins"), document->getAttribute("packcoins"));
   m_loaded = true;
-  releaseXml(document);
 }
 
 void cBeginersDialog::show(bool shown) {

@@ -48,7 +48,7 @@ cPurchaseCatalog::~cPurchaseCatalog() { setPurchasePriceSource(nullptr); }
 
 void cPurchaseCatalog::load() {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  Engine::iXML* document = resources ? resources->getXML(kCatalogFile) : nullptr;
+  const XmlHandle document = adoptXml(resources ? resources->getXML(kCatalogFile) : nullptr);
   if (!document) {
     Engine::debugPrint("(EE) Not found purchases.xml");
     return;
@@ -86,7 +86,6 @@ void cPurchaseCatalog::load() {
       m_keyGroups[name] = std::move(translations);  // the last group of a name wins
     }
   }
-  releaseXml(document);
 }
 
 cPurchaseItem cPurchaseCatalog::getPurchase(const std::string& key) {

@@ -102,9 +102,8 @@ std::string cShopExtendedView::getActiveColumnName() const {
 
 void cShopExtendedView::loadLayout() {
   removeAllEffects();
-  Engine::iXML* root = openLayout(kLayout);
-  load(root);
-  releaseXml(root);
+  const XmlHandle root = adoptXml(openLayout(kLayout));
+  load(root.get());
   if (!m_showContinue && m_childManager) {
     const std::int32_t continueId = getChildId("continue");
     if (continueId != 0) {

@@ -35,7 +35,7 @@ socialUserRecord& cFacebookComponent::getUser(const std::string& id) {
   if (m_player == id) return m_player;
   auto found = std::find(m_users.begin(), m_users.end(), id);
   if (found != m_users.end()) return *found;
-  Engine::debugPrint("Assert Message('%s') at %s:%d", "wrong user", __FILE__, __LINE__);
+  Engine::debugPrint("(EE) Assert Message('%s') at %s:%d", "wrong user", __FILE__, __LINE__);
   m_users.emplace_back(socialUserRecord::kPlaceholder);
   m_users.back().id = id;
   return m_users.back();

@@ -70,7 +70,7 @@ std::vector<socialUserRecord> g_offlineUsers;
 socialUserRecord g_offlineMe = builtInPlayer();
 
 void trace(const char* operation) {
-  Engine::debugPrint("cFacebookComponentImpl_Dummy::%s", operation);
+  Engine::debugPrint("(II) cFacebookComponentImpl_Dummy::%s", operation);
 }
 
 std::string utf8Attribute(Engine::iXML* node, const char* name) {

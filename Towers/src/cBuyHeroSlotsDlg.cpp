@@ -16,13 +16,12 @@ std::wstring replaceFirstPlaceholder(const std::wstring& text, const std::wstrin
 
 cBuyHeroSlotsDlgBase::cBuyHeroSlotsDlgBase(cHeroSlots* owner, const char* layoutPath)
     : m_owner(owner), m_layoutPath(layoutPath) {
-  Engine::iXML* root = openLayout(layoutPath);
+  const XmlHandle root = adoptXml(openLayout(layoutPath));
   if (!root) {
     Engine::debugPrint("(WW) cBuyHeroSlotsDlgBase: %s is missing", layoutPath);
     return;
   }
-  load(root);
-  releaseXml(root);
+  load(root.get());
 }
 
 cBuyHeroSlotsDlgBase::~cBuyHeroSlotsDlgBase() = default;

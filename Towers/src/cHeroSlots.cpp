@@ -82,7 +82,7 @@ int currentWorldNumber() {
 
 cHeroSlots::cHeroSlots(Engine::iXML* layout)
     : m_manager(std::make_unique<guiManager>()), m_layout(layout) {
-  if (auto* managed = dynamic_cast<Engine::cXML*>(layout)) m_layoutHandle.share(managed);
+  if (layout) m_layoutHandle.share(layout->asXml());
   m_buyByStars = std::make_unique<cBuyHeroSlotsByStars>(this);
   m_buyByCoins = std::make_unique<cBuyHeroSlotsByCoins>(this);
   m_notEnough = std::make_unique<cNotEnoughDlg>(this);

@@ -8,13 +8,12 @@
 #include "Widgets/AppHelpers.h"
 
 cSlotAvailability::cSlotAvailability() {
-  Engine::iXML* root = openLayout(kLayoutPath);
+  const XmlHandle root = adoptXml(openLayout(kLayoutPath));
   if (!root) {
     Engine::debugPrint("(WW) cSlotAvailability: %s is missing", kLayoutPath);
     return;
   }
-  load(root);
-  releaseXml(root);
+  load(root.get());
 }
 
 void cSlotAvailability::onLoaded() {

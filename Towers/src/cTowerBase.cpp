@@ -155,7 +155,7 @@ void cTowerBase::addExperience(float amount) {
     m_experience = std::min(m_experience + amount, getExperienceThreshold());
     m_heroProperties.m_experience = std::max(m_heroProperties.m_experience, m_experience);
   }
-  Engine::debugPrint("add %f exp to tower", double(amount));
+  Engine::debugPrint("(II) add %f exp to tower", double(amount));
 }
 
 void cTowerBase::playAutoRepairEffect() {

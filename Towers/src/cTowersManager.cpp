@@ -637,10 +637,10 @@ void cTowersManager::upgradeTower(cTowerBase* tower, bool choice) {
     if (towerBattleLink().showNotEnoughDialog)
       towerBattleLink().showNotEnoughDialog(
           price, starsPrice, [this] { confirmUpgradeWithStars(); }, nullptr);
-    Engine::debugPrint("Upgrade price : %d %s %s ", price, "$", "fail");
+    Engine::debugPrint("(II) Upgrade price : %d %s %s ", price, "$", "fail");
     return;
   }
-  Engine::debugPrint("Upgrade price : %d %s %s ", price, withStars ? "stars" : "$", "CASH");
+  Engine::debugPrint("(II) Upgrade price : %d %s %s ", price, withStars ? "stars" : "$", "CASH");
   m_pendingUpgradeTower = -1;
   if (!tower->isReadyToUpgrade()) {
     tower->fillExperience();
@@ -675,7 +675,7 @@ void cTowersManager::upgradeTower(cTowerBase* tower, bool choice) {
 void cTowersManager::confirmUpgradeWithStars() {
   cTowerBase* tower = findTowerById(m_pendingUpgradeTower);
   if (!tower) {
-    Engine::debugPrint("ASSERT: upgrade tower null!");
+    Engine::debugPrint("(EE) ASSERT: upgrade tower null!");
     return;
   }
   bool forced = true;

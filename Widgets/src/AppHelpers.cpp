@@ -39,15 +39,17 @@ bool takeBackRequest() {
 
 void releaseXml(Engine::iXML*& document) {
   if (!document) return;
-  if (auto* counted = dynamic_cast<Engine::cXML*>(document)) {
-    // The handle gives the reference back and deletes the document only when
-    // it held the last one; its destructor takes it out of the manager.
-    Engine::cResourceHandle<Engine::cXML> handle;
-    handle.adopt(counted);
-  } else {
-    delete document;
-  }
+  // The handle gives the reference back and deletes the document only when
+  // it held the last one; its destructor takes it out of the manager.
+  Engine::cResourceHandle<Engine::cXML> handle;
+  handle.adopt(document->asXml());
   document = nullptr;
+}
+
+XmlHandle adoptXml(Engine::iXML* document) {
+  XmlHandle handle;
+  if (document) handle.adopt(document->asXml());
+  return handle;
 }
 
 Engine::iXML* openLayout(const char* path) {
@@ -121,7 +123,7 @@ std::wstring loadLocalizedText(const std::string& elementName, const std::string
   }
   releaseXml(document);
   if (!found)
-    Engine::debugPrint("can't find text message %s / %s ", elementName.c_str(), file.c_str());
+    Engine::debugPrint("(WW) can't find text message %s / %s ", elementName.c_str(), file.c_str());
   return text;
 }
 

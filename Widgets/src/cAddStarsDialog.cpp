@@ -12,15 +12,14 @@ cAddStarsDialog::cAddStarsDialog() = default;
 
 void cAddStarsDialog::build() {
   if (m_isBuilt) return;
-  Engine::iXML* document = openLayout(kLayoutPath);
+  const XmlHandle document = adoptXml(openLayout(kLayoutPath));
   if (!document) return;
-  load(document);
-  m_text = new guiText(kTextId, document, "text");
+  load(document.get());
+  m_text = new guiText(kTextId, document.get(), "text");
   m_format = Engine::wideToUtf8(m_text->getText());
   m_guiManager->addObject(m_text);
   m_guiManager->setOriginAll(m_position);
   m_isBuilt = true;
-  releaseXml(document);
 }
 
 void cAddStarsDialog::show(bool shown) {

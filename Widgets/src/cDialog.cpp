@@ -18,11 +18,10 @@ cDialog::cDialog() = default;
 cDialog::cDialog(Engine::iXML* node) { load(node); }
 
 cDialog::cDialog(const char* path) {
-  Engine::iXML* document = openLayout(path);
+  const XmlHandle document = adoptXml(openLayout(path));
   if (!document) return;
   m_layoutFile = path;
-  load(document);
-  releaseXml(document);
+  load(document.get());
 }
 
 cDialog::~cDialog() {

@@ -29,11 +29,10 @@ void createSprite() {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   // Asked again at the next start while the file is missing.
   if (!files || !resources || !files->fileExists(kLayoutPath)) return;
-  Engine::iXML* document = resources->getXML(kLayoutPath);
+  const XmlHandle document = adoptXml(resources->getXML(kLayoutPath));
   if (!document) return;
-  g_sprite = new gfxSprite(document, "sprite");
+  g_sprite = new gfxSprite(document.get(), "sprite");
   g_sprite->setColor(0u);
-  releaseXml(document);
 }
 
 }  // namespace

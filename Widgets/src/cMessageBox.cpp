@@ -21,10 +21,9 @@ guiText* slotText(cDialog& box, std::int32_t slot) {
 
 cMessageBox::cMessageBox() {
   m_layoutFile = kLayoutPath;  // its widgets carry the layout's element names
-  Engine::iXML* document = openLayout(kLayoutPath);
+  const XmlHandle document = adoptXml(openLayout(kLayoutPath));
   if (!document) return;
-  load(document);
-  releaseXml(document);
+  load(document.get());
 }
 
 void cMessageBox::load(Engine::iXML* node) {

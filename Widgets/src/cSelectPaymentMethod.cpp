@@ -5,15 +5,14 @@
 #include "Widgets/AppHelpers.h"
 
 cSelectPaymentMethod::cSelectPaymentMethod() {
-  Engine::iXML* document = openLayout(kLayoutPath);
+  const XmlHandle document = adoptXml(openLayout(kLayoutPath));
   if (!document) return;
-  load(document);
+  load(document.get());
   // A missing child still gives a (blank) button, so both ids always exist.
-  m_smsButton = new guiButtonEx(kPayBySmsId, document, "btn_pay_by_SMS");
+  m_smsButton = new guiButtonEx(kPayBySmsId, document.get(), "btn_pay_by_SMS");
   addGuiObject(m_smsButton);
-  m_cardButton = new guiButtonEx(kPayByCardId, document, "btn_pay_by_CARD");
+  m_cardButton = new guiButtonEx(kPayByCardId, document.get(), "btn_pay_by_CARD");
   addGuiObject(m_cardButton);
-  releaseXml(document);
 }
 
 bool cSelectPaymentMethod::update(float elapsed) { return cDialog::update(elapsed); }

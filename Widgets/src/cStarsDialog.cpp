@@ -11,17 +11,17 @@
 
 cStarsDialog::cStarsDialog(const char* layoutPath, int required, int available)
     : m_required(required), m_available(available) {
-  Engine::iXML* document = openLayout(layoutPath);
+  const XmlHandle document = adoptXml(openLayout(layoutPath));
   if (!document) {
     Engine::debugPrint("(WW) cStarsDialog: layout '%s' is missing", layoutPath ? layoutPath : "");
     return;
   }
   m_layoutFile = layoutPath;
-  load(document);
+  load(document.get());
 
   Engine::iXML* textNode = nullptr;
   const bool hasText = document->getChild("text", textNode);
-  m_text = new guiText(kTextId, document, "text");
+  m_text = new guiText(kTextId, document.get(), "text");
   m_guiManager->addObject(tag(m_text, "text"));
   if (hasText) {
     // Available first, required second; the rest of the text stays as written.
@@ -30,9 +30,8 @@ cStarsDialog::cStarsDialog(const char* layoutPath, int required, int available)
         Engine::utf8StringToWide(substituteIntegers(format, {m_available, m_required})));
   }
 
-  adaptButtons(document);
+  adaptButtons(document.get());
   m_guiManager->setOriginAll(m_position);
-  releaseXml(document);
 }
 
 void cStarsDialog::adaptButtons(Engine::iXML* document) {

@@ -55,7 +55,7 @@ class Operations : public SocialFixture {
     return *delegate;
   }
   int requestsLogged(const std::string& operation) const {
-    const std::string text = "cFacebookComponentImpl_Dummy::" + operation;
+    const std::string text = "(II) cFacebookComponentImpl_Dummy::" + operation;
     return int(std::count(m_log.begin(), m_log.end(), text));
   }
   // Frames of dt seconds until the operation ends or the frames run out.

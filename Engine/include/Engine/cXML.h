@@ -93,6 +93,7 @@ class cXML : public iXML, public cResource {
 
   // iXML ----------------------------------------------------------------------
   bool release() override { return true; }
+  cXML* asXml() override { return this; }
   void getChildrenByName(const std::string& name, const XmlAttributes& filter,
                          XmlNodeList& list) override;
   int countChildrenByName(const std::string& name, XmlNodeList& list) override;

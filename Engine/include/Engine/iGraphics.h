@@ -20,9 +20,6 @@ struct cRect;
 namespace Engine {
 
 struct cVector2;
-struct SpriteQuad;
-struct MeshRenderInfo;
-class cTexture;
 
 // Near and far planes of every orthographic projection drawn with: the
 // device's logical and display projections and the 2D renderer's view.
@@ -95,19 +92,6 @@ class iGraphics : public cSingleton<iGraphics> {
   // Whether the bytes begin like an image the device knows (RAW, PNG, JNG,
   // JPEG, PVR).
   virtual bool isImageData(const void* data, int length) const { return false; }
-
-  // Sprite drawing between beginFrame and endFrame; `flags` are render-type
-  // bits. Consecutive quads with equal texture, flags and shader share one
-  // draw call. Outside a frame drawQuad does nothing. A null texture draws
-  // untextured.
-  virtual void drawQuad(const SpriteQuad& quad, cTexture* texture, unsigned flags) {}
-  // As drawQuad with the resource manager's texture of that name (none when
-  // the name is empty).
-  virtual void drawQuadByTextureName(const SpriteQuad& quad, const std::string& textureName,
-                                     unsigned flags) {}
-  // Queues a mesh as a batch of its own; the record must stay valid until
-  // endFrame.
-  virtual void pushRenderState(MeshRenderInfo* record, unsigned flags) {}
 
   int getUserValue() const { return m_userValue; }
   void setUserValue(int value) { m_userValue = value; }

@@ -23,6 +23,7 @@
 namespace Engine {
 
 class iXML;
+class cXML;
 
 // The attributes of one element: names in byte order, one value per name.
 // Kept as a sorted vector: elements carry few attributes, and this makes
@@ -98,6 +99,10 @@ class iXML {
   // Gives up the caller's use of a document; always true.
   virtual bool release() = 0;
   virtual ~iXML() = default;
+  // The node as the engine's document class: for writing to it and for
+  // holding a document through a cResourceHandle<cXML>. Every node the
+  // engine hands out is one.
+  virtual cXML* asXml() = 0;
 
   // Appends, in document order, the children of that name whose attributes
   // hold every (name, value) pair of the filter; an empty filter takes all.

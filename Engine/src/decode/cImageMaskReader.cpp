@@ -102,7 +102,7 @@ bool decode(const std::vector<unsigned char>& data, Pixels& out) {
       break;
   }
   if (!bgra) {
-    debugPrint("Failed to create texture");
+    debugPrint("(EE) Failed to create texture");
     return false;
   }
   std::unique_ptr<unsigned char[]> owned(bgra);
@@ -139,7 +139,7 @@ int cImageMaskReader::readColors(const std::string& fileName, std::vector<DXColo
   std::vector<unsigned char> data;
   if (!readWholeFile(fileName, data)) return 0;
   if (data.size() < kMinImageFileSize) {
-    debugPrint("[cGraphics::getColorMask] ERROR. Bad size file.");
+    debugPrint("(EE) [cGraphics::getColorMask] ERROR. Bad size file.");
     return 0;
   }
   if (isPvr(data)) return kPvrTag;

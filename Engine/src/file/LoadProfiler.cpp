@@ -21,21 +21,23 @@ void resetLoadProfile() { g_profile = LoadProfile{}; }
 void printLoadProfile() {
   const LoadProfile& p = g_profile;
   const LoadProfileTables& t = g_tables;
-  debugPrint("Profiler info:");
-  debugPrint("Open - T: %lu ms C: %lu", (unsigned long)p.openTime, (unsigned long)p.openCount);
-  debugPrint("Read - T: %lu ms C: %lu S: %lu", (unsigned long)p.readTime,
+  debugPrint("(II) Profiler info:");
+  debugPrint("(II) Open - T: %lu ms C: %lu", (unsigned long)p.openTime, (unsigned long)p.openCount);
+  debugPrint("(II) Read - T: %lu ms C: %lu S: %lu", (unsigned long)p.readTime,
              (unsigned long)p.readCount, (unsigned long)p.readSize);
-  debugPrint("XML - T: %lu ms C: %lu", (unsigned long)p.xmlTime, (unsigned long)p.xmlCount);
-  debugPrint("getResource - T: %lu ms C: %lu", (unsigned long)p.textureTime,
+  debugPrint("(II) XML - T: %lu ms C: %lu", (unsigned long)p.xmlTime, (unsigned long)p.xmlCount);
+  debugPrint("(II) getResource - T: %lu ms C: %lu", (unsigned long)p.textureTime,
              (unsigned long)p.textureCount);
-  debugPrint("new FileManager - T: %lu ms", (unsigned long)p.fileManagerTime);
-  debugPrint("load MainMenu - T: %lu ms", (unsigned long)p.mainMenuTime);
-  debugPrint("load Map - T: %lu ms", (unsigned long)p.mapTime);
-  debugPrint("load GameLevel - T: %lu ms", (unsigned long)p.gameLevelTime);
-  debugPrint("Resource - r: %d, rn: %d, gr: %d", t.resources, t.resourceNames, t.createdResources);
-  debugPrint("UI - e: %d, ae: %d, d: %d, ad: %d, t: %d", t.updateViews, t.absoluteViews,
+  debugPrint("(II) new FileManager - T: %lu ms", (unsigned long)p.fileManagerTime);
+  debugPrint("(II) load MainMenu - T: %lu ms", (unsigned long)p.mainMenuTime);
+  debugPrint("(II) load Map - T: %lu ms", (unsigned long)p.mapTime);
+  debugPrint("(II) load GameLevel - T: %lu ms", (unsigned long)p.gameLevelTime);
+  debugPrint("(II) Resource - r: %d, rn: %d, gr: %d", t.resources, t.resourceNames,
+             t.createdResources);
+  debugPrint("(II) UI - e: %d, ae: %d, d: %d, ad: %d, t: %d", t.updateViews, t.absoluteViews,
              t.updateRemovals, t.absoluteRemovals, t.discardedViews);
-  debugPrint("Sizeof views: %lu", 40ul * (unsigned long)(t.updateViews < 0 ? 0 : t.updateViews));
+  debugPrint("(II) Sizeof views: %lu",
+             40ul * (unsigned long)(t.updateViews < 0 ? 0 : t.updateViews));
 }
 
 std::string getDirect3DErrorName(std::int32_t code) {
@@ -50,7 +52,7 @@ void setDeviceErrorName(std::int32_t code, const std::string& name) {
 
 void reportDirect3DError(std::int32_t code, const std::string& call) {
   std::string text = "Direct3D function call failed\n" + call + "\n" + getDirect3DErrorName(code);
-  debugPrintString(text.c_str());
+  debugPrintString(("(EE) " + text).c_str());
   getErrorText() = text;
 }
 

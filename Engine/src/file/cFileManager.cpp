@@ -10,11 +10,6 @@
 // name's letter case as found on disk, since the file system is case-sensitive.
 #include "file/cFileManager.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,16 +32,6 @@ namespace {
 
 constexpr std::uint32_t kMoveChunk = 131072;  // bytes per piece when a move must copy
 
-bool pathExists(const std::string& path) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && (errno == EAGAIN || errno == EINTR));
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
-
 }  // namespace
 
 std::string getExtension(const std::string& name) {
@@ -60,12 +45,9 @@ std::string getFileName(const std::string& path) {
 }
 
 void createFolderPathA(const std::string& path) {
-  for (std::size_t at = path.find('/'); at != std::string::npos; at = path.find('/', at + 1)) {
-    if (at == 0) continue;
-    // Folders the program creates are private to the user; existing ones keep
-    // their own permissions.
-    ::mkdir(path.substr(0, at).c_str(), S_IRWXU);
-  }
+  // Folders the program creates are private to the user; existing ones keep
+  // their own permissions.
+  pf::makeFoldersFor(path);
 }
 
 void createFolderPath(const std::wstring& path) { createFolderPathA(wideToUtf8(path)); }
@@ -184,7 +166,7 @@ iFile* cFileManager::openRead(const std::string& name, const std::uint32_t& acce
   const std::string key = asciiLower(name);
   auto it = m_index.find(key);
   if (it == m_index.end()) {
-    debugPrint("File '%s' not found.", key.c_str());
+    debugPrint("(WW) File '%s' not found.", key.c_str());
     return nullptr;
   }
   const FileIndexEntry& e = it->second;
@@ -284,28 +266,26 @@ void cFileManager::listEntries(const std::wstring& folder, std::vector<std::wstr
   std::wstring base = folder;
   if (!base.empty() && base.back() != L'/') base += L'/';
   const std::string base8 = wideToUtf8(base);
-  DIR* dir = ::opendir(base8.empty() ? "." : base8.c_str());
-  if (!dir) return;
-  while (dirent* d = ::readdir(dir)) {
-    if (d->d_name[0] == '.') continue;
-    const std::string full = base8 + d->d_name;
-    struct stat st {};
-    if (::lstat(full.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      if (recursive) listEntries(base + utf8StringToWide(d->d_name), out, true, user);
+  std::vector<pf::FolderEntry> entries;
+  if (!pf::listFolder(base8, entries)) return;
+  using Kind = pf::FolderEntry::Kind;
+  for (const pf::FolderEntry& entry : entries) {
+    if (entry.name[0] == '.') continue;
+    if (entry.kind == Kind::Folder) {
+      if (recursive) listEntries(base + utf8StringToWide(entry.name), out, true, user);
       continue;
     }
-    if (user && S_ISLNK(st.st_mode)) {
-      debugPrint("(WW) '%s' in the user folder is a link; it is not read.", full.c_str());
+    const bool link = entry.kind == Kind::LinkToFile || entry.kind == Kind::OtherLink;
+    if (user && link) {
+      debugPrint("(WW) '%s' in the user folder is a link; it is not read.",
+                 (base8 + entry.name).c_str());
       continue;
     }
     // A link counts as the file it names; links to folders are not followed,
     // so a link loop cannot recurse forever.
-    if (S_ISLNK(st.st_mode) && (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) continue;
-    if (!S_ISREG(st.st_mode)) continue;
-    out.push_back(base + utf8StringToWide(d->d_name));
+    if (entry.kind != Kind::File && entry.kind != Kind::LinkToFile) continue;
+    out.push_back(base + utf8StringToWide(entry.name));
   }
-  ::closedir(dir);
 }
 
 void cFileManager::listUserFolder(const std::string& subFolder, std::vector<std::string>& out) {
@@ -412,10 +392,10 @@ iFile* cFileManager::openDiskFileW(const std::wstring& path, bool create) {
                        create ? kFileCreateAlways : kFileOpenExisting);
 }
 
-bool cFileManager::diskFileExists(const std::string& path) { return pathExists(path); }
+bool cFileManager::diskFileExists(const std::string& path) { return pf::canOpenForReading(path); }
 
 bool cFileManager::diskFileExistsW(const std::wstring& path) {
-  return pathExists(wideToUtf8(path));
+  return pf::canOpenForReading(wideToUtf8(path));
 }
 
 }  // namespace Engine

@@ -1,15 +1,10 @@
 #include "file/cRealFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "Engine/LoadProfiler.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 #include "Engine/cError.h"
+#include "Platform/pfFiles.h"
 
 namespace Engine {
 
@@ -31,48 +26,32 @@ cRealFile* cRealFile::adopt(int descriptor) {
 cRealFile::~cRealFile() { close(); }
 
 bool cRealFile::open(const std::string& path, std::uint32_t access, std::int32_t disposition) {
-  int flags = O_RDONLY;
-  const bool r = access & kFileAccessRead, w = access & kFileAccessWrite;
-  if (r && w)
-    flags = O_RDWR;
-  else if (w)
-    flags = O_WRONLY;
-  if (disposition == kFileCreateAlways) flags |= O_CREAT | O_TRUNC;
-  flags |= O_CLOEXEC;
-  do {
-    m_fd = ::open(path.c_str(), flags, S_IRUSR | S_IWUSR);
-  } while (m_fd < 0 && (errno == EAGAIN || errno == EINTR));
+  unsigned how = 0;
+  if (access & kFileAccessRead) how |= pf::kOpenRead;
+  if (access & kFileAccessWrite) how |= pf::kOpenWrite;
+  if (disposition == kFileCreateAlways) how |= pf::kOpenCreate | pf::kOpenTruncate;
+  m_fd = pf::openFile(path, how);
   return m_fd >= 0;
 }
 
 std::uint32_t cRealFile::getSize() {
   if (m_fd < 0) return 0;
-  off_t here = ::lseek(m_fd, 0, SEEK_CUR);
-  off_t end = ::lseek(m_fd, 0, SEEK_END);
-  ::lseek(m_fd, here, SEEK_SET);
+  const std::int64_t end = pf::fileLength(m_fd);
   return end < 0 ? 0 : static_cast<std::uint32_t>(end);
 }
 
 std::int32_t cRealFile::seek(std::int32_t offset, std::uint32_t origin) {
   if (m_fd < 0) return 0;
-  int whence = origin == kSeekCur ? SEEK_CUR : origin == kSeekEnd ? SEEK_END : SEEK_SET;
-  return static_cast<std::int32_t>(::lseek(m_fd, offset, whence));
+  const pf::SeekFrom from = origin == kSeekCur   ? pf::SeekFrom::Current
+                            : origin == kSeekEnd ? pf::SeekFrom::End
+                                                 : pf::SeekFrom::Start;
+  return static_cast<std::int32_t>(pf::seekFile(m_fd, offset, from));
 }
 
 std::uint32_t cRealFile::read(void* dest, std::uint32_t count) {
   if (m_fd < 0) return 0;
   const std::int64_t start = getCurrentTimeMs();
-  std::uint32_t done = 0;
-  while (done < count) {
-    ssize_t n = ::read(m_fd, static_cast<char*>(dest) + done, count - done);
-    if (n > 0) {
-      done += static_cast<std::uint32_t>(n);
-    } else if (n == 0) {
-      break;
-    } else if (errno != EAGAIN && errno != EINTR) {
-      break;
-    }
-  }
+  const auto done = static_cast<std::uint32_t>(pf::readFile(m_fd, dest, count));
   LoadProfile& p = loadProfiler();
   p.readCount += 1;
   p.readTime += static_cast<std::uint32_t>(getCurrentTimeMs() - start);
@@ -82,25 +61,12 @@ std::uint32_t cRealFile::read(void* dest, std::uint32_t count) {
 
 std::uint32_t cRealFile::write(const void* src, std::uint32_t count) {
   if (m_fd < 0) return 0;
-  std::uint32_t done = 0;
-  while (done < count) {
-    ssize_t n = ::write(m_fd, static_cast<const char*>(src) + done, count - done);
-    if (n > 0) {
-      done += static_cast<std::uint32_t>(n);
-    } else if (n == 0) {
-      break;
-    } else if (errno != EAGAIN && errno != EINTR) {
-      break;
-    }
-  }
-  return done;
+  return static_cast<std::uint32_t>(pf::writeFile(m_fd, src, count));
 }
 
 void cRealFile::close() {
   if (m_fd < 0) return;
-  // After a close that fails with EINTR the descriptor state is unspecified on
-  // Linux and already released; closing again could hit a reused descriptor.
-  ::close(m_fd);
+  pf::closeFile(m_fd);
   m_fd = -1;
 }
 

@@ -247,11 +247,12 @@ bool findFirstPackEntry(void* pack, std::string* name) {
   const int rc = unzGoToFirstFile(pack);
   if (rc == UNZ_END_OF_LIST_OF_FILE) return false;
   if (rc != UNZ_OK) {
-    debugPrint("Pack finder raise error during begin of search.");
+    debugPrint("(EE) Pack finder raise error during begin of search.");
     return false;
   }
   if (!currentName(pack, name)) {
-    debugPrint("Pack finder raise error during begin of search. (File name can't be obtained.)");
+    debugPrint(
+        "(EE) Pack finder raise error during begin of search. (File name can't be obtained.)");
     return false;
   }
   return true;

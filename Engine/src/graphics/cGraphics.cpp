@@ -762,7 +762,7 @@ Result cGraphics::createTextureFromImage(const void* data, const int* length, Te
   if (failed(r) || !*out) {
     if (*out) (*out)->release();
     *out = nullptr;
-    debugPrint("Failed to create texture");
+    debugPrint("(EE) Failed to create texture");
     return failed(r) ? r : Result::InvalidCall;
   }
   if (imageSize) {

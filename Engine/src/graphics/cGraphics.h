@@ -21,11 +21,12 @@
 #include "Platform/device/gfxOverlayFont.h"
 #include "decode/cImageMaskReader.h"
 #include "graphics/QuadBatch.h"
+#include "graphics/iQuadDrawer.h"
 #include "logic/cWindowPlacement.h"
 
 namespace Engine {
 
-class cGraphics : public iGraphics, public iGraphResourceCreator {
+class cGraphics : public iGraphics, public iGraphResourceCreator, public iQuadDrawer {
  public:
   // Logical screen size before the settings are read.
   static constexpr int kDefaultWidth = 800;
@@ -78,6 +79,8 @@ class cGraphics : public iGraphics, public iGraphResourceCreator {
   const pf::gfx::Matrix* getTransform() const override { return &m_screenTransform; }
   const pf::gfx::Matrix* getProjectionMatrix() const override { return &m_projection; }
   bool isImageData(const void* data, int length) const override;
+
+  // iQuadDrawer
   void drawQuad(const SpriteQuad& quad, cTexture* texture, unsigned flags) override;
   void drawQuadByTextureName(const SpriteQuad& quad, const std::string& textureName,
                              unsigned flags) override;

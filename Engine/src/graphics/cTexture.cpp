@@ -23,7 +23,7 @@ cTexture::~cTexture() {
   const bool held = m_texture != nullptr;
   releaseDeviceTexture();
   if (held)
-    debugPrint("UnLoaded texture '%s' [%dx%d]=%dkb", m_name.c_str(),
+    debugPrint("(II) UnLoaded texture '%s' [%dx%d]=%dkb", m_name.c_str(),
                static_cast<int>(m_textureWidth), static_cast<int>(m_textureHeight),
                static_cast<int>(m_textureWidth * m_textureHeight * 4 / 1024));
 }
@@ -59,8 +59,9 @@ void cTexture::loadFromFile(const std::string& name) {
   const unsigned before = graphics ? graphics->getTextureMemory() : 0;
   loadFromMemory(std::move(data), got);
   const unsigned after = graphics ? graphics->getTextureMemory() : 0;
-  debugPrint("Loaded texture '%s' [%dx%d]=%dkb", name.c_str(), static_cast<int>(m_textureWidth),
-             static_cast<int>(m_textureHeight), static_cast<int>((after - before) >> 10));
+  debugPrint("(II) Loaded texture '%s' [%dx%d]=%dkb", name.c_str(),
+             static_cast<int>(m_textureWidth), static_cast<int>(m_textureHeight),
+             static_cast<int>((after - before) >> 10));
 }
 
 void cTexture::loadFromMemory(std::shared_ptr<unsigned char[]> data, unsigned size) {

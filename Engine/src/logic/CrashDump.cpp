@@ -1,9 +1,10 @@
 // The crash-dump writers over the platform's crash report.
 #include "logic/CrashDump.h"
 
-#include <cstdio>
 #include <ctime>
 #include <string>
+
+#include "Platform/pfSystem.h"
 
 namespace Engine {
 
@@ -20,16 +21,17 @@ void writeDump(const std::string& path, bool full, const pf::CrashContext* conte
   switch (
       pf::writeCrashReport(path, full, context, full ? nullptr : &moduleFilter, nullptr, error)) {
     case pf::CrashReportResult::Written:
-      std::printf("Minidump created.\n");
+      pf::writeStandardOutput("Minidump created.\n");
       break;
     case pf::CrashReportResult::CannotCreate:
-      std::printf("CreateFile failed. Error: %u \n", unsigned(error));
+      pf::writeStandardOutput("CreateFile failed. Error: " + std::to_string(unsigned(error)) +
+                              " \n");
       break;
     case pf::CrashReportResult::WriteFailed:
-      std::printf("MiniDumpWriteDump failed. Error: %u \n", unsigned(error));
+      pf::writeStandardOutput(
+          "MiniDumpWriteDump failed. Error: " + std::to_string(unsigned(error)) + " \n");
       break;
   }
-  std::fflush(stdout);
 }
 
 void onFatalSignal(const pf::CrashContext& context) { writeMiniDump(&context); }
@@ -51,7 +53,7 @@ bool miniDumpCallback(void* user, const pf::CrashModule* module, bool* writeModu
   (void)user;
   if (!module || !writeModule) return false;
   if (!module->referencedByStack) {
-    std::printf("Excluding module: %s \n", module->path.c_str());
+    pf::writeStandardOutput("Excluding module: " + module->path + " \n");
     *writeModule = false;
   }
   return true;

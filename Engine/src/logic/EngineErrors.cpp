@@ -5,6 +5,7 @@
 
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
+#include "Platform/pfSystem.h"
 
 namespace Engine {
 
@@ -48,8 +49,9 @@ void reportAssert(const char* expression, const char* file, int line) {
     g_assertSink(expression, file, line);
     return;
   }
-  std::fprintf(stderr, kAssertFormat, expression, file, line);
-  std::fputc('\n', stderr);
+  char text[sizeof g_assertBuffer];
+  std::snprintf(text, sizeof text, kAssertFormat, expression, file, line);
+  pf::writeStandardError(std::string(text) + "\n");
 }
 
 }  // namespace Engine

@@ -5,7 +5,6 @@
 #include "logic/cLogic.h"
 
 #include "Engine/PlatformHelpers.h"
-#include "Engine/ViewPasses.h"
 #include "Engine/cRect.h"
 #include "Engine/iEngine.h"
 #include "Engine/iGraphics.h"
@@ -15,6 +14,8 @@
 #include "Engine/net/cSockTransition.h"
 #include "Engine/net/iHttpTransport.h"
 #include "Platform/pfWindow.h"
+#include "graphics/iQuadDrawer.h"
+#include "logic/ViewPasses.h"
 #include "ui/cControl.h"
 
 namespace Engine {
@@ -150,7 +151,7 @@ void cLogic::draw() {
 }
 
 void cLogic::drawControl(cControl* control) {
-  iGraphics* graphics = iGraphics::getInstance();
+  auto* graphics = dynamic_cast<iQuadDrawer*>(iGraphics::getInstance());
   if (!control || !graphics) return;
   const unsigned type = control->getRenderType();
   if (control->getMesh()) {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "Engine/ViewPasses.h"
 #include "Engine/cVector2.h"
 #include "Engine/iLogic.h"
+#include "logic/ViewPasses.h"
 
 namespace Engine {
 

@@ -231,10 +231,10 @@ bool isJsonReplyOk(std::vector<char>& reply, rapidjson::Document& document) {
   // Iteratively: a reply nested deeply must not use up the stack.
   document.ParseInsitu<rapidjson::kParseIterativeFlag>(reply.data());
   if (document.HasParseError()) {
-    debugPrint("JSON parse error:%s", rapidjson::GetParseError_En(document.GetParseError()));
+    debugPrint("(EE) JSON parse error:%s", rapidjson::GetParseError_En(document.GetParseError()));
     ok = false;
   } else if (document.IsObject() && document.HasMember("errorCode")) {
-    debugPrint("Srv response error:%s", text.c_str());
+    debugPrint("(EE) Srv response error:%s", text.c_str());
     ok = false;
   }
   reply.resize(length);

@@ -334,7 +334,7 @@ void cResourceManager::deleteIfUnused(const std::string& name) {
   ENGINE_ASSERT(resource->isUsed() || resource->getType() == kResourceXml);
   if (!resource->release()) return;
   unregisterResource(resource);
-  debugPrint("RES_MGR: deleting not used resource ");
+  debugPrint("(II) RES_MGR: deleting not used resource ");
   delete resource;
 }
 
@@ -442,7 +442,7 @@ void cResourceManager::readAtlases() {
 void cResourceManager::readSubstitutions() {
   iFileManager* files = iFileManager::getInstance();
   if (!files || !files->fileExists("textures.xml")) {
-    debugPrint("textures.xml not found!");
+    debugPrint("(WW) textures.xml not found!");
     return;
   }
   readTextureSubstitutions(getXML("textures.xml"), m_substitutions);
@@ -508,7 +508,7 @@ std::set<std::string> cResourceManager::resolveTextureFiles(const std::set<std::
       continue;
     }
     if (isWebAddress(name) || getKindForExtension(getExtension(name)) != kResourceTexture) {
-      debugPrint("Assert Message('%s') at %s:%d", "wrong texture",
+      debugPrint("(EE) Assert Message('%s') at %s:%d", "wrong texture",
                  "Engine/src/resource/resourcemanager", 445);
       continue;
     }
@@ -521,7 +521,7 @@ std::set<std::string> cResourceManager::resolveTextureFiles(const std::set<std::
 
 void dumpLoadedTextures() {
   iResourceManager* manager = iResourceManager::getInstance();
-  debugPrint("-----------------Loaded textures: ----------------");
+  debugPrint("(II) -----------------Loaded textures: ----------------");
   std::uint32_t total = 0;
   if (manager) {
     std::set<std::string> names;
@@ -533,11 +533,11 @@ void dumpLoadedTextures() {
       std::uint32_t bytes = 0;
       resourceFactory::textureStats(resource, width, height, bytes, count);
       total += bytes;
-      debugPrint("%s [%dx%d] %dkb using=%d", resource->getName().c_str(), width, height,
+      debugPrint("(II) %s [%dx%d] %dkb using=%d", resource->getName().c_str(), width, height,
                  int(bytes / 1024), count);
     }
   }
-  debugPrint("--------- %dKb ---- %d Mb ------------------", int(total / 1024),
+  debugPrint("(II) --------- %dKb ---- %d Mb ------------------", int(total / 1024),
              int(total / 1048576));
 }
 

@@ -68,7 +68,7 @@ cTextureSubstitutions::cTextureSubstitutions() {
     // The manager's registered document; it stays registered.
     Engine::readTextureSubstitutions(resources->getXML("textures.xml"), m_entries);
   } else {
-    Engine::debugPrint("textures.xml not found!");
+    Engine::debugPrint("(WW) textures.xml not found!");
   }
 }
 

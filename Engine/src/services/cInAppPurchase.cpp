@@ -13,11 +13,11 @@ cInAppPurchase::~cInAppPurchase() {
 
 void cInAppPurchase::addFeature(const std::string& name) {
   if (m_features.count(name)) {
-    debugPrint("[InAppPurchase] Not added feature %s, because there", name.c_str());
+    debugPrint("(WW) [InAppPurchase] Not added feature %s, because there", name.c_str());
     return;
   }
   m_features.emplace(name, std::make_unique<cInAppFeature>());
-  debugPrint("[InAppPurchase] Add feature %s", name.c_str());
+  debugPrint("(II) [InAppPurchase] Add feature %s", name.c_str());
 }
 
 cInAppFeature* cInAppPurchase::getFeature(const std::string& name) {
@@ -29,12 +29,12 @@ bool cInAppPurchase::setStatusFeature(const std::string& name, int status, int v
                                       int completionArgument) {
   cInAppFeature* feature = getFeature(name);
   if (!feature) {
-    debugPrint("[InAppPurchase] Not set status feature %s, because not exist", name.c_str());
+    debugPrint("(WW) [InAppPurchase] Not set status feature %s, because not exist", name.c_str());
     return false;
   }
   feature->status = status;
   if (!m_callback) {
-    debugPrint("[InAppPurchase] setStatusFeature, ERROR: m_callback == NULL");
+    debugPrint("(EE) [InAppPurchase] setStatusFeature, ERROR: m_callback == NULL");
     return false;
   }
   switch (status) {
@@ -61,7 +61,7 @@ bool cInAppPurchase::setStatusFeature(const std::string& name, int status, int v
 bool cInAppPurchase::modifyFeature(const std::string& name, const cInAppFeature* source) {
   cInAppFeature* feature = getFeature(name);
   if (!feature) {
-    debugPrint("[InAppPurchase] Not modified feature %s, because not exist", name.c_str());
+    debugPrint("(WW) [InAppPurchase] Not modified feature %s, because not exist", name.c_str());
     return false;
   }
   if (source && source != feature) {
@@ -76,38 +76,38 @@ bool cInAppPurchase::modifyFeature(const std::string& name, const cInAppFeature*
 
 cDummyInAppPurchase::cDummyInAppPurchase() {
   debugPrint(
-      "(cDummyInAppPurchase::cDummyInAppPurchase) Instance of type 'cDummyInAppPurchase' was "
+      "(II) (cDummyInAppPurchase::cDummyInAppPurchase) Instance of type 'cDummyInAppPurchase' was "
       "created.");
 }
 
 cDummyInAppPurchase::~cDummyInAppPurchase() {
   debugPrint(
-      "(cDummyInAppPurchase::~cDummyInAppPurchase) Instance of type 'cDummyInAppPurchase' was "
+      "(II) (cDummyInAppPurchase::~cDummyInAppPurchase) Instance of type 'cDummyInAppPurchase' was "
       "removed.");
 }
 
 void cDummyInAppPurchase::requestProductData() {
-  debugPrint("(cDummyInAppPurchase::requestProductData)");
+  debugPrint("(II) (cDummyInAppPurchase::requestProductData)");
 }
 
 void cDummyInAppPurchase::restoreTransactions() {
-  debugPrint("(cDummyInAppPurchase::restoreTransactions)");
+  debugPrint("(II) (cDummyInAppPurchase::restoreTransactions)");
 }
 
 bool cDummyInAppPurchase::buyFeature(const std::string& name) {
-  debugPrint("(cDummyInAppPurchase::buyFeature)");
+  debugPrint("(II) (cDummyInAppPurchase::buyFeature)");
   setStatusFeature(name, 1, 1, -1);
   return true;
 }
 
 bool cDummyInAppPurchase::buyFeatureWithMultiplier(const std::string& name, int multiplier) {
-  debugPrint("(cDummyInAppPurchase::buyFeatureWithMultiplier)");
+  debugPrint("(II) (cDummyInAppPurchase::buyFeatureWithMultiplier)");
   setStatusFeature(name, 1, 1, -1);
   return true;
 }
 
 bool cDummyInAppPurchase::isAvailable() {
-  debugPrint("(cDummyInAppPurchase::isAvailable)");
+  debugPrint("(II) (cDummyInAppPurchase::isAvailable)");
   return true;
 }
 

@@ -7,7 +7,7 @@
 // set holds the visible controls ordered by depth (then address).
 #pragma once
 
-#include "Engine/ViewPasses.h"
+#include "logic/ViewPasses.h"
 
 namespace Engine {
 

@@ -124,7 +124,7 @@ cXML::cXML(XML_ParserStruct* parser) : cResource(std::string()), m_parser(parser
 cXML::cXML(const std::string& fileName) : cResource(fileName) {
   std::vector<unsigned char> bytes;
   if (!fileSeam::readWholeFile(fileName, bytes)) {
-    debugPrintString(("Cannot open file. Filename: " + fileName).c_str());
+    debugPrintString(("(EE) Cannot open file. Filename: " + fileName).c_str());
     return;
   }
   LoadingMark mark(fileName);
@@ -608,23 +608,23 @@ bool cXML::saveBinary(const std::string& path) {
 }
 
 void cXML::dump() {
-  debugPrint("Total tags=%d  attributes=%d", getChildCount(), getAttributeCount());
-  debugPrint("<?xml version='1.0' encoding='utf-8'?><root");
+  debugPrint("(II) Total tags=%d  attributes=%d", getChildCount(), getAttributeCount());
+  debugPrint("(II) <?xml version='1.0' encoding='utf-8'?><root");
   dumpNode(0);
-  debugPrint("</root>");
-  debugPrint("- End of xml dump -------------");
+  debugPrint("(II) </root>");
+  debugPrint("(II) - End of xml dump -------------");
 }
 
 void cXML::dumpNode(int level) const {
   for (std::size_t i = 0; i < attributeTotal(); ++i) {
-    debugPrint("%s='%s'", std::string(attributeName(i)).c_str(),
+    debugPrint("(II) %s='%s'", std::string(attributeName(i)).c_str(),
                std::string(attributeUtf8(i)).c_str());
   }
-  debugPrint(">");
+  debugPrint("(II) >");
   for (auto it = m_children.begin(); it != m_children.end(); ++it) {
-    debugPrint("<%s ", it->first.c_str());
+    debugPrint("(II) <%s ", it->first.c_str());
     childNode(it)->dumpNode(level + 1);
-    debugPrint("</%s>", it->first.c_str());
+    debugPrint("(II) </%s>", it->first.c_str());
   }
 }
 

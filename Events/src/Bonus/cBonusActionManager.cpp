@@ -26,7 +26,7 @@ const KindEntry kKinds[] = {
 
 cBonusActionManager::cBonusActionManager() {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  Engine::iXML* document = resources ? resources->getXML(kActionsFile) : nullptr;
+  const XmlHandle document = adoptXml(resources ? resources->getXML(kActionsFile) : nullptr);
   if (!document) return;
   // Last to first, so that of several children with one tag the first in the
   // reader's order stays.
@@ -43,7 +43,6 @@ cBonusActionManager::cBonusActionManager() {
       it->second = offer;
     }
   }
-  releaseXml(document);
 }
 
 cBonusActionManager::~cBonusActionManager() {

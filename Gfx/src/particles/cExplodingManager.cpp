@@ -6,6 +6,7 @@
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
+#include "Engine/cError.h"
 #include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
 #include "Engine/iFileManager.h"
@@ -34,14 +35,23 @@ void cExplodingManager::setAtlasLoaderFactory(AtlasLoaderFactory factory) {
 }
 
 cExplodingManager::cExplodingManager() {
-  std::unique_ptr<kit::Library> library(kit::createLibrary(kit::kInterfaceVersion, kLibraryOption));
-  library->setLogSink([](const std::string& line) { Engine::debugPrintString(line.c_str()); });
-  gfxRenderer* renderer = gfxRenderer::getInstance();
-  std::unique_ptr<gfxParticleDevice> device(new gfxParticleDevice(
-      renderer ? renderer->getDevice() : nullptr, library->getQuadCapacity()));
-  std::unique_ptr<kit::iAtlasLoader> loader(g_atlasLoaderFactory ? g_atlasLoaderFactory(*device)
-                                                                 : nullptr);
-  library->initialise(device.get(), loader.get());
+  std::unique_ptr<kit::Library> library;
+  std::unique_ptr<gfxParticleDevice> device;
+  std::unique_ptr<kit::iAtlasLoader> loader;
+  // The kit's own failures leave here as engine errors.
+  try {
+    library.reset(kit::createLibrary(kit::kInterfaceVersion, kLibraryOption));
+    library->setLogSink([](const std::string& line) { Engine::debugPrintString(line.c_str()); });
+    gfxRenderer* renderer = gfxRenderer::getInstance();
+    device.reset(new gfxParticleDevice(renderer ? renderer->getDevice() : nullptr,
+                                       library->getQuadCapacity()));
+    loader.reset(g_atlasLoaderFactory ? g_atlasLoaderFactory(*device) : nullptr);
+    library->initialise(device.get(), loader.get());
+  } catch (const kit::Error& e) {
+    throw Engine::cError(e.what());
+  } catch (const kit::DeviceError& e) {
+    throw Engine::cError(e.what());
+  }
   m_library = library.release();
   m_device = device.release();
   m_atlasLoader = loader.release();
@@ -52,11 +62,11 @@ cExplodingManager::cExplodingManager() {
 cExplodingManager::~cExplodingManager() {
   for (cEmitter* e : m_emitters) delete e;
   m_emitters.clear();
-  Engine::debugPrint("~cExplodingManager() %d", static_cast<int>(m_effects.size()));
+  Engine::debugPrint("(II) (II) ~cExplodingManager() %d", static_cast<int>(m_effects.size()));
   for (auto& entry : m_effects) {
     cEffectDescription* d = entry.second;
     if (d->m_file) {
-      Engine::debugPrint("Deleting %s", d->m_name.c_str());
+      Engine::debugPrint("(II) Deleting %s", d->m_name.c_str());
       d->m_file->destroyTextures();
       delete d->m_file;
     }
@@ -138,7 +148,7 @@ cEmitter* cExplodingManager::makeEmitter(cEffectDescription* d, const Engine::cV
         d->m_file->createTextures();
       }
     } catch (const kit::Error& e) {
-      Engine::debugPrint("** Particle '%s' can't be loaded: %s.", d->m_name.c_str(), e.what());
+      Engine::debugPrint("(EE) ** Particle '%s' can't be loaded: %s.", d->m_name.c_str(), e.what());
     }
     if (!d->m_file) return nullptr;
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Engine/cError.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Platform/device/gfxLimits.h"
 
@@ -77,7 +78,7 @@ gfxParticleDevice::gfxParticleDevice(Device* device, int quadCapacity) : m_devic
   // 16-bit indices address at most kMaxIndexedVertices vertices.
   if (m_device && quads > 0 && quads * 4 <= kMaxIndexedVertices)
     r = createIndexBuffer(&buffer, 6 * quads);
-  if (r < 0 || !buffer) throw kit::DeviceError("Can't create quad index buffer", r);
+  if (r < 0 || !buffer) throw Engine::cError("Can't create quad index buffer");
   m_quadIndices = static_cast<gfxParticleIndexBuffer*>(buffer);
   if (m_quadIndices->lock() >= 0) {
     auto* idx = static_cast<std::uint16_t*>(m_quadIndices->lockedData());

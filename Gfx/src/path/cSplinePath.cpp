@@ -61,7 +61,7 @@ bool cSplinePath::build() {
 
   const std::size_t count = m_basePoints.size();
   if (count < 4) {
-    Engine::debugPrint("** Path should contain 4 or more base points!");
+    Engine::debugPrint("(EE) ** Path should contain 4 or more base points!");
     return true;
   }
   for (std::size_t i = 0; i + 3 < count; ++i) {

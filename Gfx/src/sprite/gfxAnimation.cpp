@@ -10,7 +10,7 @@ gfxAnimation::gfxAnimation(Engine::iXML* node, const char* childName) : gfxSprit
   if (node && childName && node->getChild(childName, child) && child) {
     gfxAnimation::load(child);
   } else {
-    Engine::debugPrint("Can't load '%s' animation", childName ? childName : "");
+    Engine::debugPrint("(EE) Can't load '%s' animation", childName ? childName : "");
   }
 }
 

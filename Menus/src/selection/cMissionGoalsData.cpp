@@ -24,8 +24,8 @@ void readList(cArray<unsigned, N>& into, Engine::iXML* node, const char* name) {
 cMissionGoalsData::cMissionGoalsData(int worldIndex, int missionIndex) {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   if (!resources) return;
-  Engine::iXML* catalogue = resources->getXML("game/worlds.xml");
-  Engine::iXML* world = findWorldNode(catalogue, worldIndex);
+  const XmlHandle catalogue = adoptXml(resources->getXML("game/worlds.xml"));
+  Engine::iXML* world = findWorldNode(catalogue.get(), worldIndex);
   cGameState* state = cGameState::getInstance();
   if (world && state) {
     m_missionFile = resources->getXML(getWorldPath(world));
@@ -55,7 +55,6 @@ cMissionGoalsData::cMissionGoalsData(int worldIndex, int missionIndex) {
   }
   Engine::iXML* title = nullptr;
   if (world && world->getChild("title", title)) m_title = title->getAttribute("string");
-  releaseXml(catalogue);
 }
 
 cMissionGoalsData::~cMissionGoalsData() { releaseXml(m_missionFile); }

@@ -39,8 +39,8 @@ WorldFacts readWorld(int worldIndex) {
   WorldFacts facts;
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   if (!resources) return facts;
-  Engine::iXML* catalogue = resources->getXML("game/worlds.xml");
-  Engine::iXML* world = findWorldNode(catalogue, worldIndex);
+  const XmlHandle catalogue = adoptXml(resources->getXML("game/worlds.xml"));
+  Engine::iXML* world = findWorldNode(catalogue.get(), worldIndex);
   if (world) {
     Engine::iXML* title = nullptr;
     if (world->getChild("title", title)) facts.title = title->getAttribute("string");
@@ -56,7 +56,6 @@ WorldFacts readWorld(int worldIndex) {
     }
     releaseXml(missions);
   }
-  releaseXml(catalogue);
   return facts;
 }
 

@@ -141,7 +141,7 @@ void cTournamentSelector::unload() {
 }
 
 void cTournamentSelector::showMapScheme(int mission) {
-  Engine::iXML* schemes = openLayout(kSchemesFile);
+  const XmlHandle schemes = adoptXml(openLayout(kSchemesFile));
   if (!schemes) return;
   const int count = schemes->getChildCount();
   Engine::iXML* scheme = nullptr;
@@ -152,7 +152,6 @@ void cTournamentSelector::showMapScheme(int mission) {
   m_gui->deleteObject(kSchemeId);
   // Without any scheme the panel shows none.
   if (scheme) m_gui->addObject(named(new guiImage(kSchemeId, scheme), "map_scheme"));
-  releaseXml(schemes);
 }
 
 void cTournamentSelector::showCountdown() {

@@ -23,16 +23,15 @@ constexpr const char* kLastPageKey = "last_selected_page";
 // world; 0 without its mission file.
 int worldTotal(Engine::iXML* world) {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  Engine::iXML* missions = resources->getXML(getWorldPath(world));
+  const XmlHandle missions = adoptXml(resources->getXML(getWorldPath(world)));
   int total = 0;
-  for (int i = 0; missions && i < missions->getChildCount(); ++i) {
+  for (int i = 0; missions.get() && i < missions->getChildCount(); ++i) {
     Engine::iXML* mission = nullptr;
     if (!missions->getChildAt(i, mission, nullptr)) break;
     cArray<int, 3> values;
     values.parse(mission->getAttribute("money_finish"));
     total += values[0] + values[1] + values[2];
   }
-  releaseXml(missions);
   return total;
 }
 
@@ -68,21 +67,20 @@ void cWorldSelector::load() {
     Engine::parseFloatW(m_slidePage->m_dragThreshold, selector->getAttribute("slider_threshold"));
   }
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  Engine::iXML* catalogue = resources ? resources->getXML("game/worlds.xml") : nullptr;
+  const XmlHandle catalogue = adoptXml(resources ? resources->getXML("game/worlds.xml") : nullptr);
   Engine::iXML* worlds = nullptr;
-  if (catalogue && catalogue->getChild("worlds", worlds)) {
+  if (catalogue.get() && catalogue->getChild("worlds", worlds)) {
     const int count = worlds->getChildCount();
     const int last = count > 0 ? int(float(count - 1) / float(m_iconsPerPage)) : 0;
     if (unsigned(m_page) >= unsigned(last)) m_page = last;
     for (int i = 0; i < count; ++i) {
-      Engine::iXML* world = findWorldNode(catalogue, i);
+      Engine::iXML* world = findWorldNode(catalogue.get(), i);
       if (!world) continue;
       auto icon = std::make_unique<cWorldIcon>(world, zeroScale, selector, i, worldTotal(world));
       icon->m_state = 0;
       m_icons.push_back(std::move(icon));
     }
   }
-  releaseXml(catalogue);
   const int pages = int(std::ceil(float(m_icons.size()) / float(m_iconsPerPage)));
   m_slidePage->m_pageCount = pages;
   if (pages > 1) {

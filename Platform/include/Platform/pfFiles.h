@@ -8,8 +8,11 @@
 // "." or ".." part; such names are refused with EINVAL.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace pf {
 
@@ -55,5 +58,49 @@ bool replaceBelow(const std::string& root, const std::string& from, const std::s
 // kOpenAppend, so the file is private to the user and never reached through
 // a link. Null with errno set.
 std::FILE* openPrivateLog(const std::string& folder, const std::string& name, bool truncate);
+
+// Plain files by path, as the engine's disk files use them -------------------
+
+// A descriptor of the file at `path` (kOpenRead and/or kOpenWrite; with
+// kOpenCreate | kOpenTruncate it is made, private to the user, or emptied;
+// no folder is made on the way), or -1 with errno set. Retries while the
+// system asks to.
+int openFile(const std::string& path, unsigned how);
+// Whether the file at `path` can be opened for reading.
+bool canOpenForReading(const std::string& path);
+enum class SeekFrom { Start, Current, End };
+// The new position, or -1 with errno set.
+std::int64_t seekFile(int fd, std::int64_t offset, SeekFrom from);
+// The file's length in bytes, the position kept; -1 on failure.
+std::int64_t fileLength(int fd);
+// Reads or writes up to `count` bytes, retrying after interruptions; stops at
+// the end of the file or at a failure. Returns the bytes moved.
+std::size_t readFile(int fd, void* dest, std::size_t count);
+std::size_t writeFile(int fd, const void* src, std::size_t count);
+// Closes the descriptor once (never again after an interrupted close).
+void closeFile(int fd);
+
+// Makes every missing folder of `path` up to its last "/" (the part after it
+// is a file name), private to the user (0700); existing folders keep their
+// permissions. Failures are left for the later open to report.
+void makeFoldersFor(const std::string& path);
+
+// One name in a folder, as listFolder sees it (links are not followed to
+// folders).
+struct FolderEntry {
+  enum class Kind {
+    File,        // a regular file
+    Folder,      // a folder (not a link to one)
+    LinkToFile,  // a symbolic link to a regular file
+    OtherLink,   // a symbolic link to anything else, or a broken one
+    Other,       // a pipe, a device, a socket
+  };
+  std::string name;
+  Kind kind = Kind::Other;
+};
+// The entries of `folder` ("" is the working folder), without "." and "..";
+// names that vanish while the folder is read are left out. False when the
+// folder cannot be opened.
+bool listFolder(const std::string& folder, std::vector<FolderEntry>& out);
 
 }  // namespace pf

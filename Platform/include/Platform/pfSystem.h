@@ -70,4 +70,10 @@ void setLastErrorText(const std::string& text);
 // is, and the result is empty.
 std::string captureStandardError(const std::function<void()>& work);
 
+// Writes the text as it stands to the process's standard output or standard
+// error and flushes it: for the few reports meant for the console (a crash
+// dump's progress, a failed check with no sink), not for log lines.
+void writeStandardOutput(const std::string& text);
+void writeStandardError(const std::string& text);
+
 }  // namespace pf

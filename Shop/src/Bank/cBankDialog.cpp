@@ -41,8 +41,8 @@ void tagPage(guiUnion* page, const std::string& name) {
 
 cBankDialog::cBankDialog() {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  Engine::iXML* document = resources ? resources->getXML(kLayout) : nullptr;
-  load(document);
+  const XmlHandle document = adoptXml(resources ? resources->getXML(kLayout) : nullptr);
+  load(document.get());
   tagUnionChildren(*this, kLayout);
   for (const char* name : kPages)
     if (auto* page = dynamic_cast<guiUnion*>(getChild(name))) tagPage(page, name);
@@ -62,7 +62,6 @@ cBankDialog::cBankDialog() {
   if (document) document->getChild("noenable", notice);
   m_noenableDialog = std::make_unique<cNoenableDialog>(notice);
   if (m_noenableDialog) tagUnionChildren(*m_noenableDialog, kLayout, "noenable");
-  releaseXml(document);
 }
 
 cBankDialog::~cBankDialog() {

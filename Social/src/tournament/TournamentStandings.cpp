@@ -91,7 +91,7 @@ void cTournamentEventManager::checkChangePlaces() {
   if (before < 0 || now == before || before >= size || now >= size) return;
   if (table[now].score == 0 && table[before].score == 0) return;
 
-  Engine::debugPrint("checkChangePlaces m_current_place != m_last_place");
+  Engine::debugPrint("(II) checkChangePlaces m_current_place != m_last_place");
   tournamentNotificationData data;
   tournamentFriendEntry passed;
   passed.user = m_friendsById[table[before].id];

@@ -48,7 +48,7 @@ cServerScore::~cServerScore() {
 }
 
 void cServerScore::readConfiguration() {
-  Engine::iXML* document = openLayout(kConfigFile);
+  const XmlHandle document = adoptXml(openLayout(kConfigFile));
   if (!document) return;
   Engine::iXML* requests = nullptr;
   if (document->getChild("requests", requests)) {
@@ -62,7 +62,6 @@ void cServerScore::readConfiguration() {
       m_urls[typeOfName(name)] = url;
     }
   }
-  releaseXml(document);
 }
 
 std::string cServerScore::getUrl(int type) const {

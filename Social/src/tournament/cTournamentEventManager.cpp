@@ -87,7 +87,8 @@ cTournamentEventManager::cTournamentEventManager() {
     m_finishTimeMs = readLongLong(kFinishTimeKey, 0);
   }
   Engine::debugPrint(
-      "cTournamentEventManager::cTournamentEventManager() loaded params: last_tournament_id=%s, "
+      "(II) cTournamentEventManager::cTournamentEventManager() loaded params: "
+      "last_tournament_id=%s, "
       "param friends_count=%d",
       m_tournamentId.c_str(), m_friendsCount);
 

@@ -10,9 +10,9 @@
 
 #include <string>
 
-namespace Engine {
-class iXML;
-}
+#include "Engine/cResourceHandle.h"
+#include "Engine/cXML.h"
+
 class cBankDialog;
 class cDialog;
 
@@ -28,9 +28,15 @@ bool takeBackRequest();
 // manager) when nobody else holds it. Call it instead of the document's own
 // release, not after it. Null does nothing, so a second call is harmless.
 void releaseXml(Engine::iXML*& document);
+// A document taken from the resource manager held by a handle: the handle
+// gives the reference back when it goes, as releaseXml does.
+using XmlHandle = Engine::cResourceHandle<Engine::cXML>;
+// Takes over the caller's reference to `document` (null: an empty handle).
+XmlHandle adoptXml(Engine::iXML* document);
 // The layout document of a file that exists, or null (also without a file or
 // resource manager); a missing file is not even asked of the resource
-// manager. The caller gives the document back with releaseXml.
+// manager. The caller gives the document back with releaseXml, or holds it
+// through adoptXml.
 Engine::iXML* openLayout(const char* path);
 
 // The background music. Null stops the music and forgets the path; the path

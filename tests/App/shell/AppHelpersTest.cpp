@@ -65,7 +65,7 @@ class ProgressHelpers : public ::testing::Test {
   }
   int backupLines() const {
     int count = 0;
-    for (const std::string& line : m_game->log()) count += line.starts_with("runBackup ");
+    for (const std::string& line : m_game->log()) count += line.starts_with("(II) runBackup ");
     return count;
   }
 

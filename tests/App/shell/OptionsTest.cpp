@@ -361,7 +361,7 @@ TEST(Options, OddOrMissingQuestionLayoutsNeitherTrapThePlayerNorWipeProgress) {
 }
 
 std::size_t savesIn(const std::vector<std::string>& log) {
-  return std::size_t(std::count(log.begin(), log.end(), std::string("--- SaveGame ---")));
+  return std::size_t(std::count(log.begin(), log.end(), std::string("(II) --- SaveGame ---")));
 }
 
 TEST(Options, TheScreenShowsOverWhereItWasOpenedAndReturnsThereWithoutLoading) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kRefreshTrace = "cFacebookComponentImpl_Dummy::refreshInfo";
+constexpr const char* kRefreshTrace = "(II) cFacebookComponentImpl_Dummy::refreshInfo";
 
 int refreshesLogged(const test::GameDriver& game) {
   return int(std::count(game.log().begin(), game.log().end(), std::string(kRefreshTrace)));

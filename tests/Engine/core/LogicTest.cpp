@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "Engine/ViewPasses.h"
 #include "Engine/cError.h"
 #include "Engine/iEngine.h"
 #include "FakeClock.h"
 #include "Fakes.h"
 #include "input/cInput.h"
+#include "logic/ViewPasses.h"
 #include "logic/cLogic.h"
 #include "logic/cTimer.h"
 

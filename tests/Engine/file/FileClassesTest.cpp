@@ -219,7 +219,8 @@ TEST(LoadProfilerReport, PrintsCountersAndRecordsDeviceErrors) {
   printLoadProfile();
   reportDirect3DError(0x12345, "CreateTexture(...)");
   Engine::setDebugSink({});
-  EXPECT_EQ(log.substr(0, log.find("Read")), "Profiler info:\nOpen - T: 12 ms C: 3\n");
+  EXPECT_EQ(log.substr(0, log.find("Read")),
+            "(II) Profiler info:\n(II) Open - T: 12 ms C: 3\n(II) ");
   EXPECT_EQ(getErrorText(), "Direct3D function call failed\nCreateTexture(...)\nUnknown");
   EXPECT_NE(log.find("Direct3D function call failed\nCreateTexture(...)\nUnknown"),
             std::string::npos);

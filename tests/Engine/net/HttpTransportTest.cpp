@@ -289,11 +289,11 @@ TEST(HttpJsonCheck, ChecksTheReplyAndKeepsItsLength) {
   const std::size_t deep = 1000000;
   const Row rows[] = {{"{\"messages\":{}}", true, nullptr},
                       {"[1,2]", true, nullptr},
-                      {"{\"errorCode\":5}", false, "Srv response error:{\"errorCode\":5}"},
-                      {"", false, "JSON parse error:"},
-                      {"<html>", false, "JSON parse error:"},
+                      {"{\"errorCode\":5}", false, "(EE) Srv response error:{\"errorCode\":5}"},
+                      {"", false, "(EE) JSON parse error:"},
+                      {"<html>", false, "(EE) JSON parse error:"},
                       {std::string(deep, '[') + std::string(deep, ']'), true, nullptr},
-                      {std::string(deep, '['), false, "JSON parse error:"}};
+                      {std::string(deep, '['), false, "(EE) JSON parse error:"}};
   for (const Row& row : rows) {
     std::vector<std::string> lines;
     Engine::setDebugSink([&lines](const std::string& line) { lines.push_back(line); });

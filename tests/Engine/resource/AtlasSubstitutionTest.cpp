@@ -156,7 +156,7 @@ TEST(TextureSubstitutionsWithoutData, SaysTheFileIsMissing) {
   Engine::setDebugSink([&](const std::string& line) { debug.push_back(line); });
   cTextureSubstitutions table;
   Engine::setDebugSink({});
-  EXPECT_EQ(debug, std::vector<std::string>{"textures.xml not found!"});
+  EXPECT_EQ(debug, std::vector<std::string>{"(WW) textures.xml not found!"});
   std::string name = "a.png";
   table.substituteTexture(name);
   EXPECT_EQ(name, "a.png");

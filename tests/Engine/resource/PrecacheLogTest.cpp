@@ -115,10 +115,11 @@ TEST_F(PrecacheLogTest, LoadedTexturesReportListsTexturesOnly) {
   m_debug.clear();
   Engine::dumpLoadedTextures();
   ASSERT_EQ(m_debug.size(), 3u);
-  EXPECT_EQ(m_debug[0], "-----------------Loaded textures: ----------------");
-  EXPECT_TRUE(std::regex_match(m_debug[1], std::regex(R"(a\.png \[\d+x\d+\] \d+kb using=1)")))
+  EXPECT_EQ(m_debug[0], "(II) -----------------Loaded textures: ----------------");
+  EXPECT_TRUE(
+      std::regex_match(m_debug[1], std::regex(R"(\(II\) a\.png \[\d+x\d+\] \d+kb using=1)")))
       << m_debug[1];
-  EXPECT_TRUE(std::regex_match(m_debug[2], std::regex(R"(--------- \d+Kb ---- \d+ Mb -+)")))
+  EXPECT_TRUE(std::regex_match(m_debug[2], std::regex(R"(\(II\) --------- \d+Kb ---- \d+ Mb -+)")))
       << m_debug[2];
 }
 

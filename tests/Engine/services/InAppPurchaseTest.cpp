@@ -49,7 +49,7 @@ TEST_F(InAppPurchaseTest, AFeatureIsAddedOnceAndStartsUnknown) {
   store.addFeature("pack");
   EXPECT_EQ(store.getFeature("pack"), feature);
   EXPECT_EQ(feature->firstText, "kept");
-  EXPECT_EQ(debug.back(), "[InAppPurchase] Not added feature pack, because there");
+  EXPECT_EQ(debug.back(), "(WW) [InAppPurchase] Not added feature pack, because there");
   EXPECT_EQ(store.getFeature("other"), nullptr);
 }
 
@@ -84,7 +84,7 @@ TEST_F(InAppPurchaseTest, StatusChangesReachTheListenerByStatus) {
   // Only the accepted status 1 with an argument of 0 or more completes.
   EXPECT_EQ(g_completions, std::vector<int>{4});
   EXPECT_FALSE(store.setStatusFeature("missing", 1, 0, 0));
-  EXPECT_EQ(debug.back(), "[InAppPurchase] Not set status feature missing, because not exist");
+  EXPECT_EQ(debug.back(), "(WW) [InAppPurchase] Not set status feature missing, because not exist");
 }
 
 TEST_F(InAppPurchaseTest, WithoutAListenerTheStatusIsStoredAndTheDummyStillSucceeds) {
@@ -92,7 +92,7 @@ TEST_F(InAppPurchaseTest, WithoutAListenerTheStatusIsStoredAndTheDummyStillSucce
   store.addFeature("f");
   EXPECT_FALSE(store.setStatusFeature("f", 2, 0, 0));
   EXPECT_EQ(store.getFeature("f")->status, 2);
-  EXPECT_EQ(debug.back(), "[InAppPurchase] setStatusFeature, ERROR: m_callback == NULL");
+  EXPECT_EQ(debug.back(), "(EE) [InAppPurchase] setStatusFeature, ERROR: m_callback == NULL");
   EXPECT_TRUE(store.buyFeature("f"));
   EXPECT_EQ(store.getFeature("f")->status, 1);
   EXPECT_TRUE(store.buyFeatureWithMultiplier("unknown", 3));
@@ -119,7 +119,7 @@ TEST_F(InAppPurchaseTest, ModifyCopiesEverythingButTheStatusValue) {
   EXPECT_EQ(f->displayText, L"Pack");
   EXPECT_EQ(f->statusValue, 7);
   EXPECT_FALSE(store.modifyFeature("g", &source));
-  EXPECT_EQ(debug.back(), "[InAppPurchase] Not modified feature g, because not exist");
+  EXPECT_EQ(debug.back(), "(WW) [InAppPurchase] Not modified feature g, because not exist");
 }
 
 TEST_F(InAppPurchaseTest, TheDummyLogsItsLifeAndItsCalls) {
@@ -132,11 +132,11 @@ TEST_F(InAppPurchaseTest, TheDummyLogsItsLifeAndItsCalls) {
     delete Engine::cInAppPurchase::getInstance();
   }
   EXPECT_EQ(debug, (std::vector<std::string>{
-                       "(cDummyInAppPurchase::cDummyInAppPurchase) Instance of type "
+                       "(II) (cDummyInAppPurchase::cDummyInAppPurchase) Instance of type "
                        "'cDummyInAppPurchase' was created.",
-                       "(cDummyInAppPurchase::requestProductData)",
-                       "(cDummyInAppPurchase::restoreTransactions)",
-                       "(cDummyInAppPurchase::~cDummyInAppPurchase) Instance of type "
+                       "(II) (cDummyInAppPurchase::requestProductData)",
+                       "(II) (cDummyInAppPurchase::restoreTransactions)",
+                       "(II) (cDummyInAppPurchase::~cDummyInAppPurchase) Instance of type "
                        "'cDummyInAppPurchase' was removed."}));
 }
 

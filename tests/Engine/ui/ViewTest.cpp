@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Engine/EngineErrors.h"
-#include "Engine/ViewPasses.h"
 #include "Engine/cXML.h"
 #include "Engine/iTime.h"
+#include "logic/ViewPasses.h"
 #include "ui/ViewRegistry.h"
 #include "ui/cControl.h"
 #include "ui/cScavenger.h"

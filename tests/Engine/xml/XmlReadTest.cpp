@@ -378,7 +378,7 @@ TEST(XmlRead, BrokenInputKeepsWhatCameBeforeTheErrorAndReportsIt) {
   setDebugSink([&](const std::string& line) { log.push_back(line); });
   cXML missing{std::string("no_such_file.xml")};
   setDebugSink({});
-  EXPECT_EQ(log, std::vector<std::string>{"Cannot open file. Filename: no_such_file.xml"});
+  EXPECT_EQ(log, std::vector<std::string>{"(EE) Cannot open file. Filename: no_such_file.xml"});
 }
 
 TEST(XmlRead, ErrorTextOnlySetByTheFailingLoad) {

@@ -182,15 +182,15 @@ TEST(XmlWrite, DumpLines) {
   auto doc = parse("<m k='v'><c a='1'/></m>");
   doc->dump();
   setDebugSink({});
-  const std::vector<std::string> expected = {"Total tags=1  attributes=1",
-                                             "<?xml version='1.0' encoding='utf-8'?><root",
-                                             "k='v'",
-                                             ">",
-                                             "<c ",
-                                             "a='1'",
-                                             ">",
-                                             "</c>",
-                                             "</root>",
-                                             "- End of xml dump -------------"};
+  const std::vector<std::string> expected = {"(II) Total tags=1  attributes=1",
+                                             "(II) <?xml version='1.0' encoding='utf-8'?><root",
+                                             "(II) k='v'",
+                                             "(II) >",
+                                             "(II) <c ",
+                                             "(II) a='1'",
+                                             "(II) >",
+                                             "(II) </c>",
+                                             "(II) </root>",
+                                             "(II) - End of xml dump -------------"};
   EXPECT_EQ(lines, expected);
 }

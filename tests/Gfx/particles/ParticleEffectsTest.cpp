@@ -312,8 +312,8 @@ TEST_F(ParticleDeviceTest, IndexBufferPatternAndFailure) {
   // The adapter's own buffer is built with the same call; check a fresh one.
   ASSERT_EQ(device.createIndexBuffer(&ib, 12), 0);
   delete ib;
-  EXPECT_THROW(gfxParticleDevice(m_device.get(), 0), pf::particles::DeviceError);
-  EXPECT_THROW(gfxParticleDevice(m_device.get(), 20000), pf::particles::DeviceError);
+  EXPECT_THROW(gfxParticleDevice(m_device.get(), 0), Engine::cError);
+  EXPECT_THROW(gfxParticleDevice(m_device.get(), 20000), Engine::cError);
   const auto& calls = m_device->calls();
   (void)calls;
 }

@@ -317,9 +317,9 @@ void cProfile::readProps(iXML& root) {
 }
 
 void cProfile::dumpValues() {
-  debugPrintString("Profile: ----------");
+  debugPrintString("(II) Profile: ----------");
   debugPrintString(renderProps().c_str());
-  debugPrintString("----------");
+  debugPrintString("(II) ----------");
 }
 
 }  // namespace Engine

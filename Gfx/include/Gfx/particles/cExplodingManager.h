@@ -48,10 +48,10 @@ class cExplodingManager : public Engine::cSingleton<cExplodingManager> {
   using AtlasLoaderFactory = std::function<pf::particles::iAtlasLoader*(gfxParticleDevice&)>;
   static void setAtlasLoaderFactory(AtlasLoaderFactory factory);
 
-  // Throws pf::particles::Error when the kit refuses the interface version,
-  // pf::particles::DeviceError when the adapter or the kit's vertex buffer
-  // cannot be made, and the engine error "Object already exist." while another
-  // manager exists. Draws on the batch renderer's device.
+  // Throws an engine error when the kit refuses the interface version, when
+  // the adapter or the kit's vertex buffer cannot be made (the kit's text),
+  // and "Object already exist." while another manager exists. Draws on the
+  // batch renderer's device.
   cExplodingManager();
   virtual ~cExplodingManager();
   cExplodingManager(const cExplodingManager&) = delete;

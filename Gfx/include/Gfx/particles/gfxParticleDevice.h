@@ -66,9 +66,9 @@ class gfxParticleTexture : public pf::particles::iTexture {
 
 class gfxParticleDevice : public pf::particles::iDevice {
  public:
-  // Builds the shared index buffer for `quadCapacity` quads; throws
-  // pf::particles::DeviceError "Can't create quad index buffer" when the
-  // device cannot make it.
+  // Builds the shared index buffer for `quadCapacity` quads; throws the
+  // engine error "Can't create quad index buffer" when the device cannot
+  // make it.
   gfxParticleDevice(pf::gfx::Device* device, int quadCapacity);
   ~gfxParticleDevice() override;
 
