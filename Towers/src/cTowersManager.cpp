@@ -896,7 +896,8 @@ void cTowersManager::rebuildSectorTable() {
   std::vector<std::uint32_t> fill(m_sectorCellStart.begin(), m_sectorCellStart.end() - 1);
   m_sectorCellItems.resize(m_sectorTable.size());
   for (std::size_t i = 0; i < m_sectorTable.size(); ++i)
-    m_sectorCellItems[fill[cellOf(m_sectorTable[i].position)]++] = std::uint32_t(i);
+    m_sectorCellItems[fill[cellOf(m_sectorTable[i].position)]++] = {
+        m_sectorTable[i].position, m_sectorTable[i].radius, std::uint32_t(i)};
   m_sectorGridUsable = true;
 }
 
@@ -966,8 +967,7 @@ cTowerBase* cTowersManager::findTowerInSector(const Engine::cVector2& position, 
       const std::size_t row = std::size_t(y) * std::size_t(m_sectorGridW);
       const std::uint32_t end = m_sectorCellStart[row + std::size_t(x1) + 1];
       for (std::uint32_t k = m_sectorCellStart[row + std::size_t(x0)]; k < end; ++k) {
-        const std::uint32_t i = m_sectorCellItems[k];
-        const sSectorEntry& entry = m_sectorTable[i];
+        const sSectorItem& entry = m_sectorCellItems[k];
         const Engine::cVector2 d = entry.position - position;
         float length = 0.0f;
         if (!withinReach(d, entry.radius, bound, length)) continue;
@@ -976,7 +976,7 @@ cTowerBase* cTowersManager::findTowerInSector(const Engine::cVector2& position, 
           if (ux * dx + uy * dy < cosLimit * std::sqrt(dx * dx + dy * dy)) continue;
         }
         if (withinSector(d, angle, halfSectorDeg))
-          m_sectorCandidates.push_back({i, d.x * d.x + d.y * d.y, length});
+          m_sectorCandidates.push_back({entry.index, d.x * d.x + d.y * d.y, length});
       }
     }
     std::sort(

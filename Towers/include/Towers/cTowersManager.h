@@ -162,13 +162,18 @@ class cTowersManager : public iSerializable, public Engine::cSingleton<cTowersMa
   };
   std::vector<sSectorEntry> m_sectorTable;
   bool m_sectorTableValid = false;
-  // The same entries filed by square cells over the towers' bounds (indices
-  // into the table, each cell's run in list order), so that a search reads
+  // The same entries filed by square cells over the towers' bounds (each
+  // cell's run in list order), so that a search reads
   // only the cells its reach covers. Unusable when a place or size is not
   // finite: the search then reads the whole table.
   static constexpr float kSectorCell = 64.0f;
   std::vector<std::uint32_t> m_sectorCellStart;
-  std::vector<std::uint32_t> m_sectorCellItems;
+  struct sSectorItem {
+    Engine::cVector2 position;
+    float radius;
+    std::uint32_t index;  // in the table
+  };
+  std::vector<sSectorItem> m_sectorCellItems;
   float m_sectorGridX = 0.0f, m_sectorGridY = 0.0f;
   int m_sectorGridW = 0, m_sectorGridH = 0;
   float m_sectorMaxRadius = 0.0f;
