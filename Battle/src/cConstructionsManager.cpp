@@ -145,15 +145,23 @@ void cConstructionsManager::update(float dt) {
     construction->update(dt);
     if (construction->isDestroyed()) discard(construction);
   }
+  // The empty chains go, and their entries in the index with them (one walk
+  // of the index for all of them).
+  std::vector<const cHedgehogPushChain*> gone;
   for (auto it = m_chains.begin(); it != m_chains.end();) {
     if ((*it)->empty()) {
-      const cHedgehogPushChain* gone = *it;
-      std::erase_if(m_chainOf, [gone](const auto& entry) { return entry.second == gone; });
-      delete *it;
+      gone.push_back(*it);
       it = m_chains.erase(it);
     } else {
       ++it;
     }
+  }
+  if (!gone.empty()) {
+    std::sort(gone.begin(), gone.end());
+    std::erase_if(m_chainOf, [&gone](const auto& entry) {
+      return std::binary_search(gone.begin(), gone.end(), entry.second);
+    });
+    for (const cHedgehogPushChain* chain : gone) delete chain;
   }
   if (m_pushingSound && m_pushedCount == 0) stopPushingSound();
 }
@@ -290,16 +298,18 @@ bool cConstructionsManager::processContacts(iCollisionObject* object,
     wire->destroy();
     removeConstruction(wire);
   }
-  // The contact and the heading are the cheap tests and rule out nearly
-  // every chain, so they come before the bridge levels.
+  // The heading, the contact and then the bridge levels: the heading rules
+  // out half the chains from their places alone, the contact nearly all the
+  // rest.
   const float radius = object->getRadius();
   for (cHedgehogPushChain* chain : m_chains) {
-    if (chain == own || chain->empty()) continue;
+    const Engine::cVector2* back = chain->backPosition();
+    if (chain == own || !back) continue;
+    const Engine::cVector2 d = *back - *position;
+    if (!(direction.x * d.x + direction.y * d.y > 0.0f)) continue;
     iCollisionObject* e = chain->back();
     const float reach = radius + e->getRadius();
-    const Engine::cVector2 d = *e->getPosition() - *position;
-    if (!(reach * reach > d.x * d.x + d.y * d.y && direction.x * d.x + direction.y * d.y > 0.0f))
-      continue;
+    if (!(reach * reach > d.x * d.x + d.y * d.y)) continue;
     if (object->isUnderBridge() != e->isUnderBridge() &&
         !(nearBridgeEnd(object) && nearBridgeEnd(e)))
       continue;

@@ -23,6 +23,7 @@ cHedgehog* asHedgehog(iCollisionObject* object) {
 
 cHedgehogPushChain::cHedgehogPushChain(iCollisionObject* object) {
   if (object) m_objects.push_back(object);
+  noteBack();
   recompute();
 }
 
@@ -31,7 +32,15 @@ cHedgehogPushChain::cHedgehogPushChain(cHedgehogPushChain& rear, cHedgehogPushCh
   m_objects.insert(m_objects.end(), rear.m_objects.begin(), rear.m_objects.end());
   front.m_objects.clear();
   rear.m_objects.clear();
+  noteBack();
+  front.noteBack();
+  rear.noteBack();
   recompute();
+}
+
+void cHedgehogPushChain::noteBack() {
+  m_back = m_objects.empty() ? nullptr : m_objects.back();
+  m_backPosition = m_back ? m_back->getPosition() : nullptr;
 }
 
 bool cHedgehogPushChain::contains(iCollisionObject* object) const {
@@ -114,5 +123,6 @@ void cHedgehogPushChain::remove(iCollisionObject* object) {
       delete single;
   }
   m_objects.erase(it, m_objects.end());
+  noteBack();
   recompute();
 }

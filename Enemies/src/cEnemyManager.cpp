@@ -237,11 +237,16 @@ bool cEnemyManager::contains(const cEnemyBase* unit) const {
 
 namespace {
 
+// Whether a unit `remaining` samples from the exit would beat the best so far.
+bool beatsBest(cEnemyBase* unit, std::uint32_t remaining, std::uint32_t best, cEnemyBase* result) {
+  return remaining < best ||
+         (remaining == best && result && unit->getTargetId() < result->getTargetId());
+}
+
 // Keeps the unit with the least path left, the first created on ties.
 void keepNearestToExit(cEnemyBase* unit, std::uint32_t& best, cEnemyBase*& result) {
   const std::uint32_t remaining = unit->getRemainingPath();
-  if (remaining < best ||
-      (remaining == best && result && unit->getTargetId() < result->getTargetId())) {
+  if (beatsBest(unit, remaining, best, result)) {
     best = remaining;
     result = unit;
   }
@@ -256,16 +261,27 @@ cEnemyBase* cEnemyManager::findTarget(const Engine::cVector2& position, const fl
   // (target ids grow in creation order, which is the list's order).
   std::uint32_t best = kNoBest;
   cEnemyBase* result = nullptr;
-  forUnitsNear(position, range, kind, [&](cEnemyBase* unit) {
-    if (kind != cEnemyBase::kAnyKind && unit->getKind() != kind) return;
-    if (!unit->isTargetable()) return;
-    if (towerNode && towerNode->getHitCoefficient(level, unit->getUnitId()) <= 0.0f) return;
-    if (std::find(excluded.begin(), excluded.end(), unit) != excluded.end()) return;
-    const float d = (unit->getPosition() - position).getLength();
-    if (!(d < unit->getRadius() + range)) return;
-    if (!(unit->getRadius() + d >= minRange)) return;
-    keepNearestToExit(unit, best, result);
-  });
+  forUnitsNear(
+      position, range, kind,
+      [&](cEnemyBase* unit) {
+        // The winner is the least (remaining path, id) whatever the order the
+        // units come in, so a unit that cannot beat the best so far is passed
+        // by before the dearer tests.
+        if (!beatsBest(unit, unit->getRemainingPath(), best, result)) return;
+        if (kind != cEnemyBase::kAnyKind && unit->getKind() != kind) return;
+        if (!unit->isTargetable()) return;
+        if (towerNode && towerNode->getHitCoefficient(level, unit->getUnitId()) <= 0.0f) return;
+        if (std::find(excluded.begin(), excluded.end(), unit) != excluded.end()) return;
+        const float d = (unit->getPosition() - position).getLength();
+        if (!(d < unit->getRadius() + range)) return;
+        if (!(unit->getRadius() + d >= minRange)) return;
+        keepNearestToExit(unit, best, result);
+      },
+      [&](const sGridEntry& entry) {
+        // The cell's later units come after this one: none of them can win.
+        return !(entry.remaining < best ||
+                 (entry.remaining == best && result && entry.targetId < result->getTargetId()));
+      });
   return result;
 }
 
@@ -281,15 +297,22 @@ cEnemyBase* cEnemyManager::findUnitNearestToExit(const Engine::cVector2& positio
                                                  const bool& otherKinds) {
   std::uint32_t best = kNoBest;
   cEnemyBase* result = nullptr;
-  forUnitsNear(position, range, cEnemyBase::kAnyKind, [&](cEnemyBase* unit) {
-    const int unitKind = unit->getKind();
-    const bool kindFits = kind == cEnemyBase::kAnyKind || (!otherKinds && unitKind == kind) ||
-                          (otherKinds && unitKind != kind);
-    if (!kindFits || !unit->isTargetable()) return;
-    const float d = (unit->getPosition() - position).getLength();
-    if (!(d < unit->getRadius() + range)) return;
-    keepNearestToExit(unit, best, result);
-  });
+  forUnitsNear(
+      position, range, cEnemyBase::kAnyKind,
+      [&](cEnemyBase* unit) {
+        if (!beatsBest(unit, unit->getRemainingPath(), best, result)) return;
+        const int unitKind = unit->getKind();
+        const bool kindFits = kind == cEnemyBase::kAnyKind || (!otherKinds && unitKind == kind) ||
+                              (otherKinds && unitKind != kind);
+        if (!kindFits || !unit->isTargetable()) return;
+        const float d = (unit->getPosition() - position).getLength();
+        if (!(d < unit->getRadius() + range)) return;
+        keepNearestToExit(unit, best, result);
+      },
+      [&](const sGridEntry& entry) {
+        return !(entry.remaining < best ||
+                 (entry.remaining == best && result && entry.targetId < result->getTargetId()));
+      });
   return result;
 }
 
@@ -331,8 +354,13 @@ void cEnemyManager::rebuildGrid() {
     const int cx = std::clamp(int((p.x - m_gridX) / kGridCell), 0, m_gridW - 1);
     const int cy = std::clamp(int((p.y - m_gridY) / kGridCell), 0, m_gridH - 1);
     m_grid[std::size_t(cy) * std::size_t(m_gridW) + std::size_t(cx)].push_back(
-        {p.x, p.y, unit->getKind(), unit});
+        {p.x, p.y, unit->getKind(), unit->getRemainingPath(), unit->getTargetId(), unit});
   }
+  const auto nearerExit = [](const sGridEntry& a, const sGridEntry& b) {
+    return a.remaining != b.remaining ? a.remaining < b.remaining : a.targetId < b.targetId;
+  };
+  for (std::size_t i = 0; i < cells; ++i)
+    if (m_grid[i].size() > 1) std::sort(m_grid[i].begin(), m_grid[i].end(), nearerExit);
 }
 
 bool cEnemyManager::gridServes(const Engine::cVector2& p, float reach) const {
@@ -341,8 +369,9 @@ bool cEnemyManager::gridServes(const Engine::cVector2& p, float reach) const {
          std::isfinite(p.y);
 }
 
-template <class Visit>
-void cEnemyManager::forUnitsNear(const Engine::cVector2& p, float reach, int kind, Visit visit) {
+template <class Visit, class Cutoff>
+void cEnemyManager::forUnitsNear(const Engine::cVector2& p, float reach, int kind, Visit visit,
+                                 Cutoff cutoff) {
   if (!gridServes(p, reach)) {
     for (cEnemyBase* unit : m_units) visit(unit);
     return;
@@ -361,6 +390,7 @@ void cEnemyManager::forUnitsNear(const Engine::cVector2& p, float reach, int kin
     for (int x = x0; x <= x1; ++x)
       for (const sGridEntry& entry :
            m_grid[std::size_t(y) * std::size_t(m_gridW) + std::size_t(x)]) {
+        if (cutoff(entry)) break;
         if (kind != cEnemyBase::kAnyKind && entry.kind != kind) continue;
         const float dx = entry.x - p.x, dy = entry.y - p.y;
         if (dx * dx + dy * dy <= r2) visit(entry.unit);

@@ -832,33 +832,181 @@ void cTowersManager::removeTowersOnPlaces(const std::vector<Engine::cVector2>& p
 
 // Queries ----------------------------------------------------------------------
 
-cTowerBase* cTowersManager::findTowerInSector(const Engine::cVector2& position, float range,
-                                              float angle, float halfSectorDeg) {
-  if (!m_sectorTableValid) {
-    m_sectorTable.clear();
-    for (cTowerBase* tower : m_towers)
-      m_sectorTable.push_back({tower->getPosition(), tower->getRadius(), tower});
-    m_sectorTableValid = true;
+namespace {
+
+// The bearing test of the sector search: the cannon's angle less the
+// bearing, wrapped by a whole turn, within the half sector. A half sector of
+// a whole turn or more holds every bearing: the wrapped difference is always
+// less than a turn.
+bool withinSector(const Engine::cVector2& d, float angle, float halfSectorDeg) {
+  if (halfSectorDeg * 0.017453292f >= 360.0f * 0.017453292f) return true;
+  const float diff = std::fmod(angle - std::atan2(d.y, d.x), 360.0f * 0.017453292f);
+  return !(std::fabs(diff) > halfSectorDeg * 0.017453292f);
+}
+
+// The distance test of the sector search: within the reach of a tower
+// `radius` wide when the search reaches `r`; the length when it is.
+bool withinReach(const Engine::cVector2& d, float radius, float r, float& length) {
+  const float reach = radius + r;
+  if (!(reach > 0.0f)) return false;
+  // The squared test skips the root only where the distance is plainly out
+  // of reach (a nearer miss, and any number that is not finite, goes
+  // through the exact test).
+  if (d.x * d.x + d.y * d.y > reach * reach * 1.001f) return false;
+  length = d.getLength();
+  return reach > length;
+}
+
+int sectorCell(float offset, float cell, int cells) {
+  const float index = std::floor(offset / cell);
+  if (!(index > 0.0f)) return 0;
+  return index >= float(cells - 1) ? cells - 1 : int(index);
+}
+
+}  // namespace
+
+void cTowersManager::rebuildSectorTable() {
+  m_sectorTable.clear();
+  for (cTowerBase* tower : m_towers)
+    m_sectorTable.push_back({tower->getPosition(), tower->getRadius(), tower});
+  m_sectorTableValid = true;
+  m_sectorGridUsable = false;
+  m_sectorMaxRadius = 0.0f;
+  if (m_sectorTable.empty()) return;
+  float minX = m_sectorTable.front().position.x, maxX = minX;
+  float minY = m_sectorTable.front().position.y, maxY = minY;
+  for (const sSectorEntry& entry : m_sectorTable) {
+    const Engine::cVector2& p = entry.position;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(entry.radius)) return;
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+    m_sectorMaxRadius = std::max(m_sectorMaxRadius, entry.radius);
   }
+  m_sectorGridX = minX;
+  m_sectorGridY = minY;
+  m_sectorGridW = sectorCell(maxX - minX, kSectorCell, kSectorMaxSide) + 1;
+  m_sectorGridH = sectorCell(maxY - minY, kSectorCell, kSectorMaxSide) + 1;
+  const std::size_t cells = std::size_t(m_sectorGridW) * std::size_t(m_sectorGridH);
+  const auto cellOf = [&](const Engine::cVector2& p) {
+    return std::size_t(sectorCell(p.y - m_sectorGridY, kSectorCell, m_sectorGridH)) *
+               std::size_t(m_sectorGridW) +
+           std::size_t(sectorCell(p.x - m_sectorGridX, kSectorCell, m_sectorGridW));
+  };
+  m_sectorCellStart.assign(cells + 1, 0);
+  for (const sSectorEntry& entry : m_sectorTable) ++m_sectorCellStart[cellOf(entry.position) + 1];
+  for (std::size_t i = 0; i < cells; ++i) m_sectorCellStart[i + 1] += m_sectorCellStart[i];
+  std::vector<std::uint32_t> fill(m_sectorCellStart.begin(), m_sectorCellStart.end() - 1);
+  m_sectorCellItems.resize(m_sectorTable.size());
+  for (std::size_t i = 0; i < m_sectorTable.size(); ++i)
+    m_sectorCellItems[fill[cellOf(m_sectorTable[i].position)]++] = {
+        m_sectorTable[i].position, m_sectorTable[i].radius, std::uint32_t(i)};
+  m_sectorGridUsable = true;
+}
+
+cTowerBase* cTowersManager::scanSectorTable(const Engine::cVector2& position, float range,
+                                            float angle, float halfSectorDeg) const {
   cTowerBase* result = nullptr;
   float r = range;
-  // The distance rules out most towers, so it comes before the bearing; a
-  // tower is taken only when it passes both. The squared test skips the root
-  // only where the distance is plainly out of reach (a nearer miss, and any
-  // number that is not finite, goes through the exact test).
   for (const sSectorEntry& entry : m_sectorTable) {
     const Engine::cVector2 d = entry.position - position;
-    const float reach = entry.radius + r;
-    if (!(reach > 0.0f)) continue;
-    if (d.x * d.x + d.y * d.y > reach * reach * 1.001f) continue;
-    const float length = d.getLength();
-    if (!(reach > length)) continue;
-    const float diff = std::fmod(angle - std::atan2(d.y, d.x), 360.0f * 0.017453292f);
-    if (std::fabs(diff) > halfSectorDeg * 0.017453292f) continue;
+    float length = 0.0f;
+    if (!withinReach(d, entry.radius, r, length) || !withinSector(d, angle, halfSectorDeg))
+      continue;
     result = entry.tower;
     r = length;
   }
   return result;
+}
+
+cTowerBase* cTowersManager::findTowerInSector(const Engine::cVector2& position, float range,
+                                              float angle, float halfSectorDeg) {
+  // In list order, a tower is taken when it lies within the reach and the
+  // sector; the reach then becomes its distance, so the answer depends on
+  // the order, and a wide tower at the rim widens it. The cells give the
+  // towers in the sector within a bound, walked again in list order: any
+  // other tower fails while the reach stays within the bound. When an
+  // accepted tower lies beyond it, the search starts again with a wider one.
+  if (!m_sectorTableValid) rebuildSectorTable();
+  if (!m_sectorGridUsable || !std::isfinite(position.x) || !std::isfinite(position.y) ||
+      !std::isfinite(range) || !std::isfinite(angle) || !std::isfinite(halfSectorDeg))
+    return scanSectorTable(position, range, angle, halfSectorDeg);
+  // A cheap test of the bearing, in doubles, turns away what lies plainly
+  // outside the sector (by more than the float errors of the exact test).
+  const double half = double(halfSectorDeg * 0.017453292f);
+  const double margin = 1e-4 + 1e-6 * std::fabs(double(angle));
+  const bool coneTest = half + margin < 3.0;
+  const double ux = coneTest ? std::cos(double(angle)) : 0.0;
+  const double uy = coneTest ? std::sin(double(angle)) : 0.0;
+  const double cosLimit = coneTest ? std::cos(half + margin) : -2.0;
+  // The box around the sector's part of a disk (the whole disk for a wide
+  // sector) as parts of its radius; a little larger for the float errors.
+  double boxLeft = -1.0, boxRight = 1.0, boxBottom = -1.0, boxTop = 1.0;
+  if (coneTest && half + margin < 1.5) {
+    const double spread = half + margin, cosSpread = std::cos(spread);
+    const double sinSpread = std::sin(spread);
+    // The sector's corners on the rim, and the rim's extremes the sector holds.
+    const double cx[2] = {ux * cosSpread + uy * sinSpread, ux * cosSpread - uy * sinSpread};
+    const double cy[2] = {uy * cosSpread - ux * sinSpread, uy * cosSpread + ux * sinSpread};
+    if (-ux < cosSpread) boxLeft = std::min({0.0, cx[0], cx[1]});
+    if (ux < cosSpread) boxRight = std::max({0.0, cx[0], cx[1]});
+    if (-uy < cosSpread) boxBottom = std::min({0.0, cy[0], cy[1]});
+    if (uy < cosSpread) boxTop = std::max({0.0, cy[0], cy[1]});
+  }
+  float bound = range + m_sectorMaxRadius;
+  for (int attempt = 0; attempt < 3; ++attempt, bound += 2.0f * m_sectorMaxRadius) {
+    const float outer = bound + m_sectorMaxRadius;
+    if (!(outer > 0.0f)) return nullptr;
+    const float pad = 1.0f + 1e-5f * (std::fabs(position.x) + std::fabs(position.y) + outer);
+    const float left = float(boxLeft * outer), right = float(boxRight * outer);
+    const float bottom = float(boxBottom * outer), top = float(boxTop * outer);
+    const int x0 = sectorCell(position.x + left - pad - m_sectorGridX, kSectorCell, m_sectorGridW);
+    const int x1 = sectorCell(position.x + right + pad - m_sectorGridX, kSectorCell, m_sectorGridW);
+    const int y0 =
+        sectorCell(position.y + bottom - pad - m_sectorGridY, kSectorCell, m_sectorGridH);
+    const int y1 = sectorCell(position.y + top + pad - m_sectorGridY, kSectorCell, m_sectorGridH);
+    m_sectorCandidates.clear();
+    for (int y = y0; y <= y1; ++y) {
+      const std::size_t row = std::size_t(y) * std::size_t(m_sectorGridW);
+      const std::uint32_t end = m_sectorCellStart[row + std::size_t(x1) + 1];
+      for (std::uint32_t k = m_sectorCellStart[row + std::size_t(x0)]; k < end; ++k) {
+        const sSectorItem& entry = m_sectorCellItems[k];
+        const Engine::cVector2 d = entry.position - position;
+        float length = 0.0f;
+        if (!withinReach(d, entry.radius, bound, length)) continue;
+        if (coneTest) {
+          const double dx = d.x, dy = d.y;
+          if (ux * dx + uy * dy < cosLimit * std::sqrt(dx * dx + dy * dy)) continue;
+        }
+        if (withinSector(d, angle, halfSectorDeg))
+          m_sectorCandidates.push_back({entry.index, d.x * d.x + d.y * d.y, length});
+      }
+    }
+    std::sort(
+        m_sectorCandidates.begin(), m_sectorCandidates.end(),
+        [](const sSectorCandidate& a, const sSectorCandidate& b) { return a.index < b.index; });
+    cTowerBase* result = nullptr;
+    float r = range;
+    bool within = true;
+    // The distance test again with the reach of the moment, on the square and
+    // the length found above.
+    for (const sSectorCandidate& candidate : m_sectorCandidates) {
+      const sSectorEntry& entry = m_sectorTable[candidate.index];
+      const float reach = entry.radius + r;
+      if (!(reach > 0.0f) || candidate.square > reach * reach * 1.001f ||
+          !(reach > candidate.length))
+        continue;
+      result = entry.tower;
+      r = candidate.length;
+      if (!(r <= bound)) {
+        within = false;
+        break;
+      }
+    }
+    if (within) return result;
+  }
+  return scanSectorTable(position, range, angle, halfSectorDeg);
 }
 
 void cTowersManager::playTowerAimEffect(cTowerBase* tower) {

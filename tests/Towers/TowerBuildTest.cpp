@@ -1,5 +1,9 @@
 // Building towers from the bar: where a tower may stand, what it costs, and
 // the credit decided by the not-enough-money dialog.
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "TowersFixture.h"
 
 namespace towerstest {
@@ -238,6 +242,70 @@ TEST_F(TowerQueryTest, SectorSearchSeesTheTowersAsTheyAreNow) {
   m_towers->sellTower();
   ASSERT_EQ(m_towers->getTowers().size(), 1u);
   EXPECT_EQ(find(), far);
+}
+
+// With towers in a shuffled order, the search answers as the plain walk of
+// the list in its order does: the reach becomes each accepted tower's
+// distance (and a tower whose rim the reach touches widens it), for
+// sectors narrow, wide and whole, reaches short, long and below nothing,
+// angles of several turns and points off the field or on a tower.
+TEST_F(TowerQueryTest, SectorSearchAnswersAsTheListWalk) {
+  m_state->setMoney(1000000);
+  for (int i = 0; i < 500; i += 3) {
+    const int k = (i * 137) % 500;
+    build(i % 2, cell(1 + k % 25, k / 25));
+  }
+  ASSERT_GT(m_towers->getTowers().size(), 150u);
+  const auto walk = [&](Engine::cVector2 from, float range, float angle,
+                        float half) -> cTowerBase* {
+    cTowerBase* result = nullptr;
+    float r = range;
+    for (cTowerBase* tower : m_towers->getTowers()) {
+      const Engine::cVector2 d = tower->getPosition() - from;
+      const float length = d.getLength();
+      if (!(tower->getRadius() + r > length)) continue;
+      const float diff = std::fmod(angle - std::atan2(d.y, d.x), 360.0f * 0.017453292f);
+      if (std::fabs(diff) > half * 0.017453292f) continue;
+      result = tower;
+      r = length;
+    }
+    return result;
+  };
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> x(-100.0f, 1124.0f), y(-100.0f, 868.0f);
+  std::uniform_real_distribution<float> turn(-20.0f, 20.0f);
+  const float ranges[] = {-20.0f, 0.0f, 14.0f, 40.0f, 150.0f, 260.0f, 2000.0f};
+  const float halves[] = {0.0f, 15.0f, 30.0f, 60.0f, 179.0f, 360.0f, 720.0f};
+  const std::vector<cTowerBase*> towers(m_towers->getTowers().begin(), m_towers->getTowers().end());
+  int found = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const Engine::cVector2 from = i % 10 == 0
+                                      ? towers[std::size_t(i) % towers.size()]->getPosition()
+                                      : Engine::cVector2(x(random), y(random));
+    const float range = ranges[i % 7], half = halves[(i / 7) % 7], angle = turn(random);
+    cTowerBase* expected = walk(from, range, angle, half);
+    found += expected != nullptr;
+    ASSERT_EQ(m_towers->findTowerInSector(from, range, angle, half), expected)
+        << "from " << from.x << "," << from.y << " range " << range << " angle " << angle
+        << " half " << half;
+  }
+  EXPECT_GT(found, 1000);
+}
+
+// A tower whose rim the reach touches widens the reach to its distance; a
+// column of such towers, each a little farther, leads the reach well past
+// the first one, and the farthest reached is the answer.
+TEST_F(TowerQueryTest, SectorSearchFollowsTheReachFromRimToRim) {
+  m_state->setMoney(1000000);
+  std::vector<cTowerBase*> column;
+  for (int r = 0; r < 7; ++r) column.push_back(build(0, cell(20, r)));
+  ASSERT_FLOAT_EQ(column[0]->getRadius(), 15.0f);
+  // 400 to the side of the first: 400, 402, 407.9, 417.6, 430.8, 447.2, 466.5
+  // away; each rim reaches the next but for the sixth.
+  const Engine::cVector2 from = cell(20, 0) - Engine::cVector2(400, 0);
+  EXPECT_EQ(m_towers->findTowerInSector(from, 390.0f, 0.0f, 360.0f), column[4]);
+  EXPECT_EQ(m_towers->findTowerInSector(from, 390.0f, 0.3f, 30.0f), column[4]);
+  EXPECT_EQ(m_towers->findTowerInSector(from, 384.0f, 0.0f, 360.0f), nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <deque>
 
 class iCollisionObject;
+namespace Engine {
+class cVector2;
+}
 
 class cHedgehogPushChain {
  public:
@@ -31,9 +34,16 @@ class cHedgehogPushChain {
 
   bool empty() const { return m_objects.empty(); }
   iCollisionObject* front() const { return m_objects.empty() ? nullptr : m_objects.front(); }
-  iCollisionObject* back() const { return m_objects.empty() ? nullptr : m_objects.back(); }
+  iCollisionObject* back() const { return m_back; }
+  // Where the rearmost object stands (its own, live, place); null when empty.
+  const Engine::cVector2* backPosition() const { return m_backPosition; }
   const std::deque<iCollisionObject*>& getObjects() const { return m_objects; }
 
  private:
   std::deque<iCollisionObject*> m_objects;  // front: foremost in the direction of travel
+  // The rearmost object and its place, kept with every change of the column:
+  // the heads of all columns look for it each step.
+  iCollisionObject* m_back = nullptr;
+  const Engine::cVector2* m_backPosition = nullptr;
+  void noteBack();
 };

@@ -128,8 +128,15 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   // `reach` of p (all units with the reference scan), in no set order.
   // Visits every unit within reach (and maybe more); units of a kind other
   // than `kind` (unless it is cEnemyBase::kAnyKind) may be left out.
+  // Each cell's units come in order of (remaining path, target id) when the
+  // grid was made; once `cutoff(entry)` holds, the rest of the cell is left
+  // out (a search for the least of those stops at the first that cannot win).
+  template <class Visit, class Cutoff>
+  void forUnitsNear(const Engine::cVector2& p, float reach, int kind, Visit visit, Cutoff cutoff);
   template <class Visit>
-  void forUnitsNear(const Engine::cVector2& p, float reach, int kind, Visit visit);
+  void forUnitsNear(const Engine::cVector2& p, float reach, int kind, Visit visit) {
+    forUnitsNear(p, reach, kind, visit, [](const sGridEntry&) { return false; });
+  }
   void updateEngineSounds(const bool present[kEngineSoundSlots]);
 
   std::unique_ptr<cHealthBar> m_healthBar;
@@ -161,10 +168,12 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   struct sGridEntry {
     float x, y;
     int kind;
+    std::uint32_t remaining;  // samples to the end of its path
+    int targetId;
     cEnemyBase* unit;
   };
   std::vector<std::vector<sGridEntry>> m_grid;
-  std::vector<cEnemyBase*> m_offGrid;  // positions that are not numbers
+  std::vector<cEnemyBase*> m_offGrid;     // positions that are not numbers
   std::vector<cEnemyBase*> m_byTargetId;  // the list at the last rebuild: ids ascend
 };
 

@@ -162,6 +162,34 @@ class cTowersManager : public iSerializable, public Engine::cSingleton<cTowersMa
   };
   std::vector<sSectorEntry> m_sectorTable;
   bool m_sectorTableValid = false;
+  // The same entries filed by square cells over the towers' bounds (each
+  // cell's run in list order), so that a search reads
+  // only the cells its reach covers. Unusable when a place or size is not
+  // finite: the search then reads the whole table.
+  static constexpr float kSectorCell = 64.0f;
+  std::vector<std::uint32_t> m_sectorCellStart;
+  struct sSectorItem {
+    Engine::cVector2 position;
+    float radius;
+    std::uint32_t index;  // in the table
+  };
+  std::vector<sSectorItem> m_sectorCellItems;
+  float m_sectorGridX = 0.0f, m_sectorGridY = 0.0f;
+  int m_sectorGridW = 0, m_sectorGridH = 0;
+  float m_sectorMaxRadius = 0.0f;
+  bool m_sectorGridUsable = false;
+  static constexpr int kSectorMaxSide = 256;
+  // A tower found within the first reach: its place in the table, its
+  // squared distance and its distance.
+  struct sSectorCandidate {
+    std::uint32_t index;
+    float square;
+    float length;
+  };
+  std::vector<sSectorCandidate> m_sectorCandidates;
+  void rebuildSectorTable();
+  cTowerBase* scanSectorTable(const Engine::cVector2& position, float range, float angle,
+                              float halfSectorDeg) const;
   // Towers by target id (living before dead), for findTowerById: asked by
   // every bullet, interceptor and panel each step.
   mutable std::unordered_map<int, cTowerBase*> m_idIndex;
