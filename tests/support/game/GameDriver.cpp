@@ -17,15 +17,15 @@
 #include "Gfx/text/gfxFont.h"
 #include "Gui/panels/guiTiledImage.h"
 #include "Gui/widgets/guiButton.h"
-#include "Widgets/cGlowCheckBox.h"
 #include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
 #include "Platform/device/gfxDevice.h"
-#include "Progress/cGameState.h"
 #include "Platform/pfInput.h"
 #include "Platform/pfSystem.h"
 #include "Platform/pfWindow.h"
+#include "Progress/cGameState.h"
+#include "Widgets/cGlowCheckBox.h"
 #include "decode/PngDecoder.h"
 #include "font_gen/PngWriter.h"
 #include "input/cInput.h"
@@ -73,8 +73,11 @@ guiObject* findLiveWidget(const std::string& layout, const std::string& element)
   return nullptr;
 }
 
-void setBounds(WidgetInfo& info, gfxSprite* sprite, const Engine::cVector2& at) {
+// The sprite at `at`, moved to its anchor (a screen edge or the centre) the
+// way it is drawn and takes presses.
+void setBounds(WidgetInfo& info, gfxSprite* sprite, Engine::cVector2 at) {
   if (!sprite) return;
+  if (*sprite->getAnchor() != 0) sprite->applyAnchor(at);
   cRect bounds;
   sprite->getBounds(at, &bounds);
   info.x = float(bounds.left);
@@ -350,8 +353,9 @@ void GameDriver::releaseKey(std::uint8_t scanCode, unsigned virtualKey) {
   if (auto* input = dynamic_cast<Engine::cInput*>(Engine::iInput::getInstance()))
     input->keyboardDevice()->feedKey(scanCode, false);
   if (virtualKey)
-    pf::postMessage(m_engine->getWindow(), pf::MSG_KEYUP, virtualKey,
-                    pf::KEYDATA_RELEASE | pf::KEYDATA_REPEAT | pf::LParam(1u | std::uint32_t(scanCode) << 16));
+    pf::postMessage(
+        m_engine->getWindow(), pf::MSG_KEYUP, virtualKey,
+        pf::KEYDATA_RELEASE | pf::KEYDATA_REPEAT | pf::LParam(1u | std::uint32_t(scanCode) << 16));
 }
 
 void GameDriver::tapKey(std::uint8_t scanCode, unsigned virtualKey) {
@@ -465,7 +469,9 @@ bool GameDriver::clickButton(guiButton* button) {
   return true;
 }
 
-std::map<std::string, std::string> GameDriver::userFiles() const { return filesBelow(m_userFolder); }
+std::map<std::string, std::string> GameDriver::userFiles() const {
+  return filesBelow(m_userFolder);
+}
 
 std::map<std::string, std::string> GameDriver::filesBelow(const fs::path& folder) {
   std::map<std::string, std::string> files;
