@@ -205,6 +205,18 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   ASSERT_NE(upgrade, nullptr);
   EXPECT_EQ(upgrade->getState(), 1) << "selected: the upgrade buttons glow";
   shoot("4_upgrade_buttons");
+  // The same at the glow's brightest, where the button must still read as one.
+  const cGlow* glow = nullptr;
+  for (int position = 1; position <= cTowerInfo::kPositions && !glow; ++position)
+    for (int variant = 0; variant < cTowerInfo::kVariants && !glow; ++variant) {
+      cUpgradeButton* offered = game->getTowerInfo()->getUpgradeButton(position, variant);
+      if (offered && offered->isVisible() && offered->getPriceGlow() &&
+          offered->getPriceGlow()->isEnabled())
+        glow = offered->getPriceGlow();
+    }
+  ASSERT_NE(glow, nullptr) << "no glowing upgrade button";
+  ASSERT_TRUE(m_game->stepUntil([&] { return (glow->getFactorColor() >> 8 & 0xFF) >= 225; }, 600));
+  shoot("4_upgrade_peak");
   bool upgraded = false;
   for (int position = 1; position <= 5 && !upgraded; ++position)
     for (int variant = 0; variant <= 1 && !upgraded; ++variant)
