@@ -23,6 +23,9 @@ cStatistic::cStatistic() {
     Engine::iXML* backdrop = nullptr;
     if (layout->getChild("backdrop", backdrop) && backdrop)
       m_gui->addObject(new guiImage(kBackdropId, layout, "backdrop"));
+    Engine::iXML* livesBackdrop = nullptr;
+    if (layout->getChild("lives_backdrop", livesBackdrop) && livesBackdrop)
+      m_gui->addObject(new guiImage(kLivesBackdropId, layout, "lives_backdrop"));
     m_moneyText = new cAnimatedText(1, layout, "money");
     m_gui->addObject(m_moneyText);
     m_livesText = new cAnimatedText(2, layout, "lives");
@@ -64,6 +67,8 @@ void cStatistic::setShown(bool shown) {
   const cGameState* state = cGameState::getInstance();
   if (state && state->m_tournamentBattle) return;
   if (m_livesText) m_livesText->m_visible = shown;
+  if (guiObject* pocket = m_gui ? m_gui->getObject(kLivesBackdropId) : nullptr)
+    pocket->m_visible = shown;
 }
 
 void cStatistic::setWave(int current, int total) {

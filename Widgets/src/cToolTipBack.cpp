@@ -21,6 +21,9 @@ namespace {
 
 // More tiles than any screen can show: a width past this is a layout error.
 constexpr float kMaxTiles = 4096.0f;
+// Pixels kept between a balloon's end caps and the screen's edges, so that a
+// balloon pushed in from an edge still shows its rounded end.
+constexpr float kScreenMargin = 8.0f;
 
 template <typename T>
 void replaceIfPresent(std::unique_ptr<T>& slot, Engine::iXML* variant, const char* child) {
@@ -105,13 +108,14 @@ void cToolTipBack::placeAt(const Engine::cVector2& point, float width) {
     m_flags |= kRight;
     x -= m_bodyWidth - m_arrowDelta;
   }
-  // Kept on the screen with its end caps; a body wider than the screen keeps
-  // its left end in view.
+  // Kept on the screen with its end caps and a margin; a body wider than the
+  // screen keeps its left end in view.
   m_arrowShift = 0.0f;
   if (const Variant* variant = sizingVariant()) {
     const float leftCap = variant->left ? float(variant->left->getDisplayedWidth()) : 0.0f;
     const float rightCap = variant->right ? float(variant->right->getDisplayedWidth()) : 0.0f;
-    const float kept = std::max(leftCap, std::min(x, w - rightCap - m_bodyWidth));
+    const float kept =
+        std::max(leftCap + kScreenMargin, std::min(x, w - rightCap - kScreenMargin - m_bodyWidth));
     m_arrowShift = x - kept;
     x = kept;
   }

@@ -221,9 +221,9 @@ TEST_F(ToolTipTest, BalloonPlacement) {
        512 - 44},
       {"no width, no tiles", false, {100, 50}, 0, B::kUp | B::kLeft, 0, 0, 80},
       {"a negative width, no tiles", false, {100, 50}, -50, B::kUp | B::kLeft, 0, 0, 80},
-      // Caps 16 wide keep the balloon 16 from each screen edge; the arrow
-      // still meets the point.
-      {"pushed in from the left edge", false, {20, 50}, 100, B::kUp | B::kLeft, 4, 128, 16},
+      // Caps 16 wide and a margin of 8 keep the balloon 24 from each screen
+      // edge; the arrow still meets the point.
+      {"pushed in from the left edge", false, {40, 50}, 100, B::kUp | B::kLeft, 4, 128, 24},
       {"pushed in from the right edge",
        false,
        {1000, 50},
@@ -231,7 +231,7 @@ TEST_F(ToolTipTest, BalloonPlacement) {
        B::kUp | B::kRight,
        4,
        128,
-       1024 - 16 - 128},
+       1024 - 24 - 128},
       {"beside, left half", true, {511.5f, 300}, 40, B::kLeft, 3, 48, 511},
       {"beside, a middle piece 0 wide", true, {600, 300}, 40, B::kRight, 0, 40, 600},
   };

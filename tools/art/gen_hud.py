@@ -215,8 +215,11 @@ def upgrade_frames(root):
             body = f'<g mask="url(#window)">{_embedded(base, 0, 0, 56, 56)}</g>'
             if state == "disabled":
                 body += f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#8a8a80" opacity="0.55"/>'
-            body += (f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="none" '
-                     f'stroke="{c("ink")}" stroke-width="2"/>')
+            # A heavy ink ring: the lesson's glow adds a light green that
+            # bleaches the amber face, and the dark ring is what still draws
+            # the button's round window at the glow's peak.
+            body += (f'<circle cx="{cx}" cy="{cy}" r="{r + 1}" fill="none" '
+                     f'stroke="{c("ink")}" stroke-width="4"/>')
             out[f"button_{name}_{state}"] = svg(56, 56, body, defs)
     return out
 # ------------------------------------------------------ battle counters
@@ -226,24 +229,49 @@ COUNTERS_W, COUNTERS_H = 400, 56
 COUNTER_POCKETS = ((0, 160, "coin"), (160, 112, "heart"), (272, 128, "wave"))
 
 
+# The pocket whose number the battle hides at times (the lives, while the
+# mission-over screen shows): its well and icon are a picture of their own,
+# drawn over the plate only while the number shows.
+LIVES_POCKET = 1
+
+
+def _pocket(root, x, width, icon):
+    """A dark well for a number, bevelled like a slot in the plate, with its
+    icon at the left."""
+    h = COUNTERS_H
+    body = (f'<rect x="{x + 48}" y="10" width="{width - 56}" height="{h - 24}" rx="6" '
+            f'fill="url(#well)" fill-opacity="0.85" {stroke(1.5)}/>')
+    return body, _embedded(os.path.join(root, "art", "icons", f"{icon}.svg"), x + 8, 7, 36, 36)
+
+
 def counters(root):
     """The plate behind the battle's money, lives and wave counters: one
     olive field split into three pockets, the icon of each pocket at its
-    left, the number written by the game to the right of it."""
+    left, the number written by the game to the right of it. The lives
+    pocket is left empty here (see counters_lives)."""
     defs = (lit("field", "olive_light", "olive", "olive_dark")
             + lin("well", [(0, "ink"), (1, "olive_dark")], 0, 0, 0, 1)
             + shadow_filter("sh", UI_SHADOW_OFFSET[0], UI_SHADOW_OFFSET[1], 0.30, 1.5))
     w, h = COUNTERS_W, COUNTERS_H
     body = f'<rect x="2" y="2" width="{w - 4}" height="{h - 8}" rx="10" fill="url(#field)" {stroke()}/>'
     icons = ""
-    for x, width, icon in COUNTER_POCKETS:
-        # A dark well for the number, bevelled like a slot in the plate.
-        body += (f'<rect x="{x + 48}" y="10" width="{width - 56}" height="{h - 24}" rx="6" '
-                 f'fill="url(#well)" fill-opacity="0.85" {stroke(1.5)}/>')
+    for index, (x, width, icon) in enumerate(COUNTER_POCKETS):
+        if index != LIVES_POCKET:
+            well, picture = _pocket(root, x, width, icon)
+            body += well
+            icons += picture
         if x:
             body += f'<path d="M{x},6 V{h - 10}" stroke="{c("olive_dark")}" stroke-width="2"/>'
-        icons += _embedded(os.path.join(root, "art", "icons", f"{icon}.svg"), x + 8, 7, 36, 36)
     return svg(w, h, f'<use href="#p" filter="url(#sh)"/><g id="p">{body}{icons}</g>', defs)
+
+
+def counters_lives(root):
+    """The lives pocket's well and heart, laid over the plate's empty lives
+    pocket (its top-left corner on the pocket's)."""
+    x, width, icon = COUNTER_POCKETS[LIVES_POCKET]
+    defs = lin("well", [(0, "ink"), (1, "olive_dark")], 0, 0, 0, 1)
+    well, picture = _pocket(root, 0, width, icon)
+    return svg(width, COUNTERS_H, well + picture, defs)
 
 
 def main(root):
@@ -258,6 +286,7 @@ def main(root):
     made.update(icon_buttons(root))
     made.update(upgrade_frames(root))
     made["counters"] = counters(root)
+    made["counters_lives"] = counters_lives(root)
     for name, text in made.items():
         write(os.path.join(folder, name + ".svg"), text)
     mask = infostring_mask()

@@ -22,6 +22,9 @@ class cStatistic : public iSerializable {
   static constexpr unsigned kStreamSize = 16;
   // Gui id of the optional plate behind the counters (layout child "backdrop").
   static constexpr int kBackdropId = 4;
+  // Gui id of the optional picture of the lives pocket (layout child
+  // "lives_backdrop"), shown and hidden with the lives counter.
+  static constexpr int kLivesBackdropId = 5;
 
   cStatistic();
   virtual ~cStatistic();
@@ -43,7 +46,8 @@ class cStatistic : public iSerializable {
   void refresh();
   void update(float dt);
   void draw();
-  // The lives counter's visibility; nothing in a tournament battle.
+  // The lives counter's visibility (with its pocket's picture); nothing in a
+  // tournament battle.
   void setShown(bool shown);
   void setWave(int current, int total);
   void onResourcesReloaded() {}

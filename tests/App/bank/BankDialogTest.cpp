@@ -140,6 +140,7 @@ TEST(BankDialog, BadgeCountsUnseenRewardsUntilTheFreePageShows) {
 
   bank.showPage("free_page");
   play.game->step(2);
+  play.game->saveScreenshot(GAME_BINARY_DIR "/bank_free_page.png");
   EXPECT_FALSE(shows(play, "number"));
   EXPECT_EQ(bank.getFreePage()->countNewOffers(), 0);
   bank.showPage("buy_page");

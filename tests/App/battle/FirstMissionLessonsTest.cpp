@@ -24,15 +24,16 @@
 #include "BattleUi/cMainWaveMarker.h"
 #include "BattleUi/cTowerInfo.h"
 #include "BattleUi/tutorial/cTutorialTowerDeployment.h"
-#include "BattleUi/tutorial/cTutorialTowersManagement.h"
 #include "BattleUi/tutorial/cTutorialTowerRepair.h"
 #include "BattleUi/tutorial/cTutorialTowerUpgrade.h"
+#include "BattleUi/tutorial/cTutorialTowersManagement.h"
 #include "Enemies/cEnemyManager.h"
 #include "GameDriver.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiManager.h"
+#include "Platform/pfInput.h"
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
 #include "Progress/cPriceButton.h"
@@ -118,8 +119,8 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   EXPECT_TRUE(state().m_paused) << "the mission starts paused";
 
   // 1. The hand carries a tower from the first slot to the first build place.
-  auto* deployment =
-      dynamic_cast<cTutorialTowerDeployment*>(lessons().findTutorial(cTutorialManager::kTowerDeployment));
+  auto* deployment = dynamic_cast<cTutorialTowerDeployment*>(
+      lessons().findTutorial(cTutorialManager::kTowerDeployment));
   ASSERT_NE(deployment, nullptr);
   ASSERT_TRUE(m_game->stepUntil(
       [&] { return deployment->hand().m_phase == cTutorialHand::kRelease; }, 600));
@@ -141,8 +142,7 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   m_game->step(3);
   ASSERT_EQ(towers().getTowers().size(), 1u)
       << "built where the hand pointed: from " << slot.x << "," << slot.y << " to " << place.x
-      << "," << place.y << " capacity " << int(game->getWorld()->isBuildable(place))
-;
+      << "," << place.y << " capacity " << int(game->getWorld()->isBuildable(place));
   EXPECT_FALSE(lessonRuns(cTutorialManager::kTowerDeployment));
   EXPECT_TRUE(lessonSeen(cTutorialManager::kTowerDeployment));
 
@@ -207,6 +207,18 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   ASSERT_NE(upgrade, nullptr);
   EXPECT_EQ(upgrade->getState(), 1) << "selected: the upgrade buttons glow";
   shoot("4_upgrade_buttons");
+  // The same at the glow's brightest, where the button must still read as one.
+  const cGlow* glow = nullptr;
+  for (int position = 1; position <= cTowerInfo::kPositions && !glow; ++position)
+    for (int variant = 0; variant < cTowerInfo::kVariants && !glow; ++variant) {
+      cUpgradeButton* offered = game->getTowerInfo()->getUpgradeButton(position, variant);
+      if (offered && offered->isVisible() && offered->getPriceGlow() &&
+          offered->getPriceGlow()->isEnabled())
+        glow = offered->getPriceGlow();
+    }
+  ASSERT_NE(glow, nullptr) << "no glowing upgrade button";
+  ASSERT_TRUE(m_game->stepUntil([&] { return (glow->getFactorColor() >> 8 & 0xFF) >= 225; }, 600));
+  shoot("4_upgrade_peak");
   bool upgraded = false;
   for (int position = 1; position <= 5 && !upgraded; ++position)
     for (int variant = 0; variant <= 1 && !upgraded; ++variant)
@@ -278,7 +290,9 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
       },
       3000));
   ASSERT_TRUE(m_game->stepUntil(
-      [&] { return game->getState() != cGame::kPlaying && game->getState() != cGame::kWaveFinished; },
+      [&] {
+        return game->getState() != cGame::kPlaying && game->getState() != cGame::kWaveFinished;
+      },
       300))
       << "lives " << state().m_lives;
   ASSERT_EQ(game->getState(), cGame::kCollectionWithManagement);
@@ -291,8 +305,8 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   shoot("7_banner");
   m_game->click(40, 300);
   EXPECT_EQ(banners->getState(), cCollectHeroTowers::kFadingOut);
-  ASSERT_TRUE(m_game->stepUntil(
-      [&] { return banners->getState() == cCollectHeroTowers::kHidden; }, 90));
+  ASSERT_TRUE(
+      m_game->stepUntil([&] { return banners->getState() == cCollectHeroTowers::kHidden; }, 90));
   EXPECT_EQ(game->getState(), cGame::kCollectionWithManagement) << "the phase goes on";
   m_game->step(3);
   // The hero-slot lesson's hand carries the best tower into the first hero
@@ -314,8 +328,8 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   m_game->drag(int(from.x), int(from.y), int(to.x), int(to.y), 30);
   EXPECT_TRUE(lessonSeen(cTutorialManager::kTowersManagement));
   EXPECT_FALSE(lessonRuns(cTutorialManager::kTowersManagement));
-  ASSERT_TRUE(clickButton(dynamic_cast<guiButton*>(
-      bar->getLeftManager()->getObject(cTowersBarV1::kDoneButton))));
+  ASSERT_TRUE(clickButton(
+      dynamic_cast<guiButton*>(bar->getLeftManager()->getObject(cTowersBarV1::kDoneButton))));
   m_game->step(3);
   shoot("7_done");
   // With towers still on the field Done may ask once more; yes ends the phase.
@@ -330,6 +344,62 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   state().saveGame();
   const unsigned seen = unsigned(state().getIntValue("tutorial_already_shown", 0));
   for (int type : {0, 1, 2, 3, 6, 7, 11}) EXPECT_TRUE(seen & (1u << type)) << "type " << type;
+}
+
+// A tournament opening with a tank: the anti-tank lesson runs there as in the
+// campaign. Its call comes after five seconds of battle: paused, the lesson's
+// clock stands. The player who pauses with Space in the very frame the call
+// comes due holds it too; the first step the battle runs again makes the call,
+// which pauses the battle and lights the big cells.
+TEST(TankLessonInATournament, StartsAndCallsOnlyInARunningStep) {
+  std::string world = lessonsWorldFile();
+  const std::string soldier = "enemy_id=\"soldier\"";
+  const std::size_t first = world.find(soldier);
+  ASSERT_NE(first, std::string::npos);
+  world.replace(first, soldier.size(), "enemy_id=\"tank_light\"");
+  test::GameDriver::Options options;
+  options.dataFiles["game/world_1.xml"] = world;
+  test::GameDriver driver(std::move(options));
+  ASSERT_TRUE(driver.enterMainMenuWithProfile());
+  cGameState& state = *cGameState::getInstance();
+  state.m_tournamentBattle = true;
+  ASSERT_TRUE(driver.enterBattle(0, 0));
+  cGame* game = getGame();
+  cTutorialManager& lessons = *getTutorialManager();
+  game->setPause(false);
+  ASSERT_TRUE(driver.stepUntil(
+      [&] { return lessons.findTutorial(cTutorialManager::kAntitank) != nullptr; }, 600))
+      << "no lesson in the tournament";
+  cTutorial* step = lessons.findTutorial(cTutorialManager::kAntitank);
+  EXPECT_EQ(step->getStage(), 1);
+
+  // Paused by the player: the lesson's clock stands.
+  driver.tapKey(pf::SCAN_SPACE);
+  ASSERT_TRUE(state.m_paused);
+  const float waited = step->getTimeInStage();
+  driver.step(8 * 60);
+  EXPECT_EQ(step->getTimeInStage(), waited);
+  EXPECT_EQ(step->getStage(), 1);
+  driver.tapKey(pf::SCAN_SPACE);
+  ASSERT_FALSE(state.m_paused);
+
+  // Space held down in the frame whose clock passes the call time.
+  const float frame = 0.016f * float(state.m_speedUpFactor);
+  ASSERT_TRUE(driver.stepUntil([&] { return step->getTimeInStage() + frame > 5.0f; }, 600));
+  ASSERT_EQ(step->getStage(), 1);
+  driver.tapKey(pf::SCAN_SPACE);
+  ASSERT_TRUE(state.m_paused);
+  ASSERT_GT(step->getTimeInStage(), 5.0f);
+  driver.step(60);
+  EXPECT_EQ(step->getStage(), 1) << "called while the battle stood still";
+  EXPECT_FALSE(game->getWorld()->getGlow().isEnabled());
+
+  driver.tapKey(pf::SCAN_SPACE);
+  EXPECT_EQ(step->getStage(), 2);
+  EXPECT_TRUE(state.m_paused) << "the call pauses the battle";
+  EXPECT_TRUE(game->getWorld()->getGlow().isEnabled());
+  driver.step(5);
+  driver.saveScreenshot(std::string(GAME_BINARY_DIR) + "/lesson_tournament_antitank.png");
 }
 
 }  // namespace

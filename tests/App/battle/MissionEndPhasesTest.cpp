@@ -11,11 +11,14 @@
 #include "Battle/cGame.h"
 #include "Battle/cMissionOver.h"
 #include "Battle/cWorld.h"
+#include "BattleUi/cStatistic.h"
 #include "GameDriver.h"
 #include "Gui/widgets/guiButtonEx.h"
+#include "Gui/widgets/guiManager.h"
 #include "Progress/cGameState.h"
 #include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
+#include "Widgets/cAnimatedText.h"
 
 namespace mission_end_phases {
 namespace {
@@ -72,6 +75,9 @@ TEST_F(MissionEndPhases, LeavingTheHeroPhaseWithTowersStandingAsksFirst) {
   // dragged tower floats 56 px above the pointer).
   m_game->drag(716, 720, 173, 285 + 56);
   ASSERT_EQ(game->getTowersManager()->getTowers().size(), 1u);
+  guiObject* pocket = game->getStatistic()->getGui()->getObject(cStatistic::kLivesBackdropId);
+  ASSERT_NE(pocket, nullptr);
+  EXPECT_TRUE(pocket->isVisible()) << "the lives pocket in the battle";
   winTheWave();
 
   ASSERT_TRUE(clickDone());
@@ -93,6 +99,15 @@ TEST_F(MissionEndPhases, LeavingTheHeroPhaseWithTowersStandingAsksFirst) {
   m_game->step(3);
   EXPECT_EQ(game->getState(), cGame::kMissionOverDialog);
   EXPECT_TRUE(game->getMissionOver()->isShown());
+
+  // Behind the mission-over screen the counters keep money and wave; the
+  // lives go, and their pocket (heart and well) with them.
+  cStatistic* counters = game->getStatistic();
+  EXPECT_FALSE(counters->getLivesText()->isVisible());
+  EXPECT_FALSE(pocket->isVisible()) << "an empty lives box";
+  EXPECT_TRUE(counters->getMoneyText()->isVisible());
+  EXPECT_TRUE(counters->getGui()->getObject(cStatistic::kBackdropId)->isVisible());
+  m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/mission_end_over_counters.png");
 }
 
 TEST_F(MissionEndPhases, AnEmptyFieldEndsTheHeroPhaseWithoutAQuestion) {

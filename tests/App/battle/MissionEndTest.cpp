@@ -18,12 +18,15 @@
 #include "Battle/cMissionManager.h"
 #include "Battle/cMissionOver.h"
 #include "Battle/cWorld.h"
+#include "BattleUi/cStatistic.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
+#include "Engine/TextUtils.h"
 #include "Events/Notifications/cNotification.h"
 #include "GameDriver.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
+#include "Widgets/cAnimatedText.h"
 
 namespace mission_end {
 namespace {
@@ -116,6 +119,37 @@ TEST_F(MissionEnd, AVictoryNeverTakesStarsAway) {
   ASSERT_NE(getNotifications(), nullptr);
   // The first world's own achievement (by its place in the campaign).
   EXPECT_EQ(getNotifications()->getAchievementProgress(0), 100 / missions);
+}
+
+// The wave ends in a step that also pays a reward and loses a life (the last
+// enemy falls as another walks in). The victory step moves the counters on
+// with its frame time, as every battle frame does: the lives box shows the
+// loss at once and the money starts counting towards what the player holds.
+TEST_F(MissionEnd, TheVictoryStepMovesTheCountersOn) {
+  start();
+  enterBattle();
+  cGame* game = getGame();
+  game->setPause(false);
+  ASSERT_TRUE(m_game->stepUntil([&] { return !game->getEnemyManager()->getUnits().empty(); }, 300));
+  game->getEnemyManager()->getUnits().front()->takeDamage(1e6f, Engine::cVector2(),
+                                                          iTarget::kDirectHit);
+  ASSERT_TRUE(m_game->stepUntil([&] { return game->getState() == cGame::kWaveFinished; }, 900));
+  cAnimatedText* money = game->getStatistic()->getMoneyText();
+  cAnimatedText* livesText = game->getStatistic()->getLivesText();
+  const auto shown = [](cAnimatedText* text) { return Engine::wideToUtf8(text->getText()); };
+  const float counted = money->getCurrentValue();
+  ASSERT_EQ(shown(money), std::to_string(state()->getMoney()));
+  state()->setMoney(state()->getMoney() + 100);
+  state()->m_lives -= 1;
+  const std::string lives = std::to_string(state()->m_lives);
+  ASSERT_NE(shown(livesText), lives);
+
+  m_game->step(1);
+  ASSERT_EQ(game->getState(), cGame::kCollectionWithManagement) << "the victory step ran";
+  EXPECT_GT(money->getCurrentValue(), counted) << "the count did not move";
+  EXPECT_LT(money->getCurrentValue(), float(state()->getMoney())) << "the money jumped";
+  EXPECT_NE(shown(money), std::to_string(int(counted)));
+  EXPECT_EQ(shown(livesText), lives);
 }
 
 // Killed once the win is recorded, while the mission-over screen shows: the

@@ -87,8 +87,11 @@ guiObject* findLiveWidget(const std::string& layout, const std::string& element)
   return nullptr;
 }
 
-void setBounds(WidgetInfo& info, gfxSprite* sprite, const Engine::cVector2& at) {
+// The sprite at `at`, moved to its anchor (a screen edge or the centre) the
+// way it is drawn and takes presses.
+void setBounds(WidgetInfo& info, gfxSprite* sprite, Engine::cVector2 at) {
   if (!sprite) return;
+  if (*sprite->getAnchor() != 0) sprite->applyAnchor(at);
   cRect bounds;
   sprite->getBounds(at, &bounds);
   info.x = float(bounds.left);
