@@ -4,7 +4,6 @@
 // seeking backward reopens the entry and skips from its start.
 #include "file/cZipFile.h"
 
-#include <unistd.h>
 #include <unzip.h>
 
 #include <cstdio>
@@ -46,7 +45,7 @@ voidpf ZCALLBACK userPackOpen(voidpf opaque, const void* filename, int mode) {
   const int fd = pf::openBelow(*root, path + root->size(), pf::kOpenRead);
   if (fd < 0) return nullptr;
   FILE* stream = ::fdopen(fd, "rb");
-  if (!stream) ::close(fd);
+  if (!stream) pf::closeFile(fd);
   return stream;
 }
 
