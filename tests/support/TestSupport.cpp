@@ -49,6 +49,18 @@ std::string readFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string bundledFile(const std::string& relative) {
+  return readFile(sourceDir() + "/data/" + relative);
+}
+
+std::string withFirstMissionWaves(std::string world, const std::string& waves) {
+  const std::size_t begin = world.find("<waves>", world.find("<mission "));
+  const std::size_t end = world.find("</waves>", begin);
+  if (begin == std::string::npos || end == std::string::npos) return world;
+  const std::size_t open = begin + std::string("<waves>").size();
+  return world.replace(open, end - open, waves);
+}
+
 namespace {
 
 // Starts argv with standard output and error sent to /dev/null; the pid or -1.

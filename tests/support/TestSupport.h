@@ -27,6 +27,11 @@ std::string sourceDir();
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 // The whole file; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
+// A file of the bundled data set ("game/world_1.xml"), whole.
+std::string bundledFile(const std::string& relative);
+// `world` (a world file's text) with the contents of its first mission's
+// waves list replaced by `waves` (the <wave> elements).
+std::string withFirstMissionWaves(std::string world, const std::string& waves);
 
 // A program started with `argv` (looked up in PATH), its output discarded;
 // killed and reaped with the object.

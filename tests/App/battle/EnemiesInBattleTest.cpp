@@ -47,16 +47,9 @@
 
 namespace {
 
-std::string bundledFile(const std::string& relative) {
-  std::ifstream in(std::string(GAME_SOURCE_DIR) + "/data/" + relative, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The first mission of world 1 with `waves` in place of its own.
 std::string firstMissionWith(const std::string& waves) {
-  const std::string world = bundledFile("game/world_1.xml");
+  const std::string world = test::bundledFile("game/world_1.xml");
   const std::size_t mission = world.find("<mission ");
   const std::size_t begin = world.find("<waves>", mission);
   const std::size_t end = world.find("</waves>", begin) + std::string("</waves>").size();
@@ -65,7 +58,7 @@ std::string firstMissionWith(const std::string& waves) {
 }
 
 std::string worldWithFirstMission(int worldNumber, const std::string& mission) {
-  const std::string world = bundledFile("game/world_" + std::to_string(worldNumber) + ".xml");
+  const std::string world = test::bundledFile("game/world_" + std::to_string(worldNumber) + ".xml");
   const std::size_t begin = world.find("<mission ");
   const std::size_t end = world.find("</mission>", begin) + 10;
   return world.substr(0, begin) + mission + world.substr(end);

@@ -53,16 +53,12 @@ std::string lessonsWorldFile() {
   std::string world = test::readFile(test::sourceDir() + "/data/game/world_1.xml");
   const std::size_t money = world.find("money_start=\"250\"");
   if (money != std::string::npos) world.replace(money, 17, "money_start=\"3000\"");
-  const std::size_t begin = world.find("<waves>");
-  const std::size_t end = world.find("</waves>");
-  if (begin == std::string::npos || end == std::string::npos) return world;
-  world.replace(begin, end - begin,
-                "<waves>\n"
-                "<wave><enemies><group enemy_id=\"soldier\" order=\"0\" path_id=\"1\" "
-                "start_time=\"1\" count=\"2\" delta_time=\"2\"/></enemies></wave>\n"
-                "<wave><enemies><group enemy_id=\"tank_light\" order=\"0\" path_id=\"1\" "
-                "start_time=\"1\" count=\"1\" delta_time=\"1\"/></enemies></wave>\n");
-  return world;
+  return test::withFirstMissionWaves(
+      world,
+      "\n<wave><enemies><group enemy_id=\"soldier\" order=\"0\" path_id=\"1\" "
+      "start_time=\"1\" count=\"2\" delta_time=\"2\"/></enemies></wave>\n"
+      "<wave><enemies><group enemy_id=\"tank_light\" order=\"0\" path_id=\"1\" "
+      "start_time=\"1\" count=\"1\" delta_time=\"1\"/></enemies></wave>\n");
 }
 
 class FirstMissionLessons : public ::testing::Test {

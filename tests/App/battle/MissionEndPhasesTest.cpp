@@ -28,15 +28,10 @@ constexpr const char* kMissionOver = "game/mission_over.xml";
 
 // The first mission with one wave of one soldier.
 std::string shortWorldFile() {
-  std::string world = test::readFile(test::sourceDir() + "/data/game/world_1.xml");
-  const std::size_t begin = world.find("<waves>");
-  const std::size_t end = world.find("</waves>");
-  if (begin == std::string::npos || end == std::string::npos) return world;
-  world.replace(begin, end - begin,
-                "<waves>\n"
-                "<wave><enemies><group enemy_id=\"soldier\" order=\"0\" path_id=\"1\" "
-                "start_time=\"1\" count=\"1\" delta_time=\"2\"/></enemies></wave>\n");
-  return world;
+  return test::withFirstMissionWaves(
+      test::bundledFile("game/world_1.xml"),
+      "\n<wave><enemies><group enemy_id=\"soldier\" order=\"0\" path_id=\"1\" "
+      "start_time=\"1\" count=\"1\" delta_time=\"2\"/></enemies></wave>\n");
 }
 
 class MissionEndPhases : public ::testing::Test {

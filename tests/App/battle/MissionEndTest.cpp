@@ -31,22 +31,12 @@
 namespace mission_end {
 namespace {
 
-std::string bundledFile(const std::string& relative) {
-  std::ifstream in(std::string(GAME_SOURCE_DIR) + "/data/" + relative, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // World 1 with its first mission's waves replaced by one soldier.
 std::string worldOneWithOneSoldier() {
-  std::string world = bundledFile("game/world_1.xml");
-  const std::size_t begin = world.find("<waves>", world.find("<mission "));
-  const std::size_t end = world.find("</waves>", begin) + std::string("</waves>").size();
-  return world.replace(
-      begin, end - begin,
-      "<waves><wave><enemies><group count=\"1\" delta_time=\"1\" enemy_id=\"soldier\""
-      " order=\"0\" path_id=\"1\" start_time=\"0\"/></enemies></wave></waves>");
+  return test::withFirstMissionWaves(
+      test::bundledFile("game/world_1.xml"),
+      "<wave><enemies><group count=\"1\" delta_time=\"1\" enemy_id=\"soldier\""
+      " order=\"0\" path_id=\"1\" start_time=\"0\"/></enemies></wave>");
 }
 
 // The battle's back button in "game/game.xml".
