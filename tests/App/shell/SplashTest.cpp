@@ -106,13 +106,13 @@ TEST(Splash, AClickMakesEveryObjectInThatFrameAndHurriesTheCardOut) {
   EXPECT_TRUE(s.allMade()) << "the rest is made in the frame of the click";
   const std::int64_t clicked = s.game->clockMs();
   s.game->release(700, 600);
-  // Out in 1/3 s (the release during the fade-out changes nothing); the
+  // Out in 1/10 s (the release during the fade-out changes nothing); the
   // title then fades in at the normal speed (2 s), stays its own 3 s and
   // fades out in 2 s.
-  s.game->stepUntil([&] { return s.seconds(clicked) >= 0.4; }, 100);
+  s.game->stepUntil([&] { return s.seconds(clicked) >= 0.15; }, 100);
   EXPECT_LT(s.level(kGearX, kGearY), 40) << "the first card is gone";
   ASSERT_TRUE(s.game->stepUntil([&] { return s.inMenu(); }, 800));
-  EXPECT_NEAR(s.seconds(clicked), 1.0 / 3 + 2 + 3 + 2, 0.1);
+  EXPECT_NEAR(s.seconds(clicked), 1.0 / 10 + 2 + 3 + 2, 0.1);
 }
 
 TEST(Splash, WithoutPicturesTheMenuFollowsWithEveryObjectMade) {
