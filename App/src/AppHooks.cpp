@@ -7,7 +7,7 @@
 #include "App/cModeScreen.h"
 #include "AppState.h"
 #include "BattleUi/BattleTutorials.h"
-#include "BattleUi/TutorialBattleLink.h"
+#include "BattleUi/TutorialAppLink.h"
 #include "BattleUi/cRateMe.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iInput.h"
@@ -115,7 +115,7 @@ bool onInit(void*) {
   beginStartupLog();
   // The battle's lessons, made by the tutorial manager when they start.
   registerBattleTutorials();
-  tutorialBattleLink().currentMode = [] { return state().currentMode; };
+  tutorialAppLink().inBattleMode = [] { return state().currentMode == kBattle; };
   if (Engine::iLogic* logic = Engine::iLogic::getInstance()) {
     logic->setDrawCallback(onDraw);
     logic->setTickCallback(onUpdate);
@@ -242,7 +242,7 @@ bool onShutdown(void*) {
   setBackgroundMusic(nullptr);
   releaseScreenFade();
   resetAppHelpers();
-  tutorialBattleLink() = TutorialBattleLink{};
+  tutorialAppLink() = TutorialAppLink{};
   forgetPointerButtons();
   gfxRenderer::destroyInstance();
   // Operations are gone with their owners by now.

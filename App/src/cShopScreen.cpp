@@ -12,8 +12,7 @@ namespace {
 // Faster than this rating the screen loads in one step, without the bar.
 constexpr float kFastDeviceRating = 3.2f;
 
-// A battle exists while the shop stands over a loaded battle screen; what the
-// shop asks of the battle object itself waits for the battle screen.
+// A battle exists while the shop stands over a loaded battle screen.
 ShopAppLink makeShopAppLink() {
   ShopAppLink link;
   link.hasBattle = [] {

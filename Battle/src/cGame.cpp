@@ -29,7 +29,6 @@
 #include "BattleUi/cTowerInfo.h"
 #include "BattleUi/cWaveInfoEffect.h"
 #include "Enemies/cInterceptorsManager.h"
-#include "GameTutorialLink.h"
 #include "Towers/TowerBattleLink.h"
 #include "Towers/TowersEnemiesLink.h"
 #include "Towers/cBulletsManager.h"
@@ -225,7 +224,6 @@ void cGame::connectLinks() {
   connectTowersToEnemies();
   connectTowerLinks();
   connectTowerHud(m_towerInfo.get(), m_healthBars.get());
-  connectTutorialLink();
   connectWaveAnnounce();
 }
 
@@ -288,7 +286,6 @@ void cGame::connectTowerLinks() {
 }
 
 void cGame::disconnectLinks() {
-  disconnectTutorialLink();
   cWave::setAnnounceHook(nullptr);
   disconnectTowerHud();
   disconnectTowersFromEnemies();

@@ -112,9 +112,6 @@ void cShopExtendedView::loadLayout() {
     }
   }
   if (cGameState* game = cGameState::getInstance()) game->setIntValue(key(GameStateKeys::kNewPacksAlreadyShown), 1);
-  const ShopAppLink& app = getShopAppLink();
-  if (app.hasBattle && app.hasBattle() && app.refreshConsumableButtons)
-    app.refreshConsumableButtons();
   open();
 }
 
@@ -286,8 +283,6 @@ std::int32_t cShopExtendedView::update(float elapsed) {
         // Back to the battle: the shop unloads itself on the way.
         close();
         if (app.returnToModeBehind) app.returnToModeBehind();
-        if (app.refreshConsumableButtons) app.refreshConsumableButtons();
-        if (app.layoutTowersBarPanels) app.layoutTowersBarPanels();
         if (app.setEventPlace) app.setEventPlace(kPlaceWave, 0);
       }
     } else if (result == cMissionGoalsView::kClosed || takeBackRequest()) {

@@ -14,7 +14,6 @@
 #include "Progress/cSuppliesControl.h"
 #include "Progress/cTutorialManager.h"
 #include "Shop/Roulette/RouletteAccess.h"
-#include "Shop/ShopAppLink.h"
 #include "Shop/cShopExtendedView.h"
 
 namespace {
@@ -107,8 +106,5 @@ void cSupplyWidget::buy() {
     }
   }
   game->saveGame();
-  const ShopAppLink& app = getShopAppLink();
-  if (app.hasBattle && app.hasBattle() && app.refreshConsumableButtons)
-    app.refreshConsumableButtons();
   if (m_supplyType >= kFirstChest) openRoulette(getSupplyName(m_supplyType));
 }

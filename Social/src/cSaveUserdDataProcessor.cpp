@@ -1,11 +1,11 @@
 #include "Social/cSaveUserdDataProcessor.h"
 
-#include "Social/TournamentLink.h"
 #include "Social/cFacebookAuthorizeOperation.h"
+#include "Social/tournament/cTournamentEventManager.h"
 
 void cSaveUserdDataProcessor::process(iOperation* operation) {
   auto* authorize = dynamic_cast<cFacebookAuthorizeOperation*>(operation);
   if (!authorize) return;
-  if (const auto& setPlayer = tournamentLink().setPlayer)
-    setPlayer(authorize->getUserDataOperation().getUser());
+  if (cTournamentEventManager* manager = cTournamentEventManager::s_instance)
+    manager->setPlayer(authorize->getUserDataOperation().getUser());
 }

@@ -1,9 +1,10 @@
 #include "Social/cSurvivalFBDelegate.h"
 
-#include "Social/TournamentLink.h"
 #include "Social/cFacebookGetUserDataOperation.h"
 #include "Social/cFacebookLoginOperation.h"
 #include "Social/cOperationRegistry.h"
+#include "Social/tournament/ScoreServerOperations.h"
+#include "Social/tournament/cTournamentEventManager.h"
 #include "SocialEvents.h"
 
 namespace {
@@ -31,9 +32,11 @@ void cSurvivalFBDelegate::onUserInfo(int error, const socialUserRecord& user, in
 
 void cSurvivalFBDelegate::onUserFriends(int error, const std::vector<socialUserRecord>& users,
                                         int requestId) {
-  iOperation* operation = waitingOperation<iOperation>(requestId);
-  const auto& deliver = tournamentLink().deliverFriendsList;
-  if (operation && deliver) deliver(operation, error == 0, users);
+  // Friends lists are the tournament manager's questions: without a manager
+  // the answer reaches no one.
+  if (!cTournamentEventManager::s_instance) return;
+  if (auto* list = waitingOperation<cGetFriendsListOperation>(requestId))
+    list->onFriendsList(error == 0, users);
 }
 
 void cSurvivalFBDelegate::onUserLikedGroup(int, bool liked, int) {
@@ -43,5 +46,6 @@ void cSurvivalFBDelegate::onUserLikedGroup(int, bool liked, int) {
 
 void cSurvivalFBDelegate::onSendGift(int error, int, int, int) {
   if (error != 0) return;
-  if (const auto& markGiftSent = tournamentLink().markGiftSent) markGiftSent();
+  if (cTournamentEventManager* manager = cTournamentEventManager::s_instance)
+    manager->markGiftSent();
 }

@@ -1,46 +1,42 @@
 // The battle's button lessons (unpause, speed-up) and the anti-tank lesson's
-// clock, run by the real tutorial manager over the real game state and real
-// towers; the battle's buttons they highlight are the tutorial's link to
-// the battle, filled here the way the battle screen fills it.
+// clock, run by the real tutorial manager over the real game state and a
+// real loaded battle: the buttons they highlight are the battle's own.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../Towers/TowersFixture.h"
-#include "BattleUi/BattleTutorials.h"
-#include "BattleUi/TutorialBattleLink.h"
 #include "Gui/widgets/cGlow.h"
+#include "LessonBattleFixture.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
 
 namespace {
 
-class BattleLessonsTest : public towerstest::TowersFixture {
+class BattleLessonsTest : public lessontest::LessonBattleFixture {
  protected:
   void SetUp() override {
-    TowersFixture::SetUp();
-    startTowers();
+    startGame();
+    game().setPause(false);
     m_state->m_speedUpFactor = 3;
-    registerBattleTutorials();
-    TutorialBattleLink& link = tutorialBattleLink();
-    link = TutorialBattleLink{};
-    link.isBattleLoaded = [this] { return m_battleLoaded; };
-    link.highlightPauseButton = [this](bool on) { m_calls.push_back(on ? "pause on" : "pause off"); };
-    link.highlightSpeedUpButton = [this](bool on) { m_calls.push_back(on ? "speed on" : "speed off"); };
   }
-  void TearDown() override {
-    tutorialBattleLink() = TutorialBattleLink{};
-    clearTutorialStepMakers();
-    TowersFixture::TearDown();
-  }
-  cTutorialManager& tutorials() { return *m_state->getTutorialManager(); }
   void buildTower() { ASSERT_NE(build(0, cell(4, 4)), nullptr); }
+  // Frames of the lessons. Each change of the pause and speed-up buttons'
+  // glows is noted ("pause on", "speed off", ...), the pause button's first.
   void frames(int n = 1) {
-    for (int i = 0; i < n; ++i) tutorials().update(0.016f);
+    for (int i = 0; i < n; ++i) {
+      tutorials().update(0.016f);
+      note("pause", cGame::kPauseBox, m_pauseGlows);
+      note("speed", cGame::kSpeedUpBox, m_speedGlows);
+    }
+  }
+  void note(const char* button, int id, bool& glowed) {
+    const bool glows = boxGlows(id);
+    if (glows != glowed) m_calls.push_back(std::string(button) + (glows ? " on" : " off"));
+    glowed = glows;
   }
 
-  bool m_battleLoaded = true;
   std::vector<std::string> m_calls;
+  bool m_pauseGlows = false, m_speedGlows = false;
 };
 
 // The first battle: paused at the start, a tower is built, the pause button
@@ -105,17 +101,25 @@ TEST_F(BattleLessonsTest, SpeedUpAfterAnEarlierBattleAndWithSpeedUpAlreadyOn) {
   EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kSpeedUp));
 }
 
+// Between battles the lessons wait, and the next battle takes them up.
 TEST_F(BattleLessonsTest, WithoutABattleTheLessonsWait) {
-  m_battleLoaded = false;
+  buildTower();
+  game().unload();
+  ASSERT_EQ(getGame(), nullptr);
   tutorials().startTutorial(cTutorialManager::kUnpause);
   tutorials().markTutorialShown(cTutorialManager::kUnpause);
   m_state->m_paused = true;
-  buildTower();
-  frames(3);
-  EXPECT_TRUE(m_calls.empty());
-  tutorialBattleLink() = TutorialBattleLink{};  // no hooks at all
-  frames(3);
+  for (int i = 0; i < 3; ++i) tutorials().update(0.016f);
+  tutorialAppLink() = TutorialAppLink{};  // nor an application
+  for (int i = 0; i < 3; ++i) tutorials().update(0.016f);
   EXPECT_EQ(tutorials().getStepCount(), 1u);
+
+  ASSERT_TRUE(game().load());
+  m_pauseGlows = m_speedGlows = false;
+  m_state->m_paused = true;
+  buildTower();
+  frames(2);
+  EXPECT_EQ(m_calls, std::vector<std::string>{"pause on"});
 }
 
 // The anti-tank lesson counts battle time: the frame time times the speed-up
@@ -158,12 +162,10 @@ TEST_F(BattleLessonsTest, AMissionStartsItsLessonsUnlessItIsATournament) {
 // running battle after that the lesson ends. A completed mission sends it
 // back to stage 0.
 TEST_F(BattleLessonsTest, TheFirstTankCallsForTheAntitankTowerFiveSecondsLater) {
-  std::vector<std::string> calls;
-  TutorialBattleLink& link = tutorialBattleLink();
-  link.world = [this] { return m_world.get(); };
-  link.setPause = [&](bool on) { calls.push_back(on ? "pause" : "resume"); };
-  link.heroPanelToStart = [&] { calls.push_back("hero slots in"); };
-  link.towersPanelToTarget = [&] { calls.push_back("towers out"); };
+  cTowersBarPanelSlide& heroSlots = bar().leftSlide();
+  cTowersBarPanelSlide& towerSlots = bar().rightSlide();
+  heroSlots.request(cTowersBarPanelSlide::kNone);
+  towerSlots.request(cTowersBarPanelSlide::kNone);
   onTankSpawnedTutorial();
   cTutorial* step = tutorials().findTutorial(cTutorialManager::kAntitank);
   ASSERT_NE(step, nullptr);
@@ -176,11 +178,15 @@ TEST_F(BattleLessonsTest, TheFirstTankCallsForTheAntitankTowerFiveSecondsLater) 
   };
   for (int i = 0; i < 16; ++i) frame(0.1f);  // 4.8 s at speed-up factor 3
   EXPECT_EQ(step->getStage(), 1);
-  EXPECT_FALSE(m_world->getGlow().isEnabled());
+  EXPECT_FALSE(world().getGlow().isEnabled());
+  EXPECT_FALSE(m_state->m_paused);
+  EXPECT_EQ(heroSlots.m_request, cTowersBarPanelSlide::kNone);
   frame(0.1f);
   EXPECT_EQ(step->getStage(), 2);
-  EXPECT_EQ(calls, (std::vector<std::string>{"pause", "hero slots in", "towers out"}));
-  EXPECT_TRUE(m_world->getGlow().isEnabled());
+  EXPECT_TRUE(m_state->m_paused);
+  EXPECT_EQ(heroSlots.m_request, cTowersBarPanelSlide::kClosing) << "the hero slots slide in";
+  EXPECT_EQ(towerSlots.m_request, cTowersBarPanelSlide::kOpening) << "the tower slots slide out";
+  EXPECT_TRUE(world().getGlow().isEnabled());
   m_state->m_paused = true;
   for (int i = 0; i < 200; ++i) frame(0.1f);
   EXPECT_EQ(step->getStage(), 2) << "the wait counts only while the battle runs";
@@ -188,7 +194,7 @@ TEST_F(BattleLessonsTest, TheFirstTankCallsForTheAntitankTowerFiveSecondsLater) 
   for (int i = 0; i < 102; ++i) frame(0.1f);  // stage 3 at 30.3 s, gone a frame later
   EXPECT_EQ(tutorials().findTutorial(cTutorialManager::kAntitank), nullptr);
   EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kAntitank));
-  EXPECT_FALSE(m_world->getGlow().isEnabled());
+  EXPECT_FALSE(world().getGlow().isEnabled());
 }
 
 TEST_F(BattleLessonsTest, TheAntitankTowerOrAWonMissionSettlesTheLesson) {

@@ -1,23 +1,26 @@
-// The tower lessons (deployment, hero slots, upgrade, repair) over real
-// towers: the towers fixture's world, tower trees and towers manager, the
-// real tutorial manager, tips and pointer input. What is not built yet (the
-// battle screen, the towers bar and its hero slots, the tower panel) is the
-// tutorial's link, filled here the way the battle screen fills it: the panel
-// answers with the towers manager's real selection and records its glows.
+// The tower lessons (deployment, hero slots, upgrade, repair) over a real
+// loaded battle: the towers fixture's world, tower trees and towers, the
+// battle's towers manager, towers bar with its hero deck and tower panel,
+// the real tutorial manager, tips and pointer input. The panel's glows and
+// the hero slots' previews are read back from the battle's own widgets.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../Towers/TowersFixture.h"
-#include "BattleUi/BattleTutorials.h"
-#include "BattleUi/TutorialBattleLink.h"
+#include "Battle/cPanZoom.h"
 #include "BattleUi/tutorial/cTutorialTowerDeployment.h"
 #include "BattleUi/tutorial/cTutorialTowerRepair.h"
 #include "BattleUi/tutorial/cTutorialTowerUpgrade.h"
 #include "BattleUi/tutorial/cTutorialTowersManagement.h"
 #include "Gui/widgets/cGlow.h"
+#include "Gui/widgets/guiManager.h"
+#include "LessonBattleFixture.h"
 #include "Progress/cToolTip.h"
 #include "Progress/cTutorialManager.h"
+#include "Progress/cUpgradeButton.h"
+#include "Towers/cHeroSlots.h"
+#include "Towers/cTowerHeroSlot.h"
+#include "Widgets/cDialog.h"
 
 namespace {
 
@@ -33,71 +36,52 @@ std::string lessonTips() {
 }
 
 // The hand without a picture (its press and release pass at once), 50 px a
-// frame, no wait between showings.
+// frame, no wait between showings; the hero-slot hand aims 20 px into the
+// slot's button.
 const char* kHandlessLessons =
     "<tutorial><tower_deployment speed=\"50\" timeout=\"0\" slot=\"%SLOT%\" "
-    "source_delta=\"10,-20\" default_target=\"900,100\"/>"
-    "<towers_management speed=\"50\" timeout=\"0\" target_delta=\"4,-6\"/></tutorial>";
+    "source_delta=\"10,-20\" default_target=\"%TARGET%\"/>"
+    "<towers_management speed=\"50\" timeout=\"0\" target_delta=\"20,20\"/></tutorial>";
 
-class TowerLessonsTest : public towerstest::TowersFixture {
+// Where the screen shows a point of the field: the lessons' default target is
+// a field point, the slots and the hand are on the screen.
+Engine::cVector2 onScreen(Engine::cVector2 worldPoint) {
+  if (cPanZoom* camera = getGame()->getPanZoom()) camera->worldToScreen(worldPoint);
+  return worldPoint;
+}
+
+class TowerLessonsTest : public lessontest::LessonBattleFixture {
  protected:
-  void SetUp() override {
-    TowersFixture::SetUp();
+  void SetUp() override { startLessons(2); }
+  void startLessons(int heroSlots) {
     writeData("common/tooltip.xml", lessonTips());
-    startTowers();
-    unlockAll();
-    // The same map again, with five small build places in row 2 (and the
+    // The fixture's map with five small build places in row 2 (and the
     // mission's one extra place after them).
     std::string mask(520, '\2');
     for (int r = 0; r < 20; ++r) mask[std::size_t(r) * 26] = 0;
     for (int c = 3; c < 8; ++c) mask[2 * 26 + std::size_t(c)] = 1;
-    writeData("game/m.mask", mask);
-    m_places = loadLevel(0);
-    m_places->collectCellCenters(1, m_buildPlaces);
+    startGame(mask, heroSlots);
+    world().collectCellCenters(1, m_buildPlaces);
     ASSERT_EQ(m_buildPlaces.size(), 6u);
+    m_towers = &towers();
+    ASSERT_NE(bar().getTowerSlot(0), nullptr);
+    bar().getSlotButtonPosition(0, &m_slot);
     m_tips = std::make_unique<cToolTip>();
-    registerBattleTutorials();
-    TutorialBattleLink& link = tutorialBattleLink();
-    link = TutorialBattleLink{};
-    link.currentMode = [this] { return m_mode; };
-    link.isBattleLoaded = [] { return true; };
-    link.hasOpenDialog = [this] { return m_dialogOpen; };
-    link.world = [this] { return m_places.get(); };
-    link.slotButtonPosition = [](int slot, Engine::cVector2* out) {
-      *out = Engine::cVector2(100.0f + 80.0f * float(slot), 700.0f);
-      return true;
-    };
-    link.firstHeroSlotPosition = [](Engine::cVector2* out) {
-      *out = Engine::cVector2(800.0f, 700.0f);
-      return true;
-    };
-    link.dropTowerOnSlot = [this](cTowerBase* tower, const Engine::cVector2& at) {
-      m_drops.push_back(at);
-      return at.x >= 0.0f;
-    };
-    link.heroTowerPlaced = [this] { return m_heroPlaced; };
-    link.heroPanelState = [this] { return m_heroPanelState; };
-    link.heroPanelToTarget = [this] { m_heroPanelState = 2; };
-    link.towerInfo = [this] { return panel(); };
-    link.selectedTower = [this](cTowerInfo*) { return m_towers->getSelectedTower(); };
-    link.setUpgradeGlow = [this](cTowerInfo*, bool on) { m_upgradeGlow.push_back(on); };
-    link.setRepairGlow = [this](cTowerInfo*, bool on) { m_repairGlow.push_back(on); };
   }
   void TearDown() override {
-    tutorialBattleLink() = TutorialBattleLink{};
-    clearTutorialStepMakers();
     m_tips.reset();
-    m_places.reset();
-    TowersFixture::TearDown();
+    LessonBattleFixture::TearDown();
   }
-  // The battle's panel: a stand-in pointer the lessons only pass around.
-  cTowerInfo* panel() { return reinterpret_cast<cTowerInfo*>(&m_panelTag); }
-  std::unique_ptr<Engine::cXML> lessons(int slot) {
+  // The lessons' document with the deployment's build place and default
+  // target (a field point).
+  static Engine::cVector2 defaultTarget() { return Engine::cVector2(900, 100); }
+  std::unique_ptr<Engine::cXML> lessons(int slot, Engine::cVector2 target = defaultTarget()) {
     std::string text = kHandlessLessons;
     text.replace(text.find("%SLOT%"), 6, std::to_string(slot));
+    text.replace(text.find("%TARGET%"), 8,
+                 std::to_string(target.x) + "," + std::to_string(target.y));
     return xml(text);
   }
-  cTutorialManager& tutorials() { return *getTutorialManager(); }
   // Frames of the step until the hand's phase is `phase` (at most `limit`).
   template <class Step>
   int framesUntilPhase(Step& step, int phase, int limit = 100) {
@@ -108,16 +92,51 @@ class TowerLessonsTest : public towerstest::TowersFixture {
     }
     return -1;
   }
+  // Hero deck slot 1 of the bar, its screen point, and the tower type it
+  // previews (-1: none).
+  cTowerHeroSlot* heroSlot() {
+    return dynamic_cast<cTowerHeroSlot*>(bar().getHeroSlots()->getManager()->getObject(1));
+  }
+  Engine::cVector2 heroSlotPoint() {
+    Engine::cVector2 at;
+    EXPECT_TRUE(bar().getHeroSlotButtonPosition(1, &at));
+    return at;
+  }
+  int previewed() {
+    cTowerHeroSlot* slot = heroSlot();
+    if (!slot || !slot->getPreviewPriceButton()) return -1;
+    for (int type = 0; type < 4; ++type)
+      if (slot->getPriceButton(type) == slot->getPreviewPriceButton()) return type;
+    return -2;
+  }
+  // The panel's upgrade and repair glows; each change is noted in order.
+  bool upgradeGlows() {
+    for (int position = 1; position <= cTowerInfo::kPositions; ++position) {
+      cUpgradeButton* button = panel()->getUpgradeButton(position, 0);
+      if (button && button->getPriceGlow() && button->getPriceGlow()->isEnabled()) return true;
+    }
+    return false;
+  }
+  bool repairGlows() {
+    cPriceButton* button = panel()->getRepairButton();
+    return button && button->getPriceGlow() && button->getPriceGlow()->isEnabled();
+  }
+  void noteGlows() {
+    if (upgradeGlows() != m_upgradeGlowing)
+      m_upgradeGlow.push_back(m_upgradeGlowing = upgradeGlows());
+    if (repairGlows() != m_repairGlowing) m_repairGlow.push_back(m_repairGlowing = repairGlows());
+  }
+  // A frame of the tutorial manager, the glows noted after it.
+  void lessonFrame() {
+    tutorials().update(0.016f);
+    noteGlows();
+  }
 
-  std::unique_ptr<cWorld> m_places;
+  cTowersManager* m_towers = nullptr;
   std::vector<Engine::cVector2> m_buildPlaces;
+  Engine::cVector2 m_slot;
   std::unique_ptr<cToolTip> m_tips;
-  int m_mode = tutorial_link::kBattleMode;
-  bool m_dialogOpen = false;
-  bool m_heroPlaced = false;
-  int m_heroPanelState = 0;
-  int m_panelTag = 0;
-  std::vector<Engine::cVector2> m_drops;
+  bool m_upgradeGlowing = false, m_repairGlowing = false;
   std::vector<bool> m_upgradeGlow, m_repairGlow;
 };
 
@@ -138,11 +157,11 @@ TEST_F(TowerLessonsTest, TheDeploymentHandHeadsForItsBuildPlace) {
     step.update(0.016f);
     ASSERT_EQ(step.getState(), 1);
     ASSERT_NE(step.displayTower(), nullptr);
-    EXPECT_EQ(step.hand().m_position, Engine::cVector2(100, 700)) << "first showing on the slot";
+    EXPECT_EQ(step.hand().m_position, m_slot) << "first showing on the slot";
     EXPECT_EQ(step.displayTower()->getType(), 0);
     ASSERT_GT(framesUntilPhase(step, cTutorialHand::kRelease), 0);
     const Engine::cVector2 target =
-        row.place < 0 ? Engine::cVector2(900, 100) : m_buildPlaces[std::size_t(row.place)];
+        onScreen(row.place < 0 ? defaultTarget() : m_buildPlaces[std::size_t(row.place)]);
     EXPECT_EQ(step.hand().m_position, target);
     beginFrame();
     step.update(0.016f);
@@ -151,26 +170,24 @@ TEST_F(TowerLessonsTest, TheDeploymentHandHeadsForItsBuildPlace) {
     // Timeout 0: waiting ends at once, the next frame starts again at the
     // slot plus "source_delta".
     ASSERT_GT(framesUntilPhase(step, cTutorialHand::kPress, 3), 0);
-    EXPECT_EQ(step.hand().m_position, Engine::cVector2(110, 680));
+    EXPECT_EQ(step.hand().m_position, m_slot + Engine::cVector2(10, -20));
     EXPECT_EQ(m_towers->getTowers().size(), 0u) << "the display tower is not on the field";
   }
 }
 
 TEST_F(TowerLessonsTest, TheHandMovesItsSpeedAFrameAndArrivesExactly) {
-  auto doc = lessons(1);
+  // Past the last build place: the default target, 120 px right of the slot.
+  Engine::cVector2 target = m_slot + Engine::cVector2(120, 0);
+  getGame()->getPanZoom()->screenToWorld(target);
+  auto doc = lessons(9, target);
   cTutorialTowerDeployment step(doc.get());
-  tutorialBattleLink().world = nullptr;  // no build places: the default target
-  tutorialBattleLink().slotButtonPosition = [](int, Engine::cVector2* out) {
-    *out = Engine::cVector2(780, 100);  // 120 px left of the default target
-    return true;
-  };
   step.update(0.016f);
   step.update(0.016f);  // the press passes at once
   ASSERT_EQ(step.hand().m_phase, cTutorialHand::kMove);
-  const float xs[] = {830, 880, 900};
-  for (float x : xs) {
+  for (float x : {50.0f, 100.0f, 120.0f}) {
     step.update(0.016f);
-    EXPECT_FLOAT_EQ(step.hand().m_position.x, x);
+    EXPECT_NEAR(step.hand().m_position.x, m_slot.x + x, 1e-3f);
+    EXPECT_NEAR(step.hand().m_position.y, m_slot.y, 1e-3f);
   }
   EXPECT_EQ(step.hand().m_phase, cTutorialHand::kRelease) << "arrived on the third frame";
 }
@@ -183,10 +200,11 @@ TEST_F(TowerLessonsTest, APressHidesTheHandAndADialogFreezesIt) {
   beginFrame();
   step.update(0.016f);
   const Engine::cVector2 before = step.hand().m_position;
-  m_dialogOpen = true;
+  game().setConfirmation(new cDialog());
+  ASSERT_TRUE(game().hasOpenDialog());
   for (int i = 0; i < 5; ++i) step.update(0.016f);
   EXPECT_EQ(step.hand().m_position, before) << "frozen under a dialog";
-  m_dialogOpen = false;
+  game().setConfirmation(nullptr);
 
   m_pointer->press(500, 500);
   beginFrame();
@@ -199,7 +217,7 @@ TEST_F(TowerLessonsTest, APressHidesTheHandAndADialogFreezesIt) {
   m_pointer->release();
   ASSERT_GT(framesUntilPhase(step, cTutorialHand::kPress, 3), 0);
   EXPECT_TRUE(step.hand().m_visible);
-  EXPECT_EQ(step.hand().m_position, Engine::cVector2(110, 680)) << "back at the source";
+  EXPECT_EQ(step.hand().m_position, m_slot + Engine::cVector2(10, -20)) << "back at the source";
 }
 
 TEST_F(TowerLessonsTest, TheDeploymentLessonEndsWithTheFirstTower) {
@@ -275,30 +293,40 @@ TEST_F(TowerLessonsTest, TheHeroSlotLessonCarriesTheMostExperiencedTower) {
   auto step = std::make_unique<cTutorialTowersManagement>(doc.get());
   step->update(0.016f);
   EXPECT_EQ(step->getState(), 0) << "waits for the management phase";
-  m_state->m_heroManagement = true;
+  bar().setManagementMode(true);  // the battle's hero-tower phase
   step->update(0.016f);
   ASSERT_EQ(step->getState(), 1);
   EXPECT_EQ(step->source(), towers[2]->getPosition()) << "of equals, the last";
   EXPECT_EQ(step->displayTower()->getType(), 3);
-  EXPECT_EQ(step->target(), Engine::cVector2(804, 694));
+  const Engine::cVector2 slot = heroSlotPoint() + Engine::cVector2(20, 20);
+  EXPECT_EQ(step->target(), slot);
 
-  step->update(0.016f);  // the panel slides out: the tip, once
+  ASSERT_EQ(bar().leftSlide().m_state, cTowersBarPanelSlide::kOpen) << "the phase shows the deck";
+  step->update(0.016f);  // the panel is out: the tip, once
   EXPECT_TRUE(m_tips->isQueued(cTutorialTowersManagement::kTip));
   m_tips->update(0.016f);
   ASSERT_TRUE(m_tips->isShowing());
   m_tips->hideCurrentTip();
+  EXPECT_EQ(previewed(), -1);
   ASSERT_GT(framesUntilPhase(*step, cTutorialHand::kRelease), 0);
   EXPECT_FALSE(m_tips->isQueued(cTutorialTowersManagement::kTip)) << "a dismissed tip stays away";
-  ASSERT_EQ(m_drops.size(), 1u);
-  EXPECT_EQ(m_drops.back(), Engine::cVector2(804, 694)) << "the slot previews the tower";
+  EXPECT_EQ(step->hand().m_position, slot);
+  EXPECT_EQ(previewed(), 3) << "the slot previews the tower";
   ASSERT_GT(framesUntilPhase(*step, cTutorialHand::kPress, 4), 0);
-  EXPECT_EQ(m_drops.back(), towers[2]->getPosition()) << "starting again clears the preview";
+  EXPECT_EQ(step->hand().m_position, onScreen(towers[2]->getPosition()));
+  EXPECT_EQ(previewed(), -1) << "starting again clears the preview";
 
-  m_heroPlaced = true;
+  // The player drags the tower onto the slot and lets go.
+  ASSERT_TRUE(bar().dropTowerOnSlot(towers[2], slot));
+  ASSERT_TRUE(bar().placeTowerInSlot(towers[2], slot));
   step->update(0.016f);
   EXPECT_TRUE(step->isFinished());
+  // A preview at the slot when the lesson goes goes with it.
+  ASSERT_FALSE(m_towers->getTowers().empty());
+  ASSERT_TRUE(bar().dropTowerOnSlot(m_towers->getTowers().front(), slot));
+  ASSERT_NE(previewed(), -1);
   step.reset();
-  EXPECT_EQ(m_drops.back(), Engine::cVector2(-100, -100)) << "deleted: no preview stays";
+  EXPECT_EQ(previewed(), -1) << "deleted: no preview stays";
 }
 
 TEST_F(TowerLessonsTest, WithNoExperienceAnywhereTheLastTowerIsCarried) {
@@ -314,10 +342,16 @@ TEST_F(TowerLessonsTest, WithNoExperienceAnywhereTheLastTowerIsCarried) {
 
 // A bar without hero slots gives the hand no place to go: the lesson waits
 // unseen (the battle removes it when the phase ends).
-TEST_F(TowerLessonsTest, WithoutHeroSlotsTheHeroSlotLessonWaits) {
+class TowerLessonsWithoutHeroDeckTest : public TowerLessonsTest {
+ protected:
+  void SetUp() override { startLessons(0); }  // no slot in use, none bought
+};
+
+TEST_F(TowerLessonsWithoutHeroDeckTest, WithoutHeroSlotsTheHeroSlotLessonWaits) {
   ASSERT_NE(build(0, cell(3, 3)), nullptr);
   m_state->m_heroManagement = true;
-  tutorialBattleLink().firstHeroSlotPosition = [](Engine::cVector2*) { return false; };
+  Engine::cVector2 at;
+  ASSERT_FALSE(bar().getHeroSlotButtonPosition(1, &at));
   auto doc = lessons(1);
   cTutorialTowersManagement step(doc.get());
   step.update(0.016f);
@@ -344,21 +378,24 @@ TEST_F(TowerLessonsTest, TheUpgradeLessonFollowsTheTowerFromGlowToUpgrade) {
   EXPECT_TRUE(TowerGlowPeek::glowing(tower));
   EXPECT_TRUE(m_tips->isQueued(cTutorialTowerUpgrade::kTip));
 
-  tutorials().update(0.016f);
+  lessonFrame();
   EXPECT_EQ(step->getState(), 0) << "not selected yet";
+  EXPECT_TRUE(m_upgradeGlow.empty());
   m_towers->selectTower(tower);
-  tutorials().update(0.016f);
+  ASSERT_EQ(panel()->getTower(), tower);
+  lessonFrame();
   EXPECT_EQ(step->getState(), 1);
   EXPECT_FALSE(TowerGlowPeek::glowing(tower));
   EXPECT_EQ(m_upgradeGlow, std::vector<bool>{true});
   m_towers->selectTower(nullptr);
-  tutorials().update(0.016f);
+  lessonFrame();
   EXPECT_EQ(step->getState(), 1) << "deselected: waiting, no target";
   EXPECT_EQ(step->getTargetTower(), nullptr);
   m_towers->selectTower(tower);
   m_towers->upgradeTower(tower, true);
+  noteGlows();
   EXPECT_EQ(m_upgradeGlow, (std::vector<bool>{true, false}));
-  tutorials().update(0.016f);
+  lessonFrame();
   EXPECT_EQ(tutorials().findTutorial(6), nullptr);
   EXPECT_TRUE(tutorials().isTutorialShown(6));
 }
@@ -374,11 +411,11 @@ TEST_F(TowerLessonsTest, AnUpgradeLessonKeepsNothingOfAGoneTowerOrBattle) {
   tutorials().update(0.016f);
   ASSERT_EQ(step->getState(), 1);
   // Leaving the battle in state 1: back to waiting with no target.
-  m_mode = 2;
+  m_inBattleMode = false;
   tutorials().update(0.016f);
   EXPECT_EQ(step->getState(), 0);
   EXPECT_EQ(step->getTargetTower(), nullptr);
-  m_mode = tutorial_link::kBattleMode;
+  m_inBattleMode = true;
 
   // A target sold before it was selected is simply gone.
   onTowersTutorial(6, other);
@@ -391,12 +428,13 @@ TEST_F(TowerLessonsTest, AnUpgradeLessonKeepsNothingOfAGoneTowerOrBattle) {
   // The battle unloads: tower and panel are forgotten, and the panel of a
   // battle that is gone is never called.
   onTowersTutorial(6, tower);
+  m_towers->selectTower(tower);
   tutorials().onBattleUnloaded();
   EXPECT_EQ(step->getTowerInfo(), nullptr);
   EXPECT_EQ(step->getTargetTower(), nullptr);
-  const std::size_t glows = m_upgradeGlow.size();
+  panel()->setUpgradeGlow(true);
   step->onTowerUpgraded();
-  EXPECT_EQ(m_upgradeGlow.size(), glows);
+  EXPECT_TRUE(upgradeGlows()) << "the panel is not touched";
   EXPECT_FALSE(step->isFinished()) << "without a panel the news changes nothing";
 }
 
@@ -413,17 +451,17 @@ TEST_F(TowerLessonsTest, TheRepairLessonGlowsWhileItsTowerIsSelectedAndEndsRepai
   EXPECT_TRUE(m_tips->isQueued(cTutorialTowerRepair::kTip));
 
   m_towers->selectTower(tower);
-  tutorials().update(0.016f);
+  lessonFrame();
   EXPECT_EQ(step->getState(), 1);
   EXPECT_FALSE(TowerGlowPeek::glowing(tower));
   m_towers->selectTower(other);
-  tutorials().update(0.016f);
+  lessonFrame();
   m_towers->selectTower(tower);
-  tutorials().update(0.016f);
+  lessonFrame();
   EXPECT_EQ(m_repairGlow, (std::vector<bool>{true, false, true}));
   // Repaired to full by other means while selected: the lesson ends.
   tower->restoreHealth();
-  tutorials().update(0.016f);
+  lessonFrame();
   EXPECT_EQ(m_repairGlow.back(), false);
   EXPECT_EQ(tutorials().findTutorial(7), nullptr);
   EXPECT_TRUE(tutorials().isTutorialShown(7));
@@ -436,8 +474,10 @@ TEST_F(TowerLessonsTest, TheRepairButtonEndsTheLessonAndAnUnfinishedOneSwitchesI
   m_towers->update(0.016f);
   ASSERT_NE(tutorials().findTutorial(7), nullptr);
   m_towers->selectTower(tower);
+  lessonFrame();
   m_towers->runPanelAction(6);  // the panel's repair button
-  EXPECT_EQ(m_repairGlow, std::vector<bool>{false});
+  noteGlows();
+  EXPECT_EQ(m_repairGlow, (std::vector<bool>{true, false}));
   tutorials().update(0.016f);
   EXPECT_EQ(tutorials().findTutorial(7), nullptr);
 
@@ -445,15 +485,16 @@ TEST_F(TowerLessonsTest, TheRepairButtonEndsTheLessonAndAnUnfinishedOneSwitchesI
   // deleted after it ended: neither is touched.
   for (bool finished : {false, true}) {
     SCOPED_TRACE(finished);
-    m_repairGlow.clear();
     auto step = std::make_unique<cTutorialTowerRepair>(nullptr);
     step->setTargetTower(tower, panel());
     EXPECT_TRUE(TowerGlowPeek::glowing(tower));
+    panel()->setRepairGlow(true);
     if (finished) step->setState(cTutorial::kStateFinished);
     step.reset();
     EXPECT_EQ(TowerGlowPeek::glowing(tower), finished);
-    EXPECT_EQ(m_repairGlow, finished ? std::vector<bool>{} : std::vector<bool>{false});
+    EXPECT_EQ(repairGlows(), finished);
     tower->setGlow(false);
+    panel()->setRepairGlow(false);
   }
 }
 
@@ -474,12 +515,12 @@ TEST_F(TowerLessonsTest, TheShippedHandPressesFirstAndDrawsOnlyInTheBattle) {
     return vertices;
   };
   EXPECT_GT(drawn(), 0);
-  m_mode = 2;
+  m_inBattleMode = false;
   EXPECT_EQ(drawn(), 0) << "another mode";
-  m_mode = tutorial_link::kBattleMode;
-  m_dialogOpen = true;
+  m_inBattleMode = true;
+  game().setConfirmation(new cDialog());
   EXPECT_EQ(drawn(), 0) << "a dialog is up";
-  m_dialogOpen = false;
+  game().setConfirmation(nullptr);
   m_pointer->press(10, 10);
   beginFrame();
   step.update(0.016f);

@@ -5,8 +5,12 @@
 // refusing the player's record.
 #include <algorithm>
 
+#include "Engine/cProfile.h"
 #include "Social/cFacebookAuthorizeOperation.h"
 #include "Social/cSaveUserdDataProcessor.h"
+#include "Social/cSurvivalFBDelegate.h"
+#include "Social/tournament/ScoreServerOperations.h"
+#include "Social/tournament/cTournamentEventManager.h"
 #include "SocialFixture.h"
 
 namespace socialtest {
@@ -70,8 +74,7 @@ class Operations : public SocialFixture {
 TEST_F(Operations, AuthorizationWithIdsFiveSixSevenEndsInItsFirstUpdate) {
   component();
   for (int i = 0; i < 4; ++i) ScriptedOperation spent;  // ids 1 to 4 are used up
-  std::vector<socialUserRecord> players;
-  setTournamentLink({[&](const socialUserRecord& player) { players.push_back(player); }, {}, {}});
+  cTournamentEventManager manager;
 
   auto* authorize = new cFacebookAuthorizeOperation();
   authorize->setDataProcessor(new cSaveUserdDataProcessor());
@@ -86,12 +89,11 @@ TEST_F(Operations, AuthorizationWithIdsFiveSixSevenEndsInItsFirstUpdate) {
   EXPECT_EQ(m_answers[1].callback, "onUserInfo");
   EXPECT_EQ(m_answers[1].requestId, 7);
   EXPECT_EQ(authorize->getUserDataOperation().getUser().id, "1");
-  EXPECT_TRUE(players.empty()) << "nothing reaches the manager before finish";
+  EXPECT_TRUE(manager.getPlayerId().empty()) << "nothing reaches the manager before finish";
 
   authorize->finish();
-  ASSERT_EQ(players.size(), 1u);
-  EXPECT_EQ(players[0].id, "1");
-  EXPECT_EQ(players[0].kind, 2);
+  EXPECT_EQ(manager.getPlayer().id, "1");
+  EXPECT_EQ(manager.getPlayer().kind, 2);
   delete authorize;
   EXPECT_EQ(cOperationRegistry::getInstance()->size(), 0u);
   // Ids are never handed out twice.
@@ -173,32 +175,35 @@ TEST_F(Operations, AnswersReachOnlyTheLiveOperationOfTheKindThatAsked) {
   EXPECT_EQ(userData.getUser().name, "Nine");
 }
 
-TEST_F(Operations, FriendsAnswersAndGiftsGoThroughTheTournamentLink) {
+// Friends answers go to the friends-list operation that asked, a gift that
+// went out to the tournament manager; with no manager, neither arrives.
+TEST_F(Operations, FriendsAnswersAndGiftsReachTheTournamentManagersSide) {
   cSurvivalFBDelegate delegate;
-  ScriptedOperation asking;
-  std::vector<std::string> seen;
-  TournamentLink link;
-  link.markGiftSent = [&] { seen.push_back("gift"); };
-  link.deliverFriendsList = [&](iOperation* operation, bool success,
-                                const std::vector<socialUserRecord>& friends) {
-    EXPECT_EQ(operation, &asking);
-    seen.push_back(std::string(success ? "friends " : "refused ") + std::to_string(friends.size()));
-    return true;
-  };
+  cGetFriendsListOperation asking, refused, waiting;
+  ScriptedOperation other;
   const std::vector<socialUserRecord> two(2);
   delegate.onUserFriends(0, two, asking.getId());
-  delegate.onUserFriends(1, {}, asking.getId());
   delegate.onSendGift(0, 0, 0, 0);
-  EXPECT_TRUE(seen.empty()) << "nothing attached yet";
+  EXPECT_EQ(asking.update(0), iOperation::kRunning) << "no manager: the answer reaches no one";
 
-  setTournamentLink(link);
+  cTournamentEventManager manager;
+  EXPECT_FALSE(manager.isGiftSentToday());
   delegate.onUserFriends(0, two, asking.getId());
-  delegate.onUserFriends(1, {}, asking.getId());
+  delegate.onUserFriends(1, {}, refused.getId());
   delegate.onUserFriends(0, two, 0);
-  delegate.onUserFriends(0, two, asking.getId() + 100);
+  delegate.onUserFriends(0, two, waiting.getId() + 100);
+  delegate.onUserFriends(0, two, other.getId());  // not a friends question
+  EXPECT_EQ(asking.update(0), iOperation::kDone);
+  EXPECT_EQ(asking.getFriends().size(), 2u);
+  EXPECT_EQ(refused.update(0), iOperation::kFailed);
+  EXPECT_TRUE(refused.getFriends().empty());
+  EXPECT_EQ(waiting.update(0), iOperation::kRunning);
+  EXPECT_EQ(other.update(0), iOperation::kRunning);
   delegate.onSendGift(1, 0, 0, 0);
+  EXPECT_FALSE(manager.isGiftSentToday()) << "a gift that failed";
   delegate.onSendGift(0, 0, 0, 0);
-  EXPECT_EQ(seen, (std::vector<std::string>{"friends 2", "refused 0", "gift"}));
+  EXPECT_TRUE(manager.isGiftSentToday());
+  Engine::cProfile::clearAllValues();
   // Answers the game does not use change nothing.
   delegate.onUserLikedGroup(0, true, 0);
   EXPECT_FALSE(delegate.onExtraEvent(1, 2, 3, 4));
@@ -227,11 +232,11 @@ TEST_F(Operations, ProcessorsAreOwnedReplacedAndRunOnlyByFinish) {
   }
   EXPECT_EQ(deletions, 3);
   // The user-data processor reads only an authorization.
-  std::vector<socialUserRecord> players;
-  setTournamentLink({[&](const socialUserRecord& player) { players.push_back(player); }, {}, {}});
+  cTournamentEventManager manager;
+  manager.setPlayer(socialUserRecord(socialUserRecord::kDelivered, "p1", "Player", "", ""));
   ScriptedOperation other;
   cSaveUserdDataProcessor().process(&other);
-  EXPECT_TRUE(players.empty());
+  EXPECT_EQ(manager.getPlayerId(), "p1");
 }
 
 TEST_F(Operations, ContainerAndMembersHoldConsecutiveIdsUntilDeleted) {

@@ -13,7 +13,6 @@
 
 #include "Engine/PlatformHelpers.h"
 #include "Social/SocialPages.h"
-#include "Social/TournamentLink.h"
 #include "Social/cFacebookComponent.h"
 #include "Social/cFacebookComponentImpl_Dummy.h"
 #include "Social/cOperationRegistry.h"
@@ -105,14 +104,12 @@ class SocialFixture : public ::testing::Test {
     startServices();
     cFacebookComponentImpl_Dummy::resetOfflineUsers();
     resetSocialPages();
-    setTournamentLink({});
   }
   void TearDown() override {
     if (HasFailure())
       for (const std::string& line : m_log) std::cerr << line << "\n";
     delete cFacebookComponent::getInstance();
     delete cOperationRegistry::getInstance();
-    setTournamentLink({});
     cFacebookComponentImpl_Dummy::resetOfflineUsers();
     resetSocialPages();
     stopServices();

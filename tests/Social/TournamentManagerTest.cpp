@@ -6,8 +6,8 @@
 
 #include <climits>
 
-#include "Social/TournamentLink.h"
 #include "Social/cFacebookAuthorizeOperation.h"
+#include "Social/cSurvivalFBDelegate.h"
 #include "Social/tournament/cUpdateFriendScoreOperation.h"
 #include "TournamentFixture.h"
 
@@ -460,7 +460,7 @@ TEST_F(TournamentManagerTest, DayMarksAreLocalDaysAndOldValuesAreNotToday) {
   EXPECT_EQ(manager().getDailyPlayState(), 3);
 
   manager().markTournamentPlayed();
-  tournamentLink().markGiftSent();  // what the delegate calls for a gift that went out
+  cSurvivalFBDelegate().onSendGift(0, 0, 0, 0);  // a gift went out
   EXPECT_EQ(manager().getDailyPlayState(), 1);
   EXPECT_TRUE(manager().isGiftSentToday());
   // The same calendar day of another year is another day.

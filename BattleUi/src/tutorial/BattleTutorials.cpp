@@ -1,8 +1,9 @@
 #include "BattleUi/BattleTutorials.h"
 
+#include "Battle/cGame.h"
 #include "Battle/cWorld.h"
-#include "BattleUi/TutorialBattleLink.h"
 #include "Gui/widgets/cGlow.h"
+#include "LessonBattle.h"
 #include "BattleUi/tutorial/cTutorialAntitank.h"
 #include "BattleUi/tutorial/cTutorialSpeedupGame.h"
 #include "BattleUi/tutorial/cTutorialTowerDeployment.h"
@@ -13,6 +14,7 @@
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
 #include "Towers/TowerBattleLink.h"
+#include "Towers/cTowersBarV1.h"
 
 namespace {
 template <class Step>
@@ -24,8 +26,7 @@ cTutorial* makeStep(Engine::iXML* document) {
 void onTowersTutorial(int type, cTowerBase* tower) {
   cTutorialManager* tutorials = getTutorialManager();
   if (!tutorials) return;
-  const TutorialBattleLink& link = tutorialBattleLink();
-  cTowerInfo* panel = link.towerInfo ? link.towerInfo() : nullptr;
+  cTowerInfo* panel = lesson_battle::towerPanel();
   if (type == cTutorialManager::kTowerUpgrade) {
     auto* step = dynamic_cast<cTutorialTowerUpgrade*>(tutorials->findTutorial(type));
     if (!step) return;
@@ -80,16 +81,18 @@ void onTankSpawnedTutorial() {
 void updateAntitankTutorial() {
   cTutorialManager* tutorials = getTutorialManager();
   cTutorial* step = tutorials ? tutorials->findTutorial(cTutorialManager::kAntitank) : nullptr;
-  const TutorialBattleLink& link = tutorialBattleLink();
   if (step && step->getStage() == 1 && step->getTimeInStage() > kAntitankCallTime) {
     step->setStage(2);
-    if (link.setPause) link.setPause(true);
-    if (link.heroPanelToStart) link.heroPanelToStart();
-    if (link.towersPanelToTarget) link.towersPanelToTarget();
+    if (cGame* game = getGame()) game->setPause(true);
+    // The left panel carries the hero deck, the right one the tower slots.
+    if (cTowersBarV1* bar = lesson_battle::towersBar()) {
+      bar->leftSlide().moveToStart();
+      bar->rightSlide().moveToTarget();
+    }
   } else if (step && step->getStage() == 2 && step->getTimeInStage() > kAntitankWaitTime) {
     step->setStage(3);
   }
-  if (cWorld* world = tutorial_link::world())
+  if (cWorld* world = lesson_battle::world())
     world->getGlow().setEnabled(step && step->getStage() == 2);
 }
 

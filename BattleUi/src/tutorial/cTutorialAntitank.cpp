@@ -1,7 +1,7 @@
 #include "BattleUi/tutorial/cTutorialAntitank.h"
 
 #include "Battle/cWorld.h"
-#include "BattleUi/TutorialBattleLink.h"
+#include "LessonBattle.h"
 #include "Progress/cGameState.h"
 
 void cTutorialAntitank::update(float dt) {
@@ -9,5 +9,5 @@ void cTutorialAntitank::update(float dt) {
   // and a paused battle adds nothing.
   cGameState* state = cGameState::getInstance();
   if (state && !state->m_paused) m_time_in_stage += dt * float(state->m_speedUpFactor);
-  if (cWorld* world = tutorial_link::world()) world->updateGlow(dt);
+  if (cWorld* world = lesson_battle::world()) world->updateGlow(dt);
 }

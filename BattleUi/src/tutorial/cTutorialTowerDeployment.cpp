@@ -1,12 +1,13 @@
 #include "BattleUi/tutorial/cTutorialTowerDeployment.h"
 
 #include "Battle/cWorld.h"
-#include "BattleUi/TutorialBattleLink.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
+#include "LessonBattle.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Towers/cTowerBase.h"
+#include "Towers/cTowersBarV1.h"
 #include "TutorialSteps.h"
 
 using namespace tutorial_steps;
@@ -24,8 +25,8 @@ cTutorialTowerDeployment::~cTutorialTowerDeployment() = default;
 
 Engine::cVector2 cTutorialTowerDeployment::slotPosition() const {
   Engine::cVector2 at(0.0f, 0.0f);
-  const TutorialBattleLink& link = tutorialBattleLink();
-  if (link.slotButtonPosition) link.slotButtonPosition(0, &at);
+  cTowersBarV1* bar = lesson_battle::towersBar();
+  if (bar && bar->getTowerSlot(0)) bar->getSlotButtonPosition(0, &at);
   return at;
 }
 
@@ -40,16 +41,16 @@ Engine::cVector2 cTutorialTowerDeployment::target() const {
   const std::size_t slot = m_slot == 0 ? 1u : m_slot;
   const Engine::cVector2 place =
       slot < m_build_places.size() ? m_build_places[slot - 1] : m_default_target;
-  return tutorial_link::toScreen(place);
+  return lesson_battle::toScreen(place);
 }
 
 void cTutorialTowerDeployment::update(float dt) {
   const cGameState* state = cGameState::getInstance();
   if (state && state->m_currentMission > 0) finish();
-  if (m_state == kStateFinished || !tutorial_link::battleLoaded() ||
-      tutorial_link::battleHasOpenDialog())
+  if (m_state == kStateFinished || !lesson_battle::battleLoaded() ||
+      lesson_battle::battleHasOpenDialog())
     return;
-  const int towers = tutorial_link::towerCount();
+  const int towers = lesson_battle::towerCount();
   if (m_state == 0) {
     if (towers != 0) return;
     m_source = slotPosition();
@@ -59,7 +60,7 @@ void cTutorialTowerDeployment::update(float dt) {
     m_state = 1;
     return;
   }
-  if (cWorld* world = tutorial_link::world()) world->collectCellCenters(1, m_build_places);
+  if (cWorld* world = lesson_battle::world()) world->collectCellCenters(1, m_build_places);
   m_source = slotPosition() + m_source_delta;
   switch (m_hand.m_phase) {
     case cTutorialHand::kPress:
@@ -92,8 +93,8 @@ void cTutorialTowerDeployment::onBattleUnloaded() {
 }
 
 void cTutorialTowerDeployment::onNotify() {
-  if (m_state != 1 || !tutorial_link::battleLoaded() || tutorial_link::battleHasOpenDialog() ||
-      !m_hand.m_visible || !tutorial_link::inBattleMode())
+  if (m_state != 1 || !lesson_battle::battleLoaded() || lesson_battle::battleHasOpenDialog() ||
+      !m_hand.m_visible || !lesson_battle::inBattleMode())
     return;
   if (m_hand.m_phase > cTutorialHand::kPress) drawDisplayTower(m_display_tower.get());
   if (m_hand.m_phase != cTutorialHand::kRestart) m_hand.drawPointer();

@@ -1,11 +1,11 @@
 #include "BattleUi/tutorial/cTutorialTowerLesson.h"
 
-#include "BattleUi/TutorialBattleLink.h"
+#include "LessonBattle.h"
 #include "Towers/cTowerBase.h"
 #include "TutorialSteps.h"
 
 cTowerBase* cTutorialTowerLesson::getTargetTower() const {
-  return tutorial_link::liveTower(m_target_tower);
+  return lesson_battle::liveTower(m_target_tower);
 }
 
 void cTutorialTowerLesson::setTargetTower(cTowerBase* tower, cTowerInfo* panel) {
@@ -13,7 +13,7 @@ void cTutorialTowerLesson::setTargetTower(cTowerBase* tower, cTowerInfo* panel) 
   m_target_tower = tower ? tower->getTargetId() : -1;
   if (tower) {
     tower->setGlow(true);
-    tutorial_steps::requestTip(m_tip, tutorial_link::toScreen(tower->getPosition()), false);
+    tutorial_steps::requestTip(m_tip, lesson_battle::toScreen(tower->getPosition()), false);
   }
   m_tower_info = panel;
 }

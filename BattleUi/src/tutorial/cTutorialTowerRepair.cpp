@@ -1,6 +1,7 @@
 #include "BattleUi/tutorial/cTutorialTowerRepair.h"
 
-#include "BattleUi/TutorialBattleLink.h"
+#include "BattleUi/cTowerInfo.h"
+#include "LessonBattle.h"
 #include "Towers/cTowerBase.h"
 #include "TutorialSteps.h"
 
@@ -11,9 +12,7 @@ cTutorialTowerRepair::~cTutorialTowerRepair() {
 }
 
 void cTutorialTowerRepair::setRepairGlow(bool on) const {
-  cTowerInfo* panel = tutorial_link::livePanel(m_tower_info);
-  const TutorialBattleLink& link = tutorialBattleLink();
-  if (panel && link.setRepairGlow) link.setRepairGlow(panel, on);
+  if (cTowerInfo* panel = lesson_battle::livePanel(m_tower_info)) panel->setRepairGlow(on);
 }
 
 void cTutorialTowerRepair::onTowerRepaired() {
@@ -23,7 +22,7 @@ void cTutorialTowerRepair::onTowerRepaired() {
 }
 
 void cTutorialTowerRepair::update(float dt) {
-  if (!tutorial_link::inBattleMode()) {
+  if (!lesson_battle::inBattleMode()) {
     if (m_state == 1) {
       m_target_tower = -1;
       m_state = 0;
@@ -31,14 +30,14 @@ void cTutorialTowerRepair::update(float dt) {
     return;
   }
   cTowerBase* target = getTargetTower();
-  cTowerBase* selected = tutorial_link::selectedTower(m_tower_info);
+  cTowerBase* selected = lesson_battle::selectedTower(m_tower_info);
   if (m_state == 0) {
     if (!target || target != selected) return;
     target->setGlow(false);
     setRepairGlow(true);
     m_state = 1;
   } else if (m_state == 1) {
-    if (!target || !tutorial_link::livePanel(m_tower_info)) return;
+    if (!target || !lesson_battle::livePanel(m_tower_info)) return;
     setRepairGlow(target == selected);
     if (target == selected && target->getHealthPercent() == 100) {
       setRepairGlow(false);

@@ -1,40 +1,39 @@
 #include "BattleUi/tutorial/cTutorialTowerUpgrade.h"
 
-#include "BattleUi/TutorialBattleLink.h"
+#include "BattleUi/cTowerInfo.h"
+#include "LessonBattle.h"
 #include "Towers/cTowerBase.h"
 #include "TutorialSteps.h"
 
 void cTutorialTowerUpgrade::onTowerUpgraded() {
   if (!m_tower_info) return;
-  cTowerBase* selected = tutorial_link::selectedTower(m_tower_info);
+  cTowerBase* selected = lesson_battle::selectedTower(m_tower_info);
   m_target_tower = selected ? selected->getTargetId() : -1;
-  const TutorialBattleLink& link = tutorialBattleLink();
-  if (selected && link.setUpgradeGlow) link.setUpgradeGlow(m_tower_info, false);
+  if (selected) m_tower_info->setUpgradeGlow(false);
   m_state = kStateFinished;
 }
 
 void cTutorialTowerUpgrade::update(float dt) {
-  if (!tutorial_link::inBattleMode()) {
+  if (!lesson_battle::inBattleMode()) {
     if (m_state == 1) {
       m_target_tower = -1;
       m_state = 0;
     }
     return;
   }
-  const TutorialBattleLink& link = tutorialBattleLink();
-  cTowerInfo* panel = tutorial_link::livePanel(m_tower_info);
+  cTowerInfo* panel = lesson_battle::livePanel(m_tower_info);
   if (m_state == 0) {
     cTowerBase* target = getTargetTower();
-    if (!target || target != tutorial_link::selectedTower(panel)) return;
+    if (!target || target != lesson_battle::selectedTower(panel)) return;
     target->setGlow(false);
-    if (link.setUpgradeGlow) link.setUpgradeGlow(panel, true);
+    panel->setUpgradeGlow(true);
     m_state = 1;
   } else if (m_state == 1) {
     // Whichever tower is selected now counts.
-    cTowerBase* selected = tutorial_link::selectedTower(panel);
+    cTowerBase* selected = lesson_battle::selectedTower(panel);
     m_target_tower = selected ? selected->getTargetId() : -1;
     if (!selected || selected->getLevel() == 0) return;
-    if (link.setUpgradeGlow) link.setUpgradeGlow(panel, false);
+    panel->setUpgradeGlow(false);
     m_state = kStateFinished;
   }
 }

@@ -1,10 +1,12 @@
 #include "BattleUi/tutorial/cTutorialTowersManagement.h"
 
-#include "BattleUi/TutorialBattleLink.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
+#include "LessonBattle.h"
 #include "Progress/cGameState.h"
+#include "Towers/cHeroSlots.h"
 #include "Towers/cTowerBase.h"
+#include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
 #include "TutorialSteps.h"
 
@@ -14,17 +16,28 @@ namespace {
 // A screen point on no hero slot: dropping there clears every preview.
 const Engine::cVector2 kOffSlots(-100.0f, -100.0f);
 
+// Screen position of the first hero slot; false when the bar shows none.
+bool firstHeroSlotPosition(Engine::cVector2* out) {
+  cTowersBarV1* bar = lesson_battle::towersBar();
+  return bar && bar->getHeroSlotButtonPosition(1, out);
+}
+
 Engine::cVector2 firstHeroSlot(const Engine::cVector2& delta) {
   Engine::cVector2 at(0.0f, 0.0f);
-  const TutorialBattleLink& link = tutorialBattleLink();
-  if (link.firstHeroSlotPosition) link.firstHeroSlotPosition(&at);
+  firstHeroSlotPosition(&at);
   return at + delta;
 }
 
 bool hasHeroSlot() {
   Engine::cVector2 at(0.0f, 0.0f);
-  const TutorialBattleLink& link = tutorialBattleLink();
-  return link.firstHeroSlotPosition && link.firstHeroSlotPosition(&at);
+  return firstHeroSlotPosition(&at);
+}
+
+// The player has put a tower from the field into a hero slot.
+bool heroTowerPlaced() {
+  const cTowersBarV1* bar = lesson_battle::towersBar();
+  const cHeroSlots* slots = bar ? bar->getHeroSlots() : nullptr;
+  return slots && slots->isTowerPlaced();
 }
 }  // namespace
 
@@ -35,12 +48,12 @@ cTutorialTowersManagement::cTutorialTowersManagement(Engine::iXML* document)
 }
 
 cTutorialTowersManagement::~cTutorialTowersManagement() {
-  if (m_display_tower && tutorial_link::battleLoaded()) drop(kOffSlots);
+  if (m_display_tower && lesson_battle::battleLoaded()) drop(kOffSlots);
 }
 
 void cTutorialTowersManagement::drop(const Engine::cVector2& point) {
-  const TutorialBattleLink& link = tutorialBattleLink();
-  if (link.dropTowerOnSlot && m_display_tower) link.dropTowerOnSlot(m_display_tower.get(), point);
+  cTowersBarV1* bar = lesson_battle::towersBar();
+  if (bar && m_display_tower) bar->dropTowerOnSlot(m_display_tower.get(), point);
 }
 
 bool cTutorialTowersManagement::begin() {
@@ -59,7 +72,7 @@ bool cTutorialTowersManagement::begin() {
   }
   if (!chosen) return false;
   m_source = chosen->getPosition();
-  m_hand.m_position = tutorial_link::toScreen(m_source);
+  m_hand.m_position = lesson_battle::toScreen(m_source);
   const int worldNumber = int(chosen->getHeroProperties().m_world);
   m_display_tower.reset(makeDisplayTower(chosen->getType(), worldNumber, m_hand.m_position));
   m_target = firstHeroSlot(m_target_delta);
@@ -68,20 +81,23 @@ bool cTutorialTowersManagement::begin() {
 }
 
 void cTutorialTowersManagement::update(float dt) {
-  if (m_state == kStateFinished || !tutorial_link::battleLoaded() ||
-      tutorial_link::battleHasOpenDialog())
+  if (m_state == kStateFinished || !lesson_battle::battleLoaded() ||
+      lesson_battle::battleHasOpenDialog())
     return;
   if (m_state == 0) {
     if (begin()) m_state = 1;
     return;
   }
-  const TutorialBattleLink& link = tutorialBattleLink();
-  if (link.heroPanelToTarget) link.heroPanelToTarget();
-  if (link.towersPanelToStart) link.towersPanelToStart();
+  // The left panel carries the hero deck, the right one the tower slots.
+  cTowersBarV1* bar = lesson_battle::towersBar();
+  if (bar) {
+    bar->leftSlide().moveToTarget();
+    bar->rightSlide().moveToStart();
+  }
   m_target = firstHeroSlot(m_target_delta);
   // Once the panel is out, the tip (modal) is asked for once: a dismissed
   // tip stays dismissed and the battle runs on.
-  if (!m_tip_asked && link.heroPanelState && link.heroPanelState() == 2) {
+  if (!m_tip_asked && bar && bar->leftSlide().m_state == cTowersBarPanelSlide::kOpen) {
     requestTip(kTip, m_target, true);
     m_tip_asked = true;
   }
@@ -97,7 +113,7 @@ void cTutorialTowersManagement::update(float dt) {
       m_hand.release(dt);
       break;
     default: {
-      const Engine::cVector2 start = tutorial_link::toScreen(m_source);
+      const Engine::cVector2 start = lesson_battle::toScreen(m_source);
       drop(start);
       m_hand.restartAt(start);
       break;
@@ -109,7 +125,7 @@ void cTutorialTowersManagement::update(float dt) {
     m_display_tower->update(dt, false);
   }
   if (pointerHeld()) m_hand.hide();
-  if (link.heroTowerPlaced && link.heroTowerPlaced()) m_state = kStateFinished;
+  if (heroTowerPlaced()) m_state = kStateFinished;
 }
 
 void cTutorialTowersManagement::onBattleUnloaded() {
@@ -118,7 +134,7 @@ void cTutorialTowersManagement::onBattleUnloaded() {
 }
 
 void cTutorialTowersManagement::onNotify() {
-  if (m_state != 1 || !tutorial_link::battleLoaded() || tutorial_link::battleHasOpenDialog() ||
+  if (m_state != 1 || !lesson_battle::battleLoaded() || lesson_battle::battleHasOpenDialog() ||
       !m_hand.m_visible || m_hand.m_phase == cTutorialHand::kRestart)
     return;
   // From the slot on, the slot's own preview shows the tower.

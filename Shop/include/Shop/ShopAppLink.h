@@ -1,6 +1,6 @@
-// What the shop needs of the application and the battle, which stand above
-// or beside it: filled by the application when it makes the shop screen. An
-// empty hook does nothing (and a missing battle answers "no battle").
+// What the shop needs of the application, which stands above it: filled by
+// the application when it makes the shop screen. An empty hook does nothing
+// (and answers "no battle").
 #pragma once
 
 #include <functional>
@@ -11,11 +11,8 @@ struct ShopAppLink {
   std::function<void()> returnToModeBehind;
   // Leaves the shop (and the battle behind it) for the mission selection.
   std::function<void()> switchToMissionSelection;
-  // A battle object exists.
+  // The shop stands over a loaded battle screen.
   std::function<bool()> hasBattle;
-  std::function<void()> drawBattle;
-  std::function<void()> refreshConsumableButtons;
-  std::function<void()> layoutTowersBarPanels;
   // The analytics place (2: a wave) and its detail.
   std::function<void(int place, int detail)> setEventPlace;
   std::function<void()> resetAdsState;

@@ -30,7 +30,6 @@
 #include "Platform/pfSystem.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/cGameState.h"
-#include "Social/TournamentLink.h"
 #include "Social/cFacebookAuthorizeOperation.h"
 #include "Social/cFacebookComponent.h"
 #include "Social/cSaveUserdDataProcessor.h"
@@ -95,21 +94,6 @@ cTournamentEventManager::cTournamentEventManager() {
   if (cServerScore* client = cServerScore::getInstance())
     client->m_onUpdateScore.connect(this, &cTournamentEventManager::onScoreSent);
 
-  TournamentLink link;
-  link.setPlayer = [](const socialUserRecord& player) {
-    if (s_instance) s_instance->setPlayer(player);
-  };
-  link.markGiftSent = [] {
-    if (s_instance) s_instance->markGiftSent();
-  };
-  link.deliverFriendsList = [](iOperation* operation, bool success,
-                               const std::vector<socialUserRecord>& friends) {
-    auto* list = dynamic_cast<cGetFriendsListOperation*>(operation);
-    if (list) list->onFriendsList(success, friends);
-    return list != nullptr;
-  };
-  setTournamentLink(std::move(link));
-
   TournamentSelectorLink panel;
   panel.isLoggedIn = [] { return s_instance && s_instance->isLoggedIn(); };
   panel.getDailyPlayState = [] { return s_instance ? s_instance->getDailyPlayState() : 3; };
@@ -130,7 +114,6 @@ cTournamentEventManager::cTournamentEventManager() {
 }
 
 cTournamentEventManager::~cTournamentEventManager() {
-  setTournamentLink({});
   if (s_instance == this) {
     s_instance = nullptr;
     tournamentSelectorLink() = TournamentSelectorLink();

@@ -16,8 +16,8 @@
 //
 // One instance, reached through s_instance. Whoever runs tournaments makes
 // it after cServerScore and the notification queue, calls update once a
-// frame, and deletes it before cServerScore. While it lives it answers the
-// social side's tournament link (player record, gifts, friends lists).
+// frame, and deletes it before cServerScore. While it lives the social
+// network's answers reach it (the player's record, gifts, friends lists).
 #pragma once
 
 #include <cstdint>
