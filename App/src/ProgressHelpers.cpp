@@ -52,14 +52,10 @@ std::string buildBackupSummary() {
   const cGameState* state = cGameState::getInstance();
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   if (!state || !resources) return std::string();
-  Engine::iXML* catalogue = resources->getXML(kWorldCatalogue);
+  const XmlHandle catalogue = adoptXml(resources->getXML(kWorldCatalogue));
   Engine::iXML* worlds = nullptr;
-  if (!catalogue || !catalogue->getChild("worlds", worlds) || !worlds) {
-    releaseXml(catalogue);
-    return std::string();
-  }
-  const std::int64_t total = sumMissionScores(*state, catalogue);
-  releaseXml(catalogue);
+  if (!catalogue || !catalogue->getChild("worlds", worlds) || !worlds) return std::string();
+  const std::int64_t total = sumMissionScores(*state, catalogue.get());
   const std::string summary = "Missions: " + std::to_string(counter(*state, GameStateKeys::kFinishMissionsCount)) +
                               ", Score: " + std::to_string(total);
   Engine::debugPrint("(II) Backup %s", summary.c_str());

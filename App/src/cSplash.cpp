@@ -35,10 +35,7 @@ void readFloat(Engine::iXML* node, const char* name, float& value) {
 
 cSplash::cSplash() = default;
 
-cSplash::~cSplash() {
-  releaseXml(m_xml);
-  delete m_picture;
-}
+cSplash::~cSplash() { delete m_picture; }
 
 void cSplash::beginLoading() {
   setShowProgress(false);
@@ -50,11 +47,11 @@ void cSplash::unloadResources() { cResourceLoader::unloadResources(); }
 bool cSplash::loadStep() {
   const bool done = cResourceLoader::loadStep();
   if (!done || m_xml) return done;
-  m_xml = openLayout(kLayout);
+  m_xml = adoptXml(openLayout(kLayout));
   if (m_xml) {
-    readFloat(m_xml, "speed_normal", m_speedNormal);
-    readFloat(m_xml, "speed_hi", m_speedHigh);
-    readFloat(m_xml, "timeout", m_timeout);
+    readFloat(m_xml.get(), "speed_normal", m_speedNormal);
+    readFloat(m_xml.get(), "speed_hi", m_speedHigh);
+    readFloat(m_xml.get(), "timeout", m_timeout);
   }
   showNextPicture();
   return done;

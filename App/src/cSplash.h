@@ -9,11 +9,12 @@
 #pragma once
 
 #include "App/cModeScreen.h"
+#include "Engine/cResourceHandle.h"
 
 class gfxSprite;
 
 namespace Engine {
-class iXML;
+class cXML;
 }
 
 class cSplash : public cModeScreen {
@@ -37,7 +38,7 @@ class cSplash : public cModeScreen {
   // Runs the staged creation to its end.
   void finishCreation();
 
-  Engine::iXML* m_xml = nullptr;
+  Engine::cResourceHandle<Engine::cXML> m_xml;
   int m_pictureIndex = 0;
   int m_phase = kFadeIn;
   bool m_finished = false;

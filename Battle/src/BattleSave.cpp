@@ -7,7 +7,7 @@
 #include "Battle/cSaveReader.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
-#include "Engine/cError.h"
+#include "Engine/FileSeam.h"
 #include "Engine/cProfile.h"
 #include "Engine/iConstants.h"
 #include "Engine/iFileManager.h"
@@ -91,8 +91,7 @@ bool writeBattleSave(const std::vector<sBattleSaveSection>& sections) {
     return false;
   }
   if (state->m_skipNextBattleSave) return false;
-  Engine::iFileManager* files = Engine::iFileManager::getInstance();
-  if (!files) return false;
+  if (!Engine::iFileManager::getInstance()) return false;
 
   cSaveBuffer buffer;
   savestream::put(&buffer, static_cast<std::int32_t>(getWorldNumber(state->m_currentWorld)));
@@ -109,19 +108,13 @@ bool writeBattleSave(const std::vector<sBattleSaveSection>& sections) {
     Engine::debugPrint("(WW) battle save: no live profile; nothing written");
     return false;
   }
-  const std::string temporary = path + ".tmp";
   try {
-    std::unique_ptr<Engine::iFile> file(files->openWrite(temporary, true));
-    const auto& bytes = buffer.bytes();
-    const bool written =
-        file && file->write(bytes.data(), static_cast<std::uint32_t>(bytes.size())) == bytes.size();
-    file.reset();
-    if (!written) throw Engine::cError("short write");
-    files->moveFile(temporary, path);
+    // Written beside the save and renamed over it once on disk: a failed
+    // write leaves the previous save whole and no temporary behind.
+    Engine::fileSeam::replaceWholeFile(path, buffer.bytes().data(), buffer.bytes().size());
   } catch (const std::exception& e) {
     Engine::debugPrint("(WW) battle save: '%s' not written (%s); the previous save stays",
                        path.c_str(), e.what());
-    files->deleteFile(temporary);
     return false;
   }
   return true;

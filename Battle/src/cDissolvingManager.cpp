@@ -4,7 +4,7 @@
 
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
-#include "Engine/iXML.h"
+#include "Engine/cXML.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Widgets/AppHelpers.h"
 
@@ -13,7 +13,7 @@ constexpr const char* kConfigPath = "game/dissolvings.xml";
 }
 
 cDissolvingManager::cDissolvingManager() {
-  m_config = openLayout(kConfigPath);
+  m_config = adoptXml(openLayout(kConfigPath));
   if (!m_config) {
     Engine::debugPrint("(EE) file '%s' not found", kConfigPath);
     return;
@@ -26,7 +26,6 @@ cDissolvingManager::cDissolvingManager() {
 cDissolvingManager::~cDissolvingManager() {
   m_fadings.clear();
   m_cache.clear();
-  releaseXml(m_config);
 }
 
 const cDissolvingManager::Cached* cDissolvingManager::findOrBuild(const std::string& name) {

@@ -15,8 +15,8 @@
 #include "Widgets/cAnimatedText.h"
 
 cStatistic::cStatistic() {
-  Engine::iXML* layout = openLayout(kLayoutPath);
-  if (layout) {
+  if (const XmlHandle document = adoptXml(openLayout(kLayoutPath))) {
+    Engine::iXML* layout = document.get();
     m_gui = new guiManager();
     // The plate with the counters' icons, behind the numbers when the layout
     // has one (the manager keeps its widgets ordered by depth).
@@ -32,7 +32,6 @@ cStatistic::cStatistic() {
     m_gui->addObject(m_livesText);
     m_waveInfo = new cWaveInfo(3, layout, "wave");
     m_gui->addObject(m_waveInfo);
-    releaseXml(layout);
   }
   refresh();
 }

@@ -29,7 +29,7 @@ int displayedHeight(const gfxSprite& sprite) {
 }  // namespace
 
 cWaveInfoEffect::cWaveInfoEffect() {
-  if (Engine::iXML* layout = openLayout(kLayoutPath)) {
+  if (const XmlHandle layout = adoptXml(openLayout(kLayoutPath))) {
     Engine::iXML* prefs = nullptr;
     if (layout->getChild("prefs", prefs) && prefs) {
       Engine::parseFloatW(m_scaleFactor, prefs->getAttribute("scale_factor"));
@@ -55,7 +55,6 @@ cWaveInfoEffect::cWaveInfoEffect() {
         m_digits[slot] = std::make_unique<gfxSprite>(child);
       }
     }
-    releaseXml(layout);
   }
   takeScreenSize();
 }

@@ -113,13 +113,13 @@ void cActionShowBegginersPackActionEvent::setOwner(cConfigurableGuiUnion* owner,
   std::string key;
   std::wstring coins, stars, addCount;
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  Engine::iXML* pack = resources ? resources->getXML("game/beginers_pack_dialog.xml") : nullptr;
+  const XmlHandle pack =
+      adoptXml(resources ? resources->getXML("game/beginers_pack_dialog.xml") : nullptr);
   if (pack) {
-    key = firstWord(pack, "purchase_key");
+    key = firstWord(pack.get(), "purchase_key");
     coins = pack->getAttribute("packcoins");
     stars = pack->getAttribute("packstars");
     addCount = pack->getAttribute("packaddcount");
-    releaseXml(pack);
   }
   std::wstring text = description->getText();
   if (text.find(L"%s") != std::wstring::npos)

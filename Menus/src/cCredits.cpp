@@ -16,10 +16,8 @@ cCredits* g_current = nullptr;
 }  // namespace
 
 cCredits::cCredits() {
-  Engine::iXML* root = openLayout(kLayout);
-  if (root) {
-    load(root);
-    releaseXml(root);
+  if (const XmlHandle root = adoptXml(openLayout(kLayout))) {
+    load(root.get());
     tagUnionChildren(*this, kLayout);
   } else {
     Engine::debugPrint("(EE) cCredits: %s is missing", kLayout);

@@ -81,13 +81,13 @@ cMainMenu::cMainMenu() {
   }
   // The menu's music decodes while the rest of the game is made, so that
   // starting it does not hold up the menu's first frame.
-  if (Engine::iXML* root = openLayout(kLayout)) {
+  std::string music;
+  if (const XmlHandle root = adoptXml(openLayout(kLayout))) {
     Engine::iXML* node = nullptr;
-    std::string music;
-    if (root->getChild("music", node) && node) Engine::parseStringW(music, node->getAttribute("path"));
-    releaseXml(root);
-    if (!music.empty()) Engine::prefetchSoundData({music});
+    if (root->getChild("music", node) && node)
+      Engine::parseStringW(music, node->getAttribute("path"));
   }
+  if (!music.empty()) Engine::prefetchSoundData({music});
 }
 
 cMainMenu::~cMainMenu() {

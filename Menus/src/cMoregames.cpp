@@ -39,8 +39,8 @@ void parseScheme(const std::wstring& text, int& columns, int& rows) {
 
 cMoregames::cMoregames()
     : m_guiManager(std::make_unique<guiManager>()), m_slidePage(std::make_unique<cSlidePage>()) {
-  Engine::iXML* root = openLayout(kLayout);
-  if (root) {
+  if (const XmlHandle document = adoptXml(openLayout(kLayout))) {
+    Engine::iXML* root = document.get();
     m_background = std::make_unique<gfxSprite>(root, "background");
     auto* back = new guiButtonEx(kBackButton, root, "btnback");
     back->m_layoutFile = kLayout;
@@ -76,7 +76,6 @@ cMoregames::cMoregames()
       m_pageMarker->m_pageCount = m_slidePage->m_pageCount;
     }
     m_slidePage->m_currentPage = 0;
-    releaseXml(root);
   }
   if (Engine::iReportSystem* reports = Engine::iReportSystem::getInstance())
     reports->reportSimpleEvent("show_moregames");

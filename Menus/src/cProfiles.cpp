@@ -36,31 +36,30 @@ void switchToProfile(const std::string& name, bool discardCurrent) {
 }  // namespace
 
 cProfiles::cProfiles() {
-  m_layout = openLayout(kLayout);
+  m_layout = adoptXml(openLayout(kLayout));
   if (!m_layout) {
     Engine::debugPrint("(EE) cProfiles: %s is missing", kLayout);
     return;
   }
   m_layoutFile = kLayout;
-  load(m_layout);
+  load(m_layout.get());
   Engine::iXML* listNode = nullptr;
   m_layout->getChild("list", listNode);
   if (listNode) {
     m_list = new guiList(kList, listNode);
     addGuiObject(tag(m_list, "list"));
   }
-  m_newButton = new guiButtonEx(kNewButton, m_layout, "btnnew");
+  m_newButton = new guiButtonEx(kNewButton, m_layout.get(), "btnnew");
   addGuiObject(tag(m_newButton, "btnnew"));
-  m_deleteButton = new guiButtonEx(kDeleteButton, m_layout, "btndelete");
+  m_deleteButton = new guiButtonEx(kDeleteButton, m_layout.get(), "btndelete");
   addGuiObject(tag(m_deleteButton, "btndelete"));
-  addGuiObject(tag(new guiButtonEx(kOkButton, m_layout, "btnok"), "btnok"));
+  addGuiObject(tag(new guiButtonEx(kOkButton, m_layout.get(), "btnok"), "btnok"));
   m_guiManager->setOriginAll(m_position);
 }
 
 cProfiles::~cProfiles() {
   m_confirmDialog.reset();
   m_createDialog.reset();
-  releaseXml(m_layout);
 }
 
 void cProfiles::show(bool shown) {

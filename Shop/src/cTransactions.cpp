@@ -29,17 +29,16 @@ bool cTransactions::onTransactionState(const std::string&, int state, int) {
 void cTransactions::showProgress() {
   if (!isLoaded()) {
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-    Engine::iXML* document = resources ? resources->getXML(kLayoutFile) : nullptr;
+    const XmlHandle document = adoptXml(resources ? resources->getXML(kLayoutFile) : nullptr);
     if (document) {
       m_layoutFile = kLayoutFile;
-      load(document);
-      m_description = new guiText(kDescriptionId, document, "description");
+      load(document.get());
+      m_description = new guiText(kDescriptionId, document.get(), "description");
       addGuiObject(tag(m_description, "description"));  // takes the dialog's position as origin
       for (int outcome = 0; outcome < 4; ++outcome) {
         m_startTexts[outcome] = loadLocalizedText("buybeg", kMessagesFile);
         m_endTexts[outcome] = loadLocalizedText(kEndMessages[outcome], kMessagesFile);
       }
-      releaseXml(document);
     }
   }
   show(true);

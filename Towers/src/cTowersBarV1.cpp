@@ -73,8 +73,8 @@ cTowersBarV1::cTowersBarV1()
       m_leftManager(std::make_unique<guiManager>()) {
   m_leftSlide.m_onChanged = [this] { updateButtonStates(); };
   m_rightSlide.m_onChanged = [this] { updateButtonStates(); };
-  Engine::iXML* layout = openLayout(kLayoutPath);
-  if (layout) {
+  if (const XmlHandle document = adoptXml(openLayout(kLayoutPath))) {
+    Engine::iXML* layout = document.get();
     Engine::iXML* tracker = nullptr;
     layout->getChild("vertical_horizontal_drag_and_drop_base", tracker);
     m_dragTracker = std::make_unique<cVerticalHorizontalDragAdnDropBase>(tracker);
@@ -98,7 +98,6 @@ cTowersBarV1::cTowersBarV1()
     // The hero slots keep a reference of their own to the layout.
     m_heroSlots = std::make_unique<cHeroSlots>(layout);
     loadLayout(layout);
-    releaseXml(layout);
   } else {
     m_dragTracker = std::make_unique<cVerticalHorizontalDragAdnDropBase>(nullptr);
     m_heroSlots = std::make_unique<cHeroSlots>(nullptr);

@@ -37,15 +37,6 @@ bool takeBackRequest() {
   return requested;
 }
 
-void releaseXml(Engine::iXML*& document) {
-  if (!document) return;
-  // The handle gives the reference back and deletes the document only when
-  // it held the last one; its destructor takes it out of the manager.
-  Engine::cResourceHandle<Engine::cXML> handle;
-  handle.adopt(document->asXml());
-  document = nullptr;
-}
-
 XmlHandle adoptXml(Engine::iXML* document) {
   XmlHandle handle;
   if (document) handle.adopt(document->asXml());
@@ -112,7 +103,7 @@ const std::string& getPaymentsGroup() {
 
 std::wstring loadLocalizedText(const std::string& elementName, const std::string& file) {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  Engine::iXML* document = resources ? resources->getXML(file) : nullptr;
+  const XmlHandle document = adoptXml(resources ? resources->getXML(file) : nullptr);
   Engine::iXML* element = nullptr;
   std::wstring text;
   const bool found = document && document->getChild(elementName, element) && element;
@@ -121,7 +112,6 @@ std::wstring loadLocalizedText(const std::string& elementName, const std::string
     if (Engine::iStringManager* strings = Engine::iStringManager::getInstance())
       text = strings->translate(text);
   }
-  releaseXml(document);
   if (!found)
     Engine::debugPrint("(WW) can't find text message %s / %s ", elementName.c_str(), file.c_str());
   return text;

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,44 +14,14 @@
 #include "../Widgets/WidgetsFixture.h"
 #include "Battle/cMissionOver.h"
 #include "Engine/cProfile.h"
-#include "Engine/iReportSystem.h"
+#include "FakeReportSystem.h"
+#include "GameStateSetup.h"
 #include "Gfx/particles/ParticleHooks.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 
 namespace missionovertest {
-
-// Every report as "event name=value ..." in order.
-class RecordingReports : public Engine::iReportSystem {
- public:
-  void reportSimpleEvent(const char* event) override { reports.push_back(event); }
-  void reportEvent(const char* event, ...) override {
-    va_list args;
-    va_start(args, event);
-    record(event, args);
-    va_end(args);
-  }
-  void beginTimedEvent(const char* event) override {
-    reports.push_back(std::string("begin ") + event);
-  }
-  void endTimedEvent(const char* event, ...) override {
-    va_list args;
-    va_start(args, event);
-    record(std::string("end ") + event, args);
-    va_end(args);
-  }
-  std::vector<std::string> reports;
-
- private:
-  void record(std::string line, va_list args) {
-    while (const char* name = va_arg(args, const char*)) {
-      const char* value = va_arg(args, const char*);
-      line += std::string(" ") + name + "=" + (value ? value : "(null)");
-    }
-    reports.push_back(line);
-  }
-};
 
 // Score ranges whose widths make the thresholds 3, 3 and 4.
 inline const char* kRanges =
@@ -83,7 +52,7 @@ class MissionOverFixture : public widgetstest::WidgetsFixture {
     resetParticleHooks();
     startGameWidgets(false);
     m_particles = std::make_unique<cExplodingManager>();
-    m_reports = std::make_unique<RecordingReports>();
+    m_reports = std::make_unique<test::FakeReportSystem>();
     newGameState();
   }
   // A fresh game state, reading the score ranges as they are now.
@@ -95,9 +64,7 @@ class MissionOverFixture : public widgetstest::WidgetsFixture {
     m_state->m_currentMission = 2;
   }
   void TearDown() override {
-    delete cGameState::getInstance();
-    delete Engine::cProfile::getInstance();
-    clearWorldsTable();
+    test::stopGameState();
     Engine::cProfile::clearAllValues();
     m_reports.reset();
     m_particles.reset();
@@ -121,7 +88,7 @@ class MissionOverFixture : public widgetstest::WidgetsFixture {
   }
 
   std::unique_ptr<cExplodingManager> m_particles;
-  std::unique_ptr<RecordingReports> m_reports;
+  std::unique_ptr<test::FakeReportSystem> m_reports;
   cGameState* m_state = nullptr;
 };
 

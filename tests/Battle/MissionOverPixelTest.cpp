@@ -30,7 +30,7 @@ class MissionOverPixelTest : public missionovertest::MissionOverFixture {
     resetParticleHooks();
     if (!startGameWidgets(true)) GTEST_SKIP() << "no OpenGL context here";
     m_particles = std::make_unique<cExplodingManager>();
-    m_reports = std::make_unique<missionovertest::RecordingReports>();
+    m_reports = std::make_unique<test::FakeReportSystem>();
     newGameState();
   }
   // Plays the result to its end and draws the screen over a grass-green field.

@@ -205,7 +205,7 @@ TEST_F(MissionOverTest, ADefeatFliesNoHeartsShowsTheSelectorAndStillCountsItsAwa
   EXPECT_LT(frames, 120);
   EXPECT_EQ(screen.getAwardTotal(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(screen.getMedal(i)->isVisible());
-  EXPECT_EQ(m_reports->reports.front(), "end play_mission world_mission_id=4_2 reason=defeat");
+  EXPECT_EQ(m_reports->lines().front(), "end play_mission world_mission_id=4_2 reason=defeat");
 }
 
 TEST_F(MissionOverTest, AClickShowsTheFinalPictureAtOnce) {
@@ -402,7 +402,7 @@ TEST_F(MissionOverTest, ShareTextsAwardsAndPostsCreditOncePerResult) {
   cMissionOver::onTwitterPosted(true);
   EXPECT_EQ(m_state->getStars(), 12);
   EXPECT_EQ(screen.getAwardTotal(), 2);
-  EXPECT_EQ(m_reports->reports,
+  EXPECT_EQ(m_reports->lines(),
             (std::vector<std::string>{
                 "post_facebook", "tap_post_facebook_result_mission result_mission=0",
                 "post_twitter", "tap_post_twitter_result_mission result_mission=0"}));

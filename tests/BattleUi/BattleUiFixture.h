@@ -5,44 +5,19 @@
 // reports recorded.
 #pragma once
 
-#include <cstdarg>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../Widgets/WidgetsFixture.h"
 #include "Engine/cProfile.h"
-#include "Engine/iReportSystem.h"
+#include "FakeReportSystem.h"
+#include "GameStateSetup.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Widgets/cDialog.h"
 
 namespace battleuitest {
-
-// An analytics report: its name and its pairs joined "k=v;".
-struct BattleUiReport {
-  std::string name;
-  std::string pairs;
-};
-
-class BattleUiReports : public Engine::iReportSystem {
- public:
-  void reportSimpleEvent(const char* event) override { reports.push_back({event, ""}); }
-  void reportEvent(const char* event, ...) override {
-    BattleUiReport report{event, ""};
-    va_list args;
-    va_start(args, event);
-    while (const char* key = va_arg(args, const char*)) {
-      const char* value = va_arg(args, const char*);
-      report.pairs += std::string(key) + "=" + (value ? value : "") + ";";
-    }
-    va_end(args);
-    reports.push_back(report);
-  }
-  void beginTimedEvent(const char*) override {}
-  void endTimedEvent(const char*, ...) override {}
-  std::vector<BattleUiReport> reports;
-};
 
 class BattleUiFixture : public widgetstest::WidgetsFixture {
  protected:
@@ -53,17 +28,13 @@ class BattleUiFixture : public widgetstest::WidgetsFixture {
           "game/rateme.xml", "help/tutorial.xml", "atlases/medals.png", "atlases/ui.png"})
       if (m_withoutFiles.count(name) == 0) copyBundled(name);
     if (!startGameWidgets(pixels)) return false;
-    m_reports = new BattleUiReports();
-    auto* state = new cGameState();
-    state->ensureProfile();
-    state->loadGame();
+    m_reports = new test::FakeReportSystem();
+    test::startGameState();
     return true;
   }
   void TearDown() override {
-    delete cGameState::getInstance();
-    delete Engine::cProfile::getInstance();
+    test::stopGameState();
     Engine::cProfile::clearAllValues();
-    clearWorldsTable();
     delete m_reports;
     m_reports = nullptr;
     WidgetsFixture::TearDown();
@@ -85,13 +56,10 @@ class BattleUiFixture : public widgetstest::WidgetsFixture {
   }
   // The reports of that name, their pairs in order.
   std::vector<std::string> reportsNamed(const std::string& name) const {
-    std::vector<std::string> out;
-    for (const BattleUiReport& report : m_reports->reports)
-      if (report.name == name) out.push_back(report.pairs);
-    return out;
+    return m_reports->pairsOf(name);
   }
 
-  BattleUiReports* m_reports = nullptr;
+  test::FakeReportSystem* m_reports = nullptr;
 };
 
 }  // namespace battleuitest

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -18,10 +17,11 @@
 #include "Engine/FileSeam.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cProfile.h"
-#include "Engine/iReportSystem.h"
 #include "Events/Notifications/cNotification.h"
 #include "Events/cEventInfo.h"
 #include "Events/cEventManager.h"
+#include "FakeReportSystem.h"
+#include "GameStateSetup.h"
 #include "Platform/pfSystem.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
@@ -34,36 +34,6 @@
 namespace eventstest {
 
 namespace fs = std::filesystem;
-
-// One analytics report: its name and its name/value pairs joined "k=v;".
-struct Report {
-  std::string name;
-  std::string pairs;
-};
-
-class ReportLog : public Engine::iReportSystem {
- public:
-  void reportSimpleEvent(const char* event) override { reports.push_back({event, ""}); }
-  void reportEvent(const char* event, ...) override {
-    Report report{event, ""};
-    va_list args;
-    va_start(args, event);
-    while (const char* key = va_arg(args, const char*)) {
-      const char* value = va_arg(args, const char*);
-      report.pairs += std::string(key) + "=" + (value ? value : "") + ";";
-    }
-    va_end(args);
-    reports.push_back(report);
-  }
-  void beginTimedEvent(const char*) override {}
-  void endTimedEvent(const char*, ...) override {}
-  int count(const std::string& name) const {
-    int n = 0;
-    for (const Report& report : reports) n += report.name == name;
-    return n;
-  }
-  std::vector<Report> reports;
-};
 
 inline const char* kDefaultEvents =
     "<default_events>"
@@ -133,10 +103,8 @@ class EventsFixture : public ::testing::Test {
     m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
     m_resources = std::make_unique<Engine::cResourceManager>();
     m_achievements = std::make_unique<Engine::cAchievementsSystem>();
-    m_reports = new ReportLog();
-    auto* state = new cGameState();
-    state->ensureProfile();
-    state->loadGame();
+    m_reports = new test::FakeReportSystem();
+    test::startGameState();
     new cEventManager();
     new cNotification();
     getEventManager()->load();
@@ -144,9 +112,7 @@ class EventsFixture : public ::testing::Test {
   void stop() {
     delete cNotification::getInstance();
     delete cEventManager::getInstance();
-    delete cGameState::getInstance();
-    delete Engine::cProfile::getInstance();
-    clearWorldsTable();
+    test::stopGameState();
     delete m_reports;
     m_reports = nullptr;
     m_achievements.reset();
@@ -183,7 +149,7 @@ class EventsFixture : public ::testing::Test {
   std::unique_ptr<Engine::cConstants> m_constants;
   std::unique_ptr<Engine::cResourceManager> m_resources;
   std::unique_ptr<Engine::cAchievementsSystem> m_achievements;
-  ReportLog* m_reports = nullptr;
+  test::FakeReportSystem* m_reports = nullptr;
 };
 
 }  // namespace eventstest

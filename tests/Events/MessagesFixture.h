@@ -108,8 +108,9 @@ class MessagesFixture : public EventsFixture {
     return text ? text->getText() : L"<none>";
   }
   int reportsWith(const std::string& name, const std::string& pairs) const {
-    return int(std::count_if(m_reports->reports.begin(), m_reports->reports.end(),
-                             [&](const Report& r) { return r.name == name && r.pairs == pairs; }));
+    return int(
+        std::count_if(m_reports->reports.begin(), m_reports->reports.end(),
+                      [&](const test::Report& r) { return r.name == name && r.pairs == pairs; }));
   }
   // The message text of the balloon now on screen.
   std::wstring balloonText() {

@@ -15,6 +15,7 @@
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cProfile.h"
 #include "Engine/iSoundManager.h"
+#include "GameStateSetup.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
@@ -106,10 +107,8 @@ class ProgressFixture : public ::testing::Test {
   }
   // The game state and profile as the application tears them down.
   void dropGame() {
-    delete cGameState::getInstance();
-    delete Engine::cProfile::getInstance();
+    test::stopGameState();
     unloadTowersHierarchy();
-    clearWorldsTable();
   }
   void stop() {
     dropGame();

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -16,9 +15,10 @@
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cInAppPurchase.h"
 #include "Engine/cProfile.h"
-#include "Engine/iReportSystem.h"
 #include "Events/Notifications/cNotification.h"
 #include "Events/cEventManager.h"
+#include "FakeReportSystem.h"
+#include "GameStateSetup.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Shop/cPurchaseCatalog.h"
@@ -30,30 +30,6 @@
 #include "resource/cResourceManager.h"
 
 namespace shoptest {
-
-struct Report {
-  std::string name;
-  std::string pairs;
-};
-
-class ShopReports : public Engine::iReportSystem {
- public:
-  void reportSimpleEvent(const char* event) override { reports.push_back({event, ""}); }
-  void reportEvent(const char* event, ...) override {
-    Report report{event, ""};
-    va_list args;
-    va_start(args, event);
-    while (const char* key = va_arg(args, const char*)) {
-      const char* value = va_arg(args, const char*);
-      report.pairs += std::string(key) + "=" + (value ? value : "") + ";";
-    }
-    va_end(args);
-    reports.push_back(report);
-  }
-  void beginTimedEvent(const char*) override {}
-  void endTimedEvent(const char*, ...) override {}
-  std::vector<Report> reports;
-};
 
 // Packs of the bank: a 100-coin pack translated to another product in group
 // "B", a star pack, and a key listed twice.
@@ -92,10 +68,8 @@ class ShopFixture : public ::testing::Test {
     m_files = std::make_unique<Engine::cFileManager>(m_root.path().wstring(), "pack");
     m_constants = std::make_unique<Engine::cConstants>("sys/constants.xml");
     m_resources = std::make_unique<Engine::cResourceManager>();
-    m_reports = new ShopReports();
-    auto* state = new cGameState();
-    state->ensureProfile();
-    state->loadGame();
+    m_reports = new test::FakeReportSystem();
+    test::startGameState();
     new cEventManager();
     new cNotification();
     new cPurchaseCatalog();
@@ -108,9 +82,7 @@ class ShopFixture : public ::testing::Test {
     delete cPurchaseCatalog::getInstance();
     delete cNotification::getInstance();
     delete cEventManager::getInstance();
-    delete cGameState::getInstance();
-    delete Engine::cProfile::getInstance();
-    clearWorldsTable();
+    test::stopGameState();
     delete m_reports;
     m_reports = nullptr;
     m_resources.reset();
@@ -124,18 +96,14 @@ class ShopFixture : public ::testing::Test {
     start();
   }
   cGameState& state() { return *cGameState::getInstance(); }
-  int count(const std::string& report) const {
-    int n = 0;
-    for (const Report& r : m_reports->reports) n += r.name == report;
-    return n;
-  }
+  int count(const std::string& report) const { return m_reports->count(report); }
 
   test::TempDir m_root;
   std::string m_log;
   std::unique_ptr<Engine::cFileManager> m_files;
   std::unique_ptr<Engine::cConstants> m_constants;
   std::unique_ptr<Engine::cResourceManager> m_resources;
-  ShopReports* m_reports = nullptr;
+  test::FakeReportSystem* m_reports = nullptr;
 };
 
 }  // namespace shoptest

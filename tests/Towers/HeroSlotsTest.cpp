@@ -431,10 +431,10 @@ TEST_F(BuyHeroDlgTest, EnoughStarsShowTheDescriptionElseOnlyTheInsufficientText)
       "<btnclose><button><out texture=\"gui/button_out.png\" "
       "rect=\"0,0,40,40\"/></button></btnclose></d>");
   startTowers();
-  Engine::iXML* node = openLayout("game/buy_hero.xml");
-  ASSERT_NE(node, nullptr);
-  cBuyHeroDlg dialog(node);
-  releaseXml(node);
+  XmlHandle node = adoptXml(openLayout("game/buy_hero.xml"));
+  ASSERT_NE(node.get(), nullptr);
+  cBuyHeroDlg dialog(node.get());
+  node.reset();
   struct Row {
     int stars;
     bool enough;

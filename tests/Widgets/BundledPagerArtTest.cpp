@@ -21,7 +21,8 @@ class BundledPagerArtTest : public slidertest::GameWidgetFixture {
     // The fixture starts with an empty substitution table: the bundled one wins.
     writeData("textures.xml", test::readFile(test::sourceDir() + "/data/textures.xml"));
     delete cTextureSubstitutions::getInstance();
-    delete dynamic_cast<Engine::cXML*>(m_resources->findResource("textures.xml"));
+    // Forget the document read at start, so the table reads the bundled file.
+    delete m_resources->findResource("textures.xml");
     return m_graphics->hasPixels();
   }
 };

@@ -268,12 +268,14 @@ TEST_F(DialogTest, TheFileConstructorReadsTheDocumentAndHandsItBack) {
   EXPECT_EQ(m_resources->findResource("common/confirm.xml"), nullptr);
 }
 
-TEST(ReleaseXmlTest, ClearsThePointerAndASecondCallDoesNothing) {
-  Engine::iXML* doc = new Engine::cXML("<a/>", 4);
-  releaseXml(doc);
-  EXPECT_EQ(doc, nullptr);
-  releaseXml(doc);
-  EXPECT_EQ(doc, nullptr);
+TEST(AdoptXmlTest, TheHandleEmptiesAndASecondResetDoesNothing) {
+  EXPECT_FALSE(adoptXml(nullptr));
+  XmlHandle doc = adoptXml(new Engine::cXML("<a/>", 4));
+  ASSERT_TRUE(doc);
+  doc.reset();  // the only holder: the document is deleted
+  EXPECT_FALSE(doc);
+  doc.reset();
+  EXPECT_FALSE(doc);
 }
 
 }  // namespace

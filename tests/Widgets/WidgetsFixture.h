@@ -34,7 +34,8 @@ class WidgetsFixture : public widgettest::WidgetFixture {
     // startWidgets writes an empty substitution table: the bundled one wins.
     copyBundled("textures.xml");
     delete cTextureSubstitutions::getInstance();
-    delete dynamic_cast<Engine::cXML*>(m_resources->findResource("textures.xml"));
+    // Forget the document read at start, so the table reads the bundled file.
+    delete m_resources->findResource("textures.xml");
     if (rendererW > 0) m_renderer->init(256, rendererW, rendererH);
     m_strings = std::make_unique<Engine::cStringManager>();
     return !pixels || m_graphics->hasPixels();

@@ -10,9 +10,9 @@
 // loaded, its check sum matches and every section's check accepts its stream
 // (values a battle of that mission can reach: the check sum is no guard
 // against a hand-edited file) and the sections end exactly at the check sum; otherwise nothing is applied,
-// the file is deleted and the battle starts at wave 0. A save is written
-// under a temporary name and renamed over the old one, so a failed write
-// keeps the previous save.
+// the file is deleted and the battle starts at wave 0. A save replaces the
+// old one through Engine::fileSeam::replaceWholeFile (a temporary file,
+// flushed and renamed over it), so a failed write keeps the previous save.
 #pragma once
 
 #include <cstdint>

@@ -21,10 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "Engine/cResourceHandle.h"
 #include "Engine/cVector2.h"
 
 namespace Engine {
-class iXML;
+class cXML;
 }
 class gfxSprite;
 
@@ -73,7 +74,7 @@ class cDissolvingManager {
   // configuration does not have.
   const Cached* findOrBuild(const std::string& name);
 
-  Engine::iXML* m_config = nullptr;
+  Engine::cResourceHandle<Engine::cXML> m_config;
   std::uint32_t m_maxCount = kDefaultMaxCount;
   std::map<std::string, Cached> m_cache;
   std::vector<Fading> m_fadings;

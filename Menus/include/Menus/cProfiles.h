@@ -15,15 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "Engine/cResourceHandle.h"
+#include "Engine/cXML.h"
 #include "Widgets/cDialog.h"
 
 class cCreateProfile;
 class guiButtonEx;
 class guiList;
-
-namespace Engine {
-class iXML;
-}
 
 class cProfiles : public cDialog {
  public:
@@ -59,6 +57,6 @@ class cProfiles : public cDialog {
   guiButtonEx* m_deleteButton = nullptr;
   guiButtonEx* m_newButton = nullptr;
   std::vector<std::string> m_names;
-  Engine::iXML* m_layout = nullptr;
+  Engine::cResourceHandle<Engine::cXML> m_layout;
   guiList* m_list = nullptr;
 };

@@ -28,7 +28,7 @@ cMissionGoalsData::cMissionGoalsData(int worldIndex, int missionIndex) {
   Engine::iXML* world = findWorldNode(catalogue.get(), worldIndex);
   cGameState* state = cGameState::getInstance();
   if (world && state) {
-    m_missionFile = resources->getXML(getWorldPath(world));
+    m_missionFile.adopt(resources->getXML(getWorldPath(world)));
     m_worldNumber = getWorldNumber(worldIndex);
     m_missionIndex = missionIndex;
     Engine::iXML* mission = nullptr;
@@ -56,5 +56,3 @@ cMissionGoalsData::cMissionGoalsData(int worldIndex, int missionIndex) {
   Engine::iXML* title = nullptr;
   if (world && world->getChild("title", title)) m_title = title->getAttribute("string");
 }
-
-cMissionGoalsData::~cMissionGoalsData() { releaseXml(m_missionFile); }

@@ -27,15 +27,14 @@ void tagChildren(guiUnion& owner) {
 
 cMissionGoalsView::cMissionGoalsView() : guiUnion(0) {
   if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
-    m_layoutDocument = resources->getXML(kLayout);
-  load(m_layoutDocument);
+    m_layoutDocument.adopt(resources->getXML(kLayout));
+  load(m_layoutDocument.get());
 }
 
 cMissionGoalsView::~cMissionGoalsView() {
-  m_data.reset();
   // The widgets keep nothing of the layout once built; the deck and the
-  // panels are done with it too.
-  releaseXml(m_layoutDocument);
+  // panels are done with it too when the document goes with the members.
+  m_data.reset();
 }
 
 void cMissionGoalsView::load(Engine::iXML* node) {

@@ -45,7 +45,7 @@ WorldFacts readWorld(int worldIndex) {
     Engine::iXML* title = nullptr;
     if (world->getChild("title", title)) facts.title = title->getAttribute("string");
     facts.tip = world->getAttribute("tip_of_feast");
-    Engine::iXML* missions = resources->getXML(getWorldPath(world));
+    const XmlHandle missions = adoptXml(resources->getXML(getWorldPath(world)));
     facts.missions = missions ? missions->getChildCount() : 0;
     for (int i = 0; i < facts.missions; ++i) {
       Engine::iXML* mission = nullptr;
@@ -54,7 +54,6 @@ WorldFacts readWorld(int worldIndex) {
       values.parse(mission->getAttribute("money_finish"));
       facts.total += values[0] + values[1] + values[2];
     }
-    releaseXml(missions);
   }
   return facts;
 }

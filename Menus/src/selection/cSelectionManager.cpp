@@ -38,7 +38,6 @@ cSelectionManager::~cSelectionManager() {
   m_worldSelector.reset();
   m_background.reset();
   m_buttons.reset();
-  releaseXml(m_layout);
 }
 
 void cSelectionManager::load() {
@@ -48,21 +47,23 @@ void cSelectionManager::load() {
   }
   m_state = kNone;
   m_buttons = std::make_unique<guiManager>();
-  releaseXml(m_layout);
+  // The old document goes first, so a layout nobody else holds is read anew.
+  m_layout.reset();
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  m_layout = resources ? resources->getXML(kLayout) : nullptr;
-  if (!m_layout) return;
+  if (resources) m_layout.adopt(resources->getXML(kLayout));
+  Engine::iXML* layout = m_layout.get();
+  if (!layout) return;
   m_particles = std::make_unique<cBackground>();
   const Engine::cVector2 noOffset(0.0f, 0.0f);
-  m_particles->load(m_layout, &noOffset, true);
-  m_buttons->addObject(makeButton(kBackButton, m_layout, "btnback"));
-  m_buttons->addObject(makeButton(kShopButton, m_layout, "btnshop"));
-  m_worldSelector = std::make_unique<cWorldSelector>(m_layout);
-  m_missionSelector = std::make_unique<cMissionSelector>(m_layout);
+  m_particles->load(layout, &noOffset, true);
+  m_buttons->addObject(makeButton(kBackButton, layout, "btnback"));
+  m_buttons->addObject(makeButton(kShopButton, layout, "btnshop"));
+  m_worldSelector = std::make_unique<cWorldSelector>(layout);
+  m_missionSelector = std::make_unique<cMissionSelector>(layout);
   m_missionSelector->setHooks(m_hooks);
-  m_tournamentSelector = std::make_unique<cTournamentSelector>(m_layout);
+  m_tournamentSelector = std::make_unique<cTournamentSelector>(layout);
   m_tournamentSelector->setHooks(m_hooks);
-  m_background = std::make_unique<gfxSprite>(m_layout, "background");
+  m_background = std::make_unique<gfxSprite>(layout, "background");
   Engine::iXML* sounds = nullptr;
   if (m_layout->getChild("sounds", sounds)) {
     std::string name;
@@ -135,6 +136,6 @@ void cSelectionManager::unload() {
   m_particles.reset();
   m_buttons.reset();
   m_background.reset();
-  releaseXml(m_layout);
+  m_layout.reset();
   if (cGameState* game = cGameState::getInstance()) game->saveGame();
 }

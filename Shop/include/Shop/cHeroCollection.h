@@ -22,14 +22,13 @@ class cHeroCollection : public cTowersListControl {
   ~cHeroCollection() override;
 
   void draw() override;
-  void update(float elapsed) override;
   void alignToParent(const Engine::cVector2& parentCentre, const int* parentSize) override;
   bool pickTowerAt(const Engine::cVector2& point, const cHeroTowerProperties* tower,
                    cHeroTowerProperties& displaced) override;
   void resetSelection(bool commit, const cHeroTowerProperties& replacement) override;
   void markDropPosition(const Engine::cVector2& point) override;
   int getDropIndex() override;
-  void load(Engine::iXML* node) override;
+  // The caption's count, then the slots.
   void refresh() override;
   cHeroTowerProperties takeTowerFromSlot(int index, const cHeroTowerProperties* tower) override;
   int getStoredCount() override;
@@ -37,6 +36,9 @@ class cHeroCollection : public cTowersListControl {
   guiText* getCaption() const { return m_caption; }
 
  private:
+  // The caption.
+  void loadWorld(Engine::iXML* world) override;
+  bool addSlots(cGameState& game) override;
   // Where a tower dropped at the point goes: before the nearest item, or
   // after it right of its centre; the item count for an empty list; -1 when
   // the nearest item cannot be had.

@@ -23,15 +23,10 @@ class cHeroDeck : public cTowersListControl {
   cHeroDeck();
   ~cHeroDeck() override;
 
-  void draw() override;
+  // A selection past the usable slots is dropped after the rebuild.
   void update(float elapsed) override;
-  bool pickTowerAt(const Engine::cVector2& point, const cHeroTowerProperties* tower,
-                   cHeroTowerProperties& displaced) override;
   void resetSelection(bool commit, const cHeroTowerProperties& replacement) override;
-  void markDropPosition(const Engine::cVector2& point) override;
   int getDropIndex() override;
-  void load(Engine::iXML* node) override;
-  void refresh() override;
   cHeroTowerProperties takeTowerFromSlot(int index, const cHeroTowerProperties* tower) override;
   // Bought extra slots ("1" flags of "hero_towers_additional").
   int getStoredCount() override;
@@ -40,6 +35,10 @@ class cHeroDeck : public cTowersListControl {
   int getUnboughtSlotIndex(int k);
 
  private:
+  // The first load of a profile stores one 0 flag per extra slot.
+  void loadStoredSlots() override;
+  // The usable slots, then the purchase buttons; reports the progress.
+  bool addSlots(cGameState& game) override;
   void reportSlotsProgress();
 
   // Made with the row and kept, never shown from the shop.

@@ -11,6 +11,10 @@
 // it draws or hit-tests them after such a change. Changes go to the game
 // state in memory at once; writing the profile is left to the shop.
 //
+// The base holds what both rows do alike: loading, the rebuild around the
+// row's own slots (addSlots), the rebuild a change asked for at the next
+// update, and dropping a tower on a usable slot.
+//
 // cSelectionModifiedListControl: the rows' list, a guiExtendedList that drops
 // its selection once, at its owner's request (m_selectionCleared).
 #pragma once
@@ -22,6 +26,8 @@
 #include "Progress/cHeroTowerProperties.h"
 
 class cCollectionPageFloatedSlot;
+class cGameState;
+class cListSlot;
 class cTowersListControl;
 class gfxSprite;
 
@@ -49,12 +55,14 @@ class cTowersListControl {
   virtual ~cTowersListControl();
 
   virtual void draw();
+  // The rebuild a change asked for (setNeedsRefresh), then the list.
   virtual void update(float elapsed);
   // Places the list by "relative_parent_anchor" inside the parent rectangle
   // (centre and size); nothing without a list or an anchor.
   virtual void alignToParent(const Engine::cVector2& parentCentre, const int* parentSize);
   // A tower dropped at the point: true when the row took it; displaced is
-  // then the record the drop pushed out (an empty record when none).
+  // then the record the drop pushed out (an empty record when none). Here:
+  // the usable slot under the point takes it, and the row rebuilds.
   virtual bool pickTowerAt(const Engine::cVector2& point, const cHeroTowerProperties* tower,
                            cHeroTowerProperties& displaced);
   // After a drop the target took: with commit, the selected tower leaves the
@@ -62,14 +70,19 @@ class cTowersListControl {
   // its selection.
   virtual void resetSelection(bool commit, const cHeroTowerProperties& replacement);
   // Marks where a tower dragged to the point would land (the selection).
-  virtual void markDropPosition(const Engine::cVector2& point) {}
+  // Here: the slot under the point, or none.
+  virtual void markDropPosition(const Engine::cVector2& point);
   virtual Engine::cVector2 getSlotSize() { return m_slotSize; }
   // Where the "move" button puts a tower; -1 for none.
   virtual int getDropIndex() { return -1; }
-  // The row's layout: the current world's element of node's "worlds".
+  // The row's layout: the current world's element of node's "worlds" (the
+  // slot settings, the list, the floated slot, the slot picture), the usable
+  // count grown by getStoredCount, then the slots built. Nothing without
+  // that element.
   virtual void load(Engine::iXML* node);
-  // Rebuilds the slots from the game state.
-  virtual void refresh() {}
+  // Rebuilds the slots from the game state (nothing before load, or without
+  // a game state); the selection stays unless a slot could not be made.
+  virtual void refresh();
   virtual cHeroTowerProperties takeTowerFromSlot(int index, const cHeroTowerProperties* tower);
   // Usable slots beyond the configured ones that the profile keeps.
   virtual int getStoredCount() { return 0; }
@@ -105,6 +118,18 @@ class cTowersListControl {
   int dropItemAt(const Engine::cVector2& point);
   // Records the "tower_icon_proto" settings of a world element.
   void loadSlotProto(Engine::iXML* world);
+  // The row's own part of load, before the usable count grows by the stored
+  // slots (the deck writes its first flag list here).
+  virtual void loadStoredSlots() {}
+  // The row's own part of load, once the slots' look is known.
+  virtual void loadWorld(Engine::iXML* world) {}
+  // Adds the row's slots to the emptied list; false when one could not be
+  // made (the rest are left out).
+  virtual bool addSlots(cGameState& game) = 0;
+  // Adds a slot widget showing the record, with the row's empty-slot picture.
+  void addSlot(cListSlot* slot, cHeroTowerProperties* record);
+  // The rebuild a change asked for, once.
+  void refreshIfNeeded();
 
   Engine::cVector2 m_listPosition;
   bool m_acceptOutside = false;

@@ -42,7 +42,7 @@ constexpr const char* kLayoutFile = "shop_extended/roulette/roulette.xml";
 
 cRoulette::cRoulette() {
   if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
-    m_xml = resources->getXML(kChestsFile);
+    m_xml.adopt(resources->getXML(kChestsFile));
 }
 
 cRoulette::~cRoulette() {
@@ -54,7 +54,6 @@ cRoulette::~cRoulette() {
   }
   delete m_gui;
   delete m_image;
-  releaseXml(m_xml);
 }
 
 void cRoulette::load(Engine::iXML* node) {

@@ -14,14 +14,13 @@ cRouletteView* g_rouletteView = nullptr;
 
 cRouletteView::cRouletteView() {
   if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
-    m_xml = resources->getXML(kLayout);
+    m_xml.adopt(resources->getXML(kLayout));
   m_roulette = new cRoulette();
-  load(m_xml);
+  load(m_xml.get());
 }
 
 cRouletteView::~cRouletteView() {
   delete m_roulette;
-  releaseXml(m_xml);
   if (g_rouletteView == this) g_rouletteView = nullptr;
 }
 

@@ -20,20 +20,13 @@ std::wstring widen(const std::string& text) { return std::wstring(text.begin(), 
 
 cHeroCollection::~cHeroCollection() { delete m_caption; }
 
-void cHeroCollection::load(Engine::iXML* node) {
-  Engine::iXML* world = heroes::findWorldElement(node, heroes::currentWorldNumber());
-  if (!world) return;
-  cTowersListControl::load(world);
-  m_slotsInUse += unsigned(std::max(getStoredCount(), 0));
-  loadSlotProto(world);
+void cHeroCollection::loadWorld(Engine::iXML* world) {
   if (Engine::iXML* caption = heroes::childOf(world, "caption")) {
     delete m_caption;
     m_caption = new guiText(0, caption);
     m_captionPattern = m_caption->getText();
     m_captionPosition = m_caption->getPosition();
   }
-  m_config = node;
-  refresh();
 }
 
 int cHeroCollection::getStoredCount() {
@@ -51,8 +44,7 @@ void cHeroCollection::alignToParent(const Engine::cVector2& parentCentre, const 
 }
 
 void cHeroCollection::refresh() {
-  if (!m_list || !m_config) return;
-  if (m_caption) {
+  if (m_list && m_config && m_caption) {
     // The pattern comes from data: only its first "%d" is filled in.
     std::wstring text = m_captionPattern;
     const std::size_t at = text.find(L"%d");
@@ -60,30 +52,19 @@ void cHeroCollection::refresh() {
       text.replace(at, 2, widen(substituteIntegers("%d", {std::int64_t(m_slotsInUse)})));
     m_caption->setText(text);
   }
-  const int selected = m_list->m_selected;
-  m_list->clearItems();
-  cGameState* game = cGameState::getInstance();
-  if (!game) return;
-  for (unsigned p = 0; p < m_slotsInUse; ++p) {
-    cHeroTowerProperties* record = game->getCollectionHeroTower(p);
-    if (!record) return;
-    Engine::iXML* world = heroes::findWorldElement(m_config, record->m_world);
-    auto* widget = new cHeroCollectionTowerSlot(this, std::int32_t(p) + 1, world, m_heroIconOffset,
-                                                m_rankOffset);
-    widget->setTowerNode(record);
-    widget->setBackground(m_emptySlotSprite);
-    widget->setListIndex(m_list->getItemCount());
-    m_list->addItem(widget);
-  }
-  m_list->m_selected = selected;
+  cTowersListControl::refresh();
 }
 
-void cHeroCollection::update(float elapsed) {
-  if (m_needsRefresh) {
-    refresh();
-    m_needsRefresh = false;
+bool cHeroCollection::addSlots(cGameState& game) {
+  for (unsigned p = 0; p < m_slotsInUse; ++p) {
+    cHeroTowerProperties* record = game.getCollectionHeroTower(p);
+    if (!record) return false;
+    Engine::iXML* world = heroes::findWorldElement(m_config, record->m_world);
+    addSlot(new cHeroCollectionTowerSlot(this, std::int32_t(p) + 1, world, m_heroIconOffset,
+                                         m_rankOffset),
+            record);
   }
-  cTowersListControl::update(elapsed);
+  return true;
 }
 
 void cHeroCollection::draw() {
@@ -155,7 +136,6 @@ void cHeroCollection::resetSelection(bool commit, const cHeroTowerProperties& re
       game->insertCollectionHeroTower(unsigned(selected), replacement);
     }
   }
-  refresh();
   m_needsRefresh = false;
-  setSelectedIndex(-1);
+  cTowersListControl::resetSelection(commit, replacement);
 }

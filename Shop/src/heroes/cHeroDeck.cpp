@@ -21,23 +21,14 @@ constexpr unsigned kMaxExtraSlots = cGameState::kMaxAdditionalHeroSlots;
 cHeroDeck::cHeroDeck() : m_slotAvailability(std::make_unique<cSlotAvailability>()) {}
 cHeroDeck::~cHeroDeck() = default;
 
-void cHeroDeck::load(Engine::iXML* node) {
-  Engine::iXML* world = heroes::findWorldElement(node, heroes::currentWorldNumber());
-  if (!world) return;
-  cTowersListControl::load(world);
-
+void cHeroDeck::loadStoredSlots() {
   cGameState* game = cGameState::getInstance();
-  if (game && heroes::storedSlotFlags().empty()) {
-    // More usable than total slots leaves no extra slot to list.
-    const unsigned extra = m_slotsInUse < m_slotsTotal ? m_slotsTotal - m_slotsInUse : 0u;
-    std::string flags;
-    for (unsigned i = 0; i < std::min(extra, kMaxExtraSlots); ++i) flags += "0 ";
-    game->setStringValue(getGameStateKeyName(GameStateKeys::kHeroTowersAdditional), flags.c_str());
-  }
-  m_slotsInUse += unsigned(getStoredCount());
-  loadSlotProto(world);
-  m_config = node;
-  refresh();
+  if (!game || !heroes::storedSlotFlags().empty()) return;
+  // More usable than total slots leaves no extra slot to list.
+  const unsigned extra = m_slotsInUse < m_slotsTotal ? m_slotsTotal - m_slotsInUse : 0u;
+  std::string flags;
+  for (unsigned i = 0; i < std::min(extra, kMaxExtraSlots); ++i) flags += "0 ";
+  game->setStringValue(getGameStateKeyName(GameStateKeys::kHeroTowersAdditional), flags.c_str());
 }
 
 int cHeroDeck::getStoredCount() { return heroes::countBoughtFlags(heroes::storedSlotFlags()); }
@@ -46,24 +37,14 @@ int cHeroDeck::getUnboughtSlotIndex(int k) {
   return cAdditionalSlotInHeroDeck::getBoughtSlotsCount() + k;
 }
 
-void cHeroDeck::refresh() {
-  if (!m_list || !m_config) return;
-  const int selected = m_list->m_selected;
-  m_list->clearItems();
-  cGameState* game = cGameState::getInstance();
-  if (!game) return;
-
+bool cHeroDeck::addSlots(cGameState& game) {
   for (unsigned slot = 1; slot <= m_slotsInUse; ++slot) {
-    cHeroTowerProperties* record = game->getSlotHeroTower(int(slot));
+    cHeroTowerProperties* record = game.getSlotHeroTower(int(slot));
     Engine::iXML* world = heroes::findWorldElement(m_config, record->m_world);
     Engine::iXML* slots = heroes::childOf(world, "slots");
-    if (!slots) return;
-    auto* widget =
-        new cHeroDeckTowerSlot(this, std::int32_t(slot), slots, m_heroIconOffset, m_rankOffset);
-    widget->setTowerNode(record);
-    widget->setBackground(m_emptySlotSprite);
-    widget->setListIndex(m_list->getItemCount());
-    m_list->addItem(widget);
+    if (!slots) return false;
+    addSlot(new cHeroDeckTowerSlot(this, std::int32_t(slot), slots, m_heroIconOffset, m_rankOffset),
+            record);
   }
 
   const unsigned extra = m_slotsInUse < m_slotsTotal ? m_slotsTotal - m_slotsInUse : 0u;
@@ -71,7 +52,7 @@ void cHeroDeck::refresh() {
   for (unsigned k = 0; k < extra; ++k, ++id) {
     Engine::iXML* world = heroes::findWorldElement(m_config, heroes::currentWorldNumber());
     Engine::iXML* additional = heroes::childOf(world, "additional_slot");
-    if (!additional) return;
+    if (!additional) return false;
     auto* button =
         new cAdditionalSlotInHeroDeck(id, additional, "slot", getUnboughtSlotIndex(int(k)));
     button->addActionListener(kActionRelease, cAdditionalSlotInHeroDeck::onRelease,
@@ -80,7 +61,7 @@ void cHeroDeck::refresh() {
   }
 
   reportSlotsProgress();
-  m_list->m_selected = selected;
+  return true;
 }
 
 void cHeroDeck::reportSlotsProgress() {
@@ -92,15 +73,10 @@ void cHeroDeck::reportSlotsProgress() {
 }
 
 void cHeroDeck::update(float elapsed) {
-  if (m_needsRefresh) {
-    refresh();
-    m_needsRefresh = false;
-  }
+  refreshIfNeeded();
   if (m_list && m_list->m_selected >= int(m_slotsInUse)) m_list->m_selected = -1;
   cTowersListControl::update(elapsed);
 }
-
-void cHeroDeck::draw() { cTowersListControl::draw(); }
 
 int cHeroDeck::getDropIndex() {
   if (!m_list) return -1;
@@ -110,22 +86,6 @@ int cHeroDeck::getDropIndex() {
     if (record && record->m_type == -1) return int(i);
   }
   return -1;
-}
-
-void cHeroDeck::markDropPosition(const Engine::cVector2& point) {
-  if (!m_list) return;
-  setSelectedIndex(dropItemAt(point));
-}
-
-bool cHeroDeck::pickTowerAt(const Engine::cVector2& point, const cHeroTowerProperties* tower,
-                            cHeroTowerProperties& displaced) {
-  if (!m_list || !tower) return false;
-  const int index = dropItemAt(point);
-  // An extra-slot button is no place for a tower.
-  if (index == -1 || index >= int(m_slotsInUse)) return false;
-  displaced = takeTowerFromSlot(index, tower);
-  refresh();
-  return true;
 }
 
 cHeroTowerProperties cHeroDeck::takeTowerFromSlot(int index, const cHeroTowerProperties* tower) {
@@ -143,6 +103,5 @@ void cHeroDeck::resetSelection(bool commit, const cHeroTowerProperties& replacem
   const int selected = m_list->m_selected;
   if (commit && selected >= 0 && unsigned(selected) < m_slotsInUse)
     game->setSlotHeroTower(selected + 1, replacement);
-  refresh();
-  setSelectedIndex(-1);
+  cTowersListControl::resetSelection(commit, replacement);
 }

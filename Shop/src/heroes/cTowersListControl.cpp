@@ -1,9 +1,12 @@
 #include "Shop/cTowersListControl.h"
 
+#include <algorithm>
+
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
 #include "Gfx/draw/Anchors.h"
 #include "Gfx/sprite/gfxSprite.h"
+#include "Progress/cGameState.h"
 #include "Shop/cFloatedSlot.h"
 #include "Shop/cListSlot.h"
 #include "heroes/HeroRowLayout.h"
@@ -38,7 +41,14 @@ void cTowersListControl::draw() {
 }
 
 void cTowersListControl::update(float elapsed) {
+  refreshIfNeeded();
   if (m_list) m_list->update(elapsed);
+}
+
+void cTowersListControl::refreshIfNeeded() {
+  if (!m_needsRefresh) return;
+  refresh();
+  m_needsRefresh = false;
 }
 
 void cTowersListControl::alignToParent(const Engine::cVector2& parentCentre,
@@ -51,21 +61,44 @@ void cTowersListControl::alignToParent(const Engine::cVector2& parentCentre,
 }
 
 void cTowersListControl::load(Engine::iXML* node) {
-  if (!node) return;
-  if (Engine::iXML* settings = heroes::childOf(node, "slots_settings")) {
+  Engine::iXML* world = heroes::findWorldElement(node, heroes::currentWorldNumber());
+  if (!world) return;
+  if (Engine::iXML* settings = heroes::childOf(world, "slots_settings")) {
     Engine::parseUIntW(m_slotsTotal, settings->getAttribute("slots_total"));
     Engine::parseUIntW(m_slotsInUse, settings->getAttribute("slots_in_use"));
   }
-  if (Engine::iXML* list = heroes::childOf(node, "list")) {
+  if (Engine::iXML* list = heroes::childOf(world, "list")) {
     delete m_list;
     m_list = new cSelectionModifiedListControl(1, list, this);
     Engine::parseIntW(m_parentAnchor, list->getAttribute("relative_parent_anchor"));
     m_listPosition = m_list->getPosition();
   }
-  if (Engine::iXML* floated = heroes::childOf(node, "floated_slot")) {
+  if (Engine::iXML* floated = heroes::childOf(world, "floated_slot")) {
     delete m_floatedBackground;
     m_floatedBackground = new gfxSprite(floated, "background");
   }
+  loadStoredSlots();
+  m_slotsInUse += unsigned(std::max(getStoredCount(), 0));
+  loadSlotProto(world);
+  loadWorld(world);
+  m_config = node;
+  refresh();
+}
+
+void cTowersListControl::refresh() {
+  if (!m_list || !m_config) return;
+  const int selected = m_list->m_selected;
+  m_list->clearItems();
+  cGameState* game = cGameState::getInstance();
+  if (!game || !addSlots(*game)) return;
+  m_list->m_selected = selected;
+}
+
+void cTowersListControl::addSlot(cListSlot* slot, cHeroTowerProperties* record) {
+  slot->setTowerNode(record);
+  slot->setBackground(m_emptySlotSprite);
+  slot->setListIndex(m_list->getItemCount());
+  m_list->addItem(slot);
 }
 
 void cTowersListControl::loadSlotProto(Engine::iXML* world) {
@@ -87,10 +120,16 @@ bool cTowersListControl::pickTowerAt(const Engine::cVector2& point,
                                      cHeroTowerProperties& displaced) {
   if (!m_list || !tower) return false;
   const int index = dropItemAt(point);
-  if (index == -1) return false;
+  // Only a usable slot takes a tower (not a button after them).
+  if (index == -1 || index >= int(m_slotsInUse)) return false;
   displaced = takeTowerFromSlot(index, tower);
   refresh();
   return true;
+}
+
+void cTowersListControl::markDropPosition(const Engine::cVector2& point) {
+  if (!m_list) return;
+  setSelectedIndex(dropItemAt(point));
 }
 
 void cTowersListControl::resetSelection(bool, const cHeroTowerProperties&) {

@@ -124,7 +124,8 @@ cTournamentEventManager::~cTournamentEventManager() {
 }
 
 void cTournamentEventManager::loadConfiguration() {
-  if (Engine::iXML* root = openLayout(kConfigFile)) {
+  if (const XmlHandle document = adoptXml(openLayout(kConfigFile))) {
+    Engine::iXML* root = document.get();
     readInt(root, "awards", "first_place", m_awards[0]);
     readInt(root, "awards", "second_place", m_awards[1]);
     readInt(root, "awards", "third_place", m_awards[2]);
@@ -135,14 +136,11 @@ void cTournamentEventManager::loadConfiguration() {
     readInt(root, "gift", "gift_amount", m_giftAmount);
     readText(root, "gift", "gift_message", m_giftMessage);
     readText(root, "gift", "gift_text", m_giftText);
-    releaseXml(root);
   } else {
     Engine::debugPrint("(WW) cTournamentEventManager: %s not found", kConfigFile);
   }
-  if (Engine::iXML* messages = openLayout(kMessagesFile)) {
-    readText(messages, "networkisnotawailable", "string", m_networkUnavailableText);
-    releaseXml(messages);
-  }
+  if (const XmlHandle messages = adoptXml(openLayout(kMessagesFile)))
+    readText(messages.get(), "networkisnotawailable", "string", m_networkUnavailableText);
 }
 
 void cTournamentEventManager::attachOperation(iOperation* operation) {

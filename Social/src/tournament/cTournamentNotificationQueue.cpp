@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Engine/PlatformHelpers.h"
+#include "Engine/cXML.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Progress/cGameState.h"
 #include "Social/tournament/TournamentResultDialogs.h"
@@ -21,13 +22,12 @@ void cTournamentNotificationQueue::setResultDialogMaker(ResultDialogMaker maker)
 }
 
 cTournamentNotificationQueue::cTournamentNotificationQueue() {
-  m_layout = openLayout(kLayoutFile);
+  m_layout = adoptXml(openLayout(kLayoutFile));
   if (!s_instance) s_instance = this;
 }
 
 cTournamentNotificationQueue::~cTournamentNotificationQueue() {
   if (s_instance == this) s_instance = nullptr;
-  releaseXml(m_layout);
   delete m_messageBox;
   delete m_resultDialog;
 }
@@ -76,8 +76,8 @@ void cTournamentNotificationQueue::showFront() {
     case Kind::win:
     case Kind::lead: {
       cTournamentResultDialog* dialog =
-          g_resultDialogMaker ? g_resultDialogMaker(front.kind, m_layout, front.data)
-                              : makeTournamentResultDialog(front.kind, m_layout, front.data);
+          g_resultDialogMaker ? g_resultDialogMaker(front.kind, m_layout.get(), front.data)
+                              : makeTournamentResultDialog(front.kind, m_layout.get(), front.data);
       if (!dialog) {
         Engine::debugPrint("(WW) cTournamentNotificationQueue: no dialog for notification %d",
                            static_cast<int>(front.kind));

@@ -37,11 +37,11 @@ void cTournamentOver::setRowMaker(RowMaker maker) { g_rowMaker = std::move(maker
 
 cTournamentOver::cTournamentOver() {
   m_layoutFile = kLayoutFile;
-  m_layout = openLayout(kLayoutFile);
+  m_layout = adoptXml(openLayout(kLayoutFile));
   if (m_layout) build();
 }
 
-cTournamentOver::~cTournamentOver() { releaseXml(m_layout); }
+cTournamentOver::~cTournamentOver() = default;
 
 guiObject* cTournamentOver::addNamed(guiObject* widget, const char* element) {
   addGuiObject(tag(widget, element));
@@ -49,7 +49,8 @@ guiObject* cTournamentOver::addNamed(guiObject* widget, const char* element) {
 }
 
 void cTournamentOver::build() {
-  load(m_layout);
+  Engine::iXML* layout = m_layout.get();
+  load(layout);
   Engine::iXML* node = nullptr;
   if (m_layout->getChild("list", node))
     m_list = static_cast<guiList*>(addNamed(new guiList(kListId, node), "list"));
@@ -59,20 +60,20 @@ void cTournamentOver::build() {
     Engine::parseIntW(m_securityStrikes, node->getAttribute("security_strike"));
   }
   if (m_layout->getChild("btnfacebook", node)) {
-    addNamed(new guiButtonEx(kSocialShareId, m_layout, "btnfacebook"), "btnfacebook");
+    addNamed(new guiButtonEx(kSocialShareId, layout, "btnfacebook"), "btnfacebook");
     m_socialMessage = shareMessage(node);
   }
   if (m_layout->getChild("btntwitter", node)) {
-    addNamed(new guiButtonEx(kMicroblogShareId, m_layout, "btntwitter"), "btntwitter");
+    addNamed(new guiButtonEx(kMicroblogShareId, layout, "btntwitter"), "btntwitter");
     m_microblogMessage = shareMessage(node);
   }
-  m_scoreText = static_cast<guiText*>(addNamed(new guiText(kScoreId, m_layout, "score"), "score"));
-  m_starsText = static_cast<guiText*>(addNamed(new guiText(kStarsId, m_layout, "stars"), "stars"));
-  auto* life = static_cast<guiText*>(addNamed(new guiText(kLifeId, m_layout, "life"), "life"));
+  m_scoreText = static_cast<guiText*>(addNamed(new guiText(kScoreId, layout, "score"), "score"));
+  m_starsText = static_cast<guiText*>(addNamed(new guiText(kStarsId, layout, "stars"), "stars"));
+  auto* life = static_cast<guiText*>(addNamed(new guiText(kLifeId, layout, "life"), "life"));
   auto* strikes = static_cast<guiText*>(
-      addNamed(new guiText(kSecurityStrikeId, m_layout, "security_strike"), "security_strike"));
+      addNamed(new guiText(kSecurityStrikeId, layout, "security_strike"), "security_strike"));
   auto* resume = static_cast<guiButtonEx*>(
-      addNamed(new guiButtonEx(kResumeId, m_layout, "btnresume"), "btnresume"));
+      addNamed(new guiButtonEx(kResumeId, layout, "btnresume"), "btnresume"));
   // A text without its element has no font: it is left alone.
   if (m_layout->getChild("life", node)) life->setText(std::to_wstring(m_lifes));
   if (m_layout->getChild("security_strike", node))

@@ -1,5 +1,5 @@
 // Application helpers that every game folder may call: the back-key flag, the
-// hand-back of XML documents taken from the resource manager, the background
+// handle for XML documents taken from the resource manager, the background
 // music, localised texts from layouts, the payments group and a few fixed
 // switches. Main thread only.
 //
@@ -23,20 +23,15 @@ bool isBackRequested();
 // True once per request: answers the flag and clears it.
 bool takeBackRequest();
 
-// Gives the caller's reference to a document from the resource manager back
-// and sets the pointer to null; the document is deleted (and leaves the
-// manager) when nobody else holds it. Call it instead of the document's own
-// release, not after it. Null does nothing, so a second call is harmless.
-void releaseXml(Engine::iXML*& document);
 // A document taken from the resource manager held by a handle: the handle
-// gives the reference back when it goes, as releaseXml does.
+// gives the caller's reference back when it goes, and the document is deleted
+// (and leaves the manager) when nobody else took it.
 using XmlHandle = Engine::cResourceHandle<Engine::cXML>;
 // Takes over the caller's reference to `document` (null: an empty handle).
 XmlHandle adoptXml(Engine::iXML* document);
 // The layout document of a file that exists, or null (also without a file or
 // resource manager); a missing file is not even asked of the resource
-// manager. The caller gives the document back with releaseXml, or holds it
-// through adoptXml.
+// manager. The caller holds the document through adoptXml.
 Engine::iXML* openLayout(const char* path);
 
 // The background music. Null stops the music and forgets the path; the path

@@ -277,13 +277,8 @@ class MissionPlayer {
   }
 
   bool enterBattle() {
-    m_driver->step(3);
-    if (!m_driver->skipSplash()) return false;
-    for (int i = 0; i < 60 && !running(App::kMainMenu, 10); ++i) m_driver->click(512, 384);
-    if (m_driver->mode() != App::kMainMenu) return false;
+    if (!m_driver->enterMainMenuWithProfile()) return false;
     cGameState* state = cGameState::getInstance();
-    state->ensureProfile();
-    state->setIntValue("not_first_time_game_started", 1);
     state->setComplexity(0);
     state->m_currentWorld = m_mission.worldIndex;
     state->m_currentMission = m_mission.missionIndex;

@@ -30,9 +30,7 @@ constexpr const char* kButton = "message_center/message_center_button.xml";
 class ButtonHost : public cTemplateDialog {
  public:
   ButtonHost() {
-    Engine::iXML* layout = openLayout(kButton);
-    m_button = new cMessageCenterButton(1, layout);
-    releaseXml(layout);
+    m_button = new cMessageCenterButton(1, adoptXml(openLayout(kButton)).get());
     addObject(m_button, "message_center_button");
   }
   cMessageCenterButton* m_button;

@@ -233,18 +233,18 @@ TEST_F(Briefing, TheAwardsPanelShowsTheMissionsFinishMoney) {
     <text tag="bronze" font="fonts/main.font" texture="fonts/main.png" localized="0" string="-"/>
   </awards>)";
   start({{"game/world_1.xml", campaignWorld()}, {"test/awards.xml", layout}});
-  Engine::iXML* document = Engine::iResourceManager::getInstance()->getXML("test/awards.xml");
+  const XmlHandle document =
+      adoptXml(Engine::iResourceManager::getInstance()->getXML("test/awards.xml"));
   cGameState::getInstance()->m_currentWorld = 0;
   cMissionGoalsData data(0, 0);
   cMissionAwards awards;
-  awards.load(document);
+  awards.load(document.get());
   awards.setValues(&data);
   awards.setValues(nullptr);
   EXPECT_EQ(dynamic_cast<guiText*>(awards.getChild("gold"))->getText(), L"400");
   EXPECT_EQ(dynamic_cast<guiText*>(awards.getChild("silver"))->getText(), L"300");
   EXPECT_EQ(dynamic_cast<guiText*>(awards.getChild("bronze"))->getText(), L"200");
   EXPECT_EQ(awards.getChild("woody"), nullptr);
-  releaseXml(document);
 }
 
 TEST_F(Briefing, TheListShowsStoredStatesAndOpensOnTheLastPlayedPage) {

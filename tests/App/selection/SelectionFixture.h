@@ -67,20 +67,7 @@ class SelectionFixture : public ::testing::Test {
     m_game = std::make_unique<test::GameDriver>(std::move(options));
     // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
     m_game->setRasterizing(false);
-    m_game->step(3);
-    ASSERT_TRUE(m_game->skipSplash());
-    // Every splash picture is clicked away.
-    for (int i = 0; i < 60 && !runUntilRunningWithin(App::kMainMenu, 10); ++i)
-      m_game->click(512, 384);
-    ASSERT_EQ(m_game->mode(), App::kMainMenu);
-    cGameState* state = cGameState::getInstance();
-    ASSERT_NE(state, nullptr);
-    state->ensureProfile();
-    state->setIntValue("not_first_time_game_started", 1);
-  }
-  bool runUntilRunningWithin(int mode, int frames) {
-    return m_game->stepUntil(
-        [&] { return m_game->mode() == mode && m_game->appState() == App::kRunning; }, frames);
+    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
   }
   bool runUntilRunning(int mode) {
     return m_game->stepUntil(

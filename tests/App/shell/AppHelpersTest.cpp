@@ -97,7 +97,9 @@ TEST_F(ProgressHelpers, TheBackupSummarySumsEveryMissionScoreAndIsHandedOverWhen
 }
 
 TEST_F(ProgressHelpers, WorldLookupsFollowTheCurrentWorldByNumber) {
-  Engine::iXML* catalogue = Engine::iResourceManager::getInstance()->getXML("game/worlds.xml");
+  const XmlHandle document =
+      adoptXml(Engine::iResourceManager::getInstance()->getXML("game/worlds.xml"));
+  Engine::iXML* catalogue = document.get();
   ASSERT_NE(catalogue, nullptr);
   EXPECT_EQ(getWorldPath(App::findWorldNodeByNumber(catalogue, 2)), "game/world_2.xml");
   EXPECT_EQ(App::findWorldNodeByNumber(catalogue, 7), nullptr);
@@ -106,7 +108,6 @@ TEST_F(ProgressHelpers, WorldLookupsFollowTheCurrentWorldByNumber) {
   EXPECT_EQ(getWorldPath(App::findCurrentWorldNode(catalogue)), "game/world_3.xml");
   ASSERT_NE(App::getCurrentTowersHierarchy(), nullptr);
   EXPECT_EQ(App::getCurrentTowersHierarchy(), getTowersHierarchy(3));
-  releaseXml(catalogue);
 }
 
 TEST_F(ProgressHelpers, CountersDecideBoughtCurrencyAndAds) {

@@ -71,14 +71,7 @@ class ShopFixture : public ::testing::Test {
     m_game = std::make_unique<test::GameDriver>(std::move(options));
     // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
     m_game->setRasterizing(false);
-    m_game->step(3);
-    ASSERT_TRUE(m_game->skipSplash());
-    for (int i = 0; i < 60 && !runningWithin(App::kMainMenu, 10); ++i) m_game->click(512, 384);
-    ASSERT_EQ(m_game->mode(), App::kMainMenu);
-    cGameState* state = cGameState::getInstance();
-    ASSERT_NE(state, nullptr);
-    state->ensureProfile();
-    state->setIntValue("not_first_time_game_started", 1);
+    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
   }
   // The mission list of the current world, then the shop over it.
   void openShop() {

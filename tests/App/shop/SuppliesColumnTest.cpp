@@ -60,12 +60,12 @@ class SuppliesColumn : public ShopFixture {
   void openSuppliesColumn() {
     cTabbedControlBase* tabs = view().getTabControl();
     ASSERT_NE(tabs, nullptr);
-    Engine::iXML* root = openLayout(kShopLayout);
-    Engine::iXML* element = suppliesColumnElement(root);
+    XmlHandle root = adoptXml(openLayout(kShopLayout));
+    Engine::iXML* element = suppliesColumnElement(root.get());
     ASSERT_NE(element, nullptr) << "the layout holds the supplies column";
     m_page = new cSuppliesColumnPage(view().getNextChildId(), tabs, "supplies");
     m_page->load(element);
-    releaseXml(root);
+    root.reset();
     tabs->addPage(m_page);
     tagUnionChildren(*m_page, kShopLayout, "supplies");
     for (const auto& [id, name] : m_page->getChildNames())

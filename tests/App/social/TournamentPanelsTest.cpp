@@ -77,8 +77,8 @@ class TournamentPanelsInGame : public ::testing::Test {
 };
 
 TEST_F(TournamentPanelsInGame, RowsShowThePrizeCellOfTheirPlace) {
-  Engine::iXML* layout = openLayout("missionselector/selectionmanager.xml");
-  ASSERT_NE(layout, nullptr);
+  const XmlHandle layout = adoptXml(openLayout("missionselector/selectionmanager.xml"));
+  ASSERT_NE(layout.get(), nullptr);
   Engine::iXML* panel = nullptr;
   Engine::iXML* row = nullptr;
   ASSERT_TRUE(layout->getChild("survival_selector", panel));
@@ -119,7 +119,6 @@ TEST_F(TournamentPanelsInGame, RowsShowThePrizeCellOfTheirPlace) {
   EXPECT_GT(g.r - g.b, 80) << "gold is warm";
   EXPECT_LT(std::abs(s.r - s.b), 40) << "silver is grey";
   EXPECT_GT(b.r - b.g, 30) << "bronze is red-brown";
-  releaseXml(layout);
 }
 
 TEST_F(TournamentPanelsInGame, TheNextFriendBarIsDrawnAsFarAsTheScoreReaches) {
@@ -130,10 +129,10 @@ TEST_F(TournamentPanelsInGame, TheNextFriendBarIsDrawnAsFarAsTheScoreReaches) {
   manager->setFriends({socialUserRecord(socialUserRecord::kDelivered, "F1", "One", "", ""),
                        socialUserRecord(socialUserRecord::kDelivered, "F2", "Two", "", "")});
   manager->updateScores({{"F1", 900}, {"F2", 500}, {"me", 300}});
-  Engine::iXML* layout = openLayout("game/tracking_person.xml");
-  ASSERT_NE(layout, nullptr);
-  m_screen->panel = std::make_unique<cTrackingPerson>(layout, "tracking_person");
-  releaseXml(layout);
+  XmlHandle layout = adoptXml(openLayout("game/tracking_person.xml"));
+  ASSERT_NE(layout.get(), nullptr);
+  m_screen->panel = std::make_unique<cTrackingPerson>(layout.get(), "tracking_person");
+  layout.reset();
   cTrackingPerson& panel = *m_screen->panel;
   ASSERT_TRUE(panel.isBuilt());
   panel.startTracking();

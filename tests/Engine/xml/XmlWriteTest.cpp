@@ -34,7 +34,7 @@ void expectSameTree(cXML& a, cXML& b, bool texts, const std::string& where = "ro
     a.getChildAt(i, ca, &na);
     b.getChildAt(i, cb, &nb);
     ASSERT_EQ(na, nb) << where;
-    expectSameTree(*static_cast<cXML*>(ca), *static_cast<cXML*>(cb), texts, where + "/" + na);
+    expectSameTree(*ca->asXml(), *cb->asXml(), texts, where + "/" + na);
   }
 }
 

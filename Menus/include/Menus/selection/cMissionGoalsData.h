@@ -10,18 +10,15 @@
 
 #include <string>
 
+#include "Engine/cResourceHandle.h"
+#include "Engine/cXML.h"
 #include "Progress/cArray.h"
-
-namespace Engine {
-class iXML;
-}
 
 class cMissionGoalsData {
  public:
   cMissionGoalsData(int worldIndex, int missionIndex);
   cMissionGoalsData(const cMissionGoalsData&) = delete;
   cMissionGoalsData& operator=(const cMissionGoalsData&) = delete;
-  ~cMissionGoalsData();
 
   int m_worldNumber = 0;
   int m_missionIndex = 0;
@@ -35,5 +32,5 @@ class cMissionGoalsData {
   Engine::iXML* m_startViewImages = nullptr;
 
  private:
-  Engine::iXML* m_missionFile = nullptr;
+  Engine::cResourceHandle<Engine::cXML> m_missionFile;
 };

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "Engine/cResourceHandle.h"
+#include "Engine/cXML.h"
 #include "Gui/union/guiUnion.h"
 #include "Menus/selection/cMissionEnemiesTypes.h"
 #include "Menus/selection/cMissionHeroes.h"
@@ -67,5 +69,5 @@ class cMissionGoalsView : public guiUnion {
   int m_result = kUndecided;
   bool m_warningShown = false;
   // The layout document, kept while the deck and the panels refer to it.
-  Engine::iXML* m_layoutDocument = nullptr;
+  Engine::cResourceHandle<Engine::cXML> m_layoutDocument;
 };

@@ -28,7 +28,7 @@ class guiManager;
 
 namespace Engine {
 class cSoundResource;
-class iXML;
+class cXML;
 }  // namespace Engine
 
 class cSelectionManager {
@@ -62,7 +62,7 @@ class cSelectionManager {
  private:
   int m_state = kNone;
   Engine::cResourceHandle<Engine::cSoundResource> m_clickSound;
-  Engine::iXML* m_layout = nullptr;
+  Engine::cResourceHandle<Engine::cXML> m_layout;
   std::unique_ptr<guiManager> m_buttons;
   std::unique_ptr<gfxSprite> m_background;
   std::unique_ptr<cWorldSelector> m_worldSelector;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/cResourceHandle.h"
 #include "Engine/cVector2.h"
 
 class cPrize;
@@ -21,8 +22,9 @@ class gfxSprite;
 class guiManager;
 
 namespace Engine {
+class cXML;
 class iXML;
-}
+}  // namespace Engine
 
 struct cRouletteArrow {
   gfxSprite* m_sprite = nullptr;  // owned
@@ -93,7 +95,7 @@ class cRoulette {
   bool m_spinning = false;
   float m_distanceToSectors = 100.0f;
   unsigned m_sectorsCount = 12;
-  Engine::iXML* m_xml = nullptr;
+  Engine::cResourceHandle<Engine::cXML> m_xml;
   Engine::iXML* m_node = nullptr;
   std::string m_chestName;
 };

@@ -8,9 +8,14 @@
 
 #include <string>
 
+#include "Engine/cResourceHandle.h"
 #include "Gui/dialogs/cTemplateDialog.h"
 
 class cRoulette;
+
+namespace Engine {
+class cXML;
+}
 
 class cRouletteView : public cTemplateDialog {
  public:
@@ -32,6 +37,6 @@ class cRouletteView : public cTemplateDialog {
   cRoulette* getRoulette() const { return m_roulette; }
 
  private:
-  Engine::iXML* m_xml = nullptr;
+  Engine::cResourceHandle<Engine::cXML> m_xml;
   cRoulette* m_roulette = nullptr;
 };

@@ -14,13 +14,15 @@
 #include <deque>
 #include <functional>
 
+#include "Engine/cResourceHandle.h"
 #include "Social/tournament/TournamentTypes.h"
 
 class cMessageBox;
 class cTournamentResultDialog;
 namespace Engine {
+class cXML;
 class iXML;
-}
+}  // namespace Engine
 
 struct tournamentNotification {
   tournamentNotificationKind kind = tournamentNotificationKind::ended;
@@ -82,6 +84,6 @@ class cTournamentNotificationQueue {
   std::deque<tournamentNotification> m_queue;
   cTournamentResultDialog* m_resultDialog = nullptr;  // owned; states 1 to 4
   cMessageBox* m_messageBox = nullptr;                // owned; states 5 to 7
-  Engine::iXML* m_layout = nullptr;
+  Engine::cResourceHandle<Engine::cXML> m_layout;
   bool m_ignoreOvertake = false;
 };

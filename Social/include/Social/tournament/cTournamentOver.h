@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 
+#include "Engine/cResourceHandle.h"
+#include "Engine/cXML.h"
 #include "Social/socialUserRecord.h"
 #include "Widgets/cDialog.h"
 
@@ -79,7 +81,7 @@ class cTournamentOver : public cDialog {
   guiList* m_list = nullptr;       // owned by the widget manager; null without "list"
   std::wstring m_socialMessage;
   std::wstring m_microblogMessage;
-  Engine::iXML* m_layout = nullptr;
+  Engine::cResourceHandle<Engine::cXML> m_layout;
   int m_lifes = 0;
   int m_securityStrikes = 0;
   int m_price = 0;
