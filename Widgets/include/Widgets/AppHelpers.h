@@ -77,12 +77,6 @@ const std::string& getPaymentsGroup();
 // missing.
 std::wstring loadLocalizedText(const std::string& elementName, const std::string& file);
 
-// The bank dialog the application registered, or null (the standard
-// start-up registers none). Not owned here: the application deletes the
-// bank it registered.
-cBankDialog* getBankDialog();
-void setBankDialog(cBankDialog* bank);
-
 // Back to a fresh start: no music path, no cached payments group, backups on,
 // no back request. The application calls it at shut-down.
 void resetAppHelpers();
