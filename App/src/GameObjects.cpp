@@ -347,8 +347,8 @@ void deleteGameObjects() {
   registerTransactionsDialog(nullptr);
   delete cMessageCenter::getInstance();
   delete cBonusActionManager::getInstance();
-  delete getRateMe();
-  setRateMe(nullptr);
+  delete cRateMe::getInstance();
+  cRateMe::setInstance(nullptr);
   if (s.gameObjects) s.gameObjects->objects.destroy();
   // Made on the first frame, before the table; every loader borrowed it.
   s.loadingProgressBar.reset();

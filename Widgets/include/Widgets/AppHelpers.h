@@ -13,7 +13,6 @@
 #include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
 
-class cBankDialog;
 class cDialog;
 
 // The application's character hook sets the flag for the back keys and clears
