@@ -77,7 +77,7 @@ void cBeginersDialog::loadOffer() {
     std::wstring text = price->getText();
     const std::size_t at = text.find(L"%s");
     if (at != std::wstring::npos) {
-      cPurchaseCatalog* catalog = getPurchaseCatalog();
+      cPurchaseCatalog* catalog = cPurchaseCatalog::getInstance();
       text.replace(at, 2, catalog ? catalog->getPurchase(m_purchaseKey).m_displayPrice
                                   : std::wstring());
       price->setText(text);

@@ -34,7 +34,8 @@ struct PackGame : BankGame {
 
 TEST(BeginnersPack, ShowsTheCataloguePriceAndTheOfferValues) {
   PackGame play;
-  const std::wstring price = getPurchaseCatalog()->getPurchase("beginners_pack").m_displayPrice;
+  const std::wstring price =
+      cPurchaseCatalog::getInstance()->getPurchase("beginners_pack").m_displayPrice;
   ASSERT_FALSE(price.empty());
   EXPECT_FALSE(cBeginersDialog::isOfferEnabled());
   play.pack->open();
