@@ -155,6 +155,18 @@ GameObjectRow stepRow(int stage, const char* name, void (*step)()) {
   return {stage, {name, step, [] {}}};
 }
 
+std::vector<Engine::cServiceTable::Row> rowsOf(std::vector<GameObjectRow>& rows) {
+  std::vector<Engine::cServiceTable::Row> out;
+  for (GameObjectRow& row : rows) out.push_back(std::move(row.row));
+  return out;
+}
+
+std::vector<int> stagesOf(const std::vector<GameObjectRow>& rows) {
+  std::vector<int> out;
+  for (const GameObjectRow& row : rows) out.push_back(row.stage);
+  return out;
+}
+
 GameObjectTable& gameObjectTable() {
   std::unique_ptr<GameObjectTable>& table = state().gameObjects;
   if (!table) table = std::make_unique<GameObjectTable>(gameObjectRows());
@@ -181,22 +193,6 @@ int screenHeightOrDefault(Engine::iGraphics* graphics) {
 ApplicationState& state() { return g_state; }
 
 void resetState() { g_state = ApplicationState(); }
-
-namespace {
-
-std::vector<Engine::cServiceTable::Row> rowsOf(std::vector<GameObjectRow>& rows) {
-  std::vector<Engine::cServiceTable::Row> out;
-  for (GameObjectRow& row : rows) out.push_back(std::move(row.row));
-  return out;
-}
-
-std::vector<int> stagesOf(const std::vector<GameObjectRow>& rows) {
-  std::vector<int> out;
-  for (const GameObjectRow& row : rows) out.push_back(row.stage);
-  return out;
-}
-
-}  // namespace
 
 GameObjectTable::GameObjectTable(std::vector<GameObjectRow> rows)
     : stages(stagesOf(rows)), objects(rowsOf(rows)) {}
