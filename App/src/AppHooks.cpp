@@ -78,7 +78,7 @@ void updateRunning(float dt) {
   cDialogsManager* dialogs = cDialogsManager::getInstance();
   if (!consumed && dialogs) consumed = dialogs->updateTopDialog(dt);
   // A rate-me prompt (when some code made one) holds the screen while shown.
-  if (cRateMe* rateMe = getRateMe()) {
+  if (cRateMe* rateMe = cRateMe::getInstance()) {
     rateMe->update(dt);
     if (!consumed && rateMe->isShown()) consumed = true;
   }
@@ -171,7 +171,7 @@ void onDraw() {
     // The lessons' hints lie over the screen and under every dialog.
     if (cTutorialManager* tutorials = getTutorialManager()) tutorials->notifyAll();
     if (dialogs) dialogs->draw();
-    if (cRateMe* rateMe = getRateMe()) rateMe->draw();
+    if (cRateMe* rateMe = cRateMe::getInstance()) rateMe->draw();
     if (cNotification* notifications = getNotifications())
       if (showsNotifications()) notifications->draw();
     if (cToolTip* tips = cToolTip::getInstance()) tips->draw();

@@ -7,7 +7,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "App/GameObjects.h"
 #include "App/ModeMachine.h"
 #include "App/cModeScreen.h"
 #include "App/iLoadingProgress.h"
@@ -17,6 +19,14 @@
 #include "cResourceUpdater.h"
 
 namespace App {
+
+// The game's long-lived objects (GameObjects.cpp): the table, in creation
+// order, and the stage of each of its rows.
+struct GameObjectTable {
+  explicit GameObjectTable(std::vector<GameObjectRow> rows);
+  std::vector<int> stages;
+  Engine::cServiceTable objects;
+};
 
 struct ApplicationState {
   int appState = kFirstFrame;
@@ -41,6 +51,8 @@ struct ApplicationState {
   std::unique_ptr<cExitQuestion> exitQuestion;
   // While it exists, the frame runs and draws nothing else.
   std::unique_ptr<cResourceUpdater> resourceUpdater;
+  // Made at the first creation stage; shut-down deletes its rows.
+  std::unique_ptr<GameObjectTable> gameObjects;
   bool particlesCreated = false;
   std::map<int, std::string> achievementNames;
   std::unique_ptr<cReminder> reminder;

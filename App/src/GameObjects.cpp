@@ -2,6 +2,13 @@
 // screens, which read many layouts, each get a frame of their own; stages 6
 // and 13 are empty frames). A stage whose object is not part of the game yet
 // creates nothing and still counts as done.
+//
+// The objects come from one table (gameObjectRows), in creation order, each
+// row with its stage; a stage makes its rows with the table's createNext.
+// Shut-down deletes the rows made, last first, through the same table, so the
+// teardown is always the reverse of the creation. Objects the table does not
+// make (the splash, the comics, what outside code registered, the loading bar
+// of the first frame) are deleted around it.
 #include "App/GameObjects.h"
 
 #include <array>
@@ -15,6 +22,7 @@
 #include "BattleSave.h"
 #include "BattleUi/cRateMe.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/cServiceTable.h"
 #include "Engine/iAchievementsSystem.h"
 #include "Engine/iGraphics.h"
 #include "Events/AchievementNames.h"
@@ -88,6 +96,12 @@ void showDamagedProfile() {
   deleteBattleSave();
 }
 
+// The damaged-profile notice needs the dialogs manager, made just before.
+void createGameStateRow() {
+  setDamagedProfileHandler(showDamagedProfile);
+  createGameState();
+}
+
 void registerAchievementNames() {
   Engine::iAchievementsSystem* achievements = Engine::iAchievementsSystem::getInstance();
   if (!achievements) return;
@@ -106,63 +120,64 @@ void createReminder() {
   state().reminder = std::make_unique<cReminder>(config.get());
 }
 
+void deleteEventManager() {
+  delete cEventManager::getInstance();
+  setEventPlaceSource(nullptr);
+}
+
+void deleteParticleEffects() {
+  if (state().particlesCreated) delete getExplodingManager();
+  state().particlesCreated = false;
+}
+
+// A row that makes a singleton unless one exists (it registers itself) and
+// deletes whichever is registered.
+template <class T>
+GameObjectRow managerRow(int stage, const char* name) {
+  return {stage,
+          {name,
+           [] {
+             if (!T::getInstance()) new T();
+           },
+           [] { delete T::getInstance(); }}};
+}
+
+// A screen made by its factory (none when the factory is empty).
+GameObjectRow screenRow(int stage, const char* name, int mode,
+                        std::function<cModeScreen*()> GameObjectFactories::*factory) {
+  return {stage,
+          {name, [mode, factory] { makeScreen(mode, factories().*factory); },
+           [mode] { state().screens[std::size_t(mode)].reset(); }}};
+}
+
+// A step that makes nothing to delete.
+GameObjectRow stepRow(int stage, const char* name, void (*step)()) {
+  return {stage, {name, step, [] {}}};
+}
+
+std::vector<Engine::cServiceTable::Row> rowsOf(std::vector<GameObjectRow>& rows) {
+  std::vector<Engine::cServiceTable::Row> out;
+  for (GameObjectRow& row : rows) out.push_back(std::move(row.row));
+  return out;
+}
+
+std::vector<int> stagesOf(const std::vector<GameObjectRow>& rows) {
+  std::vector<int> out;
+  for (const GameObjectRow& row : rows) out.push_back(row.stage);
+  return out;
+}
+
+GameObjectTable& gameObjectTable() {
+  std::unique_ptr<GameObjectTable>& table = state().gameObjects;
+  if (!table) table = std::make_unique<GameObjectTable>(gameObjectRows());
+  return *table;
+}
+
 void runStage(int stage) {
-  const GameObjectFactories& make = factories();
-  switch (stage) {
-    case 0:
-      // The game's sounds decode on the helper threads while the stages up
-      // to the sound manager's run.
-      if (!cGameSoundManager::getInstance()) cGameSoundManager::decodeAhead();
-      fillAchievementNames();
-      createEventManager();
-      break;
-    case 1:
-      registerAchievementNames();
-      break;
-    case 2:
-      if (!cDialogsManager::getInstance()) new cDialogsManager();  // registers itself
-      setDamagedProfileHandler(showDamagedProfile);
-      createGameState();
-      break;
-    case 3:
-      createReminder();
-      break;
-    case 4:
-      createSuppliesControl();
-      break;
-    case 5:
-      if (!cPurchaseCatalog::getInstance()) new cPurchaseCatalog();    // registers itself
-      if (!cPurchaseListener::getInstance()) new cPurchaseListener();  // registers itself
-      break;
-    case 7:
-      createParticleEffects();
-      break;
-    case 8:
-      makeScreen(kMainMenu, make.mainMenu);
-      break;
-    case 9:
-      makeScreen(kMissionSelection, make.missionSelection);
-      break;
-    case 10:
-      makeScreen(kBattle, make.battle);
-      break;
-    case 11:
-      makeScreen(kShop, make.shop);
-      break;
-    case 12:
-      makeScreen(kOptions, make.options);
-      break;
-    case 14:
-      if (!cGameSoundManager::getInstance()) new cGameSoundManager();  // registers itself
-      createPerks();
-      break;
-    case 15:
-      if (!cToolTip::getInstance()) new cToolTip();  // registers itself
-      break;
-    default:
-      // 4 add-stars dialog: not part of the game yet.
-      break;
-  }
+  GameObjectTable& table = gameObjectTable();
+  while (table.objects.createdCount() < table.stages.size() &&
+         table.stages[table.objects.createdCount()] <= stage)
+    table.objects.createNext();
 }
 
 int screenWidthOrDefault(Engine::iGraphics* graphics) {
@@ -178,6 +193,39 @@ int screenHeightOrDefault(Engine::iGraphics* graphics) {
 ApplicationState& state() { return g_state; }
 
 void resetState() { g_state = ApplicationState(); }
+
+GameObjectTable::GameObjectTable(std::vector<GameObjectRow> rows)
+    : stages(stagesOf(rows)), objects(rowsOf(rows)) {}
+
+std::vector<GameObjectRow> gameObjectRows() {
+  using F = GameObjectFactories;
+  return {
+      // The game's sounds decode on the helper threads while the stages up
+      // to the sound manager's run.
+      stepRow(0, "sound decoding",
+              [] {
+                if (!cGameSoundManager::getInstance()) cGameSoundManager::decodeAhead();
+              }),
+      stepRow(0, "achievement names", fillAchievementNames),
+      {0, {"event manager", createEventManager, deleteEventManager}},
+      stepRow(1, "achievements registration", registerAchievementNames),
+      managerRow<cDialogsManager>(2, "dialogs manager"),
+      {2, {"game state", createGameStateRow, deleteGameState}},
+      {3, {"reminder", createReminder, [] { state().reminder.reset(); }}},
+      {4, {"supplies control", createSuppliesControl, deleteSuppliesControl}},
+      managerRow<cPurchaseCatalog>(5, "purchase catalog"),
+      managerRow<cPurchaseListener>(5, "purchase listener"),
+      {7, {"particle effects", createParticleEffects, deleteParticleEffects}},
+      screenRow(8, "main menu", kMainMenu, &F::mainMenu),
+      screenRow(9, "mission selection", kMissionSelection, &F::missionSelection),
+      screenRow(10, "battle", kBattle, &F::battle),
+      screenRow(11, "shop", kShop, &F::shop),
+      screenRow(12, "options", kOptions, &F::options),
+      managerRow<cGameSoundManager>(14, "game sound manager"),
+      {14, {"perks", createPerks, deletePerks}},
+      managerRow<cToolTip>(15, "tooltip"),
+  };
+}
 
 GameObjectFactories defaultGameObjectFactories() {
   // Each screen's subsystem installs its constructor here when it joins the
@@ -199,22 +247,23 @@ void setGameObjectFactories(const GameObjectFactories& made) { factories() = mad
 const GameObjectFactories& getGameObjectFactories() { return factories(); }
 
 void registerBankDialog(cBankDialog* bank) {
-  cBankDialog* held = getBankDialog();
-  setBankDialog(bank);
+  cBankDialog* held = cBankDialog::getInstance();
+  cBankDialog::setInstance(bank);
   if (held != bank) delete held;
   // A hero deck slot the player cannot pay sends him to the bank's page.
   cHeroSlots::setBankPageOpener([](const char* page) {
-    if (cBankDialog* current = getBankDialog()) current->showPageWithHighlight(page, true);
+    if (cBankDialog* current = cBankDialog::getInstance())
+      current->showPageWithHighlight(page, true);
   });
   // A message offering the bank opens it on its page.
   cOpenBankMessageAction::setBankOpener([](const std::string& page) {
-    if (cBankDialog* current = getBankDialog()) current->showPage(page);
+    if (cBankDialog* current = cBankDialog::getInstance()) current->showPage(page);
   });
 }
 
 void registerRouletteView(cRouletteView* view) {
-  cRouletteView* held = getRouletteView();
-  setRouletteView(view);
+  cRouletteView* held = cRouletteView::getInstance();
+  cRouletteView::setInstance(view);
   if (held != view) delete held;
 }
 
@@ -283,33 +332,22 @@ void createFirstFrameObjects() {
 
 void deleteGameObjects() {
   ApplicationState& s = state();
-  // Screens first, most dependent last made: battle, options, shop,
-  // selection, main menu (the splash and comics go with their mode).
-  for (int mode : {kSplash, kBattle, kOptions, kShop, kMissionSelection, kMainMenu, kComics})
-    s.screens[std::size_t(mode)].reset();
-  s.reminder.reset();
-  // The bank's free page listens to the registry, the roulette takes chests
-  // from the game state: both go before them.
+  // The splash and the comics go with their mode; the table does not make them.
+  for (int mode : {kSplash, kComics}) s.screens[std::size_t(mode)].reset();
+  // Made only by code that wants them (tests, tools): the bank's free page
+  // listens to the registry, the roulette takes chests from the game state,
+  // the message center and the bonus actions lean on the registry, the queue
+  // and the game state; all go before the table's objects.
   registerBankDialog(nullptr);
   registerRouletteView(nullptr);
   registerTransactionsDialog(nullptr);
-  delete cPurchaseListener::getInstance();
-  delete cPurchaseCatalog::getInstance();
-  delete cToolTip::getInstance();
-  // Made only by code that wants them (tests, tools); they lean on the
-  // registry, the queue and the game state, which go next.
   delete cMessageCenter::getInstance();
   delete cBonusActionManager::getInstance();
-  delete getRateMe();
-  setRateMe(nullptr);
-  deleteGameState();
-  delete cGameSoundManager::getInstance();
-  delete cEventManager::getInstance();
-  setEventPlaceSource(nullptr);
+  delete cRateMe::getInstance();
+  cRateMe::setInstance(nullptr);
+  if (s.gameObjects) s.gameObjects->objects.destroy();
+  // Made on the first frame, before the table; every loader borrowed it.
   s.loadingProgressBar.reset();
-  delete cDialogsManager::getInstance();
-  if (s.particlesCreated) delete getExplodingManager();
-  s.particlesCreated = false;
 }
 
 }  // namespace App

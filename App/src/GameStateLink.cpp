@@ -76,14 +76,16 @@ void createSuppliesControl() {
   if (!cSuppliesControl::getInstance()) new cSuppliesControl();  // registers itself
 }
 
+void deleteSuppliesControl() { delete cSuppliesControl::getInstance(); }
+
 void createPerks() {
   if (!cPerks::getInstance()) new cPerks();  // registers itself
 }
 
+void deletePerks() { delete cPerks::getInstance(); }
+
 void deleteGameState() {
   setProfileRecreatedHandler(nullptr);
-  delete cPerks::getInstance();
-  delete cSuppliesControl::getInstance();
   delete cNotification::getInstance();
   delete cGameState::getInstance();
   // The notice of a damaged profile list goes with the state it was about.

@@ -8,10 +8,13 @@ namespace App {
 // Staged creation, stage 2: makes the game state and loads the current
 // profile into it (unless the profile list is missing or damaged).
 void createGameState();
-// Stage 4 and stage 14: the supply prices and the perks catalogue.
+// Stage 4 and stage 14: the supply prices and the perks catalogue, each
+// deleted on its own (in the reverse order of the creation).
 void createSuppliesControl();
+void deleteSuppliesControl();
 void createPerks();
-// The game state, supplies, perks and the profile object (which saves).
+void deletePerks();
+// The game state, its notification queue and the profile object (which saves).
 void deleteGameState();
 bool hasGameState();
 // Writes the game state into the current profile. A failure (a read-only

@@ -114,7 +114,7 @@ bool cGame::load() {
   createManagers();
   g_current = this;
   m_loaded = true;
-  setGamePanZoom(m_panZoom.get());
+  cPanZoom::setInstance(m_panZoom.get());
   connectLinks();
   if (state && !startWorld(state->m_currentWorld, state->m_currentMission))
     Engine::debugPrint("(EE) cGame: world %d mission %d could not be started",
@@ -298,7 +298,7 @@ void cGame::disconnectLinks() {
 void cGame::unload() {
   if (!m_loaded) return;
   onBattleUnloadedTutorials();
-  setGamePanZoom(nullptr);
+  cPanZoom::setInstance(nullptr);
   disconnectLinks();
   m_confirmation.reset();
   m_floatingText.reset();

@@ -7,8 +7,6 @@
 
 namespace {
 
-cPanZoom* g_gamePanZoom = nullptr;
-
 float backgroundWidth(const cWorld* world) {
   return world ? static_cast<float>(world->getBackgroundWidth()) : 0.0f;
 }
@@ -88,7 +86,3 @@ void cPanZoom::clampOrigin() {
   m_origin.x = std::min(std::max(m_origin.x, 0.0f), backgroundWidth(m_world) - sw / m_zoom);
   m_origin.y = std::min(std::max(m_origin.y, 0.0f), backgroundHeight(m_world) - sh / m_zoom);
 }
-
-cPanZoom* getGamePanZoom() { return g_gamePanZoom; }
-
-void setGamePanZoom(cPanZoom* panZoom) { g_gamePanZoom = panZoom; }

@@ -13,17 +13,12 @@
 
 namespace {
 
-cRateMe* g_rateMe = nullptr;
-
 void reportAnswer(const char* action) {
   if (Engine::iReportSystem* reports = Engine::iReportSystem::getInstance())
     reports->reportEvent("tap_ratenow", "action", action, nullptr);
 }
 
 }  // namespace
-
-cRateMe* getRateMe() { return g_rateMe; }
-void setRateMe(cRateMe* rateMe) { g_rateMe = rateMe; }
 
 bool cRateMe::isAnswered() {
   cEventManager* events = getEventManager();

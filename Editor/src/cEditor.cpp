@@ -51,7 +51,7 @@ cEditor::cEditor() {
   m_modes.push_back(std::make_unique<cObjectsEditorMode>());
   m_modes.push_back(std::make_unique<cCrossroadsEditorMode>());
   m_modes.push_back(std::make_unique<cBridgesEditorMode>());
-  if (cPanZoom* camera = getGamePanZoom()) m_lastZoom = camera->getZoom();
+  if (cPanZoom* camera = cPanZoom::getInstance()) m_lastZoom = camera->getZoom();
   loadWorld(true);
   createGui();
   m_modeIndex = 0;
@@ -150,7 +150,7 @@ void cEditor::zoom(int steps) {
   const int target = std::clamp(m_zoomSteps + steps, -kMaxZoomSteps, kMaxZoomSteps);
   steps = target - m_zoomSteps;
   m_zoomSteps = target;
-  cPanZoom* camera = getGamePanZoom();
+  cPanZoom* camera = cPanZoom::getInstance();
   if (steps == 0 || !camera) return;
   const float current = camera->getZoom();
   const float next = steps > 0 ? current / power(kZoomStepFactor, steps)
@@ -211,7 +211,7 @@ std::wstring cEditor::getInfo() const {
 
 void cEditor::update(float dt) {
   if (!m_active) return;
-  if (cPanZoom* camera = getGamePanZoom(); camera && camera->getZoom() != m_lastZoom) {
+  if (cPanZoom* camera = cPanZoom::getInstance(); camera && camera->getZoom() != m_lastZoom) {
     // Something else moved the zoom: the editor's steps start again from it.
     m_zoomSteps = 0;
     m_lastZoom = camera->getZoom();

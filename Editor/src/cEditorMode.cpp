@@ -57,7 +57,7 @@ Engine::cVector2 cEditorMode::readBackgroundOffset(Engine::iXML* background) {
 
 bool cEditorMode::pointerInMode(const Engine::cVector2& backgroundOffset,
                                 Engine::cVector2& mode) const {
-  cPanZoom* camera = getGamePanZoom();
+  cPanZoom* camera = cPanZoom::getInstance();
   Engine::cVector2 p(0.0f, 0.0f);
   const bool down = isPointerButtonDownUnhandled(0, &p);
   if (!camera) return false;
@@ -70,7 +70,7 @@ bool cEditorMode::pointerInMode(const Engine::cVector2& backgroundOffset,
 
 bool cEditorMode::modeToScreen(const Engine::cVector2& position, const Engine::cVector2& offset,
                                Engine::cVector2& screen) {
-  cPanZoom* camera = getGamePanZoom();
+  cPanZoom* camera = cPanZoom::getInstance();
   if (!camera) return false;
   screen = Engine::cVector2(position.x + offset.x, position.y + offset.y);
   camera->worldToScreen(screen);
@@ -88,7 +88,7 @@ Engine::cVector2 cEditorMode::cursorPosition() {
 }
 
 float cEditorMode::zoom() {
-  cPanZoom* camera = getGamePanZoom();
+  cPanZoom* camera = cPanZoom::getInstance();
   return camera ? camera->getZoom() : 1.0f;
 }
 

@@ -277,7 +277,7 @@ std::uint32_t cPathEditorMode::colorOf(const cPath* path) const {
 
 void cPathEditorMode::draw() {
   m_panel->draw();
-  if (!getGamePanZoom()) return;
+  if (!cPanZoom::getInstance()) return;
   auto toScreen = [&](const Engine::cVector2& q) {
     Engine::cVector2 s;
     modeToScreen(q, m_backgroundOffset, s);

@@ -121,7 +121,7 @@ bool cTowerEditorMode::save() {
 }
 
 void cTowerEditorMode::update(float) {
-  cPanZoom* camera = getGamePanZoom();
+  cPanZoom* camera = cPanZoom::getInstance();
   Engine::cVector2 p(0.0f, 0.0f);
   const bool down = isPointerButtonDownUnhandled(0, &p);
   if (!camera || !down || !hasPointerButtonToggled(0) || m_cellSize <= 0) return;
@@ -139,7 +139,7 @@ void cTowerEditorMode::update(float) {
 }
 
 void cTowerEditorMode::draw() {
-  cPanZoom* camera = getGamePanZoom();
+  cPanZoom* camera = cPanZoom::getInstance();
   if (!camera || !m_cellSprite) return;
   const float scale = camera->getZoom() * m_cellScale;
   for (int j = 0; j < m_rows; ++j)
@@ -154,7 +154,7 @@ void cTowerEditorMode::draw() {
 
 std::wstring cTowerEditorMode::getDescription() {
   Engine::cVector2 p = cursorPosition();
-  if (cPanZoom* camera = getGamePanZoom()) camera->screenToWorld(p);
+  if (cPanZoom* camera = cPanZoom::getInstance()) camera->screenToWorld(p);
   char text[kDescriptionSize];
   std::snprintf(text, sizeof text, "mouse pos.x = %f, pos.y= %f", static_cast<double>(p.x),
                 static_cast<double>(p.y));

@@ -254,7 +254,9 @@ cMessageCenterButton::cMessageCenterButton(std::int32_t id, Engine::iXML* elemen
   refreshCounters();
 }
 
-bool cMessageCenterButton::isInert() const { return !m_hasChildren || !getMessageCenter(); }
+bool cMessageCenterButton::isInert() const {
+  return !m_hasChildren || !cMessageCenter::getInstance();
+}
 
 guiObject* cMessageCenterButton::createObject(Engine::iXML* node, const std::string& typeName) {
   if (guiObject* made = guiUnion::createObject(node, typeName)) return made;
@@ -264,7 +266,7 @@ guiObject* cMessageCenterButton::createObject(Engine::iXML* node, const std::str
 
 void cMessageCenterButton::refreshCounters() {
   if (isInert()) return;
-  cMessageCenter* center = getMessageCenter();
+  cMessageCenter* center = cMessageCenter::getInstance();
   m_newCount = center->countNewMessages();
   auto* number = static_cast<guiText*>(getChild("number"));
   number->setText(std::to_wstring(m_newCount));
@@ -288,7 +290,7 @@ std::int32_t cMessageCenterButton::update(float elapsed) {
     settle();
   const std::int32_t clicked = guiUnion::update(elapsed);
   if (clicked != 0 && clicked == getChildId("button"))
-    if (cMessageCenter* center = getMessageCenter()) center->open();
+    if (cMessageCenter* center = cMessageCenter::getInstance()) center->open();
   return m_id;
 }
 

@@ -9,12 +9,6 @@
 #include "Menus/MenuEvents.h"
 #include "Widgets/AppHelpers.h"
 
-namespace {
-
-cCredits* g_current = nullptr;
-
-}  // namespace
-
 cCredits::cCredits() {
   if (const XmlHandle root = adoptXml(openLayout(kLayout))) {
     load(root.get());
@@ -26,14 +20,14 @@ cCredits::cCredits() {
   if (Engine::iReportSystem* reports = Engine::iReportSystem::getInstance())
     reports->reportSimpleEvent("show_credits");
   m_closeId = getChildId("close");
-  g_current = this;
+  s_current = this;
 }
 
 cCredits::~cCredits() {
-  if (g_current == this) g_current = nullptr;
+  if (s_current == this) s_current = nullptr;
 }
 
-cCredits* cCredits::getCurrent() { return g_current; }
+cCredits* cCredits::getCurrent() { return s_current; }
 
 guiObject* cCredits::createObject(Engine::iXML* node, const std::string& typeName) {
   if (guiObject* made = cTemplateDialog::createObject(node, typeName)) return made;

@@ -26,10 +26,9 @@ std::string g_packPrice;
 int g_packStars = 100;
 int g_packCoins = 5;
 int g_packAddCount = 1;
-cBeginersDialog* g_registered = nullptr;
 
 void openRegisteredPack() {
-  if (g_registered) g_registered->open();
+  if (cBeginersDialog* pack = cBeginersDialog::getInstance()) pack->open();
 }
 
 void setTextOf(guiObject* object, const std::wstring& text) {
@@ -48,7 +47,7 @@ cBeginersDialog::cBeginersDialog() {
 }
 
 cBeginersDialog::~cBeginersDialog() {
-  if (g_registered == this) setBeginersDialog(nullptr);
+  if (s_instance == this) setInstance(nullptr);
 }
 
 void cBeginersDialog::readOffer(Engine::iXML* document) {
@@ -78,7 +77,7 @@ void cBeginersDialog::loadOffer() {
     std::wstring text = price->getText();
     const std::size_t at = text.find(L"%s");
     if (at != std::wstring::npos) {
-      cPurchaseCatalog* catalog = getPurchaseCatalog();
+      cPurchaseCatalog* catalog = cPurchaseCatalog::getInstance();
       text.replace(at, 2, catalog ? catalog->getPurchase(m_purchaseKey).m_displayPrice
                                   : std::wstring());
       price->setText(text);
@@ -148,9 +147,7 @@ int cBeginersDialog::packStars() { return g_packStars; }
 int cBeginersDialog::packCoins() { return g_packCoins; }
 int cBeginersDialog::packAddCount() { return g_packAddCount; }
 
-cBeginersDialog* getBeginersDialog() { return g_registered; }
-
-void setBeginersDialog(cBeginersDialog* dialog) {
-  g_registered = dialog;
+void cBeginersDialog::setInstance(cBeginersDialog* dialog) {
+  s_instance = dialog;
   setBeginnersPackOpener(dialog ? &openRegisteredPack : nullptr);
 }

@@ -28,7 +28,7 @@ bool cPendingPageSwitch::tick(float elapsed) {
   counter->setGlowEnabled(false);
   if (const auto& showPage = getShopBankLink().showPage)
     showPage(m_page);
-  else if (cBankDialog* bank = getBankDialog())
+  else if (cBankDialog* bank = cBankDialog::getInstance())
     bank->showPage(m_page);
   return false;
 }

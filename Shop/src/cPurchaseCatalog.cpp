@@ -33,7 +33,7 @@ int currencyCode(const std::wstring& text) {
 
 // The beginner's pack message shows its price through the catalogue.
 std::wstring displayPriceOf(const std::string& key) {
-  cPurchaseCatalog* catalog = getPurchaseCatalog();
+  cPurchaseCatalog* catalog = cPurchaseCatalog::getInstance();
   return catalog ? catalog->getPurchase(key).m_displayPrice : std::wstring();
 }
 

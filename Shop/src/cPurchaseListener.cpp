@@ -45,7 +45,7 @@ bool cPurchaseListener::buy(const std::string& purchaseKey) {
 bool cPurchaseListener::onStatus1(const std::string& name) {
   if (!forget(name)) return false;
   cGameState* state = cGameState::getInstance();
-  cPurchaseCatalog* catalog = getPurchaseCatalog();
+  cPurchaseCatalog* catalog = cPurchaseCatalog::getInstance();
   if (!state || !catalog) return false;
   const cPurchaseItem item = catalog->getPurchase(name);
   // A pack whose amount from the catalogue is negative pays nothing (never takes).

@@ -28,8 +28,6 @@
 
 namespace {
 
-cShopExtendedView* g_view = nullptr;
-
 constexpr int kTutorialType = 5;
 // The analytics place of a running wave.
 constexpr int kPlaceWave = 2;
@@ -63,18 +61,16 @@ std::string getShopColumnTypeName(const int& type) {
   }
 }
 
-cShopExtendedView* getShopView() { return g_view; }
-
 void showNotEnoughStars(bool inShop) {
-  if (g_view) g_view->showNotEnoughStars(inShop);
+  if (cShopExtendedView* view = cShopExtendedView::getInstance()) view->showNotEnoughStars(inShop);
 }
 
 void showNotEnoughCoins(bool inShop) {
-  if (g_view) g_view->showNotEnoughCoins(inShop);
+  if (cShopExtendedView* view = cShopExtendedView::getInstance()) view->showNotEnoughCoins(inShop);
 }
 
 cShopExtendedView::cShopExtendedView() {
-  if (!g_view) g_view = this;
+  if (!s_instance) s_instance = this;
 }
 
 cShopExtendedView::~cShopExtendedView() {
@@ -86,7 +82,7 @@ cShopExtendedView::~cShopExtendedView() {
   m_briefing.reset();
   delete m_tabControl;
   m_tabControl = nullptr;
-  if (g_view == this) g_view = nullptr;
+  if (s_instance == this) s_instance = nullptr;
 }
 
 guiUnion* cShopExtendedView::getOverlay(int number) const {

@@ -7,8 +7,6 @@
 
 namespace {
 
-cFacebookButton* g_current = nullptr;
-
 // The game state's named values of the social page.
 constexpr const char* kLikedValue = "is_facebooked";
 constexpr const char* kPostedValue = "is_facebook_posted";
@@ -31,7 +29,7 @@ cFacebookButton::cFacebookButton(std::int32_t id, Engine::iXML* parent, const ch
 }
 
 cFacebookButton::~cFacebookButton() {
-  g_current = nullptr;
+  s_current = nullptr;
   m_url.clear();
   m_body.clear();
 }
@@ -45,7 +43,7 @@ bool cFacebookButton::setPressed(bool down) {
 }
 
 void cFacebookButton::load(Engine::iXML* node) {
-  g_current = this;
+  s_current = this;
   Engine::iXML* message = nullptr;
   if (!node || !node->getChild("message", message)) return;
   wideToUtf8(message->getAttribute("url"), &m_url);
@@ -55,7 +53,7 @@ void cFacebookButton::load(Engine::iXML* node) {
   wideToUtf8(body, &m_body);
 }
 
-cFacebookButton* cFacebookButton::getCurrent() { return g_current; }
+cFacebookButton* cFacebookButton::getCurrent() { return s_current; }
 
 bool cFacebookButton::isNotFacebooked() { return gameStateValue(kLikedValue) == 0; }
 

@@ -6,6 +6,6 @@
 void cSaveUserdDataProcessor::process(iOperation* operation) {
   auto* authorize = dynamic_cast<cFacebookAuthorizeOperation*>(operation);
   if (!authorize) return;
-  if (cTournamentEventManager* manager = cTournamentEventManager::s_instance)
+  if (cTournamentEventManager* manager = cTournamentEventManager::getInstance())
     manager->setPlayer(authorize->getUserDataOperation().getUser());
 }

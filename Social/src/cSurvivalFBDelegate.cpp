@@ -34,7 +34,7 @@ void cSurvivalFBDelegate::onUserFriends(int error, const std::vector<socialUserR
                                         int requestId) {
   // Friends lists are the tournament manager's questions: without a manager
   // the answer reaches no one.
-  if (!cTournamentEventManager::s_instance) return;
+  if (!cTournamentEventManager::getInstance()) return;
   if (auto* list = waitingOperation<cGetFriendsListOperation>(requestId))
     list->onFriendsList(error == 0, users);
 }
@@ -46,6 +46,6 @@ void cSurvivalFBDelegate::onUserLikedGroup(int, bool liked, int) {
 
 void cSurvivalFBDelegate::onSendGift(int error, int, int, int) {
   if (error != 0) return;
-  if (cTournamentEventManager* manager = cTournamentEventManager::s_instance)
+  if (cTournamentEventManager* manager = cTournamentEventManager::getInstance())
     manager->markGiftSent();
 }

@@ -21,7 +21,6 @@ bool g_backRequested = false;
 std::string g_currentMusicPath;
 bool g_backupsEnabled = true;
 std::string g_paymentsGroup;
-cBankDialog* g_bankDialog = nullptr;
 // The compensation notice last shown; the main menu answers it.
 cDialog* g_sorryDialog = nullptr;
 
@@ -117,17 +116,11 @@ std::wstring loadLocalizedText(const std::string& elementName, const std::string
   return text;
 }
 
-cBankDialog* getBankDialog() { return g_bankDialog; }
-
-void setBankDialog(cBankDialog* bank) { g_bankDialog = bank; }
-
 void resetAppHelpers() {
   g_backRequested = false;
   g_currentMusicPath.clear();
   g_backupsEnabled = true;
   g_paymentsGroup.clear();
-  // The application deleted the bank it registered before this.
-  g_bankDialog = nullptr;
   delete g_sorryDialog;
   g_sorryDialog = nullptr;
 }

@@ -46,9 +46,10 @@ class MoneyTest : public ShopFixture {
 
 TEST_F(MoneyTest, LoggingStorePaysTheTranslatedPackOnceAndReportsIt) {
   // "coins_100" goes to group B's "coins_100_b": 120 coins.
-  const std::string key = getPurchaseCatalog()->resolvePurchaseKey("coins_100", getPaymentsGroup());
+  const std::string key =
+      cPurchaseCatalog::getInstance()->resolvePurchaseKey("coins_100", getPaymentsGroup());
   ASSERT_EQ(key, "coins_100_b");
-  ASSERT_TRUE(getPurchaseListener()->buy(key));
+  ASSERT_TRUE(cPurchaseListener::getInstance()->buy(key));
   EXPECT_NE(m_log.find("(cDummyInAppPurchase::buyFeature)"), std::string::npos);
   EXPECT_EQ(state().getCoins(), 160);
   EXPECT_EQ(count("purchase_first"), 1);
@@ -61,7 +62,7 @@ TEST_F(MoneyTest, LoggingStorePaysTheTranslatedPackOnceAndReportsIt) {
   EXPECT_EQ(state().getCoins(), 160);
 
   // A second purchase of the same pack pays again, and is no longer the first.
-  ASSERT_TRUE(getPurchaseListener()->buy(key));
+  ASSERT_TRUE(cPurchaseListener::getInstance()->buy(key));
   EXPECT_EQ(state().getCoins(), 280);
   EXPECT_EQ(count("purchase_first"), 1);
   EXPECT_EQ(m_reports->reports.back().pairs,
@@ -71,16 +72,16 @@ TEST_F(MoneyTest, LoggingStorePaysTheTranslatedPackOnceAndReportsIt) {
 TEST_F(MoneyTest, FailedCancelledOrRefusedPurchasesPayNothing) {
   ScriptedStore& scripted = useScriptedStore();
   scripted.refuse = true;
-  EXPECT_FALSE(getPurchaseListener()->buy("stars_15"));
-  EXPECT_FALSE(getPurchaseListener()->isPending("stars_15"));
+  EXPECT_FALSE(cPurchaseListener::getInstance()->buy("stars_15"));
+  EXPECT_FALSE(cPurchaseListener::getInstance()->isPending("stars_15"));
   scripted.refuse = false;
 
   for (int status : {2, 3, 4, 5}) {
     SCOPED_TRACE(status);
-    ASSERT_TRUE(getPurchaseListener()->buy("stars_15"));
-    EXPECT_TRUE(getPurchaseListener()->isPending("stars_15"));
+    ASSERT_TRUE(cPurchaseListener::getInstance()->buy("stars_15"));
+    EXPECT_TRUE(cPurchaseListener::getInstance()->isPending("stars_15"));
     store().setStatusFeature("stars_15", status, 0, -1);
-    EXPECT_FALSE(getPurchaseListener()->isPending("stars_15"));
+    EXPECT_FALSE(cPurchaseListener::getInstance()->isPending("stars_15"));
     // A success after the failure was reported is not paid either.
     EXPECT_FALSE(store().setStatusFeature("stars_15", 1, 1, -1));
   }
@@ -92,8 +93,8 @@ TEST_F(MoneyTest, FailedCancelledOrRefusedPurchasesPayNothing) {
   EXPECT_EQ(count("PURCHASE"), 0);
 
   // A late success of a pending purchase pays once.
-  ASSERT_TRUE(getPurchaseListener()->buy("stars_15"));
-  EXPECT_FALSE(getPurchaseListener()->buy("stars_15"));  // already on its way
+  ASSERT_TRUE(cPurchaseListener::getInstance()->buy("stars_15"));
+  EXPECT_FALSE(cPurchaseListener::getInstance()->buy("stars_15"));  // already on its way
   EXPECT_TRUE(store().setStatusFeature("stars_15", 1, 1, -1));
   EXPECT_FALSE(store().setStatusFeature("stars_15", 1, 1, -1));
   EXPECT_EQ(state().getStars(), 22);
@@ -101,7 +102,7 @@ TEST_F(MoneyTest, FailedCancelledOrRefusedPurchasesPayNothing) {
 }
 
 TEST_F(MoneyTest, PaidPurchaseIsSavedAtOnce) {
-  ASSERT_TRUE(getPurchaseListener()->buy("stars_15"));
+  ASSERT_TRUE(cPurchaseListener::getInstance()->buy("stars_15"));
   restart();
   EXPECT_EQ(state().getStars(), 22);
   EXPECT_EQ(state().getIntValue("purchase_count", 0), 1);
@@ -121,10 +122,10 @@ TEST_F(PurchaseAmountTest, OddAmountsNeverTakeAndSaturate) {
   start();
   state().setStars(7);
   state().setCoins(40);
-  EXPECT_TRUE(getPurchaseListener()->buy("neg"));
+  EXPECT_TRUE(cPurchaseListener::getInstance()->buy("neg"));
   EXPECT_EQ(state().getStars(), 7);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_TRUE(getPurchaseListener()->buy("huge"));
+    EXPECT_TRUE(cPurchaseListener::getInstance()->buy("huge"));
     EXPECT_EQ(state().getCoins(), kCurrencyLimit);
   }
 }

@@ -12,7 +12,7 @@ using PurchaseCatalogTest = ShopFixture;
 
 TEST_F(PurchaseCatalogTest, ItemsComeFromTheFileWithTheirFirstListingWinning) {
   start();
-  cPurchaseCatalog& catalog = *getPurchaseCatalog();
+  cPurchaseCatalog& catalog = *cPurchaseCatalog::getInstance();
   struct Row {
     const char* key;
     const wchar_t* price;
@@ -36,7 +36,7 @@ TEST_F(PurchaseCatalogTest, ItemsComeFromTheFileWithTheirFirstListingWinning) {
 
 TEST_F(PurchaseCatalogTest, UnknownKeyGivesADefaultItemThatStays) {
   start();
-  cPurchaseCatalog& catalog = *getPurchaseCatalog();
+  cPurchaseCatalog& catalog = *cPurchaseCatalog::getInstance();
   std::vector<std::string> keys;
   const int before = catalog.getPurchaseKeys(keys);
   const cPurchaseItem item = catalog.getPurchase("nothing_like_it");
@@ -49,7 +49,7 @@ TEST_F(PurchaseCatalogTest, UnknownKeyGivesADefaultItemThatStays) {
 
 TEST_F(PurchaseCatalogTest, GroupsTranslateKeysAndTheLastGroupOfANameWins) {
   start();
-  const cPurchaseCatalog& catalog = *getPurchaseCatalog();
+  const cPurchaseCatalog& catalog = *cPurchaseCatalog::getInstance();
   EXPECT_EQ(catalog.resolvePurchaseKey("coins_100", "B"), "coins_100_b");
   EXPECT_EQ(catalog.resolvePurchaseKey("stars_15", "B"), "stars_15");
   EXPECT_EQ(catalog.resolvePurchaseKey("stars_15", "A"), "stars_15_a");
@@ -60,8 +60,8 @@ TEST_F(PurchaseCatalogTest, MissingFileLeavesTheCatalogueEmpty) {
   std::filesystem::remove(m_root.path() / "data" / "common" / "purchases.xml");
   start();
   std::vector<std::string> keys;
-  EXPECT_EQ(getPurchaseCatalog()->getPurchaseKeys(keys), 0);
-  EXPECT_EQ(getPurchaseCatalog()->getPurchase("coins_100").m_amount, 1);
+  EXPECT_EQ(cPurchaseCatalog::getInstance()->getPurchaseKeys(keys), 0);
+  EXPECT_EQ(cPurchaseCatalog::getInstance()->getPurchase("coins_100").m_amount, 1);
 }
 
 }  // namespace shoptest
@@ -78,7 +78,7 @@ TEST_F(PurchaseCatalogTest, RunningBonusOfferAddsItsPercentTruncated) {
             "<a purchase_key=\"p100\" default_price=\"$2\" amount=\"100\"/>"
             "</payments></purchases>");
   start();
-  cPurchaseCatalog& catalog = *getPurchaseCatalog();
+  cPurchaseCatalog& catalog = *cPurchaseCatalog::getInstance();
   auto* offers = new cBonusActionManager();
   EXPECT_EQ(catalog.getPurchase("p15").m_bonusAmount, 0) << "offer not running";
   offers->getAction(kBonusActionTimed)->start();

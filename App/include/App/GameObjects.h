@@ -10,6 +10,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "Engine/cServiceTable.h"
 
 class cBankDialog;
 class cModeScreen;
@@ -40,12 +43,30 @@ GameObjectFactories defaultGameObjectFactories();
 void setGameObjectFactories(const GameObjectFactories& factories);
 const GameObjectFactories& getGameObjectFactories();
 
+// One row of the game's objects: what it makes and deletes, and the creation
+// stage (0 to 15) that makes it.
+struct GameObjectRow {
+  int stage;
+  Engine::cServiceTable::Row row;
+};
+
+// The game's long-lived objects in creation order, stages ascending. The
+// staged creation makes them in this order and shut-down deletes them in the
+// reverse order: the event manager (with the analytics place), the dialogs
+// manager, the game state (with the notification queue, the profile and the
+// damaged-profile notice), the reminder, the supplies control, the purchase
+// catalogue and listener, the particle effects, the main menu, selection,
+// battle, shop and options screens, the game sound manager, the perks and the
+// tooltip. Rows that are steps (decoding the sounds ahead, the achievement
+// names) delete nothing.
+std::vector<GameObjectRow> gameObjectRows();
+
 // One stage of the creation; true once every object exists (and at once on
 // every later call, creating nothing).
 bool createGameObjectsStep();
 // The bank and the chest roulette: the standard start-up makes neither. Code
 // that wants one (a tool, a test) makes it and registers it here; from then
-// on getBankDialog / openRoulette reach it and the application owns it: it is
+// on cBankDialog::getInstance / openRoulette reach it and the application owns it: it is
 // deleted at shut-down, or when another one is registered. Null unregisters
 // (and deletes) the one held.
 void registerBankDialog(cBankDialog* bank);

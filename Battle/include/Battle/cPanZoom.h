@@ -36,7 +36,15 @@ class cPanZoom : public iZoomView {
   float getMaxZoom() const { return m_maxZoom; }
   const Engine::cVector2& getOrigin() const { return m_origin; }
 
+  // The running battle's camera: the battle sets it while it lives (and
+  // clears it when it goes); null while no battle runs. Tools that lay over a
+  // battle (the level editor) reach the camera through it.
+  static cPanZoom* getInstance() { return s_instance; }
+  static void setInstance(cPanZoom* panZoom) { s_instance = panZoom; }
+
  private:
+  static inline cPanZoom* s_instance = nullptr;
+
   float clampZoom(float zoom) const;
 
   float m_zoom = 1.0f;
@@ -46,9 +54,3 @@ class cPanZoom : public iZoomView {
   float m_minZoom = 1.0f;
   float m_maxZoom = 1.0f;
 };
-
-// The running battle's camera: the battle sets it while it lives (and clears
-// it when it goes); null while no battle runs. Tools that lay over a battle
-// (the level editor) reach the camera through it.
-cPanZoom* getGamePanZoom();
-void setGamePanZoom(cPanZoom* panZoom);

@@ -8,7 +8,7 @@
 //
 // The layout is built on every showing and let go on hiding. Without an
 // events manager the prompt does nothing. The application holds at most one
-// prompt (setRateMe) and runs, draws and deletes it; the battle offers it
+// prompt (cRateMe::setInstance) and runs, draws and deletes it; the battle offers it
 // through showIfDue.
 #pragma once
 
@@ -34,9 +34,14 @@ class cRateMe : public cDialog {
   // A "rateme" event exists (the player answered once); true without an
   // events manager, so nothing is shown then.
   static bool isAnswered();
-};
 
-// The application's prompt, null when none (the standard start-up makes none).
-cRateMe* getRateMe();
-// Hands over (or with null takes back) the prompt; the caller keeps owning it.
-void setRateMe(cRateMe* rateMe);
+  // The application's prompt, null when none (the standard start-up makes
+  // none).
+  static cRateMe* getInstance() { return s_instance; }
+  // Hands over (or with null takes back) the prompt; the caller keeps owning
+  // it.
+  static void setInstance(cRateMe* rateMe) { s_instance = rateMe; }
+
+ private:
+  static inline cRateMe* s_instance = nullptr;
+};

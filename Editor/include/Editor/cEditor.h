@@ -4,7 +4,7 @@
 // start), a column of buttons ("undo", "next mode", "zoom out", "zoom in",
 // "save all") and an info text with the current mode's description.
 //
-// Whoever creates it: a battle must be running (its camera, getGamePanZoom,
+// Whoever creates it: a battle must be running (its camera, cPanZoom::getInstance,
 // is used for every zoom step and pointer conversion) and must outlive the
 // editor; switch it on with setActive(true); call update and draw every frame
 // (draw after the battle: the editor draws in screen coordinates and puts the

@@ -7,7 +7,7 @@
 //
 // Three coordinate systems meet here: mode coordinates (as stored in the
 // world file), world coordinates (battle field: mode + background offset) and
-// screen coordinates (through the running battle's camera, getGamePanZoom).
+// screen coordinates (through the running battle's camera, cPanZoom::getInstance).
 // Every pointer and drawing conversion needs that camera: without a battle a
 // mode reads and writes its data but handles no pointer and draws nothing.
 #pragma once

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/cServiceTable.h"
 #include "Engine/iEngine.h"
-#include "logic/cServiceTable.h"
 
 namespace Engine {
 

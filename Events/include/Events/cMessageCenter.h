@@ -12,7 +12,7 @@
 // layout per event name; every gift uses "recieve_stars").
 //
 // The standard start-up makes none; whoever makes one reaches it through
-// getMessageCenter() until it is deleted. The event registry must outlive it.
+// cMessageCenter::getInstance() until it is deleted. The event registry must outlive it.
 #pragma once
 
 #include <vector>
@@ -58,5 +58,3 @@ class cMessageCenter : public cTemplateDialog,
   // The items on show, in order of addition; the list owns them.
   std::vector<cMessage*> m_messages;
 };
-
-inline cMessageCenter* getMessageCenter() { return cMessageCenter::getInstance(); }

@@ -6,7 +6,7 @@
 // seconds, "shakes_count" full swings of "max_shake_angle" degrees each
 // side. A missing, zero or negative swing setting gives no swing.
 //
-// It reads the center through getMessageCenter(); without a center, or when
+// It reads the center through cMessageCenter::getInstance(); without a center, or when
 // a child is missing from its layout, the button stays inert.
 #pragma once
 

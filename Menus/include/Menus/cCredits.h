@@ -39,6 +39,8 @@ class cCredits : public cTemplateDialog {
   static cCredits* getCurrent();
 
  private:
+  static inline cCredits* s_current = nullptr;
+
   guiUnion* m_authors = nullptr;  // owned by the child manager
   float m_scrolled = 0.0f;
   int m_authorsHeight = 0;

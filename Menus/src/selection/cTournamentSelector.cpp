@@ -25,8 +25,6 @@
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cDialog.h"
 
-cTournamentSelector* cTournamentSelector::s_instance = nullptr;
-
 namespace {
 
 Engine::iXML* childOf(Engine::iXML* node, const char* name) {

@@ -44,7 +44,14 @@ class cBeginersDialog : public cTemplateDialog, public cTransactionDelegate {
   static int packCoins();
   static int packAddCount();
 
+  // The pack the application registered, or null; not owned here. Registering
+  // one (or none) sets the opener of the beginners' pack message.
+  static cBeginersDialog* getInstance() { return s_instance; }
+  static void setInstance(cBeginersDialog* dialog);
+
  private:
+  static inline cBeginersDialog* s_instance = nullptr;
+
   void readOffer(Engine::iXML* document);
   void loadOffer();
 
@@ -53,7 +60,3 @@ class cBeginersDialog : public cTemplateDialog, public cTransactionDelegate {
   std::unique_ptr<cDialog> m_childDialog;
   bool m_loaded = false;
 };
-
-// The pack the application registered, or null; not owned here.
-cBeginersDialog* getBeginersDialog();
-void setBeginersDialog(cBeginersDialog* dialog);

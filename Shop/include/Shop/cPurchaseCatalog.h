@@ -4,7 +4,7 @@
 // into the product of the player's payments group.
 //
 // Read once from "common/purchases.xml" when constructed; the application
-// makes one at start-up and deletes it at shut-down (getPurchaseCatalog is
+// makes one at start-up and deletes it at shut-down (getInstance is
 // null outside that span). A key the file does not hold answers a default
 // item (coins, amount 1), which is then kept under that key.
 #pragma once
@@ -52,5 +52,3 @@ class cPurchaseCatalog : public Engine::cSingleton<cPurchaseCatalog> {
   Purchases m_purchases;
   std::map<std::string, std::map<std::string, std::string>> m_keyGroups;
 };
-
-inline cPurchaseCatalog* getPurchaseCatalog() { return cPurchaseCatalog::getInstance(); }

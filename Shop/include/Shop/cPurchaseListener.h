@@ -7,7 +7,7 @@
 // for and has not been paid for yet is credited on status 1 (its catalogue
 // amount plus the running bonus, in its currency), then the game is saved and
 // the purchase reported. Any other status, a refused request or a repeated
-// status 1 changes no balance. One listener at a time (getPurchaseListener);
+// status 1 changes no balance. One listener at a time (getInstance);
 // it leaves the store's listener slot when it goes.
 #pragma once
 
@@ -43,8 +43,6 @@ class cPurchaseListener : public Engine::iInAppPurchaseCallback,
 
   std::set<std::string> m_pending;
 };
-
-inline cPurchaseListener* getPurchaseListener() { return cPurchaseListener::getInstance(); }
 
 // Reports a completed purchase: "purchase_first" for the first one of the
 // profile, then "PURCHASE" with the package, the finished missions, the place

@@ -50,6 +50,8 @@ class cShopExtendedView : public cTemplateDialog {
   static constexpr float kHintSeconds = 0.7f;
 
   cShopExtendedView();
+  // The one shop view: the first made while none exists (null while none).
+  static cShopExtendedView* getInstance() { return s_instance; }
   ~cShopExtendedView() override;
 
   void draw() override;
@@ -87,6 +89,8 @@ class cShopExtendedView : public cTemplateDialog {
   std::string getActiveColumnName() const;
 
  private:
+  static inline cShopExtendedView* s_instance = nullptr;
+
   static void onShopCloseReleased(guiObject* sender);
   // What the close button does to the dialog (the mode switch follows in
   // update): the ads state reset, the shop's effects removed, closed.
@@ -103,8 +107,6 @@ class cShopExtendedView : public cTemplateDialog {
   cPendingPageSwitch m_pendingSwitch;
 };
 
-// The one shop view (null while none exists).
-cShopExtendedView* getShopView();
 // Both act on the one view; nothing without one.
 void showNotEnoughStars(bool inShop);
 void showNotEnoughCoins(bool inShop);

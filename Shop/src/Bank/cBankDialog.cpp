@@ -24,7 +24,7 @@ constexpr const char* kPages[] = {kBuyPageName, kConversionPageName, kFreePageNa
 constexpr const char* kTabs[] = {"buy", "conversion", "free"};
 
 void closeBank(guiObject*) {
-  if (cBankDialog* bank = getBankDialog()) bank->close();
+  if (cBankDialog* bank = cBankDialog::getInstance()) bank->close();
 }
 
 // The cards of the buy and trade pages come from the bank's layout; the free
@@ -65,6 +65,7 @@ cBankDialog::cBankDialog() {
 }
 
 cBankDialog::~cBankDialog() {
+  if (s_instance == this) s_instance = nullptr;
   m_pendingSwitch.cancel();
   m_noenableDialog.reset();
 }

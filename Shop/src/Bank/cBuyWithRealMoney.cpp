@@ -19,7 +19,7 @@ void cBuyWithRealMoney::setOwner(cConfigurableGuiUnion* owner, bool fromOwner) {
 
 void cBuyWithRealMoney::update(float) {
   if (!m_owner) return;
-  cPurchaseCatalog* catalog = getPurchaseCatalog();
+  cPurchaseCatalog* catalog = cPurchaseCatalog::getInstance();
   const cPurchaseItem item = catalog ? catalog->getPurchase(m_purchaseKey) : cPurchaseItem();
   if (guiObject* noAds = m_owner->getChild("no_ads")) {
     const cGameState* state = cGameState::getInstance();
@@ -35,13 +35,14 @@ void cBuyWithRealMoney::update(float) {
 
 void cBuyWithRealMoney::execute(const std::string& command) {
   if (command != "buy") return;
-  if (cPurchaseListener* purchases = getPurchaseListener()) purchases->buy(m_purchaseKey);
+  if (cPurchaseListener* purchases = cPurchaseListener::getInstance())
+    purchases->buy(m_purchaseKey);
 }
 
 cConfigurableGuiUnion* createRealMoneyPack(int id, Engine::iXML* node) {
   std::string key;
   Engine::parseStringW(key, node->getAttribute("purchase_key"));
-  if (cPurchaseCatalog* catalog = getPurchaseCatalog())
+  if (cPurchaseCatalog* catalog = cPurchaseCatalog::getInstance())
     key = std::string(catalog->resolvePurchaseKey(key, getPaymentsGroup()));
   auto* pack = new cConfigurableGuiUnion(id, nullptr, nullptr);
   pack->load(node);

@@ -13,7 +13,8 @@ bool cCoinsToStars::convert(int amount) {
   const int stars = convertCurrency(kCurrencyCoins, kCurrencyStars, amount);
   if (stars < 0) return false;
   if (!currency::spend(ePlayerCurrency::kCoins, amount)) {
-    if (cBankDialog* bank = getBankDialog()) bank->showPageWithHighlight(kBuyPageName, false);
+    if (cBankDialog* bank = cBankDialog::getInstance())
+      bank->showPageWithHighlight(kBuyPageName, false);
     return false;
   }
   currency::earn(ePlayerCurrency::kStars, stars);

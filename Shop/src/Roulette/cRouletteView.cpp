@@ -8,10 +8,6 @@
 #include "Shop/Roulette/cRoulette.h"
 #include "Widgets/AppHelpers.h"
 
-namespace {
-cRouletteView* g_rouletteView = nullptr;
-}
-
 cRouletteView::cRouletteView() {
   if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
     m_xml.adopt(resources->getXML(kLayout));
@@ -21,7 +17,7 @@ cRouletteView::cRouletteView() {
 
 cRouletteView::~cRouletteView() {
   delete m_roulette;
-  if (g_rouletteView == this) g_rouletteView = nullptr;
+  if (s_instance == this) s_instance = nullptr;
 }
 
 void cRouletteView::load(Engine::iXML* node) {
@@ -55,12 +51,9 @@ std::int32_t cRouletteView::update(float elapsed) {
   return clicked != 0 ? m_id : 0;
 }
 
-void setRouletteView(cRouletteView* view) { g_rouletteView = view; }
-
-cRouletteView* getRouletteView() { return g_rouletteView; }
-
 void openRoulette(const std::string& chestName) {
-  if (!g_rouletteView) return;
-  g_rouletteView->open();
-  g_rouletteView->selectChest(chestName);
+  cRouletteView* view = cRouletteView::getInstance();
+  if (!view) return;
+  view->open();
+  view->selectChest(chestName);
 }

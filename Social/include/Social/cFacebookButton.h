@@ -40,6 +40,8 @@ class cFacebookButton : public guiButtonEx {
   static bool isNotFacebookPosted();
 
  private:
+  static inline cFacebookButton* s_current = nullptr;
+
   std::string m_url;
   std::string m_body;
 };

@@ -74,7 +74,7 @@ void cGetTournamentDataOperation::onTournamentId(bool success, const tournamentI
 // --- cGetFriendsListOperation
 
 cGetFriendsListOperation::cGetFriendsListOperation() {
-  if (cTournamentEventManager* manager = cTournamentEventManager::s_instance)
+  if (cTournamentEventManager* manager = cTournamentEventManager::getInstance())
     m_userId = manager->getPlayerId();
 }
 

@@ -6,7 +6,7 @@
 
 void cSaveTournamentDataProcessor::process(iOperation* operation) {
   auto* data = dynamic_cast<cGetTournamentDataOperation*>(operation);
-  cTournamentEventManager* manager = cTournamentEventManager::s_instance;
+  cTournamentEventManager* manager = cTournamentEventManager::getInstance();
   if (!data || !manager) return;
   manager->setSecondsToFinish(data->getSecondsToFinish());
   if (manager->isLoggedIn()) manager->setTournamentId(data->getTournamentId());
@@ -14,13 +14,13 @@ void cSaveTournamentDataProcessor::process(iOperation* operation) {
 
 void cUpdateFriendsListProcessor::process(iOperation* operation) {
   auto* list = dynamic_cast<cGetFriendsListOperation*>(operation);
-  cTournamentEventManager* manager = cTournamentEventManager::s_instance;
+  cTournamentEventManager* manager = cTournamentEventManager::getInstance();
   if (list && manager) manager->setFriends(list->getFriends());
 }
 
 void cUpdateFriendScoreProcessor::process(iOperation* operation) {
   auto* update = dynamic_cast<cUpdateFriendScoreOperation*>(operation);
-  cTournamentEventManager* manager = cTournamentEventManager::s_instance;
+  cTournamentEventManager* manager = cTournamentEventManager::getInstance();
   if (!update || !manager) return;
   manager->setFriends(update->getFriends());
   if (const cGetUserScoreOperation* scores = update->getUsersScore())

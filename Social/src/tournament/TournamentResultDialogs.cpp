@@ -290,7 +290,7 @@ bool cTournamentOvertake::update(float elapsed) {
 
 void cTournamentOvertake::startTournamentBattle() {
   cGameState* state = cGameState::getInstance();
-  cTournamentEventManager* manager = cTournamentEventManager::s_instance;
+  cTournamentEventManager* manager = cTournamentEventManager::getInstance();
   if (!state || !manager) return;
   const int worldIndex = getWorldIndex(manager->getTournamentWorld());
   if (worldIndex < 0) {

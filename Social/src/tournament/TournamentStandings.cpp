@@ -24,7 +24,7 @@
 namespace {
 
 void post(tournamentNotificationKind kind, tournamentNotificationData data) {
-  if (cTournamentNotificationQueue* queue = cTournamentNotificationQueue::s_instance)
+  if (cTournamentNotificationQueue* queue = cTournamentNotificationQueue::getInstance())
     queue->postTournamentNotification(kind, std::move(data));
 }
 

@@ -41,8 +41,6 @@
 #include "TournamentHelpers.h"
 #include "Widgets/AppHelpers.h"
 
-cTournamentEventManager* cTournamentEventManager::s_instance = nullptr;
-
 namespace {
 
 std::wstring translated(const std::wstring& text) {

@@ -11,8 +11,6 @@
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cMessageBox.h"
 
-cTournamentNotificationQueue* cTournamentNotificationQueue::s_instance = nullptr;
-
 namespace {
 cTournamentNotificationQueue::ResultDialogMaker g_resultDialogMaker;
 }  // namespace

@@ -134,7 +134,7 @@ void cTournamentOver::fillFriendsList() {
   Engine::iXML* rowTemplate = nullptr;
   m_layout->getChild("friend", rowTemplate);
   m_list->clearItems();
-  cTournamentEventManager* manager = cTournamentEventManager::s_instance;
+  cTournamentEventManager* manager = cTournamentEventManager::getInstance();
   if (!manager) return;
   std::vector<tournamentFriendEntry> board;
   std::string playerId;

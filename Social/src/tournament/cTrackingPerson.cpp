@@ -62,7 +62,7 @@ void cTrackingPerson::setAvatarUrl(const std::string& url) {
 }
 
 void cTrackingPerson::chase(int index) {
-  const cTournamentEventManager* manager = cTournamentEventManager::s_instance;
+  const cTournamentEventManager* manager = cTournamentEventManager::getInstance();
   setAvatarUrl(manager ? manager->getAvatarUrl(m_scoreTable[index].id) : std::string());
   m_targetScore = m_scoreTable[index].score;
 }
@@ -71,7 +71,7 @@ void cTrackingPerson::startTracking() {
   m_scoreTable.clear();
   m_playerId.clear();
   m_targetIndex = 0;
-  if (const cTournamentEventManager* manager = cTournamentEventManager::s_instance)
+  if (const cTournamentEventManager* manager = cTournamentEventManager::getInstance())
     manager->getScoreTable(m_scoreTable, m_targetIndex, m_playerId);
   // The participant just above the player; the first chases its own entry.
   if (m_targetIndex != 0) --m_targetIndex;
@@ -96,7 +96,7 @@ void cTrackingPerson::setPlayerScore(int score) {
     if (m_targetIndex >= 0) {
       chase(m_targetIndex);
     } else {
-      const cTournamentEventManager* manager = cTournamentEventManager::s_instance;
+      const cTournamentEventManager* manager = cTournamentEventManager::getInstance();
       setAvatarUrl(manager ? manager->getAvatarUrl(m_playerId) : std::string());
     }
   }

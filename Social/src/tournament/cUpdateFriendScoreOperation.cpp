@@ -7,7 +7,7 @@
 #include "Social/tournament/cTournamentEventManager.h"
 
 cUpdateFriendScoreOperation::cUpdateFriendScoreOperation() : m_tournamentData(nullptr) {
-  cTournamentEventManager* manager = cTournamentEventManager::s_instance;
+  cTournamentEventManager* manager = cTournamentEventManager::getInstance();
   if (manager) m_player = manager->getPlayer();
   m_tournamentData.setDataProcessor(new cSaveTournamentDataProcessor());
   m_friendsList.setDataProcessor(new cUpdateFriendsListProcessor());
@@ -46,7 +46,7 @@ int cUpdateFriendScoreOperation::update(float dt) {
 }
 
 void cUpdateFriendScoreOperation::askForScores() {
-  cTournamentEventManager* manager = cTournamentEventManager::s_instance;
+  cTournamentEventManager* manager = cTournamentEventManager::getInstance();
   if (manager) {
     // An ended tournament: the one whose standings were still awaited, or
     // the one the manager knew when the server names another.
@@ -76,7 +76,7 @@ void cUpdateFriendScoreOperation::finishEndedTournament() {
     const auto found = standings.find(entry.id);
     if (found != standings.end()) found->second = entry.score;
   }
-  if (cTournamentEventManager* manager = cTournamentEventManager::s_instance) {
+  if (cTournamentEventManager* manager = cTournamentEventManager::getInstance()) {
     manager->finishTournament(standings);
     manager->dropTournamentSave();
   }

@@ -13,7 +13,6 @@
 #include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
 
-class cBankDialog;
 class cDialog;
 
 // The application's character hook sets the flag for the back keys and clears
@@ -71,12 +70,6 @@ const std::string& getPaymentsGroup();
 // translated; empty (and a debug-log line) when the file or the element is
 // missing.
 std::wstring loadLocalizedText(const std::string& elementName, const std::string& file);
-
-// The bank dialog the application registered, or null (the standard
-// start-up registers none). Not owned here: the application deletes the
-// bank it registered.
-cBankDialog* getBankDialog();
-void setBankDialog(cBankDialog* bank);
 
 // Back to a fresh start: no music path, no cached payments group, backups on,
 // no back request. The application calls it at shut-down.

@@ -71,7 +71,7 @@ TEST(BankDialog, OpensOnTheBuyPageFirstAndShowsOneTabUntilAskedForTheOthers) {
   ASSERT_TRUE(play.game->clickWidget("bank/bank.xml", "close"));
   play.game->step(1);
   EXPECT_FALSE(bank.isVisible());
-  EXPECT_EQ(getBankDialog(), &bank);
+  EXPECT_EQ(cBankDialog::getInstance(), &bank);
 }
 
 // A message offering the bank opens it on the message's page, whatever was

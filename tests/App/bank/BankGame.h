@@ -38,11 +38,11 @@ struct BankGame {
   }
   cBankDialog& makeBank() {
     App::registerBankDialog(new cBankDialog());
-    return *getBankDialog();
+    return *cBankDialog::getInstance();
   }
   cRouletteView& makeRoulette() {
     App::registerRouletteView(new cRouletteView());
-    return *getRouletteView();
+    return *cRouletteView::getInstance();
   }
   cGameState& state() { return *cGameState::getInstance(); }
   std::optional<test::WidgetInfo> bankWidget(const std::string& element) const {

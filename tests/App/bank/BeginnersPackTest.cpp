@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kPackLayout = "game/beginers_pack_dialog.xml";
 
 struct PackGame : BankGame {
-  PackGame() : pack(new cBeginersDialog()) { setBeginersDialog(pack); }
+  PackGame() : pack(new cBeginersDialog()) { cBeginersDialog::setInstance(pack); }
   ~PackGame() { delete pack; }
   std::string text(const std::string& element) const {
     auto info = game->findWidget(kPackLayout, element);
@@ -34,7 +34,8 @@ struct PackGame : BankGame {
 
 TEST(BeginnersPack, ShowsTheCataloguePriceAndTheOfferValues) {
   PackGame play;
-  const std::wstring price = getPurchaseCatalog()->getPurchase("beginners_pack").m_displayPrice;
+  const std::wstring price =
+      cPurchaseCatalog::getInstance()->getPurchase("beginners_pack").m_displayPrice;
   ASSERT_FALSE(price.empty());
   EXPECT_FALSE(cBeginersDialog::isOfferEnabled());
   play.pack->open();

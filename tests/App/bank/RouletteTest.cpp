@@ -52,7 +52,7 @@ TEST(Roulette, ChestPutsEachPrizeOnASectorOfItsOwnAndItsArrowsOnTheWheel) {
   BankGame play;
   cRoulette& wheel = *play.makeRoulette().getRoulette();
   openRoulette("elite_chest");
-  EXPECT_TRUE(getRouletteView()->isVisible());
+  EXPECT_TRUE(cRouletteView::getInstance()->isVisible());
   EXPECT_EQ(prizesOn(wheel), 6);
   EXPECT_EQ(wheel.getActiveArrows().size(), 3u);
   EXPECT_EQ(wheel.getSectors().size(), 12u);

@@ -60,10 +60,10 @@ class HeroDeckFromPauseMenu : public ::testing::Test {
     ASSERT_TRUE(m_game->runUntilRunning(App::kShop, 300));
     m_game->step(2);
     // The pause menu's shop opens on the towers; the player turns to the heroes.
-    ASSERT_EQ(getShopView()->getActiveColumnName(), "towers");
+    ASSERT_EQ(cShopExtendedView::getInstance()->getActiveColumnName(), "towers");
     ASSERT_TRUE(m_game->clickWidget(kShopLayout, "collections/tab_button"));
     m_game->step(2);
-    ASSERT_EQ(getShopView()->getActiveColumnName(), "collections");
+    ASSERT_EQ(cShopExtendedView::getInstance()->getActiveColumnName(), "collections");
     ASSERT_NE(page(), nullptr);
   }
 
@@ -75,7 +75,7 @@ class HeroDeckFromPauseMenu : public ::testing::Test {
   static cTowersBarV1* bar() { return getGame()->getTowersBar(); }
   static cGameState& state() { return *cGameState::getInstance(); }
   static cHeroTowersCollectionPage* page() {
-    cShopExtendedView* view = getShopView();
+    cShopExtendedView* view = cShopExtendedView::getInstance();
     cTabbedControlBase* tabs = view ? view->getTabControl() : nullptr;
     if (!tabs) return nullptr;
     for (cTabbedControlPageBase* p : tabs->getPages())
@@ -97,7 +97,7 @@ class HeroDeckFromPauseMenu : public ::testing::Test {
 };
 
 TEST_F(HeroDeckFromPauseMenu, TheCollectionsColumnIsLockedAndTakesNoDrag) {
-  cShopExtendedView* view = getShopView();
+  cShopExtendedView* view = cShopExtendedView::getInstance();
   EXPECT_EQ(state().getIntValue("page_collections_locked_state", 0), 2);
   EXPECT_TRUE(view->getOverlay(2)->isVisible());
   EXPECT_FALSE(m_game->findWidget(kShopLayout, "collections/move")->visible);

@@ -48,9 +48,9 @@ TEST(TutorialInGame, TheGameRunsTheLessonsEveryFrame) {
 
 TEST(RateMeInGame, APromptHandedToTheGameIsDrawnAnsweredAndNeverShownAgain) {
   TutorialMenuGame run;
-  ASSERT_EQ(getRateMe(), nullptr) << "the standard start-up makes none";
-  setRateMe(new cRateMe());
-  getRateMe()->showIfDue(2, 0, 0);
+  ASSERT_EQ(cRateMe::getInstance(), nullptr) << "the standard start-up makes none";
+  cRateMe::setInstance(new cRateMe());
+  cRateMe::getInstance()->showIfDue(2, 0, 0);
   run.game->step(2);
   const auto later = run.game->findWidget(cRateMe::kLayout, "btnright");
   ASSERT_TRUE(later && later->visible);
@@ -58,7 +58,7 @@ TEST(RateMeInGame, APromptHandedToTheGameIsDrawnAnsweredAndNeverShownAgain) {
   run.game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/rateme_in_game.png");
   ASSERT_TRUE(run.game->clickWidget(cRateMe::kLayout, "btnright"));
   run.game->step(2);
-  EXPECT_FALSE(getRateMe()->isShown());
+  EXPECT_FALSE(cRateMe::getInstance()->isShown());
   EXPECT_FALSE(run.game->findWidget(cRateMe::kLayout, "btnright"));
   ASSERT_NE(getEventManager()->findEvent(cRateMe::kEventName), nullptr);
   EXPECT_FALSE(getEventManager()->findEvent(cRateMe::kEventName)->isDone());
@@ -71,9 +71,9 @@ TEST(RateMeInGame, APromptHandedToTheGameIsDrawnAnsweredAndNeverShownAgain) {
       EXPECT_EQ(report.pairs[0].second, "later");
     }
   EXPECT_EQ(answers, 1);
-  getRateMe()->showIfDue(2, 0, 0);
+  cRateMe::getInstance()->showIfDue(2, 0, 0);
   run.game->step(2);
-  EXPECT_FALSE(getRateMe()->isShown()) << "answered once: never again";
+  EXPECT_FALSE(cRateMe::getInstance()->isShown()) << "answered once: never again";
   // The driver's shut-down deletes the prompt (the sanitizer sees a leak).
 }
 

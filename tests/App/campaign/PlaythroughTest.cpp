@@ -512,7 +512,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
     m_game->step(3);
   }
   cPageTower* towerPage = nullptr;
-  for (cTabbedControlBase* tabs = getShopView()->getTabControl(); tabs;) {
+  for (cTabbedControlBase* tabs = cShopExtendedView::getInstance()->getTabControl(); tabs;) {
     for (cTabbedControlPageBase* page : tabs->getPages())
       if (page->getName() == "towers")
         if (auto* column = dynamic_cast<cPageTowers*>(page)) towerPage = column->getTowerPage();
@@ -540,7 +540,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   ASSERT_TRUE(m_game->clickWidget(kShopLayout, "collections/tab_button"));
   m_game->step(5);
   cHeroTowersCollectionPage* heroes = nullptr;
-  for (cTabbedControlPageBase* page : getShopView()->getTabControl()->getPages())
+  for (cTabbedControlPageBase* page : cShopExtendedView::getInstance()->getTabControl()->getPages())
     if (page->getName() == "collections") heroes = dynamic_cast<cHeroTowersCollectionPage*>(page);
   ASSERT_NE(heroes, nullptr);
   shot("shop_heroes");

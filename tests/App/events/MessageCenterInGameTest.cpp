@@ -65,7 +65,7 @@ std::map<std::string, std::string> firstRunUserFiles() {
 TEST(MessageCenterInGame, TheCenterListsAGiftAndTheOffersAndTheGiftIsTakenOnce) {
   MenuGame run(firstRunUserFiles());
   ASSERT_EQ(run.game->mode(), App::kMainMenu);
-  EXPECT_EQ(getMessageCenter(), nullptr) << "the standard start-up makes none";
+  EXPECT_EQ(cMessageCenter::getInstance(), nullptr) << "the standard start-up makes none";
   EXPECT_EQ(getBonusActionManager(), nullptr);
 
   getEventManager()->postEvent(new cRecieveStarsEventInfo(25), kEventAdded);
@@ -115,7 +115,7 @@ TEST(MessageCenterInGame, TheCenterListsAGiftAndTheOffersAndTheGiftIsTakenOnce) 
   host.reset();
   // The shut-down deletes the center and the manager.
   run.game.reset();
-  EXPECT_EQ(getMessageCenter(), nullptr);
+  EXPECT_EQ(cMessageCenter::getInstance(), nullptr);
   EXPECT_EQ(getBonusActionManager(), nullptr);
 }
 

@@ -53,7 +53,7 @@ class TournamentSelectorInGame : public SelectionFixture {
     delete m_social;
     pf::setOnlineCheck([] { return false; });
   }
-  cTournamentSelector* panel() { return cTournamentSelector::s_instance; }
+  cTournamentSelector* panel() { return cTournamentSelector::getCurrent(); }
   guiObject* widget(int id) { return panel()->getWidgets()->getObject(id); }
   guiList* list() {
     return static_cast<guiList*>(panel()->getBackground()->findGuiObject(cTournamentSelector::kListId));

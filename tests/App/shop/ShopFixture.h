@@ -102,7 +102,7 @@ class ShopFixture : public ::testing::Test {
         [&] { return m_game->mode() == mode && m_game->appState() == App::kRunning; }, frames);
   }
   cGameState& game() { return *cGameState::getInstance(); }
-  cShopExtendedView& view() { return *getShopView(); }
+  cShopExtendedView& view() { return *cShopExtendedView::getInstance(); }
   cPageTowers* towersColumn() {
     cTabbedControlBase* tabs = view().getTabControl();
     if (!tabs) return nullptr;

@@ -215,9 +215,9 @@ TEST_F(SuppliesColumn, ABoughtChestIsCountedAndSavedAndTheRouletteOpensOnIt) {
   m_game->step(5);
   EXPECT_EQ(game().getCoins(), 0);
   EXPECT_EQ(getSupplyCount(kCardRecruitChest), 1) << "the roulette spends it only on a spin";
-  ASSERT_NE(getRouletteView(), nullptr);
-  EXPECT_TRUE(cDialogsManager::getInstance()->containsDialog(getRouletteView()));
-  EXPECT_EQ(getRouletteView()->getRoulette()->getChestName(), "newby_chest");
+  ASSERT_NE(cRouletteView::getInstance(), nullptr);
+  EXPECT_TRUE(cDialogsManager::getInstance()->containsDialog(cRouletteView::getInstance()));
+  EXPECT_EQ(cRouletteView::getInstance()->getRoulette()->getChestName(), "newby_chest");
 
   m_game->stop();
   const std::map<std::string, std::string> profile = m_game->userFiles();

@@ -170,7 +170,7 @@ TEST_F(TournamentNotificationsInGame, DeletingTheQueueTakesItsDialogAndTheWaitin
   delete m_screen->queue;
   m_screen->queue = nullptr;
   EXPECT_EQ(m_deletions, 1);
-  EXPECT_EQ(cTournamentNotificationQueue::s_instance, nullptr);
+  EXPECT_EQ(cTournamentNotificationQueue::getInstance(), nullptr);
   m_game->step(2);
   EXPECT_EQ(m_made.size(), 1u);
 }

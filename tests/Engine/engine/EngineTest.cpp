@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "../core/Fakes.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cError.h"
 #include "Engine/cInAppPurchase.h"
+#include "Engine/cServiceTable.h"
 #include "Engine/iConstants.h"
 #include "Engine/iEngine.h"
 #include "Engine/iFileManager.h"
@@ -31,7 +33,6 @@
 #include "input/cInput.h"
 #include "logic/cEngine.h"
 #include "logic/cLogic.h"
-#include "logic/cServiceTable.h"
 #include "services/cAchievementsSystem.h"
 #include "services/cReportSystem.h"
 
@@ -197,6 +198,31 @@ TEST(ServiceTable, CreatesInOrderAndDeletesInReverseAlsoWhenARowThrowsHalfway) {
   EXPECT_EQ(log,
             (std::vector<std::string>{"+1", "+2", "+3", "+4", "+5", "-5", "-4", "-3", "-2", "-1"}));
   EXPECT_EQ(failing.createdCount(), 0u);
+}
+
+TEST(ServiceTable, RowsMadeOneAtATimeGoInReverseAndAThrowKeepsTheRowsBefore) {
+  std::vector<std::string> log;
+  bool failOnce = true;
+  std::vector<Engine::cServiceTable::Row> rows;
+  for (int i = 1; i <= 4; ++i) {
+    const std::string n = std::to_string(i);
+    rows.push_back({"row",
+                    [&log, &failOnce, n, i] {
+                      if (i == 3 && std::exchange(failOnce, false)) throw Engine::cError("row 3");
+                      log.push_back("+" + n);
+                    },
+                    [&log, n] { log.push_back("-" + n); }});
+  }
+  Engine::cServiceTable table(std::move(rows));
+  EXPECT_TRUE(table.createNext());
+  EXPECT_TRUE(table.createNext());
+  EXPECT_THROW(table.createNext(), Engine::cError);
+  EXPECT_EQ(table.createdCount(), 2u) << "the throwing row is not made, the two before stay";
+  // The rest, the failed row again first.
+  table.create();
+  EXPECT_FALSE(table.createNext()) << "every row exists";
+  table.destroy();
+  EXPECT_EQ(log, (std::vector<std::string>{"+1", "+2", "+3", "+4", "-4", "-3", "-2", "-1"}));
 }
 
 TEST_F(EngineFixture, ASubsetOfServicesComesFromATableToo) {

@@ -9,7 +9,7 @@
 // to start: the game state then holds the tournament flag, the tournament
 // world and its mission. The panel reads the tournament through
 // tournamentSelectorLink(); the manager calls refreshState when its data
-// changed. One built panel is reached through s_instance.
+// changed. The panel built last is reached through getCurrent.
 #pragma once
 
 #include <cstdint>
@@ -48,8 +48,6 @@ class cTournamentSelector {
     kAuthorizeId = 117,
   };
 
-  static cTournamentSelector* s_instance;
-
   explicit cTournamentSelector(Engine::iXML* layoutRoot);
   cTournamentSelector(const cTournamentSelector&) = delete;
   cTournamentSelector& operator=(const cTournamentSelector&) = delete;
@@ -82,6 +80,8 @@ class cTournamentSelector {
   const std::wstring& getAddFriendMessage() const { return m_addFriendMessage; }
 
  private:
+  static inline cTournamentSelector* s_instance = nullptr;
+
   Engine::iXML* panelElement() const;
   void showMapScheme(int mission);
   void showCountdown();

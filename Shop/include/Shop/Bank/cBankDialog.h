@@ -4,8 +4,9 @@
 // player's stars and coins, a badge with the number of unseen free offers,
 // the close button and the hint of the bank tutorial.
 //
-// Other screens reach the bank only through getBankDialog (Widgets/
-// AppHelpers.h), which yields the bank the application registered, or none.
+// Other screens reach the bank only through cBankDialog::getInstance, which
+// yields the bank the application registered (App::registerBankDialog), or
+// none.
 // The bank is hidden when made; open or showPage push it onto the dialogs
 // manager. It owns its notice dialog and its pages.
 #pragma once
@@ -28,7 +29,14 @@ class cBankDialog : public cTemplateDialog {
   static constexpr const char* kLayout = "bank/bank.xml";
 
   cBankDialog();
+  // A registered bank that is deleted is no longer registered.
   ~cBankDialog() override;
+
+  // The bank the application registered, or null (the standard start-up
+  // registers none). Not owned here: the application deletes the bank it
+  // registered.
+  static cBankDialog* getInstance() { return s_instance; }
+  static void setInstance(cBankDialog* bank) { s_instance = bank; }
 
   // Once per frame while open: the pending switch, the badge, the counters,
   // the tabs. Answers the bank's id when one of its children was clicked.
@@ -52,6 +60,8 @@ class cBankDialog : public cTemplateDialog {
   cFreePage* getFreePage() const;
 
  private:
+  static inline cBankDialog* s_instance = nullptr;
+
   void updateTutorial(const std::string& page);
 
   std::unique_ptr<cNoenableDialog> m_noenableDialog;

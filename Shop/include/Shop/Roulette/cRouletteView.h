@@ -23,7 +23,13 @@ class cRouletteView : public cTemplateDialog {
 
   // Hidden; loads the layout and the wheel.
   cRouletteView();
+  // A registered view that is deleted is no longer registered.
   ~cRouletteView() override;
+
+  // The view the application registered (App::registerRouletteView), or
+  // null. Not owned here: the application deletes the view it registered.
+  static cRouletteView* getInstance() { return s_instance; }
+  static void setInstance(cRouletteView* view) { s_instance = view; }
 
   void draw() override;
   // While shown: the layout (a click on "close" settles and resets the wheel
@@ -37,6 +43,8 @@ class cRouletteView : public cTemplateDialog {
   cRoulette* getRoulette() const { return m_roulette; }
 
  private:
+  static inline cRouletteView* s_instance = nullptr;
+
   Engine::cResourceHandle<Engine::cXML> m_xml;
   cRoulette* m_roulette = nullptr;
 };

@@ -14,7 +14,8 @@
 // manager's own in flight and retries spaced from kFirstScoreRetry up to
 // kLastScoreRetry seconds.
 //
-// One instance, reached through s_instance. Whoever runs tournaments makes
+// One instance, reached through getInstance (the last one made; null once
+// it is deleted). Whoever runs tournaments makes
 // it after cServerScore and the notification queue, calls update once a
 // frame, and deletes it before cServerScore. While it lives the social
 // network's answers reach it (the player's record, gifts, friends lists).
@@ -57,7 +58,8 @@ class cTournamentEventManager {
   static constexpr const char* kFinishTimeKey = "tournament_finish_time";
   static constexpr const char* kRewardedTournamentKey = "last_rewarded_tournament";
 
-  static cTournamentEventManager* s_instance;
+  // The manager, or null.
+  static cTournamentEventManager* getInstance() { return s_instance; }
 
   cTournamentEventManager();
   virtual ~cTournamentEventManager();
@@ -141,6 +143,8 @@ class cTournamentEventManager {
   void postNetworkUnavailable();
 
  private:
+  static inline cTournamentEventManager* s_instance = nullptr;
+
   void loadConfiguration();
   void attachOperation(iOperation* operation);
   void refreshSelector();

@@ -5,7 +5,7 @@
 // become message boxes. An overtake is skipped while the player switched
 // overtakes off (game-state Int "ignore_overtake" 1, read anew each time).
 //
-// One queue, reached through s_instance (set by the constructor while none
+// One queue, reached through getInstance (set by the constructor while none
 // is set, cleared by the destructor). Its owner calls
 // showNextTournamentNotification once a frame and draw in the draw pass.
 // The dialogs it made never outlive it.
@@ -54,7 +54,8 @@ class cTournamentNotificationQueue {
       tournamentNotificationKind kind, Engine::iXML* layout, const tournamentNotificationData&)>;
   static void setResultDialogMaker(ResultDialogMaker maker);
 
-  static cTournamentNotificationQueue* s_instance;
+  // The queue, or null.
+  static cTournamentNotificationQueue* getInstance() { return s_instance; }
 
   cTournamentNotificationQueue();
   ~cTournamentNotificationQueue();
@@ -78,6 +79,8 @@ class cTournamentNotificationQueue {
   bool isIgnoringOvertake() const { return m_ignoreOvertake; }
 
  private:
+  static inline cTournamentNotificationQueue* s_instance = nullptr;
+
   void showFront();
 
   int m_state = kIdle;

@@ -8,8 +8,13 @@
 // that fails halfway leaves nothing behind. `destroy` (and the destructor)
 // deletes what `create` made, last first; it runs once.
 //
-// The engine builds its services from one table (cEngine.cpp); a test that
-// needs a few services can build them the same way:
+// `createNext` makes one row at a time instead, for a start spread over
+// several frames (the game's staged creation); `destroy` then deletes the rows
+// made so far, last first, in the same way.
+//
+// The engine builds its services from one table (cEngine.cpp), the game its
+// long-lived objects from another (App's GameObjects.cpp); a test that needs a
+// few services can build them the same way:
 //
 //   cServiceTable services({serviceRow<cFileManager>("files", root, "pack"),
 //                           serviceRow<cConstants>("constants", "sys/constants.xml")});
@@ -37,19 +42,26 @@ class cServiceTable {
   cServiceTable(const cServiceTable&) = delete;
   cServiceTable& operator=(const cServiceTable&) = delete;
 
-  // Creates every row in order (once). Throws what a row throws, after
+  // Creates every row not made yet, in order. Throws what a row throws, after
   // deleting the rows created before it.
   void create() {
-    if (m_created != 0) return;
     try {
-      for (const Row& row : m_rows) {
-        row.create();
-        ++m_created;
+      while (createNext()) {
       }
     } catch (...) {
       destroy();
       throw;
     }
+  }
+
+  // Creates the next row; false when every row exists already. What the row
+  // throws goes on to the caller, with the row not counted as made and the
+  // rows before it kept.
+  bool createNext() {
+    if (m_created >= m_rows.size()) return false;
+    m_rows[m_created].create();
+    ++m_created;
+    return true;
   }
 
   // Deletes the created rows, last first.
