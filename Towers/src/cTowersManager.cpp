@@ -7,6 +7,7 @@
 #include "Battle/cPanZoom.h"
 #include "Battle/cSaveReader.h"
 #include "Battle/cWorld.h"
+#include "Enemies/cInterceptorsManager.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iResourceManager.h"
@@ -27,7 +28,6 @@
 #include "TowerEffects.h"
 #include "TowerKinds.h"
 #include "Towers/TowerBattleLink.h"
-#include "Towers/TowerInterceptorsLink.h"
 #include "Towers/cGun.h"
 #include "Towers/cTowerBase.h"
 
@@ -201,10 +201,9 @@ bool cTowersManager::discardTower(cTowerBase* tower, bool removeInterceptors) {
   m_towers.remove(tower);
   listsChanged();
   m_deadTowers.remove(tower);
-  const TowerInterceptorsLink& link = towerInterceptorsLink();
-  if (removeInterceptors && tower->getType() == cTowerBase::kControlTowerType &&
-      link.removeInterceptors)
-    link.removeInterceptors(tower->getTargetId());
+  cInterceptorsManager* planes = getInterceptorsManager();
+  if (removeInterceptors && tower->getType() == cTowerBase::kControlTowerType && planes)
+    planes->removeTowerInterceptors(tower->getTargetId());
   delete tower;
   return wasSelected;
 }
@@ -516,9 +515,9 @@ void cTowersManager::releaseFloatingTower(const Engine::cVector2&, const Engine:
         if (source == kFromTowerSlot || source == kFromHeroSlot) {
           towers::playSound("build_tower");
           ++m_towersBuilt;
-          const TowerInterceptorsLink& link = towerInterceptorsLink();
-          if (tower->getType() == cTowerBase::kControlTowerType && link.createInterceptor)
-            link.createInterceptor(tower->getTargetId(), false);
+          cInterceptorsManager* planes = getInterceptorsManager();
+          if (tower->getType() == cTowerBase::kControlTowerType && planes)
+            planes->createInterceptor(tower->getTargetId(), false);
         }
         if ((source == kFromHeroSlot || source == kFromHeroSlotManagement) &&
             battle.rebuildHeroSlots)
@@ -1094,12 +1093,14 @@ void cTowersManager::restoreList(Engine::iFile* file, bool dead) {
     if (!node) return;
     cTowerBase* tower = createTower(type, node, int(record.m_world), nullptr, false);
     tower->copyHeroProperties(record);
-    tower->restore(file);
+    // Listed before its record is read: a control tower's interceptors are
+    // filed under it, and the interceptors manager looks it up by id.
     if (dead) {
       m_deadTowers.push_back(tower);
       listsChanged();
     } else
       addTower(tower);
+    tower->restore(file);
   }
 }
 

@@ -159,15 +159,15 @@ TEST_F(TowerBuildTest, BuildingOnADeadTowerReplacesIt) {
 // A control tower from the bar gets exactly one interceptor at once, then its
 // level's count on level changes.
 TEST_F(TowerBuildTest, ControlTowerStartsWithOneInterceptor) {
-  std::map<int, int> planes;
-  TowerInterceptorsLink& link = towerInterceptorsLink();
-  link.countInterceptors = [&](int id) { return planes[id]; };
-  link.createInterceptor = [&](int id, bool) { ++planes[id]; };
+  startInterceptors();
+  auto planes = [this](cTowerBase* tower) {
+    return m_interceptors->getInterceptors().count(tower->getTargetId());
+  };
   cTowerBase* radar = build(1, cell(6, 6));
   ASSERT_NE(radar, nullptr);
-  EXPECT_EQ(planes[radar->getTargetId()], 1);
+  EXPECT_EQ(planes(radar), 1u);
   radar->setLevel(2);
-  EXPECT_EQ(planes[radar->getTargetId()], 3);
+  EXPECT_EQ(planes(radar), 3u);
 }
 
 }  // namespace
