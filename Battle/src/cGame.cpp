@@ -16,10 +16,10 @@
 #include "Battle/cMissionManager.h"
 #include "Battle/cMissionOver.h"
 #include "Battle/cPanZoom.h"
+#include "Battle/cSaveReader.h"
 #include "Battle/cWave.h"
 #include "Battle/cWorld.h"
 #include "BattleUi/BattleTutorials.h"
-#include "BattleUi/HudBattleLink.h"
 #include "BattleUi/TowerHud.h"
 #include "BattleUi/cCollectHeroTowers.h"
 #include "BattleUi/cHealthBar.h"
@@ -28,35 +28,34 @@
 #include "BattleUi/cStatistic.h"
 #include "BattleUi/cTowerInfo.h"
 #include "BattleUi/cWaveInfoEffect.h"
-#include "Enemies/cInterceptorsManager.h"
-#include "GameTutorialLink.h"
-#include "Towers/TowerBattleLink.h"
-#include "Towers/TowersEnemiesLink.h"
-#include "Towers/cBulletsManager.h"
-#include "Battle/cSaveReader.h"
-#include "Towers/cTowersBarV1.h"
-#include "Towers/cTowersManager.h"
 #include "Enemies/EnemyBattleLink.h"
 #include "Enemies/cEnemyManager.h"
 #include "Enemies/cEnemyWaveSpawner.h"
+#include "Enemies/cInterceptorsManager.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iReportSystem.h"
 #include "Engine/iXML.h"
 #include "Events/Notifications/cNotification.h"
+#include "GameTutorialLink.h"
 #include "Gfx/particles/ParticleHooks.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxSprite.h"
-#include "Progress/Currencies.h"
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
+#include "Progress/Currencies.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
+#include "Towers/TowerBattleLink.h"
+#include "Towers/TowersEnemiesLink.h"
+#include "Towers/cBulletsManager.h"
+#include "Towers/cTowersBarV1.h"
+#include "Towers/cTowersManager.h"
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cFloatingText.h"
 #include "Widgets/cGlowCheckBox.h"
@@ -204,6 +203,11 @@ void cGame::buildInGameMenu() {
   m_inGameMenu->setShopHandler([](void*) { if (cGame* g = getGame()) g->onMenuShop(); }, nullptr);
   m_inGameMenu->setOptionsHandler([](void*) { if (cGame* g = getGame()) g->onMenuOptions(); },
                                   nullptr);
+  m_inGameMenu->setExitHandler(
+      [](void*) {
+        if (cGame* g = getGame()) g->onMenuQuit();
+      },
+      nullptr);
 }
 
 void cGame::connectLinks() {
@@ -221,7 +225,6 @@ void cGame::connectLinks() {
     return state && state->m_paused;
   };
   battleStateLink().state = [] { return g_current ? g_current->m_state : 0; };
-  hudBattleLink().showExitConfirmation = [] { if (g_current) g_current->onMenuQuit(); };
   connectTowersToEnemies();
   connectTowerLinks();
   connectTowerHud(m_towerInfo.get(), m_healthBars.get());
@@ -293,7 +296,6 @@ void cGame::disconnectLinks() {
   disconnectTowerHud();
   disconnectTowersFromEnemies();
   towerBattleLink() = TowerBattleLink();
-  hudBattleLink() = HudBattleLink();
   enemyBattleLink() = EnemyBattleLink();
   battleStateLink() = BattleStateLink();
 }
