@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "Battle/BattleSave.h"
 #include "Battle/CurrencyConversion.h"
@@ -20,7 +21,6 @@
 #include "Battle/cWave.h"
 #include "Battle/cWorld.h"
 #include "BattleUi/BattleTutorials.h"
-#include "BattleUi/TowerHud.h"
 #include "BattleUi/cCollectHeroTowers.h"
 #include "BattleUi/cHealthBar.h"
 #include "BattleUi/cInGameMenu.h"
@@ -51,7 +51,6 @@
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
-#include "Towers/TowerBattleLink.h"
 #include "Towers/TowersEnemiesLink.h"
 #include "Towers/cBulletsManager.h"
 #include "Towers/cTowersBarV1.h"
@@ -94,6 +93,8 @@ GameAppLink& gameAppLink() {
 }
 
 void cGame::requestShop() { g_shopRequested = true; }
+
+bool cGame::takeShopRequest() { return std::exchange(g_shopRequested, false); }
 
 cGame::cGame() = default;
 
@@ -226,8 +227,7 @@ void cGame::connectLinks() {
   };
   battleStateLink().state = [] { return g_current ? g_current->m_state : 0; };
   connectTowersToEnemies();
-  connectTowerLinks();
-  connectTowerHud(m_towerInfo.get(), m_healthBars.get());
+  connectTowers();
   connectTutorialLink();
   connectWaveAnnounce();
 }
@@ -242,60 +242,20 @@ void cGame::connectWaveAnnounce() {
   });
 }
 
-void cGame::connectTowerLinks() {
-  TowerBattleLink& link = towerBattleLink();
-  link.showNotEnoughDialog = [](int moneyPrice, int starsPrice, std::function<void()> confirm,
-                                std::function<void()> cancel) {
-    (void)moneyPrice;
-    if (!g_current) return;
-    // The dialog's handlers are plain functions: the two actions wait here
-    // until one of them runs.
-    static std::function<void()> s_confirm, s_cancel;
-    s_confirm = std::move(confirm);
-    s_cancel = std::move(cancel);
-    g_current->showNotEnoughDialog(
-        kMoney, starsPrice, [](void*) { if (s_confirm) s_confirm(); },
-        [](void*) { if (s_cancel) s_cancel(); }, nullptr);
-  };
-  link.showSellConfirmation = [] {
-    if (g_current)
-      g_current->openConfirmation(
-          "game/confirmation_sell.xml",
-          [](void*) { if (cTowersManager* towers = cTowersManager::getInstance()) towers->sellTower(); },
-          nullptr);
-  };
-  link.setPause = [](bool paused) { if (g_current) g_current->setPause(paused); };
-  link.consumableCount = [](int id) { return g_current ? g_current->consumableCount(id) : 0; };
-  link.spendConsumable = [](int id, int amount) {
-    if (g_current) g_current->spendConsumable(id, amount);
-  };
-  link.spendResurrection = [] { spendResurrection(); };
-  link.requestShop = [] { cGame::requestShop(); };
-  link.battleState = [] { return g_current ? g_current->m_state : 0; };
-  link.tutorialTower = [](int type, cTowerBase* tower) { onTowersTutorial(type, tower); };
-  link.hasTowersBar = [] { return g_current && g_current->m_towersBar != nullptr; };
-  link.reloadHeroSlots = [] {
-    if (g_current && g_current->m_towersBar) g_current->m_towersBar->reloadHeroSlots();
-  };
-  link.rebuildHeroSlots = [] {
-    if (g_current && g_current->m_towersBar) g_current->m_towersBar->rebuildHeroSlots();
-  };
-  link.dropTowerOnSlot = [](cTowerBase* tower, const Engine::cVector2& screen) {
-    return g_current && g_current->m_towersBar &&
-           g_current->m_towersBar->dropTowerOnSlot(tower, screen);
-  };
-  link.placeTowerInSlot = [](cTowerBase* tower, const Engine::cVector2& screen) {
-    return g_current && g_current->m_towersBar &&
-           g_current->m_towersBar->placeTowerInSlot(tower, screen);
-  };
+// The towers work with the battle's tower panel, bars and towers bar.
+void cGame::connectTowers() {
+  m_towers->setHud(m_towerInfo.get(), m_healthBars.get());
+  m_towers->setTowersBar(m_towersBar.get());
 }
 
 void cGame::disconnectLinks() {
   disconnectTutorialLink();
   cWave::setAnnounceHook(nullptr);
-  disconnectTowerHud();
   disconnectTowersFromEnemies();
-  towerBattleLink() = TowerBattleLink();
+  if (m_towers) {
+    m_towers->setHud(nullptr, nullptr);
+    m_towers->setTowersBar(nullptr);
+  }
   enemyBattleLink() = EnemyBattleLink();
   battleStateLink() = BattleStateLink();
 }
@@ -448,10 +408,7 @@ int cGame::update(float dt) {
       id = kBackButton;
     }
     handleButton(id);
-    if (g_shopRequested) {
-      g_shopRequested = false;
-      return kExitShop;
-    }
+    if (takeShopRequest()) return kExitShop;
   }
   switch (m_state) {
     case kPlaying:

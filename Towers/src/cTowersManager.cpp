@@ -4,9 +4,13 @@
 #include <cmath>
 
 #include "Battle/CurrencyConversion.h"
+#include "Battle/cGame.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cSaveReader.h"
 #include "Battle/cWorld.h"
+#include "BattleUi/BattleTutorials.h"
+#include "BattleUi/cHealthBar.h"
+#include "BattleUi/cTowerInfo.h"
 #include "Enemies/cInterceptorsManager.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
@@ -27,9 +31,9 @@
 #include "Progress/iDraggableTower.h"
 #include "TowerEffects.h"
 #include "TowerKinds.h"
-#include "Towers/TowerBattleLink.h"
 #include "Towers/cGun.h"
 #include "Towers/cTowerBase.h"
+#include "Towers/cTowersBarV1.h"
 
 namespace {
 constexpr int kUpgradeTutorial = 6;
@@ -41,6 +45,7 @@ constexpr int kLevelUpSupply = 5;
 constexpr int kResurrectionConsumable = 29;
 constexpr int kLevelUpConsumable = 33;
 constexpr const char* kTowersFile = "game/towers.xml";
+constexpr const char* kSellQuestion = "game/confirmation_sell.xml";
 
 // The floating holder keeps a tower through this handle: it owns the tower
 // until the manager takes it back.
@@ -83,14 +88,32 @@ bool payMoney(int amount) {
 
 bool supplyReady(int supply, int consumable) {
   const cSuppliesControl* supplies = cSuppliesControl::getInstance();
-  const TowerBattleLink& battle = towerBattleLink();
-  return supplies && supplies->isSupplyUnlocked(supply) && battle.consumableCount &&
-         battle.consumableCount(consumable) > 0;
+  return supplies && supplies->isSupplyUnlocked(supply) && cGame::consumableCount(consumable) > 0;
 }
 
 void openSuppliesInShop() {
   if (cGameState* state = gameState()) state->setStringValue("shop_last_opened_page", "supplies");
-  if (towerBattleLink().requestShop) towerBattleLink().requestShop();
+  cGame::requestShop();
+}
+
+void pauseBattle() {
+  if (cGame* game = getGame()) game->setPause(true);
+}
+
+// The dialogs' buttons are plain functions: they find the towers manager
+// again (it may be gone by then).
+void confirmBuildCredit(void*) {
+  if (cTowersManager* towers = getTowersManager()) towers->onBuildCreditConfirmed();
+}
+void cancelBuildCredit(void*) {
+  if (cTowersManager* towers = getTowersManager()) towers->onBuildCreditCancelled();
+}
+void confirmUpgradeCredit(void*) {
+  if (cTowersManager* towers = getTowersManager()) towers->confirmUpgradeWithStars();
+}
+void declineUpgradeCredit(void*) {}
+void sellAfterQuestion(void*) {
+  if (cTowersManager* towers = getTowersManager()) towers->sellTower();
 }
 
 }  // namespace
@@ -183,7 +206,7 @@ void cTowersManager::forgetTower(cTowerBase* tower) {
   } else if (m_panelTower == id) {
     // The panel showed the dragged tower: it goes back to the selection.
     m_panelTower = -1;
-    if (towerBattleLink().selectTower) towerBattleLink().selectTower(getSelectedTower());
+    if (m_panel) m_panel->setTower(getSelectedTower());
   }
   if (m_pendingBuiltTower == id) {
     m_pendingBuiltTower = -1;
@@ -238,7 +261,7 @@ bool cTowersManager::isHeld(cTowerBase* tower) const {
 void cTowersManager::selectTower(cTowerBase* tower) {
   m_selectedTower = tower ? tower->getTargetId() : -1;
   m_panelTower = -1;
-  if (towerBattleLink().selectTower) towerBattleLink().selectTower(tower);
+  if (m_panel) m_panel->setTower(tower);
 }
 
 cTowerBase* cTowersManager::getSelectedTower() const { return findTowerById(m_selectedTower); }
@@ -269,7 +292,6 @@ void cTowersManager::clear() {
 // The step ---------------------------------------------------------------------
 
 void cTowersManager::update(float dt) {
-  const TowerBattleLink& battle = towerBattleLink();
   if (m_removePendingTower) {
     m_removePendingTower = false;
     discardTower(findTowerById(m_pendingBuiltTower));
@@ -284,8 +306,8 @@ void cTowersManager::update(float dt) {
   const bool floating = getFloatingTower() != nullptr;
   const bool management = inManagement();
   bool pressed = false;
-  if (!floating && !management && battle.updateInfoPanel) {
-    const int action = battle.updateInfoPanel(dt, pressed);
+  if (!floating && !management && m_panel) {
+    const int action = m_panel->update(dt, &pressed);
     runPanelAction(action);
   }
   m_inputConsumed = (pointerDown && pressed) || (management && floating);
@@ -319,15 +341,15 @@ void cTowersManager::update(float dt) {
     if (!tutorials) continue;
     if (tower->getHealthPercent() < 50 && money() >= tower->getRepairCost() &&
         tutorials->startTutorial(kRepairTutorial)) {
-      if (battle.setPause) battle.setPause(true);
+      pauseBattle();
       if (m_panZoom) m_panZoom->resetView();
-      if (battle.tutorialTower) battle.tutorialTower(kRepairTutorial, tower);
+      onTowersTutorial(kRepairTutorial, tower);
     }
     if (tower->isReadyToUpgrade() && tower->getNode() && money() >= tower->getNode()->getPrice(1) &&
         tutorials->startTutorial(kUpgradeTutorial)) {
-      if (battle.setPause) battle.setPause(true);
+      pauseBattle();
       if (m_panZoom) m_panZoom->resetView();
-      if (battle.tutorialTower) battle.tutorialTower(kUpgradeTutorial, tower);
+      onTowersTutorial(kUpgradeTutorial, tower);
     }
   }
   if (!pressed && pointerDown && hasPointerButtonToggled(0)) {
@@ -345,7 +367,6 @@ void cTowersManager::update(float dt) {
 void cTowersManager::runPanelAction(int action) {
   cTowerBase* tower = getSelectedTower();
   if (action == 0 || (!tower && action != kActionSell)) return;
-  const TowerBattleLink& battle = towerBattleLink();
   switch (action) {
     case 1:
     case 2:
@@ -363,13 +384,14 @@ void cTowersManager::runPanelAction(int action) {
         upgradeTower(tower, false);
       break;
     case 6:
-      if (battle.tutorialTower) battle.tutorialTower(kRepairTutorial, nullptr);
+      onTowersTutorial(kRepairTutorial, nullptr);
       if (cTutorialManager* tutorials = getTutorialManager())
         tutorials->markTutorialShown(kRepairTutorial);
       repairTower(tower);
       break;
     case kActionSell:
-      if (battle.showSellConfirmation) battle.showSellConfirmation();
+      if (cGame* game = getGame())
+        game->openConfirmation(kSellQuestion, sellAfterQuestion, nullptr);
       break;
     case 8:
       setTowerToResurrect(tower);
@@ -429,16 +451,14 @@ void cTowersManager::cancelFloatingTower() {
 
 void cTowersManager::updateFloatingTower(bool pointerDown, const Engine::cVector2& pointer,
                                          const Engine::cVector2& screen, float dt) {
-  const TowerBattleLink& battle = towerBattleLink();
-  if (!battle.hasTowersBar || !battle.hasTowersBar()) return;
+  if (!m_towersBar) return;
   if (pointerDown) {
     m_lastDragScreen = screen;
     m_floatingTower->moveTo(dt, &pointer);
-    if (inManagement() && m_floatingTower->getDragSource() != kFromHeroSlotManagement &&
-        battle.dropTowerOnSlot) {
+    if (inManagement() && m_floatingTower->getDragSource() != kFromHeroSlotManagement) {
       Engine::cVector2 at;
       const bool down = isPointerButtonDownUnhandled(0, &at);
-      const bool onSlot = down && battle.dropTowerOnSlot(getFloatingTower(), at);
+      const bool onSlot = down && m_towersBar->dropTowerOnSlot(getFloatingTower(), at);
       m_floatingTower->setShown(!onSlot);
     }
     return;
@@ -447,7 +467,6 @@ void cTowersManager::updateFloatingTower(bool pointerDown, const Engine::cVector
 }
 
 void cTowersManager::releaseFloatingTower(const Engine::cVector2&, const Engine::cVector2& screen) {
-  const TowerBattleLink& battle = towerBattleLink();
   const bool management = inManagement();
   m_floatingTower->setShown(true);
   if (m_world) m_world->setFloatingPlatformSize(0);
@@ -479,7 +498,7 @@ void cTowersManager::releaseFloatingTower(const Engine::cVector2&, const Engine:
         discardTower(tower);
         placed = false;
       } else if (money() < price) {
-        if (!battle.showNotEnoughDialog) {
+        if (!getGame()) {
           // Nobody can confirm a credit: the tower is not built, nothing is paid.
           discardTower(tower);
           placed = false;
@@ -519,18 +538,16 @@ void cTowersManager::releaseFloatingTower(const Engine::cVector2&, const Engine:
           if (tower->getType() == cTowerBase::kControlTowerType && planes)
             planes->createInterceptor(tower->getTargetId(), false);
         }
-        if ((source == kFromHeroSlot || source == kFromHeroSlotManagement) &&
-            battle.rebuildHeroSlots)
-          battle.rebuildHeroSlots();
+        if ((source == kFromHeroSlot || source == kFromHeroSlotManagement) && m_towersBar)
+          m_towersBar->rebuildHeroSlots();
         if (m_pendingBuiltTower == tower->getTargetId())
-          battle.showNotEnoughDialog(
-              price, convertMoneyToStars(price), [this] { onBuildCreditConfirmed(); },
-              [this] { onBuildCreditCancelled(); });
+          getGame()->showNotEnoughDialog(cGame::kMoney, convertMoneyToStars(price),
+                                         confirmBuildCredit, cancelBuildCredit, nullptr);
       }
     }
   } else if (source == kPickedUp) {
     Engine::cVector2 at = screen;
-    if (!(battle.placeTowerInSlot && battle.placeTowerInSlot(tower, at))) {
+    if (!(m_towersBar && m_towersBar->placeTowerInSlot(tower, at))) {
       tower->setPosition(start);
       addTower(tower);
     }
@@ -539,9 +556,9 @@ void cTowersManager::releaseFloatingTower(const Engine::cVector2&, const Engine:
     discardTower(tower);
   }
   if (management) {
-    if (battle.reloadHeroSlots) battle.reloadHeroSlots();
+    if (m_towersBar) m_towersBar->reloadHeroSlots();
     if (state) state->saveGame();
-    if (battle.reloadHeroSlots) battle.reloadHeroSlots();
+    if (m_towersBar) m_towersBar->reloadHeroSlots();
   }
 }
 
@@ -562,7 +579,7 @@ void cTowersManager::onBuildCreditConfirmed() {
       }
       m_removePendingTower = false;
       m_pendingBuiltTower = -1;
-      if (towerBattleLink().rebuildHeroSlots) towerBattleLink().rebuildHeroSlots();
+      if (m_towersBar) m_towersBar->rebuildHeroSlots();
     }
   }
   m_pendingBuildPrice = -1;
@@ -633,9 +650,9 @@ void cTowersManager::upgradeTower(cTowerBase* tower, bool choice) {
     m_pendingUpgradeTower = tower->getTargetId();
     bool forced = true;
     const int starsPrice = tower->getUpgradePrice(0, forced);
-    if (towerBattleLink().showNotEnoughDialog)
-      towerBattleLink().showNotEnoughDialog(
-          price, starsPrice, [this] { confirmUpgradeWithStars(); }, nullptr);
+    if (cGame* game = getGame())
+      game->showNotEnoughDialog(cGame::kMoney, starsPrice, confirmUpgradeCredit,
+                                declineUpgradeCredit, nullptr);
     Engine::debugPrint("(II) Upgrade price : %d %s %s ", price, "$", "fail");
     return;
   }
@@ -644,11 +661,14 @@ void cTowersManager::upgradeTower(cTowerBase* tower, bool choice) {
   if (!tower->isReadyToUpgrade()) {
     tower->fillExperience();
     Engine::cVector2 at = tower->getPosition();
-    if (towerBattleLink().experienceBarStart) at += towerBattleLink().experienceBarStart();
+    if (m_bars) {
+      Engine::cVector2 anchor;
+      at += m_bars->getExperienceMaxBarAnchor(anchor);
+    }
     towers::spawnEffect("hard_experience", at);
     return;
   }
-  if (towerBattleLink().tutorialTower) towerBattleLink().tutorialTower(kUpgradeTutorial, nullptr);
+  onTowersTutorial(kUpgradeTutorial, nullptr);
   if (cTutorialManager* tutorials = getTutorialManager())
     tutorials->markTutorialShown(kUpgradeTutorial);
   cNode* node = tower->getNode();
@@ -748,7 +768,7 @@ void cTowersManager::levelUpSelectedToMax() {
   if (supplyReady(kLevelUpSupply, kLevelUpConsumable)) {
     levelUpToMax(tower, true);
     towers::playSound("upgrade_tower");
-    if (towerBattleLink().spendConsumable) towerBattleLink().spendConsumable(kLevelUpConsumable, 1);
+    cGame::spendConsumable(kLevelUpConsumable, 1);
     if (cGameState* state = gameState()) state->saveGame();
   } else {
     openSuppliesInShop();
@@ -785,7 +805,7 @@ void cTowersManager::resurrectTower() {
   m_deadTowers.remove(tower);
   addTower(tower);
   selectTower(tower);
-  if (towerBattleLink().spendResurrection) towerBattleLink().spendResurrection();
+  spendResurrection();
   m_towerToResurrect = -1;
 }
 
@@ -1031,7 +1051,7 @@ void cTowersManager::drawPlatforms() {
   for (cTowerBase* tower : m_towers)
     if (tower != selected) tower->drawPlatform(1.0f);
   if (getFloatingTower()) return;
-  if (towerBattleLink().drawRangeCircle) towerBattleLink().drawRangeCircle();
+  if (m_panel) m_panel->updateRangeCircle();
   if (selected && !isDeadTower(selected)) selected->drawPlatform(1.0f);
 }
 
@@ -1045,22 +1065,21 @@ void cTowersManager::drawTowerLayers() {
     if (pass == 3) cExplodingManager::endDrawGroup();
     for (cTowerBase* tower : m_towers) tower->drawReloadBar();
   }
-  if (!towerBattleLink().drawTowerBars) return;
-  towerBattleLink().drawTowerBars(m_towers, m_selectedTower);
+  if (m_bars) m_bars->drawTowerBars(m_towers, m_selectedTower);
 }
 
 void cTowersManager::drawFloatingTower() {
   cTowerBase* tower = getFloatingTower();
   if (!tower) return;
   m_panelTower = tower->getTargetId();
-  if (towerBattleLink().selectTower) towerBattleLink().selectTower(tower);
+  if (m_panel) m_panel->setTower(tower);
   if (!m_floatingTower->isShown()) return;
-  if (towerBattleLink().drawRangeCircle) towerBattleLink().drawRangeCircle();
+  if (m_panel) m_panel->updateRangeCircle();
   m_floatingTower->draw();
 }
 
 void cTowersManager::drawInfoPanel() {
-  if (!getFloatingTower() && towerBattleLink().drawInfoPanel) towerBattleLink().drawInfoPanel();
+  if (!getFloatingTower() && m_panel) m_panel->handleButtons();
 }
 
 // The save stream -----------------------------------------------------------------

@@ -19,7 +19,6 @@
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cNode.h"
 #include "Progress/cTowersHierarchy.h"
-#include "Towers/TowerBattleLink.h"
 #include "Towers/TowersEnemiesLink.h"
 #include "Towers/cBulletBase.h"
 #include "Towers/cBulletsManager.h"
@@ -141,7 +140,6 @@ class TowersFixture : public battletest::BattleFixture {
     m_bullets = new cBulletsManager();
     m_towers = new cTowersManager(m_world.get(), nullptr);
     connectTowersToEnemies();
-    towerBattleLink().hasTowersBar = [] { return true; };
   }
   // The battle's interceptors manager, after startTowers: the control
   // towers (the radar tree, type 1) fly interceptors.
@@ -157,7 +155,6 @@ class TowersFixture : public battletest::BattleFixture {
     cEnemyManager::resetWorldUnitsPaths();
     enemyWorldLink() = EnemyWorldLink();
     enemyBattleLink() = EnemyBattleLink();
-    towerBattleLink() = TowerBattleLink();
     m_world.reset();
     unloadTowersHierarchy();
     BattleFixture::TearDown();
