@@ -192,7 +192,7 @@ void cGame::handleKeys() {
   }
 }
 
-int cGame::consumableCount(const int& id) const {
+int cGame::consumableCount(const int& id) {
   const cGameState* state = cGameState::getInstance();
   if (!state || !isConsumable(id)) return 0;
   return state->getIntValue(getGameStateKeyName(unsigned(id)), 0);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Battle/ConstructionsLink.h"
 #include "Battle/cBarbWire.h"
 #include "Battle/cBaseBarbWire.h"
 #include "Battle/cCrossroadZone.h"
@@ -33,7 +32,6 @@ bool nearBridgeEnd(iCollisionObject* object) {
 cConstructionsManager::cConstructionsManager() : m_healthBar(std::make_unique<cHealthBar>()) {
   fillEnemyLink();
   fillWreckLink();
-  fillTowersLink();
 }
 
 cConstructionsManager::~cConstructionsManager() {
@@ -109,27 +107,6 @@ void cConstructionsManager::fillWreckLink() {
   link.discard = [](cEngineeringConstruction* obstacle) { delete obstacle; };
   link.barbWireAt = [this](const Engine::cVector2& at, float reach) {
     return findConstructionAt(at, reach, cEngineeringConstruction::kBarbWireBit, 0) != nullptr;
-  };
-}
-
-// The towers side of a battle: engineers are found by tower id in the towers
-// manager, living or dead. Tests may put hooks of their own in place.
-void cConstructionsManager::fillTowersLink() {
-  ConstructionsLink& link = constructionsLink();
-  link.containsTower = [](int towerId) {
-    cTowersManager* towers = cTowersManager::getInstance();
-    return towers && towers->findTowerById(towerId) != nullptr;
-  };
-  link.addExperience = [](int towerId, float experience) {
-    cTowersManager* towers = cTowersManager::getInstance();
-    if (cTowerBase* tower = towers ? towers->findTowerById(towerId) : nullptr)
-      tower->addExperience(experience);
-  };
-  link.onConstructionRemoved = [](int towerId, cEngineeringConstruction* construction) {
-    cTowersManager* towers = cTowersManager::getInstance();
-    if (auto* engineer =
-            dynamic_cast<cEngineer*>(towers ? towers->findTowerById(towerId) : nullptr))
-      engineer->onConstructionRemoved(construction);
   };
 }
 
@@ -222,11 +199,11 @@ void cConstructionsManager::removeConstruction(cEngineeringConstruction* constru
 }
 
 void cConstructionsManager::discard(cEngineeringConstruction* construction) {
-  const ConstructionsLink& link = constructionsLink();
-  const int engineer = construction->getEngineerId();
-  if (engineer >= 0 && link.containsTower && link.containsTower(engineer) &&
-      link.onConstructionRemoved)
-    link.onConstructionRemoved(engineer, construction);
+  // The engineer (living or dead, never a sold one) counts one construction fewer.
+  cTowersManager* towers = getTowersManager();
+  if (auto* engineer = dynamic_cast<cEngineer*>(
+          towers ? towers->findTowerById(construction->getEngineerId()) : nullptr))
+    engineer->onConstructionRemoved(construction);
   m_constructions.remove(construction);
   if (construction->getKind() & cEngineeringConstruction::kHedgehogBit)
     if (iCollisionObject* object = construction->getCollisionObject())

@@ -7,6 +7,7 @@
 #include "Battle/cBarbWire.h"
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cEngineeringConstruction.h"
+#include "Battle/cGame.h"
 #include "Battle/cHedgehog.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
@@ -15,7 +16,6 @@
 #include "Gfx/sprite/gfxAnimation2.h"
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
-#include "Towers/TowerBattleLink.h"
 #include "Widgets/cGameSoundManager.h"
 
 namespace {
@@ -178,10 +178,11 @@ void cEngineer::updateGuns(float dt, bool fire) {
       m_charges += 1;
     }
   }
-  const TowerBattleLink& battle = towerBattleLink();
-  const int state = battle.battleState ? battle.battleState() : 0;
+  const cGame* game = getGame();
+  const int state = game ? game->getState() : cGame::kPlaying;
   if (m_node && m_sinceThrow > m_node->getAttackSpeed(m_level) && m_charges != 0 &&
-      m_constructionCount < int(most) && (state == 0 || state == 2)) {
+      m_constructionCount < int(most) &&
+      (state == cGame::kPlaying || state == cGame::kWaveFinished)) {
     launchPending();
     if (cEngineeringConstruction* construction = createConstruction()) {
       m_pendingConstruction = construction;

@@ -6,11 +6,11 @@
 #include "Engine/iXML.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/sprite/gfxSprite.h"
+#include "Towers/cTowerBase.h"
+#include "Towers/cTowersManager.h"
 #include "Widgets/cGameSoundManager.h"
 
 namespace {
-ConstructionsLink s_link;
-
 void playEvent(const std::string& name) {
   if (cGameSoundManager* sounds = cGameSoundManager::getInstance())
     sounds->play(name.c_str(), false);
@@ -22,8 +22,6 @@ void spawnAt(const std::string& name, const Engine::cVector2& at) {
     particles->spawnEffect(name.c_str(), &at, false);
 }
 }  // namespace
-
-ConstructionsLink& constructionsLink() { return s_link; }
 
 cEngineeringConstruction::cEngineeringConstruction(Engine::iXML* node,
                                                    const Engine::cVector2& position,
@@ -106,8 +104,11 @@ void cEngineeringConstruction::destroy() {
 }
 
 void cEngineeringConstruction::creditEngineer() {
-  if (m_engineerId < 0 || !s_link.containsTower || !s_link.containsTower(m_engineerId)) return;
-  if (s_link.addExperience) s_link.addExperience(m_engineerId, m_dealtDamage);
+  // A sold engineer is no longer listed: the damage stays on the construction.
+  cTowersManager* towers = getTowersManager();
+  cTowerBase* engineer = towers ? towers->findTowerById(m_engineerId) : nullptr;
+  if (!engineer) return;
+  engineer->addExperience(m_dealtDamage);
   m_dealtDamage = 0.0f;
 }
 

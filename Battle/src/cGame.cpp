@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "Battle/BattleSave.h"
 #include "Battle/CurrencyConversion.h"
@@ -16,11 +17,10 @@
 #include "Battle/cMissionManager.h"
 #include "Battle/cMissionOver.h"
 #include "Battle/cPanZoom.h"
+#include "Battle/cSaveReader.h"
 #include "Battle/cWave.h"
 #include "Battle/cWorld.h"
 #include "BattleUi/BattleTutorials.h"
-#include "BattleUi/HudBattleLink.h"
-#include "BattleUi/TowerHud.h"
 #include "BattleUi/cCollectHeroTowers.h"
 #include "BattleUi/cHealthBar.h"
 #include "BattleUi/cInGameMenu.h"
@@ -28,16 +28,10 @@
 #include "BattleUi/cStatistic.h"
 #include "BattleUi/cTowerInfo.h"
 #include "BattleUi/cWaveInfoEffect.h"
-#include "Enemies/cInterceptorsManager.h"
-#include "Towers/TowerBattleLink.h"
-#include "Towers/TowersEnemiesLink.h"
-#include "Towers/cBulletsManager.h"
-#include "Battle/cSaveReader.h"
-#include "Towers/cTowersBarV1.h"
-#include "Towers/cTowersManager.h"
 #include "Enemies/EnemyBattleLink.h"
 #include "Enemies/cEnemyManager.h"
 #include "Enemies/cEnemyWaveSpawner.h"
+#include "Enemies/cInterceptorsManager.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
@@ -49,13 +43,17 @@
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxSprite.h"
-#include "Progress/Currencies.h"
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
+#include "Progress/Currencies.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
+#include "Towers/TowersEnemiesLink.h"
+#include "Towers/cBulletsManager.h"
+#include "Towers/cTowersBarV1.h"
+#include "Towers/cTowersManager.h"
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cFloatingText.h"
 #include "Widgets/cGlowCheckBox.h"
@@ -94,6 +92,8 @@ GameAppLink& gameAppLink() {
 }
 
 void cGame::requestShop() { g_shopRequested = true; }
+
+bool cGame::takeShopRequest() { return std::exchange(g_shopRequested, false); }
 
 cGame::cGame() = default;
 
@@ -203,6 +203,11 @@ void cGame::buildInGameMenu() {
   m_inGameMenu->setShopHandler([](void*) { if (cGame* g = getGame()) g->onMenuShop(); }, nullptr);
   m_inGameMenu->setOptionsHandler([](void*) { if (cGame* g = getGame()) g->onMenuOptions(); },
                                   nullptr);
+  m_inGameMenu->setExitHandler(
+      [](void*) {
+        if (cGame* g = getGame()) g->onMenuQuit();
+      },
+      nullptr);
 }
 
 void cGame::connectLinks() {
@@ -220,10 +225,8 @@ void cGame::connectLinks() {
     return state && state->m_paused;
   };
   battleStateLink().state = [] { return g_current ? g_current->m_state : 0; };
-  hudBattleLink().showExitConfirmation = [] { if (g_current) g_current->onMenuQuit(); };
   connectTowersToEnemies();
-  connectTowerLinks();
-  connectTowerHud(m_towerInfo.get(), m_healthBars.get());
+  connectTowers();
   connectWaveAnnounce();
 }
 
@@ -237,60 +240,19 @@ void cGame::connectWaveAnnounce() {
   });
 }
 
-void cGame::connectTowerLinks() {
-  TowerBattleLink& link = towerBattleLink();
-  link.showNotEnoughDialog = [](int moneyPrice, int starsPrice, std::function<void()> confirm,
-                                std::function<void()> cancel) {
-    (void)moneyPrice;
-    if (!g_current) return;
-    // The dialog's handlers are plain functions: the two actions wait here
-    // until one of them runs.
-    static std::function<void()> s_confirm, s_cancel;
-    s_confirm = std::move(confirm);
-    s_cancel = std::move(cancel);
-    g_current->showNotEnoughDialog(
-        kMoney, starsPrice, [](void*) { if (s_confirm) s_confirm(); },
-        [](void*) { if (s_cancel) s_cancel(); }, nullptr);
-  };
-  link.showSellConfirmation = [] {
-    if (g_current)
-      g_current->openConfirmation(
-          "game/confirmation_sell.xml",
-          [](void*) { if (cTowersManager* towers = cTowersManager::getInstance()) towers->sellTower(); },
-          nullptr);
-  };
-  link.setPause = [](bool paused) { if (g_current) g_current->setPause(paused); };
-  link.consumableCount = [](int id) { return g_current ? g_current->consumableCount(id) : 0; };
-  link.spendConsumable = [](int id, int amount) {
-    if (g_current) g_current->spendConsumable(id, amount);
-  };
-  link.spendResurrection = [] { spendResurrection(); };
-  link.requestShop = [] { cGame::requestShop(); };
-  link.battleState = [] { return g_current ? g_current->m_state : 0; };
-  link.tutorialTower = [](int type, cTowerBase* tower) { onTowersTutorial(type, tower); };
-  link.hasTowersBar = [] { return g_current && g_current->m_towersBar != nullptr; };
-  link.reloadHeroSlots = [] {
-    if (g_current && g_current->m_towersBar) g_current->m_towersBar->reloadHeroSlots();
-  };
-  link.rebuildHeroSlots = [] {
-    if (g_current && g_current->m_towersBar) g_current->m_towersBar->rebuildHeroSlots();
-  };
-  link.dropTowerOnSlot = [](cTowerBase* tower, const Engine::cVector2& screen) {
-    return g_current && g_current->m_towersBar &&
-           g_current->m_towersBar->dropTowerOnSlot(tower, screen);
-  };
-  link.placeTowerInSlot = [](cTowerBase* tower, const Engine::cVector2& screen) {
-    return g_current && g_current->m_towersBar &&
-           g_current->m_towersBar->placeTowerInSlot(tower, screen);
-  };
+// The towers work with the battle's tower panel, bars and towers bar.
+void cGame::connectTowers() {
+  m_towers->setHud(m_towerInfo.get(), m_healthBars.get());
+  m_towers->setTowersBar(m_towersBar.get());
 }
 
 void cGame::disconnectLinks() {
   cWave::setAnnounceHook(nullptr);
-  disconnectTowerHud();
   disconnectTowersFromEnemies();
-  towerBattleLink() = TowerBattleLink();
-  hudBattleLink() = HudBattleLink();
+  if (m_towers) {
+    m_towers->setHud(nullptr, nullptr);
+    m_towers->setTowersBar(nullptr);
+  }
   enemyBattleLink() = EnemyBattleLink();
   battleStateLink() = BattleStateLink();
 }
@@ -443,10 +405,7 @@ int cGame::update(float dt) {
       id = kBackButton;
     }
     handleButton(id);
-    if (g_shopRequested) {
-      g_shopRequested = false;
-      return kExitShop;
-    }
+    if (takeShopRequest()) return kExitShop;
   }
   switch (m_state) {
     case kPlaying:

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "BattleUi/HudBattleLink.h"
 #include "Engine/iReportSystem.h"
 #include "Engine/iXML.h"
 #include "Gui/widgets/guiButtonEx.h"
@@ -78,7 +77,7 @@ bool cInGameMenu::update(float elapsed) {
       if (m_options.handler) m_options.handler(m_options.data);
       break;
     case kExit:
-      if (hudBattleLink().showExitConfirmation) hudBattleLink().showExitConfirmation();
+      if (m_exit.handler) m_exit.handler(m_exit.data);
       break;
     default:
       break;

@@ -15,7 +15,6 @@
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
-#include "Towers/TowerInterceptorsLink.h"
 #include "Towers/cBulletBase.h"
 #include "Towers/cBulletsManager.h"
 #include "Towers/cControlTower.h"
@@ -54,7 +53,6 @@ cInterceptorsManager::~cInterceptorsManager() {
   EnemyTowersLink& link = enemyTowersLink();
   link.findInterceptorOnTarget = nullptr;
   link.releaseInterceptors = nullptr;
-  towerInterceptorsLink() = TowerInterceptorsLink();
   interceptorTowersLink() = InterceptorTowersLink();
 }
 
@@ -75,8 +73,7 @@ bool cInterceptorsManager::checkRecord(cSaveReader& reader) {
 }
 
 // The towers of a battle, by id: what an interceptor reads of its control
-// tower, and what a control tower asks of its interceptors. Tests may put
-// hooks of their own in place after the manager is made.
+// tower. Tests may put hooks of their own in place after the manager is made.
 void cInterceptorsManager::fillTowersLinks() {
   InterceptorTowersLink& towers = interceptorTowersLink();
   towers.findControlTower = [](int towerId, sControlTowerInfo* out) {
@@ -102,42 +99,6 @@ void cInterceptorsManager::fillTowersLinks() {
     if (cBulletBase* bullet =
             bullets->createBullet(name, muzzle, aim, tower->getNode(), tower->getLevel(), target))
       bullet->setOwner(tower);
-  };
-
-  TowerInterceptorsLink& link = towerInterceptorsLink();
-  link.available = [] { return true; };
-  link.countInterceptors = [this](int towerId) { return int(m_interceptors.count(towerId)); };
-  link.createInterceptor = [this](int towerId, bool delayed) {
-    createInterceptor(towerId, delayed);
-  };
-  link.moveInterceptors = [this](int from, int to) { rebuildTowerInterceptors(from, to); };
-  link.removeInterceptors = [this](int towerId) { removeTowerInterceptors(towerId); };
-  link.detachInterceptors = [this](int towerId) { detachTowerInterceptors(towerId); };
-  link.saveInterceptors = [this](int towerId, Engine::iFile* file) {
-    auto range = m_interceptors.equal_range(towerId);
-    for (auto it = range.first; it != range.second; ++it) it->second->save(file);
-  };
-  link.restoreInterceptor = [this](int towerId, Engine::iFile* file) {
-    restoreInterceptor(towerId, file);
-  };
-  link.checkInterceptor = [](cSaveReader& reader) { return checkRecord(reader); };
-  link.findInterceptorOnTarget = [this](int towerId, iTarget* aircraft) -> iTarget* {
-    return findInterceptorOnTarget(towerId, aircraft);
-  };
-  link.hasIdleInterceptor = [this](int towerId) { return hasIdleInterceptor(towerId); };
-  link.setTarget = [this](int towerId, iTarget* aircraft, bool release) {
-    cEnemyManager* enemies = getEnemyManager();
-    auto* unit = dynamic_cast<cEnemyBase*>(aircraft);
-    if (!enemies || !unit || !enemies->contains(unit) || unit->getKind() != cEnemyBase::kAircraft)
-      return;
-    setTarget(towerId, static_cast<cAircraftBase*>(unit), release);
-  };
-  link.releaseInterceptors = [this](int towerId, iTarget* aircraft) {
-    releaseInterceptors(towerId, aircraft);
-  };
-  link.collectInterceptors = [this](std::vector<iTarget*>& out) {
-    for (auto& entry : m_interceptors)
-      if (entry.second->getHealth() > 0.0f) out.push_back(entry.second);
   };
 }
 

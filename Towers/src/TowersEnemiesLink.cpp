@@ -1,8 +1,9 @@
 #include "Towers/TowersEnemiesLink.h"
 
 #include "Enemies/EnemyTowersLink.h"
+#include "Enemies/cInterceptor.h"
+#include "Enemies/cInterceptorsManager.h"
 #include "Enemies/iTarget.h"
-#include "Towers/TowerInterceptorsLink.h"
 #include "Towers/cBulletsManager.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowersManager.h"
@@ -33,15 +34,13 @@ void connectTowersToEnemies() {
   // without end when an aircraft goes.
   if (!link.findInterceptorOnTarget)
     link.findInterceptorOnTarget = [](int towerId, iTarget* aircraft) -> iTarget* {
-      const TowerInterceptorsLink& interceptors = towerInterceptorsLink();
-      return interceptors.findInterceptorOnTarget
-                 ? interceptors.findInterceptorOnTarget(towerId, aircraft)
-                 : nullptr;
+      cInterceptorsManager* planes = getInterceptorsManager();
+      return planes ? planes->findInterceptorOnTarget(towerId, aircraft) : nullptr;
     };
   if (!link.releaseInterceptors)
     link.releaseInterceptors = [](int towerId, iTarget* aircraft) {
-      const TowerInterceptorsLink& interceptors = towerInterceptorsLink();
-      if (interceptors.releaseInterceptors) interceptors.releaseInterceptors(towerId, aircraft);
+      if (cInterceptorsManager* planes = getInterceptorsManager())
+        planes->releaseInterceptors(towerId, aircraft);
     };
 }
 

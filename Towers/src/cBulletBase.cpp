@@ -7,6 +7,8 @@
 #include "Enemies/cCrashStrike.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
+#include "Enemies/cInterceptor.h"
+#include "Enemies/cInterceptorsManager.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
@@ -18,7 +20,6 @@
 #include "Progress/cNode.h"
 #include "TowerEffects.h"
 #include "Towers/Explosions.h"
-#include "Towers/TowerInterceptorsLink.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowersManager.h"
 #include "Widgets/cGameSoundManager.h"
@@ -231,8 +232,9 @@ void cBulletBase::applyImpactDamage() {
   if (m_targetKind == 2) {
     if (cTowersManager* towers = getTowersManager())
       for (cTowerBase* tower : towers->getTowers()) targets.push_back(tower);
-  } else if (towerInterceptorsLink().collectInterceptors) {
-    towerInterceptorsLink().collectInterceptors(targets);
+  } else if (cInterceptorsManager* planes = getInterceptorsManager()) {
+    for (const auto& entry : planes->getInterceptors())
+      if (entry.second->getHealth() > 0.0f) targets.push_back(entry.second);
   }
   for (iTarget* target : targets) {
     if (isDirectTarget(target)) {

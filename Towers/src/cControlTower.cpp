@@ -1,12 +1,13 @@
 #include "Towers/cControlTower.h"
 
 #include "Battle/cSaveReader.h"
+#include "Enemies/cInterceptor.h"
+#include "Enemies/cInterceptorsManager.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
 #include "Gfx/sprite/gfxAnimation2.h"
 #include "Progress/cNode.h"
 #include "TowerEffects.h"
-#include "Towers/TowerInterceptorsLink.h"
 
 cControlTower::cControlTower(Engine::iXML* world, int type, cNode* node, bool noInterceptors)
     : cTowerBase(world, type, node), m_noInterceptors(noInterceptors) {
@@ -24,11 +25,11 @@ cControlTower::cControlTower(Engine::iXML* world, int type, cNode* node, bool no
 cControlTower::~cControlTower() { delete m_flag; }
 
 void cControlTower::topUpInterceptors() {
-  const TowerInterceptorsLink& link = towerInterceptorsLink();
-  if (m_noInterceptors || !m_node || !link.createInterceptor || !link.countInterceptors) return;
-  const int have = link.countInterceptors(m_targetId);
+  cInterceptorsManager* planes = getInterceptorsManager();
+  if (m_noInterceptors || !m_node || !planes) return;
+  const int have = int(planes->getInterceptors().count(m_targetId));
   const int want = int(m_node->getPlanes(m_level % 3));
-  for (int i = have; i < want; ++i) link.createInterceptor(m_targetId, i != have);
+  for (int i = have; i < want; ++i) planes->createInterceptor(m_targetId, i != have);
 }
 
 void cControlTower::setLevel(std::int32_t level) {
@@ -44,8 +45,8 @@ void cControlTower::restoreHealth() {
 void cControlTower::takeDamage(const float& damage, const Engine::cVector2& hitPoint,
                                const int& kind) {
   cTowerBase::takeDamage(damage, hitPoint, kind);
-  const TowerInterceptorsLink& link = towerInterceptorsLink();
-  if (m_health <= 0.0f && link.detachInterceptors) link.detachInterceptors(m_targetId);
+  cInterceptorsManager* planes = getInterceptorsManager();
+  if (m_health <= 0.0f && planes) planes->detachTowerInterceptors(m_targetId);
 }
 
 void cControlTower::drawPlatform(float alpha) {
@@ -68,8 +69,8 @@ void cControlTower::setPosition(const Engine::cVector2& position) {
 
 void cControlTower::copyState(cTowerBase* source) {
   cTowerBase::copyState(source);
-  const TowerInterceptorsLink& link = towerInterceptorsLink();
-  if (link.moveInterceptors) link.moveInterceptors(source->getTargetId(), m_targetId);
+  if (cInterceptorsManager* planes = getInterceptorsManager())
+    planes->rebuildTowerInterceptors(source->getTargetId(), m_targetId);
 }
 
 void cControlTower::playAimEffect() { towers::spawnEffect(m_aimingEffectName, m_position); }
@@ -77,12 +78,11 @@ void cControlTower::playAimEffect() { towers::spawnEffect(m_aimingEffectName, m_
 void cControlTower::save(Engine::iFile* file) {
   if (!file) return;
   cTowerBase::save(file);
-  const TowerInterceptorsLink& link = towerInterceptorsLink();
-  const int count = link.countInterceptors && link.saveInterceptors
-                        ? link.countInterceptors(m_targetId)
-                        : 0;
-  towers::writeInt(file, count);
-  if (count > 0) link.saveInterceptors(m_targetId, file);
+  cInterceptorsManager* planes = getInterceptorsManager();
+  const cInterceptorsManager::Map mine =
+      planes ? planes->collectTowerInterceptors(m_targetId) : cInterceptorsManager::Map();
+  towers::writeInt(file, int(mine.size()));
+  for (const auto& entry : mine) entry.second->save(file);
 }
 
 void cControlTower::restore(Engine::iFile* file) {
@@ -92,18 +92,18 @@ void cControlTower::restore(Engine::iFile* file) {
   cTowerBase::restore(file);
   m_noInterceptors = false;
   const int count = towers::readInt(file);
-  const TowerInterceptorsLink& link = towerInterceptorsLink();
-  for (int i = 0; i < count && i < TowerInterceptorsLink::kMaxSavedInterceptors; ++i)
-    if (link.restoreInterceptor) link.restoreInterceptor(m_targetId, file);
+  cInterceptorsManager* planes = getInterceptorsManager();
+  for (int i = 0; i < count && i < kMaxSavedInterceptors; ++i)
+    if (planes) planes->restoreInterceptor(m_targetId, file);
 }
 
 bool cControlTower::checkRecord(cSaveReader& reader) {
   if (!cTowerBase::checkRecord(reader)) return false;
   std::int32_t count = 0;
-  if (!reader.readIntIn(count, 0, TowerInterceptorsLink::kMaxSavedInterceptors)) return false;
-  const TowerInterceptorsLink& link = towerInterceptorsLink();
-  if (count > 0 && (!link.checkInterceptor || !link.restoreInterceptor)) return false;
+  if (!reader.readIntIn(count, 0, kMaxSavedInterceptors)) return false;
+  // Without an interceptors manager the records could not be read back.
+  if (count > 0 && !getInterceptorsManager()) return false;
   for (int i = 0; i < count; ++i)
-    if (!link.checkInterceptor(reader)) return false;
+    if (!cInterceptorsManager::checkRecord(reader)) return false;
   return reader.ok();
 }

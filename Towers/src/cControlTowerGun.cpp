@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "Enemies/cAircraftBase.h"
+#include "Enemies/cEnemyBase.h"
+#include "Enemies/cEnemyManager.h"
+#include "Enemies/cInterceptorsManager.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
-#include "Enemies/cEnemyBase.h"
-#include "Enemies/cEnemyManager.h"
-#include "Towers/TowerInterceptorsLink.h"
 #include "Towers/cTowerBase.h"
 
 namespace {
@@ -32,8 +33,8 @@ cEnemyBase* cControlTowerGun::findTarget(const Engine::cVector2& position, float
 }
 
 void cControlTowerGun::setTarget(cEnemyBase* unit) {
-  const TowerInterceptorsLink& link = towerInterceptorsLink();
-  if (!link.available || !link.available()) return;
+  cInterceptorsManager* planes = getInterceptorsManager();
+  if (!planes) return;
   m_target = unit;
   if (!unit) {
     idleFireEffects();
@@ -43,9 +44,12 @@ void cControlTowerGun::setTarget(cEnemyBase* unit) {
   m_targetAngle = std::atan2(aim.y - m_position.y, aim.x - m_position.x);
   if (unit->getKind() != cEnemyBase::kAircraft) return;
   const int towerId = m_tower->getTargetId();
-  const bool engaged = link.findInterceptorOnTarget && link.findInterceptorOnTarget(towerId, unit);
-  if (!engaged && link.hasIdleInterceptor && link.hasIdleInterceptor(towerId) && link.setTarget)
-    link.setTarget(towerId, unit, false);
+  const bool engaged = planes->findInterceptorOnTarget(towerId, unit) != nullptr;
+  if (engaged || !planes->hasIdleInterceptor(towerId)) return;
+  // Only a unit the enemy manager still holds is handed to the interceptors.
+  cEnemyManager* enemies = getEnemyManager();
+  if (enemies && enemies->contains(unit))
+    planes->setTarget(towerId, static_cast<cAircraftBase*>(unit), false);
 }
 
 float cControlTowerGun::update(float dt) {

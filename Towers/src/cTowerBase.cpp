@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Battle/cGame.h"
 #include "Battle/cSaveReader.h"
+#include "BattleUi/cHealthBar.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
@@ -14,7 +16,6 @@
 #include "Progress/cNode.h"
 #include "Progress/cTowersHierarchy.h"
 #include "TowerEffects.h"
-#include "Towers/TowerBattleLink.h"
 #include "Towers/cGun.h"
 #include "Towers/cTowersManager.h"
 #include "Widgets/cBurn.h"
@@ -367,11 +368,14 @@ void cTowerBase::drawLayerPictures(std::uint32_t pass, float alpha) {
 }
 
 void cTowerBase::drawReloadBar() {
-  const TowerBattleLink& battle = towerBattleLink();
-  if (m_showReload && battle.drawReloadBar) {
-    const int state = battle.battleState ? battle.battleState() : 0;
-    if (state == 0 || state == 2) battle.drawReloadBar(m_position, getReloadProgress());
-  }
+  cTowersManager* towers = getTowersManager();
+  cHealthBar* bars = towers ? towers->getHealthBars() : nullptr;
+  if (!m_showReload || !bars) return;
+  // Only while the battle plays or waits for the next wave.
+  const cGame* game = getGame();
+  const int state = game ? game->getState() : cGame::kPlaying;
+  if (state == cGame::kPlaying || state == cGame::kWaveFinished)
+    bars->drawTowerBar(m_position, getReloadProgress());
 }
 
 // The record: int32 level, bool upgrade sound played, bool auto-repair,

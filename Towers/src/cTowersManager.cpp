@@ -1,98 +1,53 @@
+// The towers manager's lists and their one removal path, the step, the tower
+// panel's actions, the searches and changes to the field. Building, the
+// panel's purchases, drawing and the save stream are in the other files
+// named in TowersManagerParts.h.
 #include "Towers/cTowersManager.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "Battle/CurrencyConversion.h"
+#include "Battle/cGame.h"
 #include "Battle/cPanZoom.h"
-#include "Battle/cSaveReader.h"
 #include "Battle/cWorld.h"
+#include "BattleUi/BattleTutorials.h"
+#include "BattleUi/cTowerInfo.h"
+#include "Enemies/cInterceptorsManager.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iResourceManager.h"
 #include "Engine/iXML.h"
-#include "Events/Notifications/cNotification.h"
-#include "Gfx/particles/cExplodingManager.h"
 #include "Gui/input/PointerButtons.h"
-#include "Progress/Currencies.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cFloatedTower.h"
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
-#include "Progress/cSuppliesControl.h"
 #include "Progress/cTowersHierarchy.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
-#include "Progress/iDraggableTower.h"
 #include "TowerEffects.h"
 #include "TowerKinds.h"
-#include "Towers/TowerBattleLink.h"
-#include "Towers/TowerInterceptorsLink.h"
-#include "Towers/cGun.h"
 #include "Towers/cTowerBase.h"
+#include "TowersManagerParts.h"
+
+using namespace towersmanager;
 
 namespace {
-constexpr int kUpgradeTutorial = 6;
 constexpr int kRepairTutorial = 7;
 constexpr int kAntiTankTutorial = 1;
-constexpr int kShotgunAchievement = 8;
-constexpr int kResurrectionSupply = 1;
-constexpr int kLevelUpSupply = 5;
-constexpr int kResurrectionConsumable = 29;
-constexpr int kLevelUpConsumable = 33;
 constexpr const char* kTowersFile = "game/towers.xml";
+constexpr const char* kSellQuestion = "game/confirmation_sell.xml";
 
-// The floating holder keeps a tower through this handle: it owns the tower
-// until the manager takes it back.
-class cFloatingTowerHandle : public iDraggableTower {
- public:
-  explicit cFloatingTowerHandle(cTowerBase* tower) : m_tower(tower) {}
-  ~cFloatingTowerHandle() override { delete m_tower; }
-  cTowerBase* tower() const { return m_tower; }
-  cTowerBase* release() { return std::exchange(m_tower, nullptr); }
-
-  Engine::cVector2 getPosition() const override { return m_tower->getPosition(); }
-  void setPosition(const Engine::cVector2& position) override { m_tower->setPosition(position); }
-  void update(float dt, bool placed) override { m_tower->update(dt, placed); }
-  void drawPlatform(float alpha) override { m_tower->drawPlatform(alpha); }
-  void drawLayer(int layer, float alpha) override {
-    m_tower->drawLayer(std::uint32_t(layer), alpha);
-  }
-
- private:
-  cTowerBase* m_tower;
-};
-
-cGameState* gameState() { return cGameState::getInstance(); }
-
-bool inManagement() {
-  const cGameState* state = gameState();
-  return state && state->m_heroManagement;
+void pauseBattle() {
+  if (cGame* game = getGame()) game->setPause(true);
 }
 
-int money() { return gameState() ? gameState()->getMoney() : 0; }
-int stars() { return gameState() ? gameState()->getStars() : 0; }
-
-// False, with nothing paid, when the money cannot cover the amount.
-bool payMoney(int amount) {
-  cGameState* state = gameState();
-  if (!state || !currency::spend(ePlayerCurrency::kMoney, amount)) return false;
-  state->m_moneySpent = saturatingAdd(state->m_moneySpent, amount);
-  return true;
+// The sell question's button is a plain function: it finds the towers
+// manager again (it may be gone by then).
+void sellAfterQuestion(void*) {
+  if (cTowersManager* towers = getTowersManager()) towers->sellTower();
 }
-
-bool supplyReady(int supply, int consumable) {
-  const cSuppliesControl* supplies = cSuppliesControl::getInstance();
-  const TowerBattleLink& battle = towerBattleLink();
-  return supplies && supplies->isSupplyUnlocked(supply) && battle.consumableCount &&
-         battle.consumableCount(consumable) > 0;
-}
-
-void openSuppliesInShop() {
-  if (cGameState* state = gameState()) state->setStringValue("shop_last_opened_page", "supplies");
-  if (towerBattleLink().requestShop) towerBattleLink().requestShop();
-}
-
 }  // namespace
 
 int convertMoneyToStars(int amount) {
@@ -183,7 +138,7 @@ void cTowersManager::forgetTower(cTowerBase* tower) {
   } else if (m_panelTower == id) {
     // The panel showed the dragged tower: it goes back to the selection.
     m_panelTower = -1;
-    if (towerBattleLink().selectTower) towerBattleLink().selectTower(getSelectedTower());
+    if (m_panel) m_panel->setTower(getSelectedTower());
   }
   if (m_pendingBuiltTower == id) {
     m_pendingBuiltTower = -1;
@@ -201,10 +156,9 @@ bool cTowersManager::discardTower(cTowerBase* tower, bool removeInterceptors) {
   m_towers.remove(tower);
   listsChanged();
   m_deadTowers.remove(tower);
-  const TowerInterceptorsLink& link = towerInterceptorsLink();
-  if (removeInterceptors && tower->getType() == cTowerBase::kControlTowerType &&
-      link.removeInterceptors)
-    link.removeInterceptors(tower->getTargetId());
+  cInterceptorsManager* planes = getInterceptorsManager();
+  if (removeInterceptors && tower->getType() == cTowerBase::kControlTowerType && planes)
+    planes->removeTowerInterceptors(tower->getTargetId());
   delete tower;
   return wasSelected;
 }
@@ -239,7 +193,7 @@ bool cTowersManager::isHeld(cTowerBase* tower) const {
 void cTowersManager::selectTower(cTowerBase* tower) {
   m_selectedTower = tower ? tower->getTargetId() : -1;
   m_panelTower = -1;
-  if (towerBattleLink().selectTower) towerBattleLink().selectTower(tower);
+  if (m_panel) m_panel->setTower(tower);
 }
 
 cTowerBase* cTowersManager::getSelectedTower() const { return findTowerById(m_selectedTower); }
@@ -270,7 +224,6 @@ void cTowersManager::clear() {
 // The step ---------------------------------------------------------------------
 
 void cTowersManager::update(float dt) {
-  const TowerBattleLink& battle = towerBattleLink();
   if (m_removePendingTower) {
     m_removePendingTower = false;
     discardTower(findTowerById(m_pendingBuiltTower));
@@ -285,8 +238,8 @@ void cTowersManager::update(float dt) {
   const bool floating = getFloatingTower() != nullptr;
   const bool management = inManagement();
   bool pressed = false;
-  if (!floating && !management && battle.updateInfoPanel) {
-    const int action = battle.updateInfoPanel(dt, pressed);
+  if (!floating && !management && m_panel) {
+    const int action = m_panel->update(dt, &pressed);
     runPanelAction(action);
   }
   m_inputConsumed = (pointerDown && pressed) || (management && floating);
@@ -320,15 +273,15 @@ void cTowersManager::update(float dt) {
     if (!tutorials) continue;
     if (tower->getHealthPercent() < 50 && money() >= tower->getRepairCost() &&
         tutorials->startTutorial(kRepairTutorial)) {
-      if (battle.setPause) battle.setPause(true);
+      pauseBattle();
       if (m_panZoom) m_panZoom->resetView();
-      if (battle.tutorialTower) battle.tutorialTower(kRepairTutorial, tower);
+      onTowersTutorial(kRepairTutorial, tower);
     }
     if (tower->isReadyToUpgrade() && tower->getNode() && money() >= tower->getNode()->getPrice(1) &&
         tutorials->startTutorial(kUpgradeTutorial)) {
-      if (battle.setPause) battle.setPause(true);
+      pauseBattle();
       if (m_panZoom) m_panZoom->resetView();
-      if (battle.tutorialTower) battle.tutorialTower(kUpgradeTutorial, tower);
+      onTowersTutorial(kUpgradeTutorial, tower);
     }
   }
   if (!pressed && pointerDown && hasPointerButtonToggled(0)) {
@@ -346,7 +299,6 @@ void cTowersManager::update(float dt) {
 void cTowersManager::runPanelAction(int action) {
   cTowerBase* tower = getSelectedTower();
   if (action == 0 || (!tower && action != kActionSell)) return;
-  const TowerBattleLink& battle = towerBattleLink();
   switch (action) {
     case 1:
     case 2:
@@ -364,13 +316,14 @@ void cTowersManager::runPanelAction(int action) {
         upgradeTower(tower, false);
       break;
     case 6:
-      if (battle.tutorialTower) battle.tutorialTower(kRepairTutorial, nullptr);
+      onTowersTutorial(kRepairTutorial, nullptr);
       if (cTutorialManager* tutorials = getTutorialManager())
         tutorials->markTutorialShown(kRepairTutorial);
       repairTower(tower);
       break;
     case kActionSell:
-      if (battle.showSellConfirmation) battle.showSellConfirmation();
+      if (cGame* game = getGame())
+        game->openConfirmation(kSellQuestion, sellAfterQuestion, nullptr);
       break;
     case 8:
       setTowerToResurrect(tower);
@@ -384,411 +337,7 @@ void cTowersManager::runPanelAction(int action) {
   }
 }
 
-// Building ---------------------------------------------------------------------
-
-cTowerBase* cTowersManager::startFloatingTower(int type, int dragSource, int worldNumber) {
-  cTowersHierarchy* trees = getTowersHierarchy(unsigned(worldNumber));
-  cNode* node = trees && type >= 0 ? trees->getRootNode(unsigned(type)) : nullptr;
-  if (!node) {
-    Engine::debugPrint("(WW) No tower of type %d in world %d.", type, worldNumber);
-    return nullptr;
-  }
-  cTowerBase* tower = nullptr;
-  cGameState* state = gameState();
-  if (inManagement() && state) {
-    const int slot = -state->m_draggedHeroSlot;
-    const cHeroTowerProperties record = *state->getSlotHeroTower(slot);
-    for (int i = 0; node && i < record.m_depth && i <= cNode::kMaxDepth; ++i)
-      node = node->getChild(unsigned(std::max(record.getBranch(unsigned(i)), 0)));
-    if (!node) return nullptr;
-    tower = createTower(type, node, worldNumber, nullptr, false);
-    tower->copyHeroProperties(record);
-    tower->resolveNodeFromProperties();
-  } else {
-    tower = createTower(type, node, worldNumber, nullptr, false);
-  }
-  if (!tower) return nullptr;
-  m_floatingTower->setTower(new cFloatingTowerHandle(tower), dragSource);
-  if (m_world) m_world->setFloatingPlatformSize(int(tower->getPlatformSize()));
-  return tower;
-}
-
-void cTowersManager::cancelFloatingTower() {
-  m_floatingTower->setShown(true);
-  const bool management = inManagement();
-  auto* handle = static_cast<cFloatingTowerHandle*>(m_floatingTower->takeTower(true, true));
-  if (handle) {
-    cTowerBase* tower = handle->release();
-    delete handle;
-    if (management)
-      addTower(tower);
-    else
-      discardTower(tower);
-  }
-  if (m_world) m_world->setFloatingPlatformSize(0);
-}
-
-void cTowersManager::updateFloatingTower(bool pointerDown, const Engine::cVector2& pointer,
-                                         const Engine::cVector2& screen, float dt) {
-  const TowerBattleLink& battle = towerBattleLink();
-  if (!battle.hasTowersBar || !battle.hasTowersBar()) return;
-  if (pointerDown) {
-    m_lastDragScreen = screen;
-    m_floatingTower->moveTo(dt, &pointer);
-    if (inManagement() && m_floatingTower->getDragSource() != kFromHeroSlotManagement &&
-        battle.dropTowerOnSlot) {
-      Engine::cVector2 at;
-      const bool down = isPointerButtonDownUnhandled(0, &at);
-      const bool onSlot = down && battle.dropTowerOnSlot(getFloatingTower(), at);
-      m_floatingTower->setShown(!onSlot);
-    }
-    return;
-  }
-  releaseFloatingTower(pointer, m_lastDragScreen);
-}
-
-void cTowersManager::releaseFloatingTower(const Engine::cVector2&, const Engine::cVector2& screen) {
-  const TowerBattleLink& battle = towerBattleLink();
-  const bool management = inManagement();
-  m_floatingTower->setShown(true);
-  if (m_world) m_world->setFloatingPlatformSize(0);
-  const int source = m_floatingTower->getDragSource();
-  const Engine::cVector2 start = m_floatingTower->getStartPosition();
-  auto* handle = static_cast<cFloatingTowerHandle*>(m_floatingTower->takeTower(true, false));
-  if (!handle) return;
-  cTowerBase* tower = handle->release();
-  delete handle;
-  Engine::cVector2 p = tower->getPosition();
-  cGameState* state = gameState();
-
-  if (source == kFromTowerSlot || source == kFromHeroSlot || source == kFromHeroSlotManagement) {
-    const std::uint8_t capacity = m_world ? m_world->isBuildable(p) : 0;
-    if (capacity < tower->getPlatformSize() || !isPlaceFree(p, nullptr)) {
-      discardTower(tower);
-    } else {
-      int price = 0;
-      if (source == kFromTowerSlot && tower->getNode()) {
-        price = tower->getNode()->getPrice(0);
-      } else if (source == kFromHeroSlot) {
-        cTowersHierarchy* trees = getTowersHierarchy(tower->getHeroProperties().m_world);
-        price = trees ? trees->getHeroTowerPrice(unsigned(tower->getType())) : 0;
-      }
-      bool placed = true;
-      if (price < 0) {
-        // A price from the data below 0 would pay the player for the tower.
-        Engine::debugPrint("(WW) cTowersManager: tower price %d refused", price);
-        discardTower(tower);
-        placed = false;
-      } else if (money() < price) {
-        if (!battle.showNotEnoughDialog) {
-          // Nobody can confirm a credit: the tower is not built, nothing is paid.
-          discardTower(tower);
-          placed = false;
-        } else {
-          m_pendingBuiltTower = tower->getTargetId();
-          m_pendingBuildPrice = price;
-          m_removePendingTower = false;
-        }
-      } else {
-        payMoney(price);
-      }
-      if (placed) {
-        if (m_world) m_world->snapToTowerCell(p);
-        tower->setPosition(p);
-        tower->update(0.0f, false);
-        for (cTowerBase* dead : m_deadTowers) {
-          const Engine::cVector2& q = dead->getPosition();
-          if (q.x == p.x && q.y == p.y) {
-            // Its interceptors go before it does.
-            discardTower(dead);
-            break;
-          }
-        }
-        if ((source == kFromHeroSlot || source == kFromHeroSlotManagement) &&
-            m_pendingBuiltTower < 0 && state) {
-          const int slot = -state->m_draggedHeroSlot;
-          state->m_draggedHeroSlot = 0;
-          tower->copyHeroProperties(*state->getSlotHeroTower(slot));
-          state->setSlotHeroTower(slot, cHeroTowerProperties());
-        }
-        selectTower(nullptr);
-        addTower(tower);
-        if (source == kFromTowerSlot || source == kFromHeroSlot) {
-          towers::playSound("build_tower");
-          ++m_towersBuilt;
-          const TowerInterceptorsLink& link = towerInterceptorsLink();
-          if (tower->getType() == cTowerBase::kControlTowerType && link.createInterceptor)
-            link.createInterceptor(tower->getTargetId(), false);
-        }
-        if ((source == kFromHeroSlot || source == kFromHeroSlotManagement) &&
-            battle.rebuildHeroSlots)
-          battle.rebuildHeroSlots();
-        if (m_pendingBuiltTower == tower->getTargetId())
-          battle.showNotEnoughDialog(
-              price, convertMoneyToStars(price), [this] { onBuildCreditConfirmed(); },
-              [this] { onBuildCreditCancelled(); });
-      }
-    }
-  } else if (source == kPickedUp) {
-    Engine::cVector2 at = screen;
-    if (!(battle.placeTowerInSlot && battle.placeTowerInSlot(tower, at))) {
-      tower->setPosition(start);
-      addTower(tower);
-    }
-  } else {
-    Engine::debugPrint("(EE) Invalid floating tower type!");
-    discardTower(tower);
-  }
-  if (management) {
-    if (battle.reloadHeroSlots) battle.reloadHeroSlots();
-    if (state) state->saveGame();
-    if (battle.reloadHeroSlots) battle.reloadHeroSlots();
-  }
-}
-
-void cTowersManager::onBuildCreditConfirmed() {
-  cTowerBase* tower = findTowerById(m_pendingBuiltTower);
-  cGameState* state = gameState();
-  // The tower may have gone meanwhile: then nothing is bought.
-  if (tower && state) {
-    const int price = convertMoneyToStars(m_pendingBuildPrice);
-    if (!currency::spend(ePlayerCurrency::kStars, price)) {
-      m_removePendingTower = true;
-    } else {
-      if (state->m_draggedHeroSlot != 0) {
-        const int slot = -state->m_draggedHeroSlot;
-        tower->copyHeroProperties(*state->getSlotHeroTower(slot));
-        state->setSlotHeroTower(slot, cHeroTowerProperties());
-        state->m_draggedHeroSlot = 0;
-      }
-      m_removePendingTower = false;
-      m_pendingBuiltTower = -1;
-      if (towerBattleLink().rebuildHeroSlots) towerBattleLink().rebuildHeroSlots();
-    }
-  }
-  m_pendingBuildPrice = -1;
-}
-
-void cTowersManager::onBuildCreditCancelled() {
-  if (m_pendingBuiltTower >= 0) m_removePendingTower = true;
-}
-
-// Upgrades ---------------------------------------------------------------------
-
-cTowerBase* cTowersManager::replaceByChild(cTowerBase* tower, cNode* child) {
-  const Engine::cVector2 position = tower->getPosition();
-  cTowerBase* next = createTower(tower->getType(), child, int(tower->getHeroProperties().m_world),
-                                 &position, false);
-  next->copyHeroProperties(tower->getHeroProperties());
-  // Listed before it takes the old tower's state: its interceptors move over
-  // by id and look the new tower up.
-  auto it = std::find(m_towers.begin(), m_towers.end(), tower);
-  if (it != m_towers.end()) *it = next;
-  listsChanged();
-  next->copyState(tower);
-  // The interceptors went over to the new tower with its state.
-  discardTower(tower, false);
-  next->setLevel(0);
-  if (next->getType() != 0) m_onlyBasicTowers = false;
-  return next;
-}
-
-void cTowersManager::checkShotgunAchievement(cTowerBase* tower) {
-  if (tower->getType() != 3 || cNotification::isAchievementComplete(kShotgunAchievement)) return;
-  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  if (!resources) return;
-  Engine::cResourceHandle<Engine::cXML> bullets;
-  bullets.adopt(resources->getXML("game/bullets.xml"));
-  for (cGun* gun : tower->getGuns()) {
-    Engine::iXML* definition = nullptr;
-    if (!bullets.get() || !bullets.get()->getChild(gun->getBulletName(), definition) || !definition)
-      continue;
-    float angle = 0.0f;
-    Engine::parseFloatW(angle, definition->getAttribute("shoot_angle"));
-    if (angle >= 180.0f) {
-      if (cNotification* notifications = getNotifications()) {
-        cNotificationRequest request;
-        request.id = kShotgunAchievement;
-        notifications->addNotification(request);
-      }
-      return;
-    }
-  }
-}
-
-void cTowersManager::upgradeTower(cTowerBase* tower, bool choice) {
-  if (!tower || isHeld(tower) || !tower->getNode()) return;
-  cGameState* state = gameState();
-  if (!state) return;
-  const int branch = choice ? 0 : 1;
-  bool withStars = m_payWithStars;
-  const int price = tower->getUpgradePrice(branch, withStars);
-  // Nothing to upgrade into: nothing offered, nothing charged.
-  if (price < 0) return;
-  if (withStars) {
-    if (!currency::spend(ePlayerCurrency::kStars, price)) return;
-  } else if (money() >= price) {
-    payMoney(price);
-  } else {
-    m_pendingUpgradeChoice = choice;
-    m_pendingUpgradeTower = tower->getTargetId();
-    bool forced = true;
-    const int starsPrice = tower->getUpgradePrice(0, forced);
-    if (towerBattleLink().showNotEnoughDialog)
-      towerBattleLink().showNotEnoughDialog(
-          price, starsPrice, [this] { confirmUpgradeWithStars(); }, nullptr);
-    Engine::debugPrint("(II) Upgrade price : %d %s %s ", price, "$", "fail");
-    return;
-  }
-  Engine::debugPrint("(II) Upgrade price : %d %s %s ", price, withStars ? "stars" : "$", "CASH");
-  m_pendingUpgradeTower = -1;
-  if (!tower->isReadyToUpgrade()) {
-    tower->fillExperience();
-    Engine::cVector2 at = tower->getPosition();
-    if (towerBattleLink().experienceBarStart) at += towerBattleLink().experienceBarStart();
-    towers::spawnEffect("hard_experience", at);
-    return;
-  }
-  if (towerBattleLink().tutorialTower) towerBattleLink().tutorialTower(kUpgradeTutorial, nullptr);
-  if (cTutorialManager* tutorials = getTutorialManager())
-    tutorials->markTutorialShown(kUpgradeTutorial);
-  cNode* node = tower->getNode();
-  if (int(tower->getLevel()) < node->getLastSublevel()) {
-    tower->setLevel(int(tower->getLevel()) + 1);
-  } else {
-    cHeroTowerProperties& record = tower->getHeroProperties();
-    const unsigned depth = unsigned(node->getDepth());
-    int b = record.getBranch(depth);
-    if (b == -1) {
-      b = branch;
-      record.setBranch(depth, branch);
-    }
-    cNode* child = node->getChild(unsigned(b));
-    if (!child) return;
-    tower = replaceByChild(tower, child);
-  }
-  checkShotgunAchievement(tower);
-  selectTower(tower->isReadyToUpgrade() ? tower : nullptr);
-  towers::playSound("upgrade_tower");
-}
-
-void cTowersManager::confirmUpgradeWithStars() {
-  cTowerBase* tower = findTowerById(m_pendingUpgradeTower);
-  if (!tower) {
-    Engine::debugPrint("(EE) ASSERT: upgrade tower null!");
-    return;
-  }
-  bool forced = true;
-  const int price = tower->getUpgradePrice(0, forced);
-  if (price < 0 || price > stars()) return;
-  m_payWithStars = true;
-  upgradeTower(tower, m_pendingUpgradeChoice);
-  m_payWithStars = false;
-}
-
-void cTowersManager::levelUpToMax(cTowerBase* tower, bool preference) {
-  if (!tower || isHeld(tower)) return;
-  tower->setLevelUpToMaxPending(true);
-  // Every pass raises the level or moves into a child node; a pass that does
-  // neither ends the walk, so it always ends.
-  while (tower && tower->getNode()) {
-    cNode* node = tower->getNode();
-    const std::uint32_t levelBefore = tower->getLevel();
-    cHeroTowerProperties& record = tower->getHeroProperties();
-    const unsigned depth = unsigned(node->getDepth());
-    if (int(tower->getLevel()) < node->getLastSublevel()) {
-      const int unlocked = node->getMaxSublevel();
-      const int level = int(tower->getLevel());
-      if (unlocked - level - 1 > 1) tower->setLevel(unlocked - 2);
-      tower->fillExperience();
-      if (unlocked - 1 > int(tower->getLevel())) tower->setLevel(unlocked - 1);
-      if (record.getBranch(depth) == -1) {
-        cNode* c0 = node->getChild(0);
-        cNode* c1 = node->getChild(1);
-        const bool has0 = c0 && c0->getMaxSublevel() > 0;
-        const bool has1 = c1 && c1->getMaxSublevel() > 0;
-        if (has0 && has1) {
-          selectTower(tower);
-          return;
-        }
-        if (has0) {
-          preference = true;
-        } else if (has1) {
-          preference = false;
-        } else {
-          tower->setLevelUpToMaxPending(false);
-          selectTower(nullptr);
-          return;
-        }
-      }
-      if (tower->getLevel() == levelBefore && int(tower->getLevel()) < node->getLastSublevel()) {
-        // The unlocked levels end below the node's last: nothing more to do.
-        tower->setLevelUpToMaxPending(false);
-        return;
-      }
-      continue;
-    }
-    int branch = record.getBranch(depth);
-    if (branch == -1) {
-      branch = preference ? 0 : 1;
-      record.setBranch(depth, branch);
-    }
-    cNode* child = node->getChild(unsigned(branch));
-    if (!child || child->getMaxSublevel() <= 0) {
-      tower->setLevelUpToMaxPending(false);
-      return;
-    }
-    tower = replaceByChild(tower, child);
-    checkShotgunAchievement(tower);
-  }
-}
-
-void cTowersManager::levelUpSelectedToMax() {
-  cTowerBase* tower = getSelectedTower();
-  if (!tower) return;
-  if (supplyReady(kLevelUpSupply, kLevelUpConsumable)) {
-    levelUpToMax(tower, true);
-    towers::playSound("upgrade_tower");
-    if (towerBattleLink().spendConsumable) towerBattleLink().spendConsumable(kLevelUpConsumable, 1);
-    if (cGameState* state = gameState()) state->saveGame();
-  } else {
-    openSuppliesInShop();
-  }
-}
-
-// Repair, sale, resurrection ------------------------------------------------------
-
-void cTowersManager::repairTower(cTowerBase* tower) {
-  if (!tower) return;
-  const int paid = std::max(0, std::min(money(), tower->getRepairCost()));
-  tower->repair(paid);
-  payMoney(paid);
-  towers::playSound("repair_tower");
-  if (m_selectedTower == tower->getTargetId()) selectTower(nullptr);
-}
-
-void cTowersManager::sellTower() {
-  cTowerBase* tower = getSelectedTower();
-  if (!tower || isDeadTower(tower) || isHeld(tower)) return;
-  currency::earn(ePlayerCurrency::kMoney, tower->getSellPrice());
-  towers::playSound("sell_tower");
-  discardTower(tower);
-}
-
-void cTowersManager::resurrectTower() {
-  cTowerBase* tower = findTowerById(m_towerToResurrect);
-  if (!tower || !isDeadTower(tower)) return;
-  if (!supplyReady(kResurrectionSupply, kResurrectionConsumable)) {
-    openSuppliesInShop();
-    return;
-  }
-  tower->restoreHealth();
-  m_deadTowers.remove(tower);
-  addTower(tower);
-  selectTower(tower);
-  if (towerBattleLink().spendResurrection) towerBattleLink().spendResurrection();
-  m_towerToResurrect = -1;
-}
+// Changes to the field ------------------------------------------------------
 
 void cTowersManager::setAutoRepair(bool on) {
   m_autoRepair = on;
@@ -1023,109 +572,4 @@ bool cTowersManager::isPlaceFree(const Engine::cVector2& point, const cTowerBase
     if (q.x == p.x && q.y == p.y) return false;
   }
   return true;
-}
-
-// Drawing ----------------------------------------------------------------------
-
-void cTowersManager::drawPlatforms() {
-  cTowerBase* selected = getSelectedTower();
-  for (cTowerBase* tower : m_towers)
-    if (tower != selected) tower->drawPlatform(1.0f);
-  if (getFloatingTower()) return;
-  if (towerBattleLink().drawRangeCircle) towerBattleLink().drawRangeCircle();
-  if (selected && !isDeadTower(selected)) selected->drawPlatform(1.0f);
-}
-
-void cTowersManager::drawTowerLayers() {
-  // Each pass's pictures over all towers, then their reload bars, so that
-  // the bars do not split the towers' batches tower by tower.
-  // The burning towers' flames (the last pass) go out as one particle group.
-  for (std::uint32_t pass = 0; pass < 4; ++pass) {
-    if (pass == 3) cExplodingManager::beginDrawGroup();
-    for (cTowerBase* tower : m_towers) tower->drawLayerPictures(pass, 1.0f);
-    if (pass == 3) cExplodingManager::endDrawGroup();
-    for (cTowerBase* tower : m_towers) tower->drawReloadBar();
-  }
-  if (!towerBattleLink().drawTowerBars) return;
-  towerBattleLink().drawTowerBars(m_towers, m_selectedTower);
-}
-
-void cTowersManager::drawFloatingTower() {
-  cTowerBase* tower = getFloatingTower();
-  if (!tower) return;
-  m_panelTower = tower->getTargetId();
-  if (towerBattleLink().selectTower) towerBattleLink().selectTower(tower);
-  if (!m_floatingTower->isShown()) return;
-  if (towerBattleLink().drawRangeCircle) towerBattleLink().drawRangeCircle();
-  m_floatingTower->draw();
-}
-
-void cTowersManager::drawInfoPanel() {
-  if (!getFloatingTower() && towerBattleLink().drawInfoPanel) towerBattleLink().drawInfoPanel();
-}
-
-// The save stream -----------------------------------------------------------------
-
-void cTowersManager::writeTower(Engine::iFile* file, cTowerBase* tower) {
-  towers::writeInt(file, tower->getType());
-  tower->getHeroProperties().save(file);
-  towers::writeInt(file, tower->getNode() ? tower->getNode()->getDepth() : 0);
-  tower->save(file);
-}
-
-void cTowersManager::save(Engine::iFile* file) {
-  if (!file) return;
-  towers::writeInt(file, std::int32_t(m_towers.size()));
-  for (cTowerBase* tower : m_towers) writeTower(file, tower);
-  towers::writeInt(file, std::int32_t(m_deadTowers.size()));
-  for (cTowerBase* tower : m_deadTowers) writeTower(file, tower);
-}
-
-void cTowersManager::restoreList(Engine::iFile* file, bool dead) {
-  const int count = towers::readInt(file);
-  for (int i = 0; i < count && i < kMaxSavedTowers; ++i) {
-    const int type = towers::readInt(file);
-    cHeroTowerProperties record;
-    record.restore(file);
-    const int depth = towers::readInt(file);
-    cNode* node = resolveNode(type, record, depth);
-    // The stream was checked before: a record that names no node cannot
-    // come here, but a tower is never built on a missing node.
-    if (!node) return;
-    cTowerBase* tower = createTower(type, node, int(record.m_world), nullptr, false);
-    tower->copyHeroProperties(record);
-    tower->restore(file);
-    if (dead) {
-      m_deadTowers.push_back(tower);
-      listsChanged();
-    } else
-      addTower(tower);
-  }
-}
-
-void cTowersManager::restore(Engine::iFile* file) {
-  if (!file) return;
-  restoreList(file, false);
-  restoreList(file, true);
-}
-
-bool cTowersManager::check(cSaveReader& reader) {
-  for (int list = 0; list < 2; ++list) {
-    std::int32_t count = 0;
-    if (!reader.readIntIn(count, 0, kMaxSavedTowers)) return false;
-    for (int i = 0; i < count; ++i) {
-      std::int32_t type = 0, depth = 0;
-      if (!reader.readIntIn(type, 0, cTowerBase::kTowerTypes - 1)) return false;
-      // The hero record: int32 length and its text.
-      std::string raw;
-      if (!reader.readString(raw, cHeroTowerProperties::kMaxRecordText)) return false;
-      cHeroTowerProperties record;
-      record.fromString(raw.c_str());
-      if (!reader.readIntIn(depth, 0, cNode::kMaxDepth)) return false;
-      cNode* node = resolveNode(type, record, depth);
-      if (!node) return reader.fail();
-      if (!checkTowerOfKind(type, node, int(record.m_world), reader)) return reader.fail();
-    }
-  }
-  return reader.ok();
 }

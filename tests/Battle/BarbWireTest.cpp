@@ -47,9 +47,6 @@ class BarbWireTest : public ConstructionsFixture {
     writeData("game/towers_world_0.xml", kWreckWire);
     startConstructions(kWires);
     m_node = std::make_unique<cNode>(definition("node"), nullptr, 0, 1.0f, 1.0f);
-    m_towers.clear();
-    m_experience.clear();
-    m_removed.clear();
   }
   void TearDown() override {
     ConstructionsFixture::TearDown();
@@ -131,26 +128,26 @@ TEST_F(BarbWireTest, AreaIsTheTurnedRectangleInsideItsCircle) {
 }
 
 TEST_F(BarbWireTest, DealtDamageReachesTheEngineerEveryTwoSecondsWhileItStands) {
-  const sEngineerRef engineer{7, Engine::cVector2(300, 400), 0, nullptr};
+  cEngineer* tower = addEngineer();
+  ASSERT_NE(tower, nullptr);
+  const sEngineerRef engineer{tower->getTargetId(), Engine::cVector2(300, 400), 0, nullptr};
   cBarbWire* wire = placeWire("wire", {300, 400}, 2, &engineer);
-  m_towers = {7};
   wire->addDealtDamage(5.0f);
   for (int i = 1; i <= 4; ++i) {
     m_constructions->update(0.5f);
-    EXPECT_EQ(m_experience.count(7), 0u) << "step " << i << ": 2.0 s is not past 2.0";
+    EXPECT_EQ(tower->getExperience(), 0.0f) << "step " << i << ": 2.0 s is not past 2.0";
   }
   m_constructions->update(0.5f);
-  EXPECT_FLOAT_EQ(m_experience[7], 5.0f);
+  EXPECT_FLOAT_EQ(tower->getExperience(), 5.0f);
   EXPECT_EQ(wire->getDealtDamage(), 0.0f);
 
   // The engineer is sold: the total keeps growing on the wire.
-  m_towers.clear();
+  sell(tower);
   wire->addDealtDamage(3.0f);
   for (int i = 0; i < 5; ++i) m_constructions->update(0.5f);
   wire->addDealtDamage(2.0f);
   for (int i = 0; i < 5; ++i) m_constructions->update(0.5f);
   EXPECT_FLOAT_EQ(wire->getDealtDamage(), 5.0f);
-  EXPECT_FLOAT_EQ(m_experience[7], 5.0f);
 }
 
 // A soldier walks through the wire: slowed from its first check, hurt from
@@ -227,19 +224,16 @@ TEST_F(BarbWireTest, AVehicleRunningOverItTakesItsShareAndDestroysIt) {
   };
   for (const sCase& c : cases) {
     SCOPED_TRACE(c.unit);
-    const sEngineerRef engineer{7, Engine::cVector2(300, 300), 0, m_node.get()};
-    m_towers = {7};
+    cEngineer* tower = addEngineer();
+    ASSERT_NE(tower, nullptr);
+    const sEngineerRef engineer{tower->getTargetId(), Engine::cVector2(300, 300), 0, m_node.get()};
     cBarbWire* wire = placeWire("slowing", {300, 400}, 2, c.engineer ? &engineer : nullptr);
     cEnemyBase* vehicle = spawn(wireUnitId(c.unit), 2, 600.0f);
     const float health = vehicle->getHealth();
     for (int i = 0; i < 60 * 20 && listed(wire) && vehicle->getPosition().x < 400.0f; ++i) step();
     EXPECT_FALSE(listed(wire));
     EXPECT_FLOAT_EQ(health - vehicle->getHealth(), c.damage);
-    if (c.engineer) {
-      EXPECT_FLOAT_EQ(m_experience[7], c.damage);
-    } else {
-      EXPECT_EQ(m_experience.count(7), 0u);
-    }
+    EXPECT_FLOAT_EQ(tower->getExperience(), c.engineer ? c.damage : 0.0f);
     TearDown();
     begin();
   }

@@ -1,16 +1,17 @@
 // Engineering constructions over a real enemy side: the enemy fixture's
 // straight paths (y = 100 and y = 400, samples about one unit apart), real
-// tanks and soldiers, and a constructions manager that answers the enemies'
-// constructions link. Definitions come from a real XML file.
+// tanks and soldiers, a constructions manager that answers the enemies'
+// constructions link, and a towers manager whose engineers the
+// constructions name by tower id. Definitions come from a real XML file.
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "../Enemies/EnemyFixture.h"
-#include "Battle/ConstructionsLink.h"
+#include "../Towers/TowersFixture.h"
 #include "Battle/cConstructionsManager.h"
+#include "Battle/cEngineer.h"
 #include "Battle/cHedgehog.h"
 #include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
@@ -23,21 +24,43 @@ class ConstructionsFixture : public enemytest::EnemyFixture {
   void startConstructions(const std::string& definitions, const std::string& extraUnits = "") {
     if (!extraUnits.empty()) writeData("game/units_a.xml", enemytest::unitsFile(extraUnits));
     writeData("game/constructions.xml", "<doc>" + definitions + "</doc>");
+    // The towers fixture's trees and towers, the gun tree's root an engineer.
+    std::string towers = towerstest::towersFile();
+    const std::string plain = "<gun self_radius=\"15\">";
+    towers.replace(towers.find(plain), plain.size(),
+                   "<gun self_radius=\"15\" tag=\"engineer\" type=\"hedgehog\">");
+    writeData("game/towers_hierarchy.xml", towerstest::hierarchy());
+    writeData("game/towers.xml", towers);
     startBattle();
+    loadTowersHierarchy();
+    m_towers = new cTowersManager(nullptr, nullptr);
     m_constructions = new cConstructionsManager();
     m_doc.adopt(m_resources->getXML("game/constructions.xml"));
-    ConstructionsLink& link = constructionsLink();
-    link.containsTower = [this](int id) { return m_towers.count(id) != 0; };
-    link.addExperience = [this](int id, float xp) { m_experience[id] += xp; };
-    link.onConstructionRemoved = [this](int id, cEngineeringConstruction*) { ++m_removed[id]; };
   }
   void TearDown() override {
     delete cEnemyManager::getInstance();
     delete m_constructions;
     m_constructions = nullptr;
+    delete m_towers;
+    m_towers = nullptr;
+    unloadTowersHierarchy();
     m_doc.reset();
-    constructionsLink() = ConstructionsLink();
     EnemyFixture::TearDown();
+  }
+  // A real engineer tower listed by the towers manager (a tower let go of
+  // where no hero slot is takes its place on the field back).
+  cEngineer* addEngineer() {
+    cTowerBase* tower =
+        m_towers->startFloatingTower(0, cTowersManager::kPickedUp, towerstest::kWorld);
+    if (!tower) return nullptr;
+    const int id = tower->getTargetId();
+    m_towers->releaseFloatingTower(Engine::cVector2(), Engine::cVector2());
+    return dynamic_cast<cEngineer*>(m_towers->findTowerById(id));
+  }
+  // The player sells the tower: it is deleted and its id forgotten.
+  void sell(cTowerBase* tower) {
+    m_towers->selectTower(tower);
+    m_towers->sellTower();
   }
   Engine::iXML* definition(const char* name) {
     Engine::iXML* node = nullptr;
@@ -60,10 +83,8 @@ class ConstructionsFixture : public enemytest::EnemyFixture {
   }
 
   cConstructionsManager* m_constructions = nullptr;
+  cTowersManager* m_towers = nullptr;
   Engine::cResourceHandle<Engine::cXML> m_doc;
-  std::set<int> m_towers;
-  std::map<int, float> m_experience;
-  std::map<int, int> m_removed;
 };
 
 }  // namespace constructiontest

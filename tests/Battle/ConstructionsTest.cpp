@@ -76,34 +76,38 @@ TEST_F(ConstructionsFixture, ExperienceGoesToTheEngineerByIdOnlyWhileItStands) {
   startConstructions(kDefinitions);
   cEnemyBase* tank = spawn(unitId("tank_light"), 2);
   auto* vehicle = dynamic_cast<cTankBase*>(tank);
-  const sEngineerRef engineer{7, Engine::cVector2(100, 100), 0, nullptr};
+  cEngineer* first = addEngineer();
+  ASSERT_NE(first, nullptr);
+  const int count = first->getConstructionCount();
+  const sEngineerRef engineer{first->getTargetId(), Engine::cVector2(100, 100), 0, nullptr};
   cHedgehog* kept = placeHedgehog("plain", {300, 100}, 1, &engineer);
   cHedgehog* orphan = placeHedgehog("plain", {600, 100}, 1, &engineer);
-  m_towers = {7};
   kept->damageEnemy(vehicle, 0.25f);
   EXPECT_FLOAT_EQ(kept->getDealtDamage(), 25.0f);
   EXPECT_FLOAT_EQ(tank->getHealth(), 75.0f);
   kept->destroy();
   kept->destroy();  // a second destroy credits nothing more
-  EXPECT_FLOAT_EQ(m_experience[7], 25.0f);
+  EXPECT_FLOAT_EQ(first->getExperience(), 25.0f);
   EXPECT_EQ(kept->getDealtDamage(), 0.0f);
   // Still listed (and found) until the next update, which tells the engineer.
   EXPECT_EQ(m_constructions->findConstructionAt({300, 100}, 1), kept);
   step();
   EXPECT_EQ(m_constructions->findConstructionAt({300, 100}, 1), nullptr);
-  EXPECT_EQ(m_removed[7], 1);
+  EXPECT_EQ(first->getConstructionCount(), count - 1);
 
   // The engineer is sold: a tower built later gets a new id, and the
-  // orphan's damage stays with the orphan.
-  m_towers = {8};
+  // orphan's damage stays with the orphan (a credit or a notice to the sold
+  // engineer would touch a deleted tower).
+  sell(first);
+  cEngineer* later = addEngineer();
+  ASSERT_NE(later, nullptr);
+  ASSERT_NE(later->getTargetId(), engineer.towerId);
   orphan->damageEnemy(vehicle, 0.1f);
   orphan->destroy();
   EXPECT_FLOAT_EQ(orphan->getDealtDamage(), 10.0f);
-  EXPECT_FLOAT_EQ(m_experience[7], 25.0f);
-  EXPECT_EQ(m_experience.count(8), 0u);
+  EXPECT_EQ(later->getExperience(), 0.0f);
   step();
-  EXPECT_EQ(m_removed[7], 1);
-  EXPECT_EQ(m_removed.count(8), 0u);
+  EXPECT_EQ(later->getConstructionCount(), count);
 }
 
 struct sPushCase {
@@ -292,8 +296,10 @@ TEST_F(ConstructionsFixture, EachObjectIsFoundInTheChainThatHoldsIt) {
 
 TEST_F(ConstructionsFixture, ResetTakesEveryConstructionAwayAndTellsTheEngineers) {
   startConstructions(kDefinitions);
-  m_towers = {7};
-  const sEngineerRef engineer{7, Engine::cVector2(100, 100), 0, nullptr};
+  cEngineer* tower = addEngineer();
+  ASSERT_NE(tower, nullptr);
+  const int count = tower->getConstructionCount();
+  const sEngineerRef engineer{tower->getTargetId(), Engine::cVector2(100, 100), 0, nullptr};
   placeHedgehog("plain", {300, 100}, 1, &engineer);
   placeHedgehog("plain", {500, 100}, 1, &engineer);
   m_constructions->addCrossroad({300, 100}, 30, m_pathList);
@@ -301,7 +307,7 @@ TEST_F(ConstructionsFixture, ResetTakesEveryConstructionAwayAndTellsTheEngineers
   EXPECT_TRUE(m_constructions->getConstructions().empty());
   EXPECT_TRUE(m_constructions->getCollisionObjects().empty());
   EXPECT_TRUE(m_constructions->getChains().empty());
-  EXPECT_EQ(m_removed[7], 2);
+  EXPECT_EQ(tower->getConstructionCount(), count - 2);
   EXPECT_EQ(m_constructions->getCrossroads().size(), 1u);
 }
 

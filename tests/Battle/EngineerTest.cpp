@@ -37,10 +37,6 @@ class EngineerTest : public towerstest::TowersFixture {
     startTowers(engineerTowers(kind()));  // the battle fixture makes the constructions manager
     m_constructions->setStopPoint({1000, 404});
   }
-  void TearDown() override {
-    TowersFixture::TearDown();
-    constructionsLink() = ConstructionsLink();
-  }
   cEngineer* buildEngineer(Engine::cVector2 at = cell(5, 9)) {
     return dynamic_cast<cEngineer*>(build(0, at));
   }

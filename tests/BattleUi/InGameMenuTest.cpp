@@ -5,7 +5,6 @@
 
 #include <cstdarg>
 
-#include "BattleUi/HudBattleLink.h"
 #include "BattleUi/cInGameMenu.h"
 #include "Gui/widgets/guiText.h"
 #include "HudFixture.h"
@@ -59,7 +58,6 @@ class InGameMenuTest : public hudtest::HudFixture {
   void TearDown() override {
     if (m_reports) m_reports->removeDelegate("menu_test");
     m_reports.reset();
-    hudBattleLink() = HudBattleLink();
     setBackRequested(false);
     HudFixture::TearDown();
   }
@@ -151,7 +149,7 @@ TEST_F(InGameMenuTest, BackKeyResumesAndExitAsksFirst) {
   EXPECT_FALSE(menu.isShown());
   EXPECT_TRUE(m_calls.calls.empty());
   int asked = 0;
-  hudBattleLink().showExitConfirmation = [&asked] { ++asked; };
+  menu.setExitHandler([](void* count) { ++*static_cast<int*>(count); }, &asked);
   menu.show(true);
   EXPECT_TRUE(click(menu, cInGameMenu::kExit));
   EXPECT_EQ(asked, 1);

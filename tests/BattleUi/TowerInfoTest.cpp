@@ -6,7 +6,6 @@
 
 #include "../Battle/DrawnQuads.h"
 #include "../Towers/TowersFixture.h"
-#include "BattleUi/TowerHud.h"
 #include "BattleUi/cHealthBar.h"
 #include "BattleUi/cTowerInfo.h"
 #include "Gui/widgets/guiManager.h"
@@ -26,7 +25,7 @@ class TowerInfoTest : public towerstest::TowersFixture {
     m_info = std::make_unique<cTowerInfo>(m_world.get(), nullptr);
   }
   void TearDown() override {
-    disconnectTowerHud();
+    m_towers->setHud(nullptr, nullptr);
     m_info.reset();
     TowersFixture::TearDown();
   }
@@ -198,12 +197,7 @@ TEST_F(TowerInfoTest, RangeCircleShowsTheRangeAndWhetherADraggedTowerMayStand) {
 
 TEST_F(TowerInfoTest, ButtonsActThroughTheTowersManager) {
   cHealthBar bars;
-  connectTowerHud(m_info.get(), &bars);
-  bool askedToSell = false;
-  towerBattleLink().showSellConfirmation = [&] {
-    askedToSell = true;
-    m_towers->sellTower();  // the player confirms
-  };
+  m_towers->setHud(m_info.get(), &bars);
   cTowerBase* tower = build(0, cell(12, 9));
   tower->fillExperience();
   m_towers->selectTower(tower);
@@ -219,16 +213,8 @@ TEST_F(TowerInfoTest, ButtonsActThroughTheTowersManager) {
   ASSERT_EQ(m_towers->getTowers().size(), 1u);
   cTowerBase* upgraded = m_towers->getTowers().front();
   EXPECT_EQ(upgraded->getLevel(), 1u);
-  // Sell (after its question).
-  m_towers->selectTower(upgraded);
-  m_info->handleButtons();
-  const int sellPrice = m_info->getSellButton()->getPrice();
-  const int before = m_state->getMoney();
-  clickOn(m_info->getSellButton(), Engine::cVector2(28, 28));
-  EXPECT_TRUE(askedToSell);
-  EXPECT_EQ(m_state->getMoney(), before + sellPrice);
-  EXPECT_TRUE(m_towers->getTowers().empty());
-  EXPECT_EQ(m_info->getTower(), nullptr);
+  // The sell button asks first, through the battle screen: played with the
+  // whole battle in tests/App/battle/TowerPanelInBattleTest.cpp.
 }
 
 }  // namespace

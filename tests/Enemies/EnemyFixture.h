@@ -69,6 +69,7 @@ class EnemyFixture : public progresstest::ProgressFixture {
     enemyConstructionsLink() = EnemyConstructionsLink();
     enemyBattleLink() = EnemyBattleLink();
     m_paths.clear();
+    m_pathList.clear();  // a restarted battle lists only its own paths
     ProgressFixture::TearDown();
   }
 

@@ -15,19 +15,9 @@ class InterceptorTowerTest : public towerstest::TowersFixture {
  protected:
   void SetUp() override {
     TowersFixture::SetUp();
-    // The radar tree is the control tower (type 1) of the test's world 7.
-    std::string types;
-    for (const char* name : {"radar", "radar_a", "radar_b"})
-      types += interceptortest::controlTowerType(name);
-    writeData("game/interceptors.xml",
-              "<doc><worlds><world world_number=\"7\">" + types + "</world></worlds></doc>");
     startTowers();
     unlockAll();
-    m_interceptors = new cInterceptorsManager();
-  }
-  void TearDown() override {
-    delete m_interceptors;
-    TowersFixture::TearDown();
+    startInterceptors();
   }
   void play(float seconds) {
     for (int i = 0, n = int(seconds * 60.0f + 0.5f); i < n; ++i) {
@@ -38,8 +28,6 @@ class InterceptorTowerTest : public towerstest::TowersFixture {
   std::size_t planesOf(cTowerBase* tower) const {
     return m_interceptors->collectTowerInterceptors(tower->getTargetId()).size();
   }
-
-  cInterceptorsManager* m_interceptors = nullptr;
 };
 
 TEST_F(InterceptorTowerTest, AControlTowerFliesItsLevelsPlanesAndAnUpgradeMovesThem) {

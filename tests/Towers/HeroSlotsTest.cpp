@@ -95,6 +95,7 @@ class HeroSlotsTest : public towerstest::TowersFixture {
     startTowers();
   }
   void TearDown() override {
+    if (m_towers) m_towers->setTowersBar(nullptr);
     m_bar.reset();
     TowersFixture::TearDown();
   }
@@ -102,8 +103,8 @@ class HeroSlotsTest : public towerstest::TowersFixture {
   void startBar() {
     m_bar = std::make_unique<cTowersBarV1>();
     m_bar->reloadHeroSlots();
-    // As the battle wires it: a tower built from a hero slot rebuilds them.
-    towerBattleLink().rebuildHeroSlots = [this] { m_bar->rebuildHeroSlots(); };
+    // As the battle wires it: the towers manager works with the bar's hero slots.
+    m_towers->setTowersBar(m_bar.get());
   }
   int barStep(bool* hero = nullptr) {
     beginPointerButtonsFrame();
@@ -298,12 +299,6 @@ TEST_F(HeroSlotsTest, BuyingASlotDebitsOnceAndSetsItsFlag) {
 TEST_F(HeroSlotsTest, AFieldTowerDroppedOnASlotSwapsWithItsHeroTower) {
   m_state->setSlotHeroTower(1, hero(2, 80.0f));
   startBar();
-  towerBattleLink().dropTowerOnSlot = [this](cTowerBase* tower, const Engine::cVector2& at) {
-    return m_bar->dropTowerOnSlot(tower, at);
-  };
-  towerBattleLink().placeTowerInSlot = [this](cTowerBase* tower, const Engine::cVector2& at) {
-    return m_bar->placeTowerInSlot(tower, at);
-  };
   cTowerBase* field = build(0, cell(3, 5));
   ASSERT_NE(field, nullptr);
   const cHeroTowerProperties fieldRecord = field->getHeroProperties();

@@ -1,5 +1,5 @@
 // Building towers from the bar: where a tower may stand, what it costs, and
-// the credit decided by the not-enough-money dialog.
+// no credit without a battle screen to ask for it.
 #include <cmath>
 #include <random>
 #include <vector>
@@ -35,73 +35,9 @@ TEST_F(TowerBuildTest, FreeCellPaysThePriceOffGridOrOccupiedIsFree) {
   EXPECT_EQ(m_towers->getFloatingTower(), nullptr);
 }
 
-struct CreditRow {
-  const char* name;
-  int stars;
-  bool confirm;
-  int starsAfter;
-  bool stands;
-};
-
-class TowerCreditTest : public TowerBuildTest, public ::testing::WithParamInterface<CreditRow> {};
-
-TEST_P(TowerCreditTest, DialogDecidesTheTowerOnCredit) {
-  const CreditRow row = GetParam();
-  m_state->setMoney(40);
-  m_state->setStars(row.stars);
-  int dialogs = 0, offered = 0;
-  std::function<void()> confirm, cancel;
-  towerBattleLink().showNotEnoughDialog = [&](int, int stars, std::function<void()> yes,
-                                              std::function<void()> no) {
-    ++dialogs;
-    offered = stars;
-    confirm = yes;
-    cancel = no;
-  };
-  cTowerBase* tower = build(0, cell(4, 4));
-  ASSERT_NE(tower, nullptr);  // stands at once
-  EXPECT_EQ(dialogs, 1);
-  EXPECT_EQ(offered, 10);  // ceiling(100 / 10)
-  EXPECT_EQ(m_towers->getPendingBuiltTower(), tower);
-  // While the dialog is open the tower cannot be sold or upgraded.
-  m_towers->selectTower(tower);
-  m_towers->sellTower();
-  m_towers->upgradeTower(tower, true);
-  EXPECT_EQ(m_towers->getTowers().size(), 1u);
-  EXPECT_EQ(m_state->getMoney(), 40);
-
-  if (row.confirm) confirm(); else cancel();
-  m_towers->update(0.0f);
-  EXPECT_EQ(m_state->getMoney(), 40);
-  EXPECT_EQ(m_state->getStars(), row.starsAfter);
-  EXPECT_EQ(m_towers->getTowers().size(), row.stands ? 1u : 0u);
-  EXPECT_EQ(m_towers->getPendingBuiltTower(), nullptr);
-  if (!row.stands) EXPECT_EQ(m_towers->getSelectedTower(), nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Decisions, TowerCreditTest,
-    ::testing::Values(CreditRow{"ConfirmPaysStars", 25, true, 15, true},
-                      CreditRow{"ConfirmWithoutStarsRemoves", 9, true, 9, false},
-                      CreditRow{"CancelRemoves", 25, false, 25, false}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// The tower on credit goes away before the dialog decides (here by the
-// world's lost places): confirming later buys nothing.
-TEST_F(TowerBuildTest, CreditTowerRemovedMeanwhileChargesNothing) {
-  m_state->setMoney(40);
-  std::function<void()> confirm;
-  towerBattleLink().showNotEnoughDialog = [&](int, int, std::function<void()> yes,
-                                              std::function<void()>) { confirm = yes; };
-  ASSERT_NE(build(0, cell(4, 4)), nullptr);
-  m_towers->removeTowersOnPlaces({cell(4, 4)});
-  EXPECT_TRUE(m_towers->getTowers().empty());
-  confirm();
-  m_towers->update(0.0f);
-  EXPECT_EQ(m_state->getStars(), 50);
-  EXPECT_EQ(m_state->getMoney(), 40);
-}
-
+// Without a battle screen to ask the player there is no credit: the tower
+// is not built and nothing is paid (the question itself is played in
+// tests/App/battle/TowerCreditInBattleTest.cpp and TowerPlacingInBattleTest.cpp).
 TEST_F(TowerBuildTest, NoDialogMeansNoCredit) {
   m_state->setMoney(40);
   EXPECT_EQ(build(0, cell(4, 4)), nullptr);
@@ -159,15 +95,15 @@ TEST_F(TowerBuildTest, BuildingOnADeadTowerReplacesIt) {
 // A control tower from the bar gets exactly one interceptor at once, then its
 // level's count on level changes.
 TEST_F(TowerBuildTest, ControlTowerStartsWithOneInterceptor) {
-  std::map<int, int> planes;
-  TowerInterceptorsLink& link = towerInterceptorsLink();
-  link.countInterceptors = [&](int id) { return planes[id]; };
-  link.createInterceptor = [&](int id, bool) { ++planes[id]; };
+  startInterceptors();
+  auto planes = [this](cTowerBase* tower) {
+    return m_interceptors->getInterceptors().count(tower->getTargetId());
+  };
   cTowerBase* radar = build(1, cell(6, 6));
   ASSERT_NE(radar, nullptr);
-  EXPECT_EQ(planes[radar->getTargetId()], 1);
+  EXPECT_EQ(planes(radar), 1u);
   radar->setLevel(2);
-  EXPECT_EQ(planes[radar->getTargetId()], 3);
+  EXPECT_EQ(planes(radar), 3u);
 }
 
 }  // namespace

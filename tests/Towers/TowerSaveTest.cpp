@@ -1,7 +1,6 @@
 // The towers' stream in the mid-mission save: standing and dead towers, a
 // control tower with its interceptors, restored and saved again to the same
 // bytes; damaged streams are refused by the check before anything is read.
-#include <map>
 #include <vector>
 
 #include "Battle/cSaveBuffer.h"
@@ -12,37 +11,20 @@
 namespace towerstest {
 namespace {
 
-// Interceptors as the towers see them: a count per tower, each saved as one
-// int32 record (its "fuel").
-struct FakeInterceptors {
-  std::map<int, std::vector<std::int32_t>> records;
-  void install() {
-    TowerInterceptorsLink& link = towerInterceptorsLink();
-    link.countInterceptors = [this](int id) { return int(records[id].size()); };
-    link.createInterceptor = [this](int id, bool) { records[id].push_back(100); };
-    link.saveInterceptors = [this](int id, Engine::iFile* file) {
-      for (std::int32_t r : records[id]) file->write(&r, 4);
-    };
-    link.restoreInterceptor = [this](int id, Engine::iFile* file) {
-      std::int32_t r = 0;
-      file->read(&r, 4);
-      records[id].push_back(r);
-    };
-    link.checkInterceptor = [](cSaveReader& reader) {
-      std::int32_t r = 0;
-      return reader.readIntIn(r, 0, 1000);
-    };
-    link.removeInterceptors = [this](int id) { records.erase(id); };
-  }
-};
-
 class TowerSaveTest : public TowersFixture {
  protected:
   void SetUp() override {
     TowersFixture::SetUp();
     startTowers();
     unlockAll();
-    m_planes.install();
+    startInterceptors();
+  }
+  // The health of each of the tower's interceptors, in their filed order.
+  std::vector<float> planes(cTowerBase* tower) const {
+    std::vector<float> out;
+    for (const auto& entry : m_interceptors->collectTowerInterceptors(tower->getTargetId()))
+      out.push_back(entry.second->getHealth());
+    return out;
   }
   std::vector<std::uint8_t> saved() {
     cSaveBuffer buffer;
@@ -59,7 +41,9 @@ class TowerSaveTest : public TowersFixture {
     gun->addExperience(42.0f);
     cTowerBase* radar = build(1, cell(6, 3));
     radar->setLevel(1);
-    m_planes.records[radar->getTargetId()][0] = 37;
+    m_interceptors->collectTowerInterceptors(radar->getTargetId())
+        .begin()
+        ->second->setHealth(37.0f);
     cTowerBase* rocket = build(2, cell(9, 3));
     rocket->setLevel(2);
     rocket->getHeroProperties().setBranch(0, 1);
@@ -67,7 +51,6 @@ class TowerSaveTest : public TowersFixture {
     dead->takeDamage(1000.0f, dead->getPosition(), 0);
     m_towers->update(0.0f);
   }
-  FakeInterceptors m_planes;
 };
 
 TEST_F(TowerSaveTest, RestoresAndSavesTheSameBytes) {
@@ -78,7 +61,7 @@ TEST_F(TowerSaveTest, RestoresAndSavesTheSameBytes) {
   EXPECT_EQ(reader.remaining(), 0u);
 
   m_towers->clear();
-  m_planes.records.clear();
+  ASSERT_TRUE(m_interceptors->getInterceptors().empty());
   cSaveBuffer in(first);
   m_towers->restore(&in);
   ASSERT_EQ(m_towers->getTowers().size(), 3u);
@@ -89,7 +72,7 @@ TEST_F(TowerSaveTest, RestoresAndSavesTheSameBytes) {
   EXPECT_EQ(gun->getPosition(), cell(3, 3));
   // The control tower has exactly the interceptors of its record.
   cTowerBase* radar = *std::next(m_towers->getTowers().begin());
-  EXPECT_EQ(m_planes.records[radar->getTargetId()], (std::vector<std::int32_t>{37, 100}));
+  EXPECT_EQ(planes(radar), (std::vector<float>{37.0f, 150.0f}));
   EXPECT_EQ(saved(), first);
 }
 
@@ -127,12 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageRow{"InterceptorsBeyondTheBytes", 2, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Without the interceptors' reader a record that lists interceptors is
-// refused, never half read.
-TEST_F(TowerSaveTest, InterceptorRecordsWithoutTheirReaderAreRefused) {
+// Without an interceptors manager to read them back a record that lists
+// interceptors is refused, never half read.
+TEST_F(TowerSaveTest, InterceptorRecordsWithoutAnInterceptorsManagerAreRefused) {
   populate();
   const std::vector<std::uint8_t> bytes = saved();
-  towerInterceptorsLink().checkInterceptor = nullptr;
+  delete m_interceptors;
+  m_interceptors = nullptr;
   cSaveReader reader(bytes.data(), bytes.size());
   EXPECT_FALSE(cTowersManager::check(reader));
 }

@@ -2,6 +2,7 @@
 // and give: money, stars and money spent change by exactly the amounts due.
 #include <functional>
 
+#include "Battle/cGame.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/Supplies.h"
 #include "Progress/cSuppliesControl.h"
@@ -113,34 +114,16 @@ TEST_F(TowerUpgradeFixture, NoChildNothingOfferedNothingCharged) {
   EXPECT_EQ(m_towers->getTowers().front(), tower);
 }
 
-TEST_F(TowerUpgradeFixture, TooLittleMoneyWaitsForTheStarsDialog) {
-  int offered = 0;
-  std::function<void()> confirm;
-  towerBattleLink().showNotEnoughDialog = [&](int, int stars, std::function<void()> yes,
-                                              std::function<void()>) {
-    offered = stars;
-    confirm = yes;
-  };
+// Too little money and no battle screen to ask: nothing is upgraded or paid
+// (the stars question is played in tests/App/battle/TowerCreditInBattleTest.cpp).
+TEST_F(TowerUpgradeFixture, TooLittleMoneyWithoutABattleToAskUpgradesNothing) {
   cTowerBase* tower = build(0, cell(5, 5));
   tower->fillExperience();
   m_state->setMoney(30);
   m_towers->upgradeTower(tower, true);
   EXPECT_EQ(tower->getLevel(), 0u);
-  EXPECT_EQ(offered, 5);
-  EXPECT_EQ(m_towers->getPendingUpgradeTower(), tower);
-  confirm();
-  EXPECT_EQ(tower->getLevel(), 1u);
-  EXPECT_EQ(m_state->getStars(), 45);
+  EXPECT_EQ(m_state->getStars(), 50);
   EXPECT_EQ(m_state->getMoney(), 30);
-  EXPECT_EQ(m_towers->getPendingUpgradeTower(), nullptr);
-  // Sold while a dialog waits: confirming afterwards upgrades nothing.
-  tower->fillExperience();
-  m_towers->upgradeTower(tower, true);
-  m_towers->selectTower(tower);
-  m_towers->sellTower();
-  confirm();
-  EXPECT_EQ(m_state->getStars(), 45);
-  EXPECT_TRUE(m_towers->getTowers().empty());
 }
 
 TEST_F(TowerUpgradeFixture, SellAndRepairPayByHealth) {
@@ -178,21 +161,23 @@ TEST_F(TowerUpgradeFixture, RepairValueZeroRepairsFullyForFree) {
 
 TEST_F(TowerUpgradeFixture, ResurrectionSpendsTheSupplyOrOpensTheShop) {
   cSuppliesControl supplies;
-  int spent = 0, shop = 0, consumables = 1;
-  towerBattleLink().spendResurrection = [&] { ++spent; };
-  towerBattleLink().requestShop = [&] { ++shop; };
-  towerBattleLink().consumableCount = [&](int id) { return id == 29 ? consumables : 0; };
+  // The supply's counter in the game state: absent while it is locked, then
+  // the stock.
+  const char* resurrections = getGameStateKeyName(GameStateKeys::kRessurections);
+  cGame::takeShopRequest();
   cTowerBase* tower = build(0, cell(5, 5));
   tower->takeDamage(500.0f, tower->getPosition(), 0);
   m_towers->update(0.0f);
   ASSERT_TRUE(m_towers->isDeadTower(tower));
   m_towers->setTowerToResurrect(tower);
   m_towers->resurrectTower();  // supply locked
-  EXPECT_EQ(shop, 1);
+  EXPECT_TRUE(cGame::takeShopRequest());
   EXPECT_STREQ(m_state->getStringValue("shop_last_opened_page", ""), "supplies");
   unlockSupply(1, 1);
+  ASSERT_EQ(m_state->getIntValue(resurrections, -1), 1);
   m_towers->resurrectTower();
-  EXPECT_EQ(spent, 1);
+  EXPECT_FALSE(cGame::takeShopRequest());
+  EXPECT_EQ(m_state->getIntValue(resurrections, -1), 0);
   EXPECT_FALSE(m_towers->isDeadTower(tower));
   EXPECT_FLOAT_EQ(tower->getHealth(), 200.0f);
   EXPECT_EQ(m_towers->getSelectedTower(), tower);
@@ -203,17 +188,15 @@ TEST_F(TowerUpgradeFixture, LevelUpToMaxWalksFreeToTheTop) {
   m_state->setMoney(1000);
   m_state->setStars(50);
   cSuppliesControl supplies;
-  unlockSupply(5, 1);
-  int spentId = 0;
-  towerBattleLink().consumableCount = [](int id) { return id == 33 ? 1 : 0; };
-  towerBattleLink().spendConsumable = [&](int id, int) { spentId = id; };
+  unlockSupply(5, 1);  // unlocked, one in stock
+  const char* levelUps = getGameStateKeyName(GameStateKeys::kLevelUpToMax);
   cTowerBase* tower = build(0, cell(5, 5));
   const int money = m_state->getMoney(), stars = m_state->getStars();
   m_towers->selectTower(tower);
   m_towers->levelUpSelectedToMax();
   // Both branches are open: the walk stops at the top of the root for the
   // player's choice, which the next upgrade button continues for free.
-  EXPECT_EQ(spentId, 33);
+  EXPECT_EQ(m_state->getIntValue(levelUps, -1), 0);
   EXPECT_EQ(tower->getLevel(), 2u);
   EXPECT_TRUE(tower->isLevelUpToMaxPending());
   m_towers->runPanelAction(4);

@@ -10,6 +10,7 @@
 
 #include "../Battle/BattleFixture.h"
 #include "../Enemies/EnemyFixture.h"
+#include "../Enemies/InterceptorFixture.h"
 #include "Battle/cWorld.h"
 #include "Enemies/EnemyWorldLink.h"
 #include "Enemies/cEnemyBase.h"
@@ -18,8 +19,6 @@
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cNode.h"
 #include "Progress/cTowersHierarchy.h"
-#include "Towers/TowerBattleLink.h"
-#include "Towers/TowerInterceptorsLink.h"
 #include "Towers/TowersEnemiesLink.h"
 #include "Towers/cBulletBase.h"
 #include "Towers/cBulletsManager.h"
@@ -120,6 +119,12 @@ class TowersFixture : public battletest::BattleFixture {
     writeData("game/towers_hierarchy.xml", trees);
     writeData("game/towers.xml", towers);
     writeData("game/bullets.xml", bulletsFile());
+    // Interceptors for every node of the radar tree (startInterceptors).
+    std::string planes;
+    for (const char* name : {"radar", "radar_a", "radar_b"})
+      planes += interceptortest::controlTowerType(name);
+    writeData("game/interceptors.xml",
+              "<doc><worlds><world world_number=\"7\">" + planes + "</world></worlds></doc>");
     writeData("game/game.xml", "<game coins_to_stars=\"4\" stars_to_money=\"10\"/>");
     ASSERT_TRUE(startBattle());
     m_state->m_currentWorld = 0;
@@ -135,10 +140,14 @@ class TowersFixture : public battletest::BattleFixture {
     m_bullets = new cBulletsManager();
     m_towers = new cTowersManager(m_world.get(), nullptr);
     connectTowersToEnemies();
-    towerBattleLink().hasTowersBar = [] { return true; };
   }
+  // The battle's interceptors manager, after startTowers: the control
+  // towers (the radar tree, type 1) fly interceptors.
+  void startInterceptors() { m_interceptors = new cInterceptorsManager(); }
   void TearDown() override {
     disconnectTowersFromEnemies();
+    delete m_interceptors;
+    m_interceptors = nullptr;
     delete m_towers;
     delete m_bullets;
     delete m_enemies;
@@ -146,8 +155,6 @@ class TowersFixture : public battletest::BattleFixture {
     cEnemyManager::resetWorldUnitsPaths();
     enemyWorldLink() = EnemyWorldLink();
     enemyBattleLink() = EnemyBattleLink();
-    towerBattleLink() = TowerBattleLink();
-    towerInterceptorsLink() = TowerInterceptorsLink();
     m_world.reset();
     unloadTowersHierarchy();
     BattleFixture::TearDown();
@@ -190,6 +197,7 @@ class TowersFixture : public battletest::BattleFixture {
   cEnemyManager* m_enemies = nullptr;
   cBulletsManager* m_bullets = nullptr;
   cTowersManager* m_towers = nullptr;
+  cInterceptorsManager* m_interceptors = nullptr;
 };
 
 }  // namespace towerstest

@@ -107,7 +107,6 @@ class cConstructionsManager : public Engine::cSingleton<cConstructionsManager> {
   void stopPushingSound();
   void fillEnemyLink();
   void fillWreckLink();
-  void fillTowersLink();
   // Files every object of the chain under it (see m_chainOf).
   void indexChain(cHedgehogPushChain* chain);
 

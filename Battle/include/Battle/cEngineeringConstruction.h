@@ -5,7 +5,7 @@
 // deployment sound and dust. One left by a wreck is on the ground at once.
 //
 // The damage it deals is credited to its engineer as experience. The
-// engineer is kept by tower id and asked for through ConstructionsLink, so a
+// engineer is kept by tower id and looked up in the towers manager, so a
 // sold engineer gains nothing. The constructions manager owns every
 // construction and deletes it in its update after it was destroyed.
 #pragma once
@@ -13,15 +13,25 @@
 #include <memory>
 #include <string>
 
-#include "Battle/ConstructionsLink.h"
 #include "Engine/cVector2.h"
 
+class cNode;
 class cPath;
 class gfxSprite;
 class iCollisionObject;
 namespace Engine {
 class iXML;
 }
+
+// The engineer tower that makes a construction, as it stands at that moment.
+// It is named by its tower id, never by address: a construction outlives a
+// sold tower, and a new tower may take the sold one's memory.
+struct sEngineerRef {
+  int towerId = -1;
+  Engine::cVector2 position;  // the tower's target position: where the flight starts
+  unsigned level = 0;
+  cNode* node = nullptr;  // the tower's upgrade-tree node: hit coefficients by unit type
+};
 
 class cEngineeringConstruction {
  public:

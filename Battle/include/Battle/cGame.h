@@ -109,8 +109,10 @@ class cGame : public iSerializable {
   void highlightSpeedUpButton(bool on);
   void onHeavyShot(int) {}
   bool hasOpenDialog() const;
-  int consumableCount(const int& id) const;
-  void spendConsumable(const int& id, const int& amount);
+  // The player's stock of a supply (ids 28..33) in the game state, and a
+  // use of it (reported to App); they need no loaded battle.
+  static int consumableCount(const int& id);
+  static void spendConsumable(const int& id, const int& amount);
   void nextMission();
   void restartMission(bool deleteSave);
   void quitToMainMenu();
@@ -176,13 +178,15 @@ class cGame : public iSerializable {
   // Asks the battle to leave for the shop at its next update (a repair or
   // resurrection that found no supply).
   static void requestShop();
+  // Whether the shop was asked for since the last call (and forgets it).
+  static bool takeShopRequest();
 
  private:
   void buildGui();
   void createManagers();
   void destroyManagers();
   void connectLinks();
-  void connectTowerLinks();
+  void connectTowers();
   void connectWaveAnnounce();
   void disconnectLinks();
   void buildInGameMenu();

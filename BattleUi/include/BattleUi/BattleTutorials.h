@@ -5,7 +5,6 @@
 
 class cTowerBase;
 
-// Also answers the towers manager (TowerBattleLink::tutorialTower).
 void registerBattleTutorials();
 // The towers manager's news for the upgrade (6) and repair (7) lessons: a
 // tower to point at (with the battle's panel), or null when the player

@@ -36,6 +36,8 @@ class cInGameMenu : public cDialog {
   void setShopHandler(ButtonHandler handler, void* data) { setSlot(m_shop, handler, data); }
   void setOptionsHandler(ButtonHandler handler, void* data) { setSlot(m_options, handler, data); }
   void setShareHandler(ButtonHandler handler, void* data) { setSlot(m_share, handler, data); }
+  // The leave-the-game button: the battle asks the player to confirm.
+  void setExitHandler(ButtonHandler handler, void* data) { setSlot(m_exit, handler, data); }
 
   // The world's title and the 0-based mission index (shown from 1).
   void setMissionInfo(const std::wstring& worldTitle, int missionIndex);
@@ -61,4 +63,5 @@ class cInGameMenu : public cDialog {
   Slot m_shop;
   Slot m_options;
   Slot m_share;
+  Slot m_exit;
 };

@@ -13,8 +13,6 @@
 #include "BattleUi/tutorial/cTutorialUnpauseGame.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
-#include "Towers/TowerBattleLink.h"
-#include "Towers/cTowersBarV1.h"
 
 namespace {
 template <class Step>
@@ -52,8 +50,6 @@ void registerBattleTutorials() {
   setTutorialStepMaker(cTutorialManager::kAntitank, makeStep<cTutorialAntitank>);
   setTutorialStepMaker(cTutorialManager::kUnpause, makeStep<cTutorialUnpauseGame>);
   setTutorialStepMaker(cTutorialManager::kSpeedUp, makeStep<cTutorialSpeedupGame>);
-  // The towers manager points the upgrade and repair lessons at towers.
-  towerBattleLink().tutorialTower = onTowersTutorial;
 }
 
 namespace {

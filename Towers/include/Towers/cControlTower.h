@@ -1,7 +1,8 @@
 // cControlTower: the tower that owns interceptor fighters. It waves a flag,
 // shows an aiming effect when its gun hands an aircraft to its interceptors,
 // and keeps its interceptor count in step with its level. The interceptors
-// themselves live in the interceptors manager (TowerInterceptorsLink.h).
+// themselves live in the interceptors manager (cInterceptorsManager), filed
+// under the tower's target id; without that manager the tower has none.
 #pragma once
 
 #include <string>
@@ -12,6 +13,9 @@ class gfxAnimation2;
 
 class cControlTower : public cTowerBase {
  public:
+  // Save records a control tower may carry; more means the save is damaged.
+  static constexpr int kMaxSavedInterceptors = 64;
+
   cControlTower(Engine::iXML* world, int type, cNode* node, bool noInterceptors);
   ~cControlTower() override;
 

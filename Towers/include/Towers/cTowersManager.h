@@ -25,10 +25,13 @@
 #include "Progress/iSerializable.h"
 
 class cFloatedTower;
+class cHealthBar;
 class cNode;
 class cPanZoom;
 class cSaveReader;
 class cTowerBase;
+class cTowerInfo;
+class cTowersBarV1;
 class cWorld;
 class cHeroTowerProperties;
 namespace Engine {
@@ -80,6 +83,19 @@ class cTowersManager : public iSerializable, public Engine::cSingleton<cTowersMa
   void drawTowerLayers();
   void drawFloatingTower();
   void drawInfoPanel();
+
+  // The battle screen's parts the towers work with: the tower panel, the
+  // bars over towers and the towers bar with its hero slots. The battle owns
+  // them, sets them once it has made them and clears them before it deletes
+  // them. Null: no panel shows the selection, no bars are drawn, and a
+  // dragged tower is not placed by the pointer (releaseFloatingTower still
+  // places it).
+  void setHud(cTowerInfo* panel, cHealthBar* bars) {
+    m_panel = panel;
+    m_bars = bars;
+  }
+  void setTowersBar(cTowersBarV1* bar) { m_towersBar = bar; }
+  cHealthBar* getHealthBars() const { return m_bars; }
 
   // Stream: live count and records, dead count and records (see .cpp).
   void save(Engine::iFile* file) override;
@@ -142,6 +158,9 @@ class cTowersManager : public iSerializable, public Engine::cSingleton<cTowersMa
 
   cWorld* m_world;
   cPanZoom* m_panZoom;
+  cTowerInfo* m_panel = nullptr;        // the battle's, see setHud
+  cHealthBar* m_bars = nullptr;         // the battle's
+  cTowersBarV1* m_towersBar = nullptr;  // the battle's
   bool m_inputConsumed = false;
   bool m_heroTowerSwapped = false;
   bool m_autoRepair = false;

@@ -20,7 +20,9 @@
 #include "GameDriver.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/guiButton.h"
+#include "Progress/TowersHierarchyMap.h"
 #include "Progress/cGameState.h"
+#include "Progress/cTowersHierarchy.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowerSlot.h"
 #include "Towers/cTowersBarV1.h"
@@ -92,6 +94,17 @@ class BattleInPlay : public ::testing::Test {
   }
 
   bool clickButton(guiButton* button) { return m_game->clickButton(button); }
+
+  // The first tower tree of the first world bought in the shop: every level
+  // of its root, `levels` of each of its two branches.
+  static void unlockFirstTree(int levels) {
+    for (int node = 0; node < 3; ++node)
+      state()->setIntValue(
+          ("world_1_tower_0_level_" + std::to_string(node) + "_max_sublevel").c_str(),
+          node == 0 ? 3 : levels);
+    unsigned world = 1;
+    getTowersHierarchy(world)->loadMaxSublevels(&world);
+  }
 
   // The battle's open question, if any, and a click on one of its buttons
   // ("btnleft" confirms, "btnright" or "btnrightcenter" declines).

@@ -49,14 +49,6 @@ void PrintTo(const PanelCase& c, std::ostream* out) { *out << c.name; }
 
 class TowerPanelInBattle : public BattleInPlay, public ::testing::WithParamInterface<PanelCase> {
  protected:
-  static void unlockFirstTree(int levels) {
-    for (int node = 0; node < 3; ++node)
-      state()->setIntValue(
-          ("world_1_tower_0_level_" + std::to_string(node) + "_max_sublevel").c_str(),
-          node == 0 ? 3 : levels);
-    unsigned world = 1;
-    getTowersHierarchy(world)->loadMaxSublevels(&world);
-  }
   static guiButton* panelButton(const std::string& name) {
     cTowerInfo* panel = game()->getTowerInfo();
     if (name == "upgrade_3") return panel->getUpgradeButton(3, 0);
@@ -181,6 +173,7 @@ TEST_P(TowerPanelInBattle, EachButtonMovesExactlyItsAmount) {
   } else if (name == "sell") {
     EXPECT_TRUE(standing.empty());
     EXPECT_TRUE(towers()->getDeadTowers().empty());
+    EXPECT_EQ(game()->getTowerInfo()->getTower(), nullptr) << "the panel let go of it";
   } else if (name == "sell_declined") {
     EXPECT_EQ(standing.size(), 1u);
   } else if (name == "respawn") {
