@@ -13,6 +13,7 @@
 #include "BattleUi/tutorial/cTutorialUnpauseGame.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
+#include "Towers/cTowersBarV1.h"
 
 namespace {
 template <class Step>
