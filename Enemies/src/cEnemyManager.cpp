@@ -261,6 +261,18 @@ cEnemyBase* cEnemyManager::findTarget(const Engine::cVector2& position, const fl
   // (target ids grow in creation order, which is the list's order).
   std::uint32_t best = kNoBest;
   cEnemyBase* result = nullptr;
+  // The tower's hit table by unit type, read once for each type met: the
+  // units it cannot hurt are passed by in the cells untouched.
+  std::uint64_t known = 0, hurt = 0;
+  const auto cannotHurt = [&](const sGridEntry& entry) {
+    if (!towerNode || entry.unitId < 0 || entry.unitId >= 64) return false;
+    const std::uint64_t bit = std::uint64_t(1) << entry.unitId;
+    if (!(known & bit)) {
+      known |= bit;
+      if (towerNode->getHitCoefficient(level, entry.unitId) > 0.0f) hurt |= bit;
+    }
+    return !(hurt & bit);
+  };
   forUnitsNear(
       position, range, kind,
       [&](cEnemyBase* unit) {
@@ -281,7 +293,8 @@ cEnemyBase* cEnemyManager::findTarget(const Engine::cVector2& position, const fl
         // The cell's later units come after this one: none of them can win.
         return !(entry.remaining < best ||
                  (entry.remaining == best && result && entry.targetId < result->getTargetId()));
-      });
+      },
+      cannotHurt);
   return result;
 }
 
@@ -354,13 +367,23 @@ void cEnemyManager::rebuildGrid() {
     const int cx = std::clamp(int((p.x - m_gridX) / kGridCell), 0, m_gridW - 1);
     const int cy = std::clamp(int((p.y - m_gridY) / kGridCell), 0, m_gridH - 1);
     m_grid[std::size_t(cy) * std::size_t(m_gridW) + std::size_t(cx)].push_back(
-        {p.x, p.y, unit->getKind(), unit->getRemainingPath(), unit->getTargetId(), unit});
+        {p.x, p.y, unit->getKind(), unit->getUnitId(), unit->getRemainingPath(),
+         unit->getTargetId(), 0, unit});
   }
-  const auto nearerExit = [](const sGridEntry& a, const sGridEntry& b) {
+  const auto byRunThenNearerExit = [](const sGridEntry& a, const sGridEntry& b) {
+    if (a.kind != b.kind) return a.kind < b.kind;
+    if (a.unitId != b.unitId) return a.unitId < b.unitId;
     return a.remaining != b.remaining ? a.remaining < b.remaining : a.targetId < b.targetId;
   };
-  for (std::size_t i = 0; i < cells; ++i)
-    if (m_grid[i].size() > 1) std::sort(m_grid[i].begin(), m_grid[i].end(), nearerExit);
+  for (std::size_t i = 0; i < cells; ++i) {
+    std::vector<sGridEntry>& cell = m_grid[i];
+    if (cell.size() > 1) std::sort(cell.begin(), cell.end(), byRunThenNearerExit);
+    for (std::size_t end = cell.size(); end > 0; --end) {
+      const bool runGoesOn = end < cell.size() && cell[end].kind == cell[end - 1].kind &&
+                             cell[end].unitId == cell[end - 1].unitId;
+      cell[end - 1].runEnd = runGoesOn ? cell[end].runEnd : std::uint32_t(end);
+    }
+  }
 }
 
 bool cEnemyManager::gridServes(const Engine::cVector2& p, float reach) const {
@@ -369,9 +392,9 @@ bool cEnemyManager::gridServes(const Engine::cVector2& p, float reach) const {
          std::isfinite(p.y);
 }
 
-template <class Visit, class Cutoff>
+template <class Visit, class Cutoff, class Skip>
 void cEnemyManager::forUnitsNear(const Engine::cVector2& p, float reach, int kind, Visit visit,
-                                 Cutoff cutoff) {
+                                 Cutoff cutoff, Skip skip) {
   if (!gridServes(p, reach)) {
     for (cEnemyBase* unit : m_units) visit(unit);
     return;
@@ -387,14 +410,27 @@ void cEnemyManager::forUnitsNear(const Engine::cVector2& p, float reach, int kin
   const int y1 = std::clamp(int(std::floor((p.y + r - m_gridY) / kGridCell)), 0, m_gridH - 1);
   const float r2 = r * r;
   for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x)
-      for (const sGridEntry& entry :
-           m_grid[std::size_t(y) * std::size_t(m_gridW) + std::size_t(x)]) {
-        if (cutoff(entry)) break;
-        if (kind != cEnemyBase::kAnyKind && entry.kind != kind) continue;
-        const float dx = entry.x - p.x, dy = entry.y - p.y;
-        if (dx * dx + dy * dy <= r2) visit(entry.unit);
+    for (int x = x0; x <= x1; ++x) {
+      const std::vector<sGridEntry>& cell =
+          m_grid[std::size_t(y) * std::size_t(m_gridW) + std::size_t(x)];
+      // A run of one kind and type at a time: a run the search has no use
+      // for is passed over whole, and a run ends where it cuts off.
+      for (std::size_t i = 0; i < cell.size();) {
+        const sGridEntry& head = cell[i];
+        const std::size_t end = head.runEnd;
+        if ((kind != cEnemyBase::kAnyKind && head.kind != kind) || skip(head)) {
+          i = end;
+          continue;
+        }
+        for (; i < end; ++i) {
+          const sGridEntry& entry = cell[i];
+          if (cutoff(entry)) break;
+          const float dx = entry.x - p.x, dy = entry.y - p.y;
+          if (dx * dx + dy * dy <= r2) visit(entry.unit);
+        }
+        i = end;
       }
+    }
 }
 
 void cEnemyManager::collectUnitsNear(const Engine::cVector2& p, float reach, int alsoTargetId,

@@ -421,7 +421,9 @@ void cTowersManager::rebuildSectorTable() {
   m_sectorTableValid = true;
   m_sectorGridUsable = false;
   m_sectorMaxRadius = 0.0f;
+  m_sectorMinRadius = 0.0f;
   if (m_sectorTable.empty()) return;
+  m_sectorMinRadius = m_sectorTable.front().radius;
   float minX = m_sectorTable.front().position.x, maxX = minX;
   float minY = m_sectorTable.front().position.y, maxY = minY;
   for (const sSectorEntry& entry : m_sectorTable) {
@@ -432,6 +434,7 @@ void cTowersManager::rebuildSectorTable() {
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
     m_sectorMaxRadius = std::max(m_sectorMaxRadius, entry.radius);
+    m_sectorMinRadius = std::min(m_sectorMinRadius, entry.radius);
   }
   m_sectorGridX = minX;
   m_sectorGridY = minY;
@@ -469,65 +472,95 @@ cTowerBase* cTowersManager::scanSectorTable(const Engine::cVector2& position, fl
   return result;
 }
 
-cTowerBase* cTowersManager::findTowerInSector(const Engine::cVector2& position, float range,
-                                              float angle, float halfSectorDeg) {
-  // In list order, a tower is taken when it lies within the reach and the
-  // sector; the reach then becomes its distance, so the answer depends on
-  // the order, and a wide tower at the rim widens it. The cells give the
-  // towers in the sector within a bound, walked again in list order: any
-  // other tower fails while the reach stays within the bound. When an
-  // accepted tower lies beyond it, the search starts again with a wider one.
-  if (!m_sectorTableValid) rebuildSectorTable();
-  if (!m_sectorGridUsable || !std::isfinite(position.x) || !std::isfinite(position.y) ||
-      !std::isfinite(range) || !std::isfinite(angle) || !std::isfinite(halfSectorDeg))
-    return scanSectorTable(position, range, angle, halfSectorDeg);
+cTowersManager::sSectorCone cTowersManager::sectorCone(float angle, float halfSectorDeg) {
   // A cheap test of the bearing, in doubles, turns away what lies plainly
   // outside the sector (by more than the float errors of the exact test).
+  sSectorCone cone;
   const double half = double(halfSectorDeg * 0.017453292f);
   const double margin = 1e-4 + 1e-6 * std::fabs(double(angle));
-  const bool coneTest = half + margin < 3.0;
-  const double ux = coneTest ? std::cos(double(angle)) : 0.0;
-  const double uy = coneTest ? std::sin(double(angle)) : 0.0;
-  const double cosLimit = coneTest ? std::cos(half + margin) : -2.0;
+  cone.test = half + margin < 3.0;
+  if (!cone.test) return cone;
+  cone.ux = std::cos(double(angle));
+  cone.uy = std::sin(double(angle));
+  cone.cosLimit = std::cos(half + margin);
+  cone.share = std::min(1.0, (half + margin) / 3.14159);
   // The box around the sector's part of a disk (the whole disk for a wide
   // sector) as parts of its radius; a little larger for the float errors.
-  double boxLeft = -1.0, boxRight = 1.0, boxBottom = -1.0, boxTop = 1.0;
-  if (coneTest && half + margin < 1.5) {
+  if (half + margin < 1.5) {
+    const double ux = cone.ux, uy = cone.uy;
     const double spread = half + margin, cosSpread = std::cos(spread);
     const double sinSpread = std::sin(spread);
     // The sector's corners on the rim, and the rim's extremes the sector holds.
     const double cx[2] = {ux * cosSpread + uy * sinSpread, ux * cosSpread - uy * sinSpread};
     const double cy[2] = {uy * cosSpread - ux * sinSpread, uy * cosSpread + ux * sinSpread};
-    if (-ux < cosSpread) boxLeft = std::min({0.0, cx[0], cx[1]});
-    if (ux < cosSpread) boxRight = std::max({0.0, cx[0], cx[1]});
-    if (-uy < cosSpread) boxBottom = std::min({0.0, cy[0], cy[1]});
-    if (uy < cosSpread) boxTop = std::max({0.0, cy[0], cy[1]});
+    if (-ux < cosSpread) cone.left = std::min({0.0, cx[0], cx[1]});
+    if (ux < cosSpread) cone.right = std::max({0.0, cx[0], cx[1]});
+    if (-uy < cosSpread) cone.bottom = std::min({0.0, cy[0], cy[1]});
+    if (uy < cosSpread) cone.top = std::max({0.0, cy[0], cy[1]});
   }
-  float bound = range + m_sectorMaxRadius;
+  return cone;
+}
+
+cTowersManager::sCellBox cTowersManager::sectorCells(const Engine::cVector2& position,
+                                                     const sSectorCone& cone, float outer) const {
+  const float pad = 1.0f + 1e-5f * (std::fabs(position.x) + std::fabs(position.y) + outer);
+  const float left = float(cone.left * outer), right = float(cone.right * outer);
+  const float bottom = float(cone.bottom * outer), top = float(cone.top * outer);
+  sCellBox box;
+  box.x0 = sectorCell(position.x + left - pad - m_sectorGridX, kSectorCell, m_sectorGridW);
+  box.x1 = sectorCell(position.x + right + pad - m_sectorGridX, kSectorCell, m_sectorGridW);
+  box.y0 = sectorCell(position.y + bottom - pad - m_sectorGridY, kSectorCell, m_sectorGridH);
+  box.y1 = sectorCell(position.y + top + pad - m_sectorGridY, kSectorCell, m_sectorGridH);
+  return box;
+}
+
+std::int64_t cTowersManager::firstTowerWithin(const Engine::cVector2& position, float inner,
+                                              float angle, float halfSectorDeg,
+                                              const sSectorCone& cone, float* length) const {
+  const sCellBox box = sectorCells(position, cone, inner);
+  std::int64_t first = -1;
+  std::uint32_t best = std::uint32_t(m_sectorTable.size());
+  for (int y = box.y0; y <= box.y1; ++y) {
+    const std::size_t row = std::size_t(y) * std::size_t(m_sectorGridW);
+    for (int x = box.x0; x <= box.x1; ++x) {
+      const std::uint32_t end = m_sectorCellStart[row + std::size_t(x) + 1];
+      // A cell's run is in list order: past the best so far, nothing wins.
+      for (std::uint32_t k = m_sectorCellStart[row + std::size_t(x)];
+           k < end && m_sectorCellItems[k].index < best; ++k) {
+        const sSectorItem& entry = m_sectorCellItems[k];
+        const Engine::cVector2 d = entry.position - position;
+        float l = 0.0f;
+        if (!withinReach(d, entry.radius, inner, l) || !(l < inner) || cone.rejects(d) ||
+            !withinSector(d, angle, halfSectorDeg))
+          continue;
+        best = entry.index;
+        first = std::int64_t(entry.index);
+        *length = l;
+        break;
+      }
+    }
+  }
+  return first;
+}
+
+cTowerBase* cTowersManager::walkSectorFrom(const Engine::cVector2& position, float bound,
+                                           float angle, float halfSectorDeg,
+                                           const sSectorCone& cone, std::int64_t first,
+                                           float firstLength, float range) {
   for (int attempt = 0; attempt < 3; ++attempt, bound += 2.0f * m_sectorMaxRadius) {
     const float outer = bound + m_sectorMaxRadius;
     if (!(outer > 0.0f)) return nullptr;
-    const float pad = 1.0f + 1e-5f * (std::fabs(position.x) + std::fabs(position.y) + outer);
-    const float left = float(boxLeft * outer), right = float(boxRight * outer);
-    const float bottom = float(boxBottom * outer), top = float(boxTop * outer);
-    const int x0 = sectorCell(position.x + left - pad - m_sectorGridX, kSectorCell, m_sectorGridW);
-    const int x1 = sectorCell(position.x + right + pad - m_sectorGridX, kSectorCell, m_sectorGridW);
-    const int y0 =
-        sectorCell(position.y + bottom - pad - m_sectorGridY, kSectorCell, m_sectorGridH);
-    const int y1 = sectorCell(position.y + top + pad - m_sectorGridY, kSectorCell, m_sectorGridH);
+    const sCellBox box = sectorCells(position, cone, outer);
     m_sectorCandidates.clear();
-    for (int y = y0; y <= y1; ++y) {
+    for (int y = box.y0; y <= box.y1; ++y) {
       const std::size_t row = std::size_t(y) * std::size_t(m_sectorGridW);
-      const std::uint32_t end = m_sectorCellStart[row + std::size_t(x1) + 1];
-      for (std::uint32_t k = m_sectorCellStart[row + std::size_t(x0)]; k < end; ++k) {
+      const std::uint32_t end = m_sectorCellStart[row + std::size_t(box.x1) + 1];
+      for (std::uint32_t k = m_sectorCellStart[row + std::size_t(box.x0)]; k < end; ++k) {
         const sSectorItem& entry = m_sectorCellItems[k];
+        if (std::int64_t(entry.index) <= first) continue;
         const Engine::cVector2 d = entry.position - position;
         float length = 0.0f;
-        if (!withinReach(d, entry.radius, bound, length)) continue;
-        if (coneTest) {
-          const double dx = d.x, dy = d.y;
-          if (ux * dx + uy * dy < cosLimit * std::sqrt(dx * dx + dy * dy)) continue;
-        }
+        if (!withinReach(d, entry.radius, bound, length) || cone.rejects(d)) continue;
         if (withinSector(d, angle, halfSectorDeg))
           m_sectorCandidates.push_back({entry.index, d.x * d.x + d.y * d.y, length});
       }
@@ -535,8 +568,8 @@ cTowerBase* cTowersManager::findTowerInSector(const Engine::cVector2& position, 
     std::sort(
         m_sectorCandidates.begin(), m_sectorCandidates.end(),
         [](const sSectorCandidate& a, const sSectorCandidate& b) { return a.index < b.index; });
-    cTowerBase* result = nullptr;
-    float r = range;
+    cTowerBase* result = first >= 0 ? m_sectorTable[std::size_t(first)].tower : nullptr;
+    float r = first >= 0 ? firstLength : range;
     bool within = true;
     // The distance test again with the reach of the moment, on the square and
     // the length found above.
@@ -556,6 +589,47 @@ cTowerBase* cTowersManager::findTowerInSector(const Engine::cVector2& position, 
     if (within) return result;
   }
   return scanSectorTable(position, range, angle, halfSectorDeg);
+}
+
+cTowerBase* cTowersManager::findTowerInSector(const Engine::cVector2& position, float range,
+                                              float angle, float halfSectorDeg) {
+  // In list order, a tower is taken when it lies within the reach and the
+  // sector; the reach then becomes its distance, so the answer depends on
+  // the order, and a wide tower at the rim widens it. The cells give the
+  // towers in the sector within a bound, walked again in list order: any
+  // other tower fails while the reach stays within the bound. When an
+  // accepted tower lies beyond it, the search starts again with a wider one.
+  //
+  // Most of a long reach need not be read: the first tower in list order
+  // that lies within a short distance `inner` of the point (and within its
+  // reach at `inner`) is taken whatever came before it, since the reach is
+  // never below `inner` until then (the range is above `inner`, and any
+  // tower taken earlier lies farther, sizes being never below nought). From
+  // there the reach is its distance, so the walk goes on from it over the
+  // towers near the point only. `inner` starts where the sector holds a few
+  // towers on average (at most half the range) and doubles while no tower
+  // lies within it.
+  if (!m_sectorTableValid) rebuildSectorTable();
+  if (!m_sectorGridUsable || !std::isfinite(position.x) || !std::isfinite(position.y) ||
+      !std::isfinite(range) || !std::isfinite(angle) || !std::isfinite(halfSectorDeg))
+    return scanSectorTable(position, range, angle, halfSectorDeg);
+  const sSectorCone cone = sectorCone(angle, halfSectorDeg);
+  if (m_sectorMinRadius >= 0.0f) {
+    const double area = double(m_sectorGridW) * double(m_sectorGridH) * kSectorCell * kSectorCell;
+    float inner = float(std::sqrt(kSectorInnerTowers * area /
+                                  (3.14159 * cone.share * double(m_sectorTable.size()))));
+    inner = std::max(std::min(inner, range * 0.5f), kSectorCell * 0.5f);
+    for (; inner < range; inner *= 2.0f) {
+      float length = 0.0f;
+      const std::int64_t first =
+          firstTowerWithin(position, inner, angle, halfSectorDeg, cone, &length);
+      if (first >= 0)
+        return walkSectorFrom(position, length + m_sectorMaxRadius, angle, halfSectorDeg, cone,
+                              first, length, range);
+    }
+  }
+  return walkSectorFrom(position, range + m_sectorMaxRadius, angle, halfSectorDeg, cone, -1, 0.0f,
+                        range);
 }
 
 void cTowersManager::playTowerAimEffect(cTowerBase* tower) {

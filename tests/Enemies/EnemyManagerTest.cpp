@@ -3,6 +3,8 @@
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cTroopCarrier.h"
 #include "EnemyFixture.h"
+#include "Engine/cXML.h"
+#include "Progress/cNode.h"
 
 using namespace enemytest;
 
@@ -154,13 +156,19 @@ TEST_F(EnemyManagerTest, GodHandKillsTheNearestUnitWithinThirtyUnitsFirstOnTies)
 }
 
 // One scripted battle: units of every kind on both paths, towers along the
-// paths searching each step (some with a minimum range, some for one kind)
-// and hurting what they pick, slows and fire. The trace holds every search's
+// paths searching each step (some with a minimum range, some for one kind,
+// some with a hit table that leaves unit types out at one level) and hurting
+// what they pick, slows and fire. The trace holds every search's
 // answer of every step (with the units a shell landing on each tower's place
 // would hit, in their order), then the outcome.
 std::vector<std::string> scriptedBattle(cEnemyManager* manager, cGameState* state,
                                         bool referenceScan) {
   manager->setReferenceScan(referenceScan);
+  // Level 0 cannot hurt types 1, 2, 4 and 6; level 1 hurts all but type 0.
+  const std::string table =
+      "<t hit_coefficient_0=\"1 0 0 1 0 1 0 1\" hit_coefficient_1=\"0 1 1 1 1 1 1 1\"/>";
+  Engine::cXML doc(table.c_str(), table.size());
+  cNode node(&doc, nullptr, 0, 1.0f, 1.0f);
   struct Tower {
     Engine::cVector2 at;
     float range, minRange;
@@ -189,7 +197,9 @@ std::vector<std::string> scriptedBattle(cEnemyManager* manager, cGameState* stat
           if (unit->getTargetId() == aimed ||
               (unit->getPosition() - t.at).getLength() <= unit->getRadius() + splash)
             line += std::to_string(unit->getTargetId()) + ",";
-        cEnemyBase* target = manager->findTarget(t.at, t.range, t.minRange, nullptr, t.kind, 0, {});
+        const int i = int(&t - towers.data());
+        cEnemyBase* target = manager->findTarget(t.at, t.range, t.minRange,
+                                                 i % 4 < 2 ? &node : nullptr, t.kind, i % 2, {});
         cEnemyBase* exit =
             manager->findUnitNearestToExit(t.at, t.range, cEnemyBase::kAircraft, true);
         line += std::to_string(target ? target->getTargetId() : 0) + "/" +

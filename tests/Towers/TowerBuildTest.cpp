@@ -244,5 +244,28 @@ TEST_F(TowerQueryTest, SectorSearchFollowsTheReachFromRimToRim) {
   EXPECT_EQ(m_towers->findTowerInSector(from, 384.0f, 0.0f, 360.0f), nullptr);
 }
 
+// The first tower in list order near the point is taken whatever came
+// before it, and the walk goes on from it: a later tower a little farther
+// but within its rim is taken, a farther one is not, and the nearest tower
+// is not the answer merely for being nearest.
+TEST_F(TowerQueryTest, SectorSearchGoesOnFromTheFirstNearTower) {
+  m_state->setMoney(1000000);
+  const Engine::cVector2 from = cell(10, 10) + Engine::cVector2(5, 18);
+  cTowerBase* far = build(0, cell(19, 10));   // 360 away
+  cTowerBase* near = build(0, cell(11, 10));  // 39.4 away, the nearest
+  cTowerBase* past = build(0, cell(12, 11));  // 78.2: beyond the rim of `near`
+  cTowerBase* rim = build(0, cell(11, 11));   // 41.3: within the rim of `near`
+  ASSERT_TRUE(far && near && past && rim);
+  EXPECT_EQ(m_towers->findTowerInSector(from, 400.0f, 0.0f, 360.0f), rim);
+  EXPECT_EQ(m_towers->findTowerInSector(from, 400.0f, 0.0f, 60.0f), rim);
+  // Without the near one, the far one leads to the other two in turn.
+  m_towers->selectTower(near);
+  m_towers->sellTower();
+  EXPECT_EQ(m_towers->findTowerInSector(from, 400.0f, 0.0f, 360.0f), rim);
+  m_towers->selectTower(rim);
+  m_towers->sellTower();
+  EXPECT_EQ(m_towers->findTowerInSector(from, 400.0f, 0.0f, 360.0f), past);
+}
+
 }  // namespace
 }  // namespace towerstest

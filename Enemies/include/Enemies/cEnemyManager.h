@@ -128,14 +128,24 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   // `reach` of p (all units with the reference scan), in no set order.
   // Visits every unit within reach (and maybe more); units of a kind other
   // than `kind` (unless it is cEnemyBase::kAnyKind) may be left out.
-  // Each cell's units come in order of (remaining path, target id) when the
-  // grid was made; once `cutoff(entry)` holds, the rest of the cell is left
-  // out (a search for the least of those stops at the first that cannot win).
+  // Each cell's units come in runs of one kind and unit type, each run in
+  // order of (remaining path, target id) when the grid was made; once
+  // `cutoff(entry)` holds, the rest of the run is left out (a search for the
+  // least of those stops at the first that cannot win).
+  // A unit for which `skip(entry)` holds is left out as one of another kind
+  // is: `skip` must hold only for units the visit would turn away, and give
+  // the same answer for all units of one kind and type.
+  template <class Visit, class Cutoff, class Skip>
+  void forUnitsNear(const Engine::cVector2& p, float reach, int kind, Visit visit, Cutoff cutoff,
+                    Skip skip);
   template <class Visit, class Cutoff>
-  void forUnitsNear(const Engine::cVector2& p, float reach, int kind, Visit visit, Cutoff cutoff);
+  void forUnitsNear(const Engine::cVector2& p, float reach, int kind, Visit visit, Cutoff cutoff) {
+    forUnitsNear(p, reach, kind, visit, cutoff, [](const sGridEntry&) { return false; });
+  }
   template <class Visit>
   void forUnitsNear(const Engine::cVector2& p, float reach, int kind, Visit visit) {
-    forUnitsNear(p, reach, kind, visit, [](const sGridEntry&) { return false; });
+    const auto never = [](const sGridEntry&) { return false; };
+    forUnitsNear(p, reach, kind, visit, never, never);
   }
   void updateEngineSounds(const bool present[kEngineSoundSlots]);
 
@@ -168,8 +178,10 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   struct sGridEntry {
     float x, y;
     int kind;
+    int unitId;
     std::uint32_t remaining;  // samples to the end of its path
     int targetId;
+    std::uint32_t runEnd;  // past the last entry of its cell of its kind and type
     cEnemyBase* unit;
   };
   std::vector<std::vector<sGridEntry>> m_grid;

@@ -164,7 +164,12 @@ cEmitter* cExplodingManager::makeEmitter(cEffectDescription* d, const Engine::cV
     e->m_state = cEmitter::kPausing;
     e->m_timer = static_cast<float>(Engine::visualRandomInt(0, e->m_period));
   }
-  (managerOwned ? m_emitters : s_externalEmitters).push_back(e);
+  if (managerOwned) {
+    m_emitters.push_back(e);
+  } else {
+    s_externalSlots[e] = s_externalEmitters.size();
+    s_externalEmitters.push_back(e);
+  }
   return e;
 }
 
@@ -192,10 +197,16 @@ cEmitter* cExplodingManager::createExternalEmitter(const char* name,
 }
 
 void cExplodingManager::removeExternalEmitter(cEmitter* emitter) {
+  // The last one takes the place of the one taken off.
   auto& list = s_externalEmitters;
-  auto it = std::find(list.begin(), list.end(), emitter);
-  if (it == list.end()) return;
-  *it = list.back();
+  const auto slot = s_externalSlots.find(emitter);
+  if (slot == s_externalSlots.end()) return;
+  const std::size_t index = slot->second;
+  s_externalSlots.erase(slot);
+  if (index + 1 != list.size()) {
+    list[index] = list.back();
+    s_externalSlots[list[index]] = index;
+  }
   list.pop_back();
 }
 

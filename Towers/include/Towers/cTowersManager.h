@@ -13,6 +13,7 @@
 // upgraded or moved until the not-enough-money dialog decides.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <list>
 #include <unordered_map>
@@ -206,6 +207,40 @@ class cTowersManager : public iSerializable, public Engine::cSingleton<cTowersMa
     float length;
   };
   std::vector<sSectorCandidate> m_sectorCandidates;
+  float m_sectorMinRadius = 0.0f;
+  // Towers a search's first short reach holds on average: it doubles while
+  // it holds none.
+  static constexpr double kSectorInnerTowers = 3.0;
+  // A sector's cheap bearing test and the box of its part of a disk, as
+  // parts of the disk's radius.
+  struct sSectorCone {
+    bool test = false;
+    double ux = 0.0, uy = 0.0, cosLimit = -2.0;
+    double share = 1.0;  // of a whole turn
+    double left = -1.0, right = 1.0, bottom = -1.0, top = 1.0;
+    // Plainly outside the sector (the exact test would turn it away too).
+    bool rejects(const Engine::cVector2& d) const {
+      if (!test) return false;
+      const double dx = d.x, dy = d.y;
+      return ux * dx + uy * dy < cosLimit * std::sqrt(dx * dx + dy * dy);
+    }
+  };
+  struct sCellBox {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  };
+  static sSectorCone sectorCone(float angle, float halfSectorDeg);
+  sCellBox sectorCells(const Engine::cVector2& position, const sSectorCone& cone,
+                       float outer) const;
+  // The first tower in list order within `inner` of the point and the
+  // sector; -1 when none. Its distance goes to `length`.
+  std::int64_t firstTowerWithin(const Engine::cVector2& position, float inner, float angle,
+                                float halfSectorDeg, const sSectorCone& cone, float* length) const;
+  // The list walk from the tower `first` taken (its distance the reach), or
+  // from the start with the range (`first` -1), over the towers the cells
+  // give within `bound`.
+  cTowerBase* walkSectorFrom(const Engine::cVector2& position, float bound, float angle,
+                             float halfSectorDeg, const sSectorCone& cone, std::int64_t first,
+                             float firstLength, float range);
   void rebuildSectorTable();
   cTowerBase* scanSectorTable(const Engine::cVector2& position, float range, float angle,
                               float halfSectorDeg) const;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
@@ -196,6 +197,30 @@ TEST_F(ParticleEffectsTest, PauseSpeedUpStepClampAndZeroFrame) {
   delete external;
   EXPECT_TRUE(cExplodingManager::getExternalEmitters().empty());
   cExplodingManager::removeExternalEmitter(external);  // not listed: nothing happens
+}
+
+// Taking external emitters off in any order keeps the list as moving the
+// last one into the freed place does, whether the emitter is deleted, taken
+// off by hand or taken off twice; a taken-off emitter deleted later leaves
+// the others where they are.
+TEST_F(ParticleEffectsTest, ExternalEmittersTakenOffKeepTheOthersInPlace) {
+  start("<effect name=\"a\" filename=\"fx/short.xml\"/>");
+  const auto& list = cExplodingManager::getExternalEmitters();
+  std::vector<cEmitter*> made;
+  for (int i = 0; i < 6; ++i) made.push_back(m_manager->createExternalEmitter("a", nullptr, true));
+  ASSERT_EQ(list, made);
+  delete made[1];  // the last takes its place
+  EXPECT_EQ(list, (std::vector<cEmitter*>{made[0], made[5], made[2], made[3], made[4]}));
+  cExplodingManager::removeExternalEmitter(made[0]);
+  EXPECT_EQ(list, (std::vector<cEmitter*>{made[4], made[5], made[2], made[3]}));
+  cExplodingManager::removeExternalEmitter(made[0]);  // off already
+  cExplodingManager::removeExternalEmitter(made[3]);  // the last one
+  EXPECT_EQ(list, (std::vector<cEmitter*>{made[4], made[5], made[2]}));
+  delete made[0];
+  cEmitter* again = m_manager->createExternalEmitter("a", nullptr, true);
+  EXPECT_EQ(list, (std::vector<cEmitter*>{made[4], made[5], made[2], again}));
+  for (cEmitter* e : {made[5], again, made[4], made[2], made[3]}) delete e;
+  EXPECT_TRUE(list.empty());
 }
 
 TEST_F(ParticleEffectsTest, BrokenEffectFilesAreLoggedAndRetried) {

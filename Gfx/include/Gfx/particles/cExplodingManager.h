@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Engine/cSingleton.h"
@@ -97,6 +98,10 @@ class cExplodingManager : public Engine::cSingleton<cExplodingManager> {
   std::multimap<std::string, cEffectDescription*> m_effects;
 
   static inline std::vector<cEmitter*> s_externalEmitters;
+  // Each listed external emitter's place in the list, so that taking one
+  // off costs the same however many are listed. Keyed by address only: a
+  // caller may hand in an emitter it has already deleted.
+  static inline std::unordered_map<const cEmitter*, std::size_t> s_externalSlots;
 };
 
 // The manager, or null before the application creates one and after it
