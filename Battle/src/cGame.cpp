@@ -16,6 +16,7 @@
 #include "Battle/cMissionManager.h"
 #include "Battle/cMissionOver.h"
 #include "Battle/cPanZoom.h"
+#include "Battle/cSaveReader.h"
 #include "Battle/cWave.h"
 #include "Battle/cWorld.h"
 #include "BattleUi/BattleTutorials.h"
@@ -28,35 +29,33 @@
 #include "BattleUi/cStatistic.h"
 #include "BattleUi/cTowerInfo.h"
 #include "BattleUi/cWaveInfoEffect.h"
-#include "Enemies/cInterceptorsManager.h"
-#include "GameTutorialLink.h"
-#include "Towers/TowerBattleLink.h"
-#include "Towers/TowersEnemiesLink.h"
-#include "Towers/cBulletsManager.h"
-#include "Battle/cSaveReader.h"
-#include "Towers/cTowersBarV1.h"
-#include "Towers/cTowersManager.h"
-#include "Enemies/EnemyBattleLink.h"
 #include "Enemies/cEnemyManager.h"
 #include "Enemies/cEnemyWaveSpawner.h"
+#include "Enemies/cInterceptorsManager.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iReportSystem.h"
 #include "Engine/iXML.h"
 #include "Events/Notifications/cNotification.h"
+#include "GameTutorialLink.h"
 #include "Gfx/particles/ParticleHooks.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxSprite.h"
-#include "Progress/Currencies.h"
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
+#include "Progress/Currencies.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
+#include "Towers/TowerBattleLink.h"
+#include "Towers/TowersEnemiesLink.h"
+#include "Towers/cBulletsManager.h"
+#include "Towers/cTowersBarV1.h"
+#include "Towers/cTowersManager.h"
 #include "Widgets/AppHelpers.h"
 #include "Widgets/cFloatingText.h"
 #include "Widgets/cGlowCheckBox.h"
@@ -207,19 +206,6 @@ void cGame::buildInGameMenu() {
 }
 
 void cGame::connectLinks() {
-  EnemyBattleLink& link = enemyBattleLink();
-  link.freezeFactor = [] { return g_current ? g_current->m_freezeFactor : 0.3f; };
-  link.addDissolving = [](const Engine::cVector2& at, float angle, const std::string& sprite) {
-    if (g_current && g_current->m_dissolvings) g_current->m_dissolvings->add(&at, angle, sprite);
-  };
-  link.showReward = [](int money, const Engine::cVector2& at) {
-    if (g_current && g_current->m_floatingText) g_current->m_floatingText->add(money, at);
-  };
-  link.onTankSpawned = [] { onTankSpawnedTutorial(); };
-  link.isPaused = [] {
-    const cGameState* state = cGameState::getInstance();
-    return state && state->m_paused;
-  };
   battleStateLink().state = [] { return g_current ? g_current->m_state : 0; };
   hudBattleLink().showExitConfirmation = [] { if (g_current) g_current->onMenuQuit(); };
   connectTowersToEnemies();
@@ -294,7 +280,6 @@ void cGame::disconnectLinks() {
   disconnectTowersFromEnemies();
   towerBattleLink() = TowerBattleLink();
   hudBattleLink() = HudBattleLink();
-  enemyBattleLink() = EnemyBattleLink();
   battleStateLink() = BattleStateLink();
 }
 

@@ -1,6 +1,5 @@
-// The links through which the enemies reach the world, the towers, the
-// constructions and the battle object.
-#include "Enemies/EnemyBattleLink.h"
+// The links through which the enemies reach the world, the towers and the
+// constructions.
 #include "Enemies/EnemyConstructionsLink.h"
 #include "Enemies/EnemyTowersLink.h"
 #include "Enemies/EnemyWorldLink.h"
@@ -10,14 +9,10 @@ namespace {
 EnemyWorldLink s_world;
 EnemyTowersLink s_towers;
 EnemyConstructionsLink s_constructions;
-EnemyBattleLink s_battle;
 InterceptorTowersLink s_interceptorTowers;
 }  // namespace
 
 EnemyWorldLink& enemyWorldLink() { return s_world; }
 EnemyTowersLink& enemyTowersLink() { return s_towers; }
 EnemyConstructionsLink& enemyConstructionsLink() { return s_constructions; }
-EnemyBattleLink& enemyBattleLink() { return s_battle; }
 InterceptorTowersLink& interceptorTowersLink() { return s_interceptorTowers; }
-
-float battleFreezeFactor() { return s_battle.freezeFactor ? s_battle.freezeFactor() : 0.3f; }

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <list>
 
-#include "Enemies/EnemyBattleLink.h"
 #include "Enemies/EnemyTowersLink.h"
 #include "Enemies/cAircraftMainCannon.h"
 #include "Enemies/cAircraftSecondCannon.h"

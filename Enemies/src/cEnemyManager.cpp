@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Battle/cGame.h"
+#include "BattleUi/BattleTutorials.h"
 #include "BattleUi/cHealthBar.h"
-#include "Enemies/EnemyBattleLink.h"
 #include "Enemies/EnemyConstructionsLink.h"
 #include "Enemies/EnemyWorldLink.h"
 #include "Enemies/cAircraftBase.h"
@@ -112,8 +113,8 @@ cEnemyBase* cEnemyManager::spawnEnemy(int unitId, std::uint32_t color, int pathI
   cPath* path = enemyWorldLink().getPathById ? enemyWorldLink().getPathById(pathId) : nullptr;
   if (isVehicle(unit) && enemyConstructionsLink().addCollisionObject)
     enemyConstructionsLink().addCollisionObject(static_cast<cTankBase*>(unit));
-  if (unit->getKind() == cEnemyBase::kTank && enemyBattleLink().onTankSpawned)
-    enemyBattleLink().onTankSpawned();
+  // The first tank of a battle starts the anti-tank lesson.
+  if (unit->getKind() == cEnemyBase::kTank && getGame()) onTankSpawnedTutorial();
   // Listed before its first step: the step may already look the unit up.
   m_units.push_back(unit);
   m_listed.insert(unit);

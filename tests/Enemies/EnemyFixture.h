@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "../Progress/ProgressFixture.h"
-#include "Enemies/EnemyBattleLink.h"
 #include "Enemies/EnemyConstructionsLink.h"
 #include "Enemies/EnemyTowersLink.h"
 #include "Enemies/EnemyWorldLink.h"
@@ -67,7 +66,6 @@ class EnemyFixture : public progresstest::ProgressFixture {
     enemyWorldLink() = EnemyWorldLink();
     enemyTowersLink() = EnemyTowersLink();
     enemyConstructionsLink() = EnemyConstructionsLink();
-    enemyBattleLink() = EnemyBattleLink();
     m_paths.clear();
     ProgressFixture::TearDown();
   }

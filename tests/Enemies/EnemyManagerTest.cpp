@@ -115,7 +115,7 @@ TEST_F(EnemyManagerTest, CarrierReleasesAtOnceThenEveryDeltaAndGoesAfterTheLast)
 TEST_F(EnemyManagerTest, TroopsOfACarrierKilledByTheStrikeDieOnReleaseUnlessPaused) {
   for (bool paused : {false, true}) {
     startBattle();
-    enemyBattleLink().isPaused = [paused] { return paused; };
+    m_state->m_paused = paused;
     cEnemyBase* truck = spawn(5);
     truck->setKilledByStrike(true);
     truck->takeDamage(10000.0f, Engine::cVector2(), iTarget::kDirectHit);

@@ -148,14 +148,15 @@ TEST_F(EnemyUnitTest, SlowAndFreezeScaleTheStepAlongThePath) {
   run(1.0f);
   EXPECT_NEAR(plain->getPathProgress(), 40.0f, 0.01f);
   EXPECT_NEAR(slowed->getPathProgress(), 20.0f, 0.01f);
-  enemyBattleLink().freezeFactor = [] { return 0.25f; };
+  // Frozen, a unit keeps the battle's freeze factor of its speed (0.3
+  // outside a battle).
   m_manager->setFrozen(true);
   run(1.0f);
-  EXPECT_NEAR(plain->getPathProgress(), 50.0f, 0.01f);
+  EXPECT_NEAR(plain->getPathProgress(), 52.0f, 0.01f);
   EXPECT_TRUE(plain->isFrozen());
   m_manager->setFrozen(false);
   run(1.0f);
-  EXPECT_NEAR(plain->getPathProgress(), 90.0f, 0.05f);
+  EXPECT_NEAR(plain->getPathProgress(), 92.0f, 0.05f);
   EXPECT_EQ(plain->getCurrentColor(), plain->getColor());
 }
 

@@ -145,7 +145,6 @@ class TowersFixture : public battletest::BattleFixture {
     cEnemyManager::releaseEnemyUnitTypes();
     cEnemyManager::resetWorldUnitsPaths();
     enemyWorldLink() = EnemyWorldLink();
-    enemyBattleLink() = EnemyBattleLink();
     towerBattleLink() = TowerBattleLink();
     towerInterceptorsLink() = TowerInterceptorsLink();
     m_world.reset();
