@@ -31,7 +31,6 @@
 #include "Enemies/cInterceptorsManager.h"
 #include "GameTutorialLink.h"
 #include "Towers/TowerBattleLink.h"
-#include "Towers/TowersEnemiesLink.h"
 #include "Towers/cBulletsManager.h"
 #include "Battle/cSaveReader.h"
 #include "Towers/cTowersBarV1.h"
@@ -208,7 +207,6 @@ void cGame::buildInGameMenu() {
 void cGame::connectLinks() {
   battleStateLink().state = [] { return g_current ? g_current->m_state : 0; };
   hudBattleLink().showExitConfirmation = [] { if (g_current) g_current->onMenuQuit(); };
-  connectTowersToEnemies();
   connectTowerLinks();
   connectTowerHud(m_towerInfo.get(), m_healthBars.get());
   connectTutorialLink();
@@ -277,7 +275,6 @@ void cGame::disconnectLinks() {
   disconnectTutorialLink();
   cWave::setAnnounceHook(nullptr);
   disconnectTowerHud();
-  disconnectTowersFromEnemies();
   towerBattleLink() = TowerBattleLink();
   hudBattleLink() = HudBattleLink();
   battleStateLink() = BattleStateLink();

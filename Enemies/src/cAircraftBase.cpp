@@ -10,12 +10,13 @@
 #include <cmath>
 #include <list>
 
-#include "Enemies/EnemyTowersLink.h"
 #include "Enemies/cAircraftMainCannon.h"
 #include "Enemies/cAircraftSecondCannon.h"
 #include "Enemies/cAircraftShadow.h"
 #include "Enemies/cAnimParts.h"
 #include "Enemies/cEnemyManager.h"
+#include "Enemies/cInterceptor.h"
+#include "Enemies/cInterceptorsManager.h"
 #include "Enemies/cSmoke.h"
 #include "Enemies/cTroopCarrier.h"
 #include "Engine/ValueParsing.h"
@@ -30,6 +31,7 @@
 #include "Gfx/path/cPath.h"
 #include "Gfx/sprite/gfxAnimation2.h"
 #include "Towers/Explosions.h"
+#include "Towers/cTowersManager.h"
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -102,8 +104,8 @@ cAircraftBase::cAircraftBase(Engine::iXML* node, int unitId)
 cAircraftBase::~cAircraftBase() {
   // The manager has already unlinked this aircraft: the interceptors are
   // released without reaching back into the manager's list.
-  if (m_aimingTower >= 0 && enemyTowersLink().releaseInterceptors)
-    enemyTowersLink().releaseInterceptors(m_aimingTower, this);
+  if (cInterceptorsManager* interceptors = getInterceptorsManager())
+    if (m_aimingTower >= 0) interceptors->releaseInterceptors(m_aimingTower, this);
   deleteEmitter(m_aimEffect);
   deleteEmitter(m_planeAimEffect);
 }
@@ -125,12 +127,16 @@ cCannon* cAircraftBase::createCannon(Engine::iXML* node) {
 iTarget* cAircraftBase::findCannonTarget(const Engine::cVector2& from, const float& range,
                                          cCannon* cannon) {
   if (cannon->getRole() == 0) {
-    const EnemyTowersLink& towers = enemyTowersLink();
-    if (m_aimingTower < 0 || !towers.findInterceptorOnTarget) return nullptr;
-    return towers.findInterceptorOnTarget(m_aimingTower, this);
+    return findAttackingInterceptor();
   }
   if (cannon->getRole() == 1) return cEnemyBase::findCannonTarget(from, range, cannon);
   return nullptr;
+}
+
+iTarget* cAircraftBase::findAttackingInterceptor() {
+  cInterceptorsManager* interceptors = getInterceptorsManager();
+  if (!interceptors || m_aimingTower < 0) return nullptr;
+  return interceptors->findInterceptorOnTarget(m_aimingTower, this);
 }
 
 float cAircraftBase::updateSpeed(const float& dt) {
@@ -157,7 +163,8 @@ void cAircraftBase::setAimedBy(int towerId, bool released) {
     deleteEmitter(m_planeAimEffect);
     return;
   }
-  if (enemyTowersLink().playTowerAimEffect) enemyTowersLink().playTowerAimEffect(towerId);
+  if (cTowersManager* towers = getTowersManager())
+    towers->playTowerAimEffect(towers->findTowerById(towerId));
   deleteEmitter(m_planeAimEffect);
   if (cExplodingManager* particles = getExplodingManager())
     m_planeAimEffect =
@@ -172,10 +179,7 @@ void cAircraftBase::enterState(int state) {
   switch (state) {
     case kDogfight: {
       deleteEmitter(m_aimEffect);
-      iTarget* interceptor = nullptr;
-      if (m_aimingTower >= 0 && enemyTowersLink().findInterceptorOnTarget)
-        interceptor = enemyTowersLink().findInterceptorOnTarget(m_aimingTower, this);
-      if (interceptor) setupDogfight(interceptor);
+      if (iTarget* interceptor = findAttackingInterceptor()) setupDogfight(interceptor);
       break;
     }
     case kReturn:

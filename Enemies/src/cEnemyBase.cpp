@@ -10,7 +10,6 @@
 #include "Battle/cDissolvingManager.h"
 #include "Battle/cGame.h"
 #include "Enemies/EnemyConstructionsLink.h"
-#include "Enemies/EnemyTowersLink.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cAnimParts.h"
 #include "Enemies/cCannon.h"
@@ -32,6 +31,8 @@
 #include "Gfx/sprite/gfxAnimation2.h"
 #include "Progress/Currencies.h"
 #include "Progress/cGameState.h"
+#include "Towers/cTowerBase.h"
+#include "Towers/cTowersManager.h"
 #include "Widgets/cFloatingText.h"
 #include "Widgets/cGameSoundManager.h"
 
@@ -370,9 +371,9 @@ cCannon* cEnemyBase::createCannon(Engine::iXML* node) { return new cCannon(node)
 
 iTarget* cEnemyBase::findCannonTarget(const Engine::cVector2& from, const float& range,
                                       cCannon* cannon) {
-  const EnemyTowersLink& towers = enemyTowersLink();
-  if (!towers.findTowerInSector) return nullptr;
-  return towers.findTowerInSector(from, range, cannon->getAngle(), cannon->getHalfSector());
+  cTowersManager* towers = getTowersManager();
+  if (!towers) return nullptr;
+  return towers->findTowerInSector(from, range, cannon->getAngle(), cannon->getHalfSector());
 }
 
 void cEnemyBase::takeDamage(const float& damage, const Engine::cVector2&, const int& kind) {

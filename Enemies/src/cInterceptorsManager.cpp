@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Battle/cSaveReader.h"
-#include "Enemies/EnemyTowersLink.h"
 #include "Enemies/InterceptorTowersLink.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cEnemyManager.h"
@@ -45,15 +44,11 @@ cInterceptorsManager::cInterceptorsManager() {
       }
     }
   }
-  fillEnemyLink();
   fillTowersLinks();
 }
 
 cInterceptorsManager::~cInterceptorsManager() {
   clear();
-  EnemyTowersLink& link = enemyTowersLink();
-  link.findInterceptorOnTarget = nullptr;
-  link.releaseInterceptors = nullptr;
   towerInterceptorsLink() = TowerInterceptorsLink();
   interceptorTowersLink() = InterceptorTowersLink();
 }
@@ -154,16 +149,6 @@ void cInterceptorsManager::releaseInterceptors(int towerId, iTarget* aircraft) {
     if (interceptor->m_state != cInterceptor::kFall)
       interceptor->m_nextState = cInterceptor::kReturn;
   }
-}
-
-void cInterceptorsManager::fillEnemyLink() {
-  EnemyTowersLink& link = enemyTowersLink();
-  link.findInterceptorOnTarget = [this](int towerId, iTarget* aircraft) -> iTarget* {
-    return findInterceptorOnTarget(towerId, aircraft);
-  };
-  link.releaseInterceptors = [this](int towerId, iTarget* aircraft) {
-    releaseInterceptors(towerId, aircraft);
-  };
 }
 
 Engine::iXML* cInterceptorsManager::findDefinition(int towerId, bool* noInterceptors) const {

@@ -14,7 +14,6 @@
 
 #include "../Progress/ProgressFixture.h"
 #include "Enemies/EnemyConstructionsLink.h"
-#include "Enemies/EnemyTowersLink.h"
 #include "Enemies/EnemyWorldLink.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
@@ -64,7 +63,6 @@ class EnemyFixture : public progresstest::ProgressFixture {
     cEnemyManager::releaseEnemyUnitTypes();
     cEnemyManager::resetWorldUnitsPaths();
     enemyWorldLink() = EnemyWorldLink();
-    enemyTowersLink() = EnemyTowersLink();
     enemyConstructionsLink() = EnemyConstructionsLink();
     m_paths.clear();
     ProgressFixture::TearDown();

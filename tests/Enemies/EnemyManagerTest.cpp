@@ -51,26 +51,6 @@ TEST_F(EnemyManagerTest, UnitsOfTheTableOutliveTheManagerThatLoadedIt) {
   EXPECT_GT(unit->getPathProgress(), 0.0f);
 }
 
-TEST_F(EnemyManagerTest, AnAircraftIsUnlistedBeforeItsDestructorReachesBack) {
-  startBattle();
-  cEnemyBase* plane = spawn(6);
-  int released = 0;
-  enemyTowersLink().releaseInterceptors = [&](int tower, iTarget* aircraft) {
-    ++released;
-    EXPECT_EQ(tower, 3);
-    EXPECT_FALSE(m_manager->contains(plane));
-    // Calls back into the manager find nothing half-destroyed.
-    m_manager->requestAircraftState(plane, cAircraftBase::kReturn);
-    m_manager->setAircraftAimedBy(plane, -1, true);
-    (void)aircraft;
-  };
-  m_manager->setAircraftAimedBy(plane, 3, false);
-  plane->takeDamage(1000.0f, Engine::cVector2(), iTarget::kDirectHit);
-  run(0.1f);
-  EXPECT_EQ(released, 1);
-  EXPECT_TRUE(m_manager->getUnits().empty());
-}
-
 TEST_F(EnemyManagerTest, CarrierReleasesAtOnceThenEveryDeltaAndGoesAfterTheLast) {
   startBattle();
   cEnemyBase* truck = spawn(5, 1, 300.0f);

@@ -20,7 +20,6 @@
 #include "Progress/cTowersHierarchy.h"
 #include "Towers/TowerBattleLink.h"
 #include "Towers/TowerInterceptorsLink.h"
-#include "Towers/TowersEnemiesLink.h"
 #include "Towers/cBulletBase.h"
 #include "Towers/cBulletsManager.h"
 #include "Towers/cTowerBase.h"
@@ -134,11 +133,9 @@ class TowersFixture : public battletest::BattleFixture {
     m_enemies = new cEnemyManager();
     m_bullets = new cBulletsManager();
     m_towers = new cTowersManager(m_world.get(), nullptr);
-    connectTowersToEnemies();
     towerBattleLink().hasTowersBar = [] { return true; };
   }
   void TearDown() override {
-    disconnectTowersFromEnemies();
     delete m_towers;
     delete m_bullets;
     delete m_enemies;

@@ -74,6 +74,9 @@ class cAircraftBase : public cEnemyBase, public cAirManeuvers {
  private:
   void enterState(int state);
   void setupDogfight(iTarget* interceptor);
+  // The interceptor of the aiming control tower that attacks this aircraft;
+  // null when none.
+  iTarget* findAttackingInterceptor();
   void planReturnLoop();
   void returnLoopStep(float dt);
   int flightStep(float dt);

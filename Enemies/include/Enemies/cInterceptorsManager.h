@@ -33,7 +33,6 @@ class cInterceptorsManager : public Engine::cSingleton<cInterceptorsManager> {
   using Map = std::multimap<int, cInterceptor*>;
   static constexpr const char* kFile = "game/interceptors.xml";
 
-  // While it exists the manager answers the enemies' interceptor hooks.
   cInterceptorsManager();
   virtual ~cInterceptorsManager();
 
@@ -76,7 +75,6 @@ class cInterceptorsManager : public Engine::cSingleton<cInterceptorsManager> {
  private:
   Engine::iXML* findDefinition(int towerId, bool* noInterceptors) const;
   cInterceptor* file(int towerId, cInterceptor* interceptor);
-  void fillEnemyLink();
   void fillTowersLinks();
 
   Engine::cResourceHandle<Engine::cXML> m_document;
