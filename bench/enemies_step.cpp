@@ -11,13 +11,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Battle/cConstructionsManager.h"
 #include "Battle/iCollisionObject.h"
-#include "Enemies/EnemyConstructionsLink.h"
 #include "Enemies/EnemyWorldLink.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
@@ -70,13 +69,8 @@ struct Scene {
   std::vector<std::unique_ptr<cPath>> paths;
   std::vector<cPath*> pathList;
   std::vector<Hedgehog> hedgehogs;
-  // The hedgehogs by cells of 64 px (blocking checks look at 3 x 3 cells,
-  // enough for radii up to 64 px).
-  std::map<std::pair<int, int>, std::vector<std::size_t>> hedgehogCells;
-  static std::pair<int, int> cellOf(const Engine::cVector2& p) {
-    return {int(std::floor(p.x / 64.0f)), int(std::floor(p.y / 64.0f))};
-  }
   std::unique_ptr<cEnemyManager> manager;
+  std::unique_ptr<cConstructionsManager> constructions;
   struct Tower {
     Engine::cVector2 at;
     int role;  // 0 plain, 1 rocket launcher, 2 control tower
@@ -118,22 +112,6 @@ struct Scene {
       path->getPointAt(float(500 + (i * 997) % 3000), &p);
       hedgehogs.emplace_back(p);
     }
-    for (std::size_t i = 0; i < hedgehogs.size(); ++i)
-      hedgehogCells[cellOf(hedgehogs[i].m_p)].push_back(i);
-    enemyConstructionsLink().firstCollisionObjectAt = [this](const Engine::cVector2& p,
-                                                             float r) -> iCollisionObject* {
-      const auto [cx, cy] = cellOf(p);
-      for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) {
-          const auto cell = hedgehogCells.find({cx + dx, cy + dy});
-          if (cell == hedgehogCells.end()) continue;
-          for (std::size_t i : cell->second) {
-            Hedgehog& h = hedgehogs[i];
-            if ((h.m_p - p).getLength() < r + h.getRadius()) return &h;
-          }
-        }
-      return nullptr;
-    };
     state = std::make_unique<cGameState>();
     state->m_lives = 1000000;
     manager = std::make_unique<cEnemyManager>();
@@ -155,13 +133,17 @@ struct Scene {
            i % 10 == 0   ? 2
                                                                               : i % 10 == 1 ? 1
                                                                                             : 0});
+    // The hedgehogs are the only collision objects: the units come first,
+    // while no constructions manager takes their vehicles.
+    constructions = std::make_unique<cConstructionsManager>();
+    for (Hedgehog& h : hedgehogs) constructions->addCollisionObject(&h);
   }
   ~Scene() {
     manager.reset();
+    constructions.reset();
     cEnemyManager::releaseEnemyUnitTypes();
     cEnemyManager::resetWorldUnitsPaths();
     enemyWorldLink() = EnemyWorldLink();
-    enemyConstructionsLink() = EnemyConstructionsLink();
     state.reset();
     resources.reset();
     files.reset();

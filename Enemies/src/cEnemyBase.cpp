@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Battle/cConstructionsManager.h"
 #include "Battle/cDissolvingManager.h"
 #include "Battle/cGame.h"
-#include "Enemies/EnemyConstructionsLink.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cAnimParts.h"
 #include "Enemies/cCannon.h"
@@ -400,8 +400,8 @@ void cEnemyBase::takeDamage(const float& damage, const Engine::cVector2&, const 
   delete m_fireEmitter;
   m_fireEmitter = nullptr;
   if (unitKind == kTank || unitKind == kMotorcycle) {
-    if (enemyConstructionsLink().removeCollisionObject)
-      enemyConstructionsLink().removeCollisionObject(dynamic_cast<cTankBase*>(this));
+    if (cConstructionsManager* constructions = getConstructionsManager())
+      constructions->removeCollisionObject(dynamic_cast<cTankBase*>(this));
   } else if (unitKind == kAircraft) {
     static_cast<cAircraftBase*>(this)->requestState(cAircraftBase::kFalling);
   }

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Battle/cConstructionsManager.h"
 #include "Battle/cGame.h"
 #include "BattleUi/BattleTutorials.h"
 #include "BattleUi/cHealthBar.h"
-#include "Enemies/EnemyConstructionsLink.h"
 #include "Enemies/EnemyWorldLink.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cEnemyBase.h"
@@ -81,8 +81,9 @@ bool isVehicle(cEnemyBase* unit) {
 }
 
 void unregisterVehicle(cEnemyBase* unit) {
-  if (isVehicle(unit) && enemyConstructionsLink().removeCollisionObject)
-    enemyConstructionsLink().removeCollisionObject(static_cast<cTankBase*>(unit));
+  cConstructionsManager* constructions = getConstructionsManager();
+  if (constructions && isVehicle(unit))
+    constructions->removeCollisionObject(static_cast<cTankBase*>(unit));
 }
 
 void playSound(const char* name) {
@@ -111,8 +112,9 @@ cEnemyBase* cEnemyManager::spawnEnemy(int unitId, std::uint32_t color, int pathI
   unit->setTargetId(m_nextTargetId++);
   unit->loadParams(color);
   cPath* path = enemyWorldLink().getPathById ? enemyWorldLink().getPathById(pathId) : nullptr;
-  if (isVehicle(unit) && enemyConstructionsLink().addCollisionObject)
-    enemyConstructionsLink().addCollisionObject(static_cast<cTankBase*>(unit));
+  cConstructionsManager* constructions = getConstructionsManager();
+  if (constructions && isVehicle(unit))
+    constructions->addCollisionObject(static_cast<cTankBase*>(unit));
   // The first tank of a battle starts the anti-tank lesson.
   if (unit->getKind() == cEnemyBase::kTank && getGame()) onTankSpawnedTutorial();
   // Listed before its first step: the step may already look the unit up.

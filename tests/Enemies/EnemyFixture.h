@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "../Progress/ProgressFixture.h"
-#include "Enemies/EnemyConstructionsLink.h"
 #include "Enemies/EnemyWorldLink.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
@@ -63,7 +62,6 @@ class EnemyFixture : public progresstest::ProgressFixture {
     cEnemyManager::releaseEnemyUnitTypes();
     cEnemyManager::resetWorldUnitsPaths();
     enemyWorldLink() = EnemyWorldLink();
-    enemyConstructionsLink() = EnemyConstructionsLink();
     m_paths.clear();
     ProgressFixture::TearDown();
   }
