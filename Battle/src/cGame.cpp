@@ -329,6 +329,7 @@ bool cGame::startWorld(int worldIndex, int missionIndex) {
   m_enemies.reset();
   m_constructions = std::make_unique<cConstructionsManager>();
   m_enemies = std::make_unique<cEnemyManager>();
+  m_enemies->setWorld(m_world.get());
   return startMission(missionIndex);
 }
 

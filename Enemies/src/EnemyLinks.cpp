@@ -1,11 +1,8 @@
-// The links through which the enemies reach the world.
-#include "Enemies/EnemyWorldLink.h"
+// The link through which the interceptors reach their control towers.
 #include "Enemies/InterceptorTowersLink.h"
 
 namespace {
-EnemyWorldLink s_world;
 InterceptorTowersLink s_interceptorTowers;
 }  // namespace
 
-EnemyWorldLink& enemyWorldLink() { return s_world; }
 InterceptorTowersLink& interceptorTowersLink() { return s_interceptorTowers; }

@@ -11,9 +11,9 @@
 
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cGame.h"
+#include "Battle/cWorld.h"
 #include "BattleUi/BattleTutorials.h"
 #include "BattleUi/cHealthBar.h"
-#include "Enemies/EnemyWorldLink.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cTankBase.h"
@@ -111,7 +111,7 @@ cEnemyBase* cEnemyManager::spawnEnemy(int unitId, std::uint32_t color, int pathI
   if (!unit) return nullptr;
   unit->setTargetId(m_nextTargetId++);
   unit->loadParams(color);
-  cPath* path = enemyWorldLink().getPathById ? enemyWorldLink().getPathById(pathId) : nullptr;
+  cPath* path = m_world ? m_world->getPathById(pathId) : nullptr;
   cConstructionsManager* constructions = getConstructionsManager();
   if (constructions && isVehicle(unit))
     constructions->addCollisionObject(static_cast<cTankBase*>(unit));
@@ -152,8 +152,7 @@ void cEnemyManager::update(float dt) {
     cEnemyBase* unit = *it;
     const int code = unit->update(dt);
     if (code != cEnemyBase::kAlive) {
-      if (code == cEnemyBase::kReachedBase && enemyWorldLink().onBoxHit)
-        enemyWorldLink().onBoxHit();
+      if (code == cEnemyBase::kReachedBase && m_world) m_world->onBoxHit();
       it = removeUnit(it);
       continue;
     }
@@ -509,7 +508,7 @@ void cEnemyManager::countFireDeath() {
 }
 
 const std::vector<cPath*>* cEnemyManager::getPaths() {
-  return enemyWorldLink().getPaths ? enemyWorldLink().getPaths() : nullptr;
+  return m_world ? &m_world->getPaths() : nullptr;
 }
 
 void cEnemyManager::getEnemies(std::list<cEnemyBase*>& out) const {

@@ -1,7 +1,7 @@
 // Engineering constructions over a real enemy side: the enemy fixture's
-// straight paths (y = 100 and y = 400, samples about one unit apart), real
-// tanks and soldiers, and a constructions manager that answers the enemies'
-// constructions link. Definitions come from a real XML file.
+// world with straight paths (y = 100 and y = 400, samples about one unit
+// apart), real tanks and soldiers, and the constructions manager they reach.
+// Definitions come from a real XML file.
 #pragma once
 
 #include <memory>
@@ -20,10 +20,12 @@ namespace constructiontest {
 
 class ConstructionsFixture : public enemytest::EnemyFixture {
  protected:
-  void startConstructions(const std::string& definitions, const std::string& extraUnits = "") {
+  // `extraPaths`: more paths of the world file (see startBattle).
+  void startConstructions(const std::string& definitions, const std::string& extraUnits = "",
+                          const std::string& extraPaths = "") {
     if (!extraUnits.empty()) writeData("game/units_a.xml", enemytest::unitsFile(extraUnits));
     writeData("game/constructions.xml", "<doc>" + definitions + "</doc>");
-    startBattle();
+    startBattle(7, extraPaths);
     m_constructions = new cConstructionsManager();
     m_doc.adopt(m_resources->getXML("game/constructions.xml"));
     ConstructionsLink& link = constructionsLink();
@@ -46,7 +48,7 @@ class ConstructionsFixture : public enemytest::EnemyFixture {
   }
   cHedgehog* placeHedgehog(const char* name, Engine::cVector2 at, int pathId = 1,
                            const sEngineerRef* engineer = nullptr) {
-    auto* hedgehog = new cHedgehog(definition(name), at, engineer, m_paths[pathId].get());
+    auto* hedgehog = new cHedgehog(definition(name), at, engineer, m_paths[pathId]);
     m_constructions->addConstruction(hedgehog);
     return hedgehog;
   }

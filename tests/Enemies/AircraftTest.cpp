@@ -36,7 +36,7 @@ TEST_F(AircraftTest, BattleSpeedInDegreesAndItsDefault) {
   delete m_manager;
   writeData("game/units_a.xml", unitsFile());
   cEnemyManager::releaseEnemyUnitTypes();
-  m_manager = new cEnemyManager();
+  m_manager = newManager();
   EXPECT_FLOAT_EQ(plane(6)->getBattleSpeed(), 24.0f * 0.017453292f);
 }
 

@@ -19,7 +19,7 @@ TEST_F(EnemyManagerTest, UnitTypesComeFromTheCurrentWorldsFile) {
   EXPECT_EQ(cEnemyManager::getEnemyUnitName(2), "tank_light");
   delete m_manager;
   m_state->m_currentWorld = 7;  // beyond the last world: the last world's file
-  m_manager = new cEnemyManager();
+  m_manager = newManager();
   const auto& ids = cEnemyManager::getEnemyUnitIds();
   EXPECT_EQ(ids.size(), 2u) << "ids outside 0..7 and elements without one are skipped";
   EXPECT_EQ(cEnemyManager::getEnemyUnitName(0), "grunt");
@@ -35,7 +35,7 @@ TEST_F(EnemyManagerTest, AFileWithoutUnitsLeavesTheTableEmptyNotStale) {
   m_manager->clear();
   delete m_manager;
   m_state->m_currentWorld = 1;
-  m_manager = new cEnemyManager();
+  m_manager = newManager();
   EXPECT_TRUE(logged("(EE) Units section not defined!"));
   EXPECT_TRUE(cEnemyManager::getEnemyUnitIds().empty());
   EXPECT_EQ(spawn(2), nullptr);
@@ -44,7 +44,7 @@ TEST_F(EnemyManagerTest, AFileWithoutUnitsLeavesTheTableEmptyNotStale) {
 TEST_F(EnemyManagerTest, UnitsOfTheTableOutliveTheManagerThatLoadedIt) {
   startBattle();
   delete m_manager;  // the table and its document stay
-  m_manager = new cEnemyManager(false);
+  m_manager = newManager(false);
   cEnemyBase* unit = spawn(2);
   ASSERT_NE(unit, nullptr);
   run(0.5f);

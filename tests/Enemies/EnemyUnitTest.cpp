@@ -2,6 +2,8 @@
 // fire damage over time, freeze, the reward, the base, and "shoot_period".
 #include <cmath>
 
+#include "Battle/cBox.h"
+#include "Battle/cMissionManager.h"
 #include "Enemies/cCannon.h"
 #include "EnemyFixture.h"
 
@@ -181,7 +183,7 @@ TEST_F(EnemyUnitTest, FireTicksAtOnceOnlyRisesAndCountsTowardTheAchievement) {
   // The count lives on in the game state across battles.
   delete m_manager;
   EXPECT_EQ(m_state->getIntValue(cEnemyManager::kFireDeathsKey, 0), 1);
-  m_manager = new cEnemyManager();
+  m_manager = newManager();
   EXPECT_EQ(m_manager->getFireDeaths(), 1);
 }
 
@@ -196,7 +198,8 @@ TEST_F(EnemyUnitTest, ReachingTheBaseCostsOneLifeUnlessWithoutDamage) {
   run(1.0f);
   EXPECT_TRUE(m_manager->getUnits().empty());
   EXPECT_EQ(m_state->m_lives, 19);
-  EXPECT_EQ(m_boxHits, 1);
+  // The world's base took the hit: its health is the lives left.
+  EXPECT_FLOAT_EQ(m_world->getMissionManager()->getBox().getHealth(), 19.0f / 20.0f);
 }
 
 TEST_F(EnemyUnitTest, UnitWithoutAPathIsRemovedWithoutCostingALife) {

@@ -40,7 +40,7 @@ class GroundUnitTest : public constructiontest::ConstructionsFixture {
 
 TEST_F(GroundUnitTest, WireSlowsAtTheFirstCheckHurtsFromTheSecondAndTheSlowOutlastsIt) {
   startConstructions(kDefinitions);
-  auto* wire = new cBarbWire(definition("wire"), {175, 100}, nullptr, m_paths[1].get());
+  auto* wire = new cBarbWire(definition("wire"), {175, 100}, nullptr, m_paths[1]);
   m_constructions->addConstruction(wire);
   auto* trooper = static_cast<cTrooperBase*>(spawn(0));
   sWaveModifiers tough;
@@ -75,9 +75,9 @@ TEST_F(GroundUnitTest, WireSlowsAtTheFirstCheckHurtsFromTheSecondAndTheSlowOutla
 }
 
 TEST_F(GroundUnitTest, ABlockedTrooperDetoursOverASatelliteAndComesBack) {
-  startConstructions(kDefinitions);
-  cPath* home = m_paths[1].get();
-  cPath* satellite = addPath(3, 160.0f);
+  startConstructions(kDefinitions, "", straightPath(3, 160.0f));
+  cPath* home = m_paths[1];
+  cPath* satellite = m_paths[3];
   home->addSatellitePath(satellite);
   cHedgehog* hedgehog = placeHedgehog("plain", {0.0f, 100.0f});
   auto* trooper = static_cast<cTrooperBase*>(spawn(0));
@@ -101,18 +101,15 @@ TEST_F(GroundUnitTest, ABlockedTrooperDetoursOverASatelliteAndComesBack) {
 // A tank that stands in a crossroad zone on a crossing road holds it: the
 // tank on the first road waits at the zone's edge until it is gone.
 TEST_F(GroundUnitTest, TanksJoinTheCollisionSystemWaitAtCrossroadsAndLeaveIt) {
-  startConstructions(kDefinitions, kStopper);
+  // Road 3 crosses road 1 at (1060, 100).
+  startConstructions(kDefinitions, kStopper,
+                     "<path id=\"3\"><p point=\"1060,-100\"/><p point=\"1060,0\"/>"
+                     "<p point=\"1060,100\"/><p point=\"1060,200\"/><p point=\"1060,300\"/>"
+                     "</path>");
   const float end = float(m_paths[1]->getSampleCount());
-  auto crossing = std::make_unique<cPath>();
-  for (int y = -100; y <= 300; y += 100)
-    crossing->addBasePoint(Engine::cVector2(1060.0f, float(y)));
-  crossing->build();
-  crossing->setId(3);
-  cPath* road = crossing.get();
-  m_paths[3] = std::move(crossing);
-  m_pathList.push_back(road);
+  cPath* road = m_paths[3];
   cCrossroadZone* zone =
-      m_constructions->addCrossroad({1060.0f, 100.0f}, 20.0f, {m_paths[1].get(), road});
+      m_constructions->addCrossroad({1060.0f, 100.0f}, 20.0f, {m_paths[1], road});
   cEnemyBase* stopper = spawn(cEnemyManager::getEnemyUnitIds().at("stopper"), 3,
                               float(road->findNearestSample(1060, 100)));
   cEnemyBase* tank = spawn(2, 1, end - 200.0f);  // about 100 units before the exit

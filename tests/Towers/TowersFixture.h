@@ -11,7 +11,6 @@
 #include "../Battle/BattleFixture.h"
 #include "../Enemies/EnemyFixture.h"
 #include "Battle/cWorld.h"
-#include "Enemies/EnemyWorldLink.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
 #include "Engine/MathHelpers.h"
@@ -128,9 +127,8 @@ class TowersFixture : public battletest::BattleFixture {
     m_state->setMoney(1000);
     m_state->setStars(50);
     Engine::seedRandom(11);
-    enemyWorldLink().getPathById = [this](int id) { return m_world->getPathById(id); };
-    enemyWorldLink().getPaths = [this]() { return &m_world->getPaths(); };
     m_enemies = new cEnemyManager();
+    m_enemies->setWorld(m_world.get());
     m_bullets = new cBulletsManager();
     m_towers = new cTowersManager(m_world.get(), nullptr);
     towerBattleLink().hasTowersBar = [] { return true; };
@@ -141,7 +139,6 @@ class TowersFixture : public battletest::BattleFixture {
     delete m_enemies;
     cEnemyManager::releaseEnemyUnitTypes();
     cEnemyManager::resetWorldUnitsPaths();
-    enemyWorldLink() = EnemyWorldLink();
     towerBattleLink() = TowerBattleLink();
     towerInterceptorsLink() = TowerInterceptorsLink();
     m_world.reset();
