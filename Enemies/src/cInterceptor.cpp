@@ -8,12 +8,12 @@
 
 #include <cmath>
 
-#include "Enemies/InterceptorTowersLink.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cAircraftShadow.h"
 #include "Enemies/cCannon.h"
 #include "Enemies/cEnemyManager.h"
 #include "Enemies/cInterceptorCannon.h"
+#include "Enemies/cInterceptorsManager.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
@@ -165,8 +165,7 @@ cInterceptor::~cInterceptor() {
 }
 
 bool cInterceptor::towerInfo(sControlTowerInfo* out) const {
-  const InterceptorTowersLink& link = interceptorTowersLink();
-  return m_tower >= 0 && link.findControlTower && link.findControlTower(m_tower, out);
+  return m_tower >= 0 && cInterceptorsManager::findControlTower(m_tower, out);
 }
 
 unsigned cInterceptor::level() const {
