@@ -20,17 +20,12 @@
 #include "Enemies/cSmoke.h"
 #include "Enemies/cTroopCarrier.h"
 #include "Engine/ValueParsing.h"
-#include "Engine/cResourceHandle.h"
-#include "Engine/cSoundResource.h"
-#include "Engine/iResourceManager.h"
-#include "Engine/iSoundManager.h"
 #include "Engine/iXML.h"
 #include "Gfx/draw/Anchors.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/path/cPath.h"
 #include "Gfx/sprite/gfxAnimation2.h"
-#include "Towers/Explosions.h"
 #include "Towers/cTowersManager.h"
 
 namespace {
@@ -54,16 +49,6 @@ std::shared_ptr<cLinearTween> reachAtOnce(float end) {
 std::shared_ptr<cLinearTween> accelerate(float start, float end, float duration) {
   if (!std::isfinite(duration)) return reachAtOnce(end);
   return std::make_shared<cLinearTween>(start, end, duration);
-}
-
-void playSoundResource(const std::string& name) {
-  if (name.empty()) return;
-  Engine::iSoundManager* sounds = Engine::iSoundManager::getInstance();
-  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  if (!sounds || !resources) return;
-  Engine::cResourceHandle<Engine::cSoundResource, Engine::ResourceRelease::KeepRegistered> sound;
-  sound.adopt(resources->getSound(name));
-  if (sound.get()) sounds->playSoundResource(sound.get());
 }
 
 void deleteEmitter(cEmitter*& emitter) {
@@ -370,18 +355,7 @@ int cAircraftBase::flightStep(float dt) {
 }
 
 void cAircraftBase::crash() {
-  const cCrashStrike& strike = m_crashStrike;
-  cExplodingManager* particles = getExplodingManager();
-  const Engine::cVector2 point = strike.m_point;
-  if (strike.m_explode) {
-    applyExplosionDamage(point.x, point.y, strike.m_power, 2.0f * getRadius(),
-                         strike.m_coefficients, kCrashPowerLoss);
-    if (!strike.m_hedgehog && particles)
-      particles->spawnEffect("aircraft_hit_ground", &point, false);
-  }
-  if (strike.m_hedgehog && strike.m_path)
-    if (createHedgehogFromWreck(point.x, point.y, strike.m_path) && particles)
-      particles->spawnEffect("enemy_hadgehog", &point, false);
+  strikeGround(m_crashStrike, 2.0f * getRadius());
   playSoundResource(m_explosionSound);
 }
 
