@@ -11,14 +11,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Battle/cConstructionsManager.h"
+#include "Battle/cWorld.h"
 #include "Battle/iCollisionObject.h"
-#include "Enemies/EnemyConstructionsLink.h"
-#include "Enemies/EnemyWorldLink.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
 #include "Engine/MathHelpers.h"
@@ -67,16 +66,10 @@ struct Scene {
   std::unique_ptr<Engine::cFileManager> files;
   std::unique_ptr<Engine::cResourceManager> resources;
   std::unique_ptr<cGameState> state;
-  std::vector<std::unique_ptr<cPath>> paths;
-  std::vector<cPath*> pathList;
+  std::unique_ptr<cWorld> world;
   std::vector<Hedgehog> hedgehogs;
-  // The hedgehogs by cells of 64 px (blocking checks look at 3 x 3 cells,
-  // enough for radii up to 64 px).
-  std::map<std::pair<int, int>, std::vector<std::size_t>> hedgehogCells;
-  static std::pair<int, int> cellOf(const Engine::cVector2& p) {
-    return {int(std::floor(p.x / 64.0f)), int(std::floor(p.y / 64.0f))};
-  }
   std::unique_ptr<cEnemyManager> manager;
+  std::unique_ptr<cConstructionsManager> constructions;
   struct Tower {
     Engine::cVector2 at;
     int role;  // 0 plain, 1 rocket launcher, 2 control tower
@@ -90,53 +83,41 @@ struct Scene {
     std::ofstream(root / "data" / "sys" / "constants.xml")
         << "<constants><game app_directory=\"EnemiesBench\"/></constants>";
     std::ofstream(root / "data" / "game" / "worlds.xml")
-        << "<c><worlds><world world_number=\"1\" units_path=\"game/units.xml\"/></worlds></c>";
+        << "<c world_size=\"1024,768\"><worlds><world world_number=\"1\" path=\"game/w1.xml\""
+           " units_path=\"game/units.xml\"/></worlds></c>";
     std::ofstream(root / "data" / "game" / "units.xml") << kUnits;
-    files = std::make_unique<Engine::cFileManager>(root.wstring(), "pack");
-    resources = std::make_unique<Engine::cResourceManager>();
-    Engine::seedRandom(3);
     // Eight long winding paths across a 2048 x 1536 field per scale: the
     // doubled case doubles the field too, so it has the same density of
     // units and towers (twice the battle, not a battle twice as crowded).
+    // The background has the reference size, so the world keeps the points.
+    std::string level = "<w><mission><background><background rect=\"0,0,1024,768\"/><pathes>";
     for (int i = 0; i < 8 * scale; ++i) {
-      auto path = std::make_unique<cPath>();
+      level += "<path id=\"" + std::to_string(i + 1) + "\">";
       const float y = 100.0f + 170.0f * float(i);
       for (int x = -200; x <= 2300; x += 100)
-        path->addBasePoint(Engine::cVector2(float(x), y + 60.0f * std::sin(float(x) * 0.01f)));
-      path->build();
-      path->setId(i + 1);
-      pathList.push_back(path.get());
-      paths.push_back(std::move(path));
+        level += "<p point=\"" + std::to_string(x) + "," +
+                 std::to_string(y + 60.0f * std::sin(float(x) * 0.01f)) + "\"/>";
+      level += "</path>";
     }
-    enemyWorldLink().getPathById = [this](int id) {
-      return id >= 1 && id <= int(pathList.size()) ? pathList[std::size_t(id - 1)] : nullptr;
-    };
-    enemyWorldLink().getPaths = [this] { return &pathList; };
+    std::ofstream(root / "data" / "game" / "w1.xml")
+        << level << "</pathes></background></mission></w>";
+    files = std::make_unique<Engine::cFileManager>(root.wstring(), "pack");
+    resources = std::make_unique<Engine::cResourceManager>();
+    Engine::seedRandom(3);
+    state = std::make_unique<cGameState>();
+    world = std::make_unique<cWorld>();
+    world->loadWorld(0);
+    world->loadMission(0);
+    const std::vector<cPath*>& pathList = world->getPaths();
     for (int i = 0; i < 50 * scale; ++i) {
       cPath* path = pathList[std::size_t(i) % pathList.size()];
       Engine::cVector2 p;
       path->getPointAt(float(500 + (i * 997) % 3000), &p);
       hedgehogs.emplace_back(p);
     }
-    for (std::size_t i = 0; i < hedgehogs.size(); ++i)
-      hedgehogCells[cellOf(hedgehogs[i].m_p)].push_back(i);
-    enemyConstructionsLink().firstCollisionObjectAt = [this](const Engine::cVector2& p,
-                                                             float r) -> iCollisionObject* {
-      const auto [cx, cy] = cellOf(p);
-      for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) {
-          const auto cell = hedgehogCells.find({cx + dx, cy + dy});
-          if (cell == hedgehogCells.end()) continue;
-          for (std::size_t i : cell->second) {
-            Hedgehog& h = hedgehogs[i];
-            if ((h.m_p - p).getLength() < r + h.getRadius()) return &h;
-          }
-        }
-      return nullptr;
-    };
-    state = std::make_unique<cGameState>();
     state->m_lives = 1000000;
     manager = std::make_unique<cEnemyManager>();
+    manager->setWorld(world.get());
     auto spread = [&](int unitId, int count) {
       for (int i = 0; i < count; ++i) {
         const int path = 1 + i % (8 * scale);
@@ -155,13 +136,17 @@ struct Scene {
            i % 10 == 0   ? 2
                                                                               : i % 10 == 1 ? 1
                                                                                             : 0});
+    // The hedgehogs are the only collision objects: the units come first,
+    // while no constructions manager takes their vehicles.
+    constructions = std::make_unique<cConstructionsManager>();
+    for (Hedgehog& h : hedgehogs) constructions->addCollisionObject(&h);
   }
   ~Scene() {
     manager.reset();
+    constructions.reset();
+    world.reset();
     cEnemyManager::releaseEnemyUnitTypes();
     cEnemyManager::resetWorldUnitsPaths();
-    enemyWorldLink() = EnemyWorldLink();
-    enemyConstructionsLink() = EnemyConstructionsLink();
     state.reset();
     resources.reset();
     files.reset();

@@ -11,7 +11,6 @@
 #include "Battle/cHedgehogPushChain.h"
 #include "Battle/iCollisionObject.h"
 #include "BattleUi/cHealthBar.h"
-#include "Enemies/EnemyConstructionsLink.h"
 #include "Enemies/cEnemyBase.h"
 #include "Engine/cSound.h"
 #include "Gfx/path/cPath.h"
@@ -30,12 +29,10 @@ bool nearBridgeEnd(iCollisionObject* object) {
 }  // namespace
 
 cConstructionsManager::cConstructionsManager() : m_healthBar(std::make_unique<cHealthBar>()) {
-  fillEnemyLink();
   fillWreckLink();
 }
 
 cConstructionsManager::~cConstructionsManager() {
-  enemyConstructionsLink() = EnemyConstructionsLink();
   wreckObstaclesLink() = WreckObstaclesLink();
   stopPushingSound();
   for (cEngineeringConstruction* construction : m_constructions) delete construction;
@@ -45,41 +42,6 @@ cConstructionsManager::~cConstructionsManager() {
   m_chainOf.clear();
   m_collisionObjects.clear();
   m_crossroads.clear();
-}
-
-void cConstructionsManager::fillEnemyLink() {
-  EnemyConstructionsLink& link = enemyConstructionsLink();
-  link.addCollisionObject = [this](iCollisionObject* o) { addCollisionObject(o); };
-  link.removeCollisionObject = [this](iCollisionObject* o) { removeCollisionObject(o); };
-  link.updatePushChain = [this](iCollisionObject* o) { updatePushChain(o); };
-  link.checkCrossroads = [this](iCollisionObject* o) { return checkCrossroads(o); };
-  link.processContacts = [this](iCollisionObject* o, const Engine::cVector2& direction) {
-    processContacts(o, direction);
-  };
-  link.findBarbWireAt = [this](const Engine::cVector2& position, float radius, sWireContact* out) {
-    cEngineeringConstruction* found =
-        findConstructionAt(position, radius, cEngineeringConstruction::kBarbWireBit, 0);
-    auto* wire = dynamic_cast<cBaseBarbWire*>(found);
-    if (!wire) return false;
-    if (out) {
-      out->construction = found;
-      out->underBridge = found->isUnderBridge();
-      out->damagePerSecond = wire->getDamagePerSecond();
-      out->slowFactor = wire->getSlowFactor();
-      out->slowTime = wire->getSlowTime();
-    }
-    return true;
-  };
-  link.addWireDamage = [this](void* handle, float damage) {
-    for (cEngineeringConstruction* construction : m_constructions)
-      if (construction == handle) construction->addDealtDamage(damage);
-  };
-  link.firstCollisionObjectAt = [this](const Engine::cVector2& point,
-                                       float radius) -> iCollisionObject* {
-    std::vector<iCollisionObject*> found;
-    collectCollisionObjectsInRange(point, radius, found, true);
-    return found.empty() ? nullptr : found.front();
-  };
 }
 
 void cConstructionsManager::fillWreckLink() {

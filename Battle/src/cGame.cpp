@@ -28,7 +28,6 @@
 #include "BattleUi/cStatistic.h"
 #include "BattleUi/cTowerInfo.h"
 #include "BattleUi/cWaveInfoEffect.h"
-#include "Enemies/EnemyBattleLink.h"
 #include "Enemies/cEnemyManager.h"
 #include "Enemies/cEnemyWaveSpawner.h"
 #include "Enemies/cInterceptorsManager.h"
@@ -50,7 +49,6 @@
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
-#include "Towers/TowersEnemiesLink.h"
 #include "Towers/cBulletsManager.h"
 #include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
@@ -211,21 +209,7 @@ void cGame::buildInGameMenu() {
 }
 
 void cGame::connectLinks() {
-  EnemyBattleLink& link = enemyBattleLink();
-  link.freezeFactor = [] { return g_current ? g_current->m_freezeFactor : 0.3f; };
-  link.addDissolving = [](const Engine::cVector2& at, float angle, const std::string& sprite) {
-    if (g_current && g_current->m_dissolvings) g_current->m_dissolvings->add(&at, angle, sprite);
-  };
-  link.showReward = [](int money, const Engine::cVector2& at) {
-    if (g_current && g_current->m_floatingText) g_current->m_floatingText->add(money, at);
-  };
-  link.onTankSpawned = [] { onTankSpawnedTutorial(); };
-  link.isPaused = [] {
-    const cGameState* state = cGameState::getInstance();
-    return state && state->m_paused;
-  };
   battleStateLink().state = [] { return g_current ? g_current->m_state : 0; };
-  connectTowersToEnemies();
   connectTowers();
   connectWaveAnnounce();
 }
@@ -248,12 +232,10 @@ void cGame::connectTowers() {
 
 void cGame::disconnectLinks() {
   cWave::setAnnounceHook(nullptr);
-  disconnectTowersFromEnemies();
   if (m_towers) {
     m_towers->setHud(nullptr, nullptr);
     m_towers->setTowersBar(nullptr);
   }
-  enemyBattleLink() = EnemyBattleLink();
   battleStateLink() = BattleStateLink();
 }
 
@@ -306,6 +288,7 @@ bool cGame::startWorld(int worldIndex, int missionIndex) {
   m_enemies.reset();
   m_constructions = std::make_unique<cConstructionsManager>();
   m_enemies = std::make_unique<cEnemyManager>();
+  m_enemies->setWorld(m_world.get());
   return startMission(missionIndex);
 }
 

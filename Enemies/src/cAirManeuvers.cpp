@@ -6,8 +6,14 @@
 #include "Enemies/cCrashStrike.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
+#include "Engine/cResourceHandle.h"
+#include "Engine/cSoundResource.h"
+#include "Engine/iResourceManager.h"
+#include "Engine/iSoundManager.h"
+#include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/path/cPath.h"
 #include "Gfx/path/cSplinePath.h"
+#include "Towers/Explosions.h"
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -16,6 +22,30 @@ Engine::cVector2 dir(float h) { return {std::cos(h), std::sin(h)}; }
 
 cAirManeuvers::cAirManeuvers() = default;
 cAirManeuvers::~cAirManeuvers() = default;
+
+void cAirManeuvers::strikeGround(const cCrashStrike& strike, float range) {
+  cExplodingManager* particles = getExplodingManager();
+  const Engine::cVector2 point = strike.m_point;
+  if (strike.m_explode) {
+    applyExplosionDamage(point.x, point.y, strike.m_power, range, strike.m_coefficients,
+                         kCrashPowerLoss);
+    if (!strike.m_hedgehog && particles)
+      particles->spawnEffect("aircraft_hit_ground", &point, false);
+  }
+  if (strike.m_hedgehog && strike.m_path)
+    if (createHedgehogFromWreck(point.x, point.y, strike.m_path) && particles)
+      particles->spawnEffect("enemy_hadgehog", &point, false);
+}
+
+void cAirManeuvers::playSoundResource(const std::string& name) {
+  if (name.empty()) return;
+  Engine::iSoundManager* sounds = Engine::iSoundManager::getInstance();
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  if (!sounds || !resources) return;
+  Engine::cResourceHandle<Engine::cSoundResource, Engine::ResourceRelease::KeepRegistered> sound;
+  sound.adopt(resources->getSound(name));
+  if (sound.get()) sounds->playSoundResource(sound.get());
+}
 
 float cAirManeuvers::wrap(float b, float h) {
   const float u = b + kPi;

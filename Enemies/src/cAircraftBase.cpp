@@ -10,27 +10,23 @@
 #include <cmath>
 #include <list>
 
-#include "Enemies/EnemyBattleLink.h"
-#include "Enemies/EnemyTowersLink.h"
 #include "Enemies/cAircraftMainCannon.h"
 #include "Enemies/cAircraftSecondCannon.h"
 #include "Enemies/cAircraftShadow.h"
 #include "Enemies/cAnimParts.h"
 #include "Enemies/cEnemyManager.h"
+#include "Enemies/cInterceptor.h"
+#include "Enemies/cInterceptorsManager.h"
 #include "Enemies/cSmoke.h"
 #include "Enemies/cTroopCarrier.h"
 #include "Engine/ValueParsing.h"
-#include "Engine/cResourceHandle.h"
-#include "Engine/cSoundResource.h"
-#include "Engine/iResourceManager.h"
-#include "Engine/iSoundManager.h"
 #include "Engine/iXML.h"
 #include "Gfx/draw/Anchors.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/path/cPath.h"
 #include "Gfx/sprite/gfxAnimation2.h"
-#include "Towers/Explosions.h"
+#include "Towers/cTowersManager.h"
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -53,16 +49,6 @@ std::shared_ptr<cLinearTween> reachAtOnce(float end) {
 std::shared_ptr<cLinearTween> accelerate(float start, float end, float duration) {
   if (!std::isfinite(duration)) return reachAtOnce(end);
   return std::make_shared<cLinearTween>(start, end, duration);
-}
-
-void playSoundResource(const std::string& name) {
-  if (name.empty()) return;
-  Engine::iSoundManager* sounds = Engine::iSoundManager::getInstance();
-  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  if (!sounds || !resources) return;
-  Engine::cResourceHandle<Engine::cSoundResource, Engine::ResourceRelease::KeepRegistered> sound;
-  sound.adopt(resources->getSound(name));
-  if (sound.get()) sounds->playSoundResource(sound.get());
 }
 
 void deleteEmitter(cEmitter*& emitter) {
@@ -103,8 +89,8 @@ cAircraftBase::cAircraftBase(Engine::iXML* node, int unitId)
 cAircraftBase::~cAircraftBase() {
   // The manager has already unlinked this aircraft: the interceptors are
   // released without reaching back into the manager's list.
-  if (m_aimingTower >= 0 && enemyTowersLink().releaseInterceptors)
-    enemyTowersLink().releaseInterceptors(m_aimingTower, this);
+  if (cInterceptorsManager* interceptors = getInterceptorsManager())
+    if (m_aimingTower >= 0) interceptors->releaseInterceptors(m_aimingTower, this);
   deleteEmitter(m_aimEffect);
   deleteEmitter(m_planeAimEffect);
 }
@@ -126,12 +112,16 @@ cCannon* cAircraftBase::createCannon(Engine::iXML* node) {
 iTarget* cAircraftBase::findCannonTarget(const Engine::cVector2& from, const float& range,
                                          cCannon* cannon) {
   if (cannon->getRole() == 0) {
-    const EnemyTowersLink& towers = enemyTowersLink();
-    if (m_aimingTower < 0 || !towers.findInterceptorOnTarget) return nullptr;
-    return towers.findInterceptorOnTarget(m_aimingTower, this);
+    return findAttackingInterceptor();
   }
   if (cannon->getRole() == 1) return cEnemyBase::findCannonTarget(from, range, cannon);
   return nullptr;
+}
+
+iTarget* cAircraftBase::findAttackingInterceptor() {
+  cInterceptorsManager* interceptors = getInterceptorsManager();
+  if (!interceptors || m_aimingTower < 0) return nullptr;
+  return interceptors->findInterceptorOnTarget(m_aimingTower, this);
 }
 
 float cAircraftBase::updateSpeed(const float& dt) {
@@ -158,7 +148,8 @@ void cAircraftBase::setAimedBy(int towerId, bool released) {
     deleteEmitter(m_planeAimEffect);
     return;
   }
-  if (enemyTowersLink().playTowerAimEffect) enemyTowersLink().playTowerAimEffect(towerId);
+  if (cTowersManager* towers = getTowersManager())
+    towers->playTowerAimEffect(towers->findTowerById(towerId));
   deleteEmitter(m_planeAimEffect);
   if (cExplodingManager* particles = getExplodingManager())
     m_planeAimEffect =
@@ -173,10 +164,7 @@ void cAircraftBase::enterState(int state) {
   switch (state) {
     case kDogfight: {
       deleteEmitter(m_aimEffect);
-      iTarget* interceptor = nullptr;
-      if (m_aimingTower >= 0 && enemyTowersLink().findInterceptorOnTarget)
-        interceptor = enemyTowersLink().findInterceptorOnTarget(m_aimingTower, this);
-      if (interceptor) setupDogfight(interceptor);
+      if (iTarget* interceptor = findAttackingInterceptor()) setupDogfight(interceptor);
       break;
     }
     case kReturn:
@@ -367,18 +355,7 @@ int cAircraftBase::flightStep(float dt) {
 }
 
 void cAircraftBase::crash() {
-  const cCrashStrike& strike = m_crashStrike;
-  cExplodingManager* particles = getExplodingManager();
-  const Engine::cVector2 point = strike.m_point;
-  if (strike.m_explode) {
-    applyExplosionDamage(point.x, point.y, strike.m_power, 2.0f * getRadius(),
-                         strike.m_coefficients, kCrashPowerLoss);
-    if (!strike.m_hedgehog && particles)
-      particles->spawnEffect("aircraft_hit_ground", &point, false);
-  }
-  if (strike.m_hedgehog && strike.m_path)
-    if (createHedgehogFromWreck(point.x, point.y, strike.m_path) && particles)
-      particles->spawnEffect("enemy_hadgehog", &point, false);
+  strikeGround(m_crashStrike, 2.0f * getRadius());
   playSoundResource(m_explosionSound);
 }
 

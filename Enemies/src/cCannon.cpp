@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-#include "Enemies/EnemyTowersLink.h"
 #include "Enemies/cAimingBase.h"
 #include "Enemies/cRadiusAiming.h"
 #include "Enemies/cSauAiming.h"
@@ -22,6 +21,7 @@
 #include "Gfx/particles/ParticleHooks.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Progress/cGameState.h"
+#include "Towers/cBulletsManager.h"
 
 namespace {
 constexpr float kDegToRad = 0.017453292f;
@@ -44,8 +44,8 @@ cCannon::cCannon(Engine::iXML* node)
     holiday = lookupHolidayWorld(state->m_currentWorld);
   std::string candidate =
       holiday != 0 ? "feast" + std::to_string(holiday) + "_" + m_bulletName : m_bulletName;
-  if (enemyTowersLink().hasBullet && enemyTowersLink().hasBullet(candidate))
-    m_bulletName = candidate;
+  const cBulletsManager* bullets = getBulletsManager();
+  if (bullets && bullets->hasBullet(candidate)) m_bulletName = candidate;
 
   m_reloadTimes.parse(node->getAttribute("attack_speed"));
   for (unsigned i = 0; i < 3; ++i)
@@ -92,9 +92,8 @@ Engine::cVector2 cCannon::muzzlePosition() const {
 
 void cCannon::fire(const Engine::cVector2& aimPoint) {
   const Engine::cVector2 muzzle = muzzlePosition();
-  if (enemyTowersLink().createEnemyBullet)
-    enemyTowersLink().createEnemyBullet(m_bulletName, muzzle, aimPoint, m_modifiers.hitPower,
-                                        m_target);
+  if (cBulletsManager* bullets = getBulletsManager())
+    bullets->createEnemyBullet(m_bulletName, muzzle, aimPoint, m_modifiers.hitPower, m_target);
 }
 
 bool cCannon::update(const float& dt) {

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Enemies/EnemyBattleLink.h"
-#include "Enemies/EnemyConstructionsLink.h"
-#include "Enemies/EnemyTowersLink.h"
+#include "Battle/cConstructionsManager.h"
+#include "Battle/cDissolvingManager.h"
+#include "Battle/cGame.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cAnimParts.h"
 #include "Enemies/cCannon.h"
@@ -31,6 +31,9 @@
 #include "Gfx/sprite/gfxAnimation2.h"
 #include "Progress/Currencies.h"
 #include "Progress/cGameState.h"
+#include "Towers/cTowerBase.h"
+#include "Towers/cTowersManager.h"
+#include "Widgets/cFloatingText.h"
 #include "Widgets/cGameSoundManager.h"
 
 namespace {
@@ -38,6 +41,14 @@ unsigned s_shootCounters[cEnemyBase::kUnitIdCount] = {};
 // The money at which achievement 12 completes.
 constexpr int kRichMoney = 10000;
 constexpr int kRichAchievement = 12;
+
+// A fading sprite (track mark, wreck) on the battle's field; none outside a
+// battle.
+void addDissolving(const Engine::cVector2& at, float angle, const std::string& sprite) {
+  const cGame* game = getGame();
+  if (cDissolvingManager* dissolvings = game ? game->getDissolvingManager() : nullptr)
+    dissolvings->add(&at, angle, sprite);
+}
 // Rewards are paid into the int battle money.
 constexpr std::uint32_t kMaxReward = 2147483647u;
 
@@ -262,6 +273,11 @@ void cEnemyBase::startFire() {
   }
 }
 
+float cEnemyBase::battleFreezeFactor() {
+  const cGame* game = getGame();
+  return game ? game->getFreezeFactor() : 0.3f;
+}
+
 int cEnemyBase::update(float dt) {
   if (getKind() != kInfantry && m_health <= kFireFraction * m_maxHealth && m_health > 0.0f)
     startFire();
@@ -326,8 +342,7 @@ void cEnemyBase::updateAppearance(const float& dt) {
   if (g_devicePerformanceLevel > PERFOMANCE_LOW &&
       std::fabs(m_lastTrackProgress - m_pathProgress) > m_trackDelta && !m_trackName.empty()) {
     m_lastTrackProgress = m_pathProgress;
-    if (enemyBattleLink().addDissolving)
-      enemyBattleLink().addDissolving(m_position, m_angle, m_trackName);
+    addDissolving(m_position, m_angle, m_trackName);
   }
   m_angle = m_path ? m_path->getAngleAt(unsigned(std::max(0.0f, m_pathProgress))) : m_angle;
   m_matrix.setRotationZ(m_angle);
@@ -356,9 +371,9 @@ cCannon* cEnemyBase::createCannon(Engine::iXML* node) { return new cCannon(node)
 
 iTarget* cEnemyBase::findCannonTarget(const Engine::cVector2& from, const float& range,
                                       cCannon* cannon) {
-  const EnemyTowersLink& towers = enemyTowersLink();
-  if (!towers.findTowerInSector) return nullptr;
-  return towers.findTowerInSector(from, range, cannon->getAngle(), cannon->getHalfSector());
+  cTowersManager* towers = getTowersManager();
+  if (!towers) return nullptr;
+  return towers->findTowerInSector(from, range, cannon->getAngle(), cannon->getHalfSector());
 }
 
 void cEnemyBase::takeDamage(const float& damage, const Engine::cVector2&, const int& kind) {
@@ -385,8 +400,8 @@ void cEnemyBase::takeDamage(const float& damage, const Engine::cVector2&, const 
   delete m_fireEmitter;
   m_fireEmitter = nullptr;
   if (unitKind == kTank || unitKind == kMotorcycle) {
-    if (enemyConstructionsLink().removeCollisionObject)
-      enemyConstructionsLink().removeCollisionObject(dynamic_cast<cTankBase*>(this));
+    if (cConstructionsManager* constructions = getConstructionsManager())
+      constructions->removeCollisionObject(dynamic_cast<cTankBase*>(this));
   } else if (unitKind == kAircraft) {
     static_cast<cAircraftBase*>(this)->requestState(cAircraftBase::kFalling);
   }
@@ -394,8 +409,7 @@ void cEnemyBase::takeDamage(const float& damage, const Engine::cVector2&, const 
     if (cEnemyManager* manager = getEnemyManager()) manager->countFireDeath();
   cGameState* state = cGameState::getInstance();
   if (state) state->m_enemiesDestroyed += 1;
-  if (enemyBattleLink().addDissolving && !m_wreckName.empty())
-    enemyBattleLink().addDissolving(m_position, m_angle, m_wreckName);
+  if (!m_wreckName.empty()) addDissolving(m_position, m_angle, m_wreckName);
   cPath* path = getPath();
   m_troopCarrier->onUnitDestroyed(path ? path->getId() : -1, m_pathProgress, m_killedByStrike);
   playEffect(m_partsName, effectPoint);
@@ -416,7 +430,9 @@ void cEnemyBase::takeDamage(const float& damage, const Engine::cVector2&, const 
       }
     currency::earn(ePlayerCurrency::kMoney, m_money);
   }
-  if (enemyBattleLink().showReward) enemyBattleLink().showReward(int(m_money), m_position);
+  const cGame* game = getGame();
+  if (cFloatingText* rewards = game ? game->getFloatingText() : nullptr)
+    rewards->add(int(m_money), m_position);
 }
 
 void cEnemyBase::playDeathSounds() {

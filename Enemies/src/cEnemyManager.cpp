@@ -9,10 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Battle/cConstructionsManager.h"
+#include "Battle/cGame.h"
+#include "Battle/cWorld.h"
+#include "BattleUi/BattleTutorials.h"
 #include "BattleUi/cHealthBar.h"
-#include "Enemies/EnemyBattleLink.h"
-#include "Enemies/EnemyConstructionsLink.h"
-#include "Enemies/EnemyWorldLink.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cTankBase.h"
@@ -80,8 +81,9 @@ bool isVehicle(cEnemyBase* unit) {
 }
 
 void unregisterVehicle(cEnemyBase* unit) {
-  if (isVehicle(unit) && enemyConstructionsLink().removeCollisionObject)
-    enemyConstructionsLink().removeCollisionObject(static_cast<cTankBase*>(unit));
+  cConstructionsManager* constructions = getConstructionsManager();
+  if (constructions && isVehicle(unit))
+    constructions->removeCollisionObject(static_cast<cTankBase*>(unit));
 }
 
 void playSound(const char* name) {
@@ -109,11 +111,12 @@ cEnemyBase* cEnemyManager::spawnEnemy(int unitId, std::uint32_t color, int pathI
   if (!unit) return nullptr;
   unit->setTargetId(m_nextTargetId++);
   unit->loadParams(color);
-  cPath* path = enemyWorldLink().getPathById ? enemyWorldLink().getPathById(pathId) : nullptr;
-  if (isVehicle(unit) && enemyConstructionsLink().addCollisionObject)
-    enemyConstructionsLink().addCollisionObject(static_cast<cTankBase*>(unit));
-  if (unit->getKind() == cEnemyBase::kTank && enemyBattleLink().onTankSpawned)
-    enemyBattleLink().onTankSpawned();
+  cPath* path = m_world ? m_world->getPathById(pathId) : nullptr;
+  cConstructionsManager* constructions = getConstructionsManager();
+  if (constructions && isVehicle(unit))
+    constructions->addCollisionObject(static_cast<cTankBase*>(unit));
+  // The first tank of a battle starts the anti-tank lesson.
+  if (unit->getKind() == cEnemyBase::kTank && getGame()) onTankSpawnedTutorial();
   // Listed before its first step: the step may already look the unit up.
   m_units.push_back(unit);
   m_listed.insert(unit);
@@ -149,8 +152,7 @@ void cEnemyManager::update(float dt) {
     cEnemyBase* unit = *it;
     const int code = unit->update(dt);
     if (code != cEnemyBase::kAlive) {
-      if (code == cEnemyBase::kReachedBase && enemyWorldLink().onBoxHit)
-        enemyWorldLink().onBoxHit();
+      if (code == cEnemyBase::kReachedBase && m_world) m_world->onBoxHit();
       it = removeUnit(it);
       continue;
     }
@@ -542,7 +544,7 @@ void cEnemyManager::countFireDeath() {
 }
 
 const std::vector<cPath*>* cEnemyManager::getPaths() {
-  return enemyWorldLink().getPaths ? enemyWorldLink().getPaths() : nullptr;
+  return m_world ? &m_world->getPaths() : nullptr;
 }
 
 void cEnemyManager::getEnemies(std::list<cEnemyBase*>& out) const {

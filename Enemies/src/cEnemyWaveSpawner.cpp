@@ -1,19 +1,13 @@
 #include "Enemies/cEnemyWaveSpawner.h"
 
 #include "Battle/cWorld.h"
-#include "Enemies/EnemyWorldLink.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
 #include "Enemies/cTankBase.h"
 
-cEnemyWaveSpawner::cEnemyWaveSpawner(cWorld* world) : m_world(world) {
-  EnemyWorldLink& link = enemyWorldLink();
-  link.getPathById = [world](int id) { return world->getPathById(id); };
-  link.getPaths = [world]() { return &world->getPaths(); };
-  link.onBoxHit = [world]() { world->onBoxHit(); };
-}
+cEnemyWaveSpawner::cEnemyWaveSpawner(cWorld* world) : m_world(world) {}
 
-cEnemyWaveSpawner::~cEnemyWaveSpawner() { enemyWorldLink() = EnemyWorldLink(); }
+cEnemyWaveSpawner::~cEnemyWaveSpawner() = default;
 
 bool cEnemyWaveSpawner::findUnitType(const std::string& name, int& unitType, int& kind) {
   const auto& ids = cEnemyManager::getEnemyUnitIds();

@@ -8,26 +8,21 @@
 
 #include <cmath>
 
-#include "Enemies/InterceptorTowersLink.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cAircraftShadow.h"
 #include "Enemies/cCannon.h"
 #include "Enemies/cEnemyManager.h"
 #include "Enemies/cInterceptorCannon.h"
+#include "Enemies/cInterceptorsManager.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
-#include "Engine/cResourceHandle.h"
-#include "Engine/cSoundResource.h"
 #include "Engine/iFile.h"
-#include "Engine/iResourceManager.h"
-#include "Engine/iSoundManager.h"
 #include "Engine/iXML.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/path/cPath.h"
 #include "Gfx/sprite/gfxSprite.h"
-#include "Towers/Explosions.h"
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -43,16 +38,6 @@ Engine::cVector2 unit(Engine::cVector2 v) {
 float cross(const Engine::cVector2& a, const Engine::cVector2& b) { return a.x * b.y - a.y * b.x; }
 
 int sign(float v) { return v > 0.0f ? 1 : v < 0.0f ? -1 : 0; }
-
-void playSoundResource(const std::string& name) {
-  if (name.empty()) return;
-  Engine::iSoundManager* sounds = Engine::iSoundManager::getInstance();
-  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  if (!sounds || !resources) return;
-  Engine::cResourceHandle<Engine::cSoundResource, Engine::ResourceRelease::KeepRegistered> sound;
-  sound.adopt(resources->getSound(name));
-  if (sound.get()) sounds->playSoundResource(sound.get());
-}
 
 void spawnEffect(const char* name, const Engine::cVector2& at) {
   if (cExplodingManager* particles = getExplodingManager())
@@ -165,8 +150,7 @@ cInterceptor::~cInterceptor() {
 }
 
 bool cInterceptor::towerInfo(sControlTowerInfo* out) const {
-  const InterceptorTowersLink& link = interceptorTowersLink();
-  return m_tower >= 0 && link.findControlTower && link.findControlTower(m_tower, out);
+  return m_tower >= 0 && cInterceptorsManager::findControlTower(m_tower, out);
 }
 
 unsigned cInterceptor::level() const {
@@ -465,14 +449,7 @@ void cInterceptor::stateStep(float dt) {
 }
 
 void cInterceptor::crash() {
-  if (m_crash.m_explode) {
-    applyExplosionDamage(m_crash.m_point.x, m_crash.m_point.y, m_crash.m_power, 2.0f * m_selfRadius,
-                         m_crash.m_coefficients, 0.1f);
-    if (!m_crash.m_hedgehog) spawnEffect("aircraft_hit_ground", m_crash.m_point);
-  }
-  if (m_crash.m_hedgehog && m_crash.m_path)
-    if (createHedgehogFromWreck(m_crash.m_point.x, m_crash.m_point.y, m_crash.m_path))
-      spawnEffect("enemy_hadgehog", m_crash.m_point);
+  strikeGround(m_crash, 2.0f * m_selfRadius);
   m_finished = true;
   spawnEffect("parts_fighter", m_position);
   if (cExplodingManager* particles = getExplodingManager())

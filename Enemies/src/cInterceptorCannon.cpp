@@ -1,6 +1,5 @@
 #include "Enemies/cInterceptorCannon.h"
 
-#include "Enemies/InterceptorTowersLink.h"
 #include "Enemies/cInterceptor.h"
 #include "Enemies/cInterceptorsManager.h"
 #include "Engine/ValueParsing.h"
@@ -14,17 +13,16 @@ cInterceptorBaseCannon::cInterceptorBaseCannon(Engine::iXML* node, int ownerTowe
 }
 
 unsigned cInterceptorBaseCannon::level() const {
-  const InterceptorTowersLink& link = interceptorTowersLink();
   sControlTowerInfo info;
-  if (m_ownerTower >= 0 && link.findControlTower && link.findControlTower(m_ownerTower, &info))
+  if (m_ownerTower >= 0 && cInterceptorsManager::findControlTower(m_ownerTower, &info))
     return info.level;
   return 0;
 }
 
 void cInterceptorBaseCannon::fire(const Engine::cVector2& aimPoint) {
-  const InterceptorTowersLink& link = interceptorTowersLink();
-  if (m_ownerTower < 0 || !link.createTowerBullet) return;
-  link.createTowerBullet(m_bulletName, muzzlePosition(), aimPoint, m_ownerTower, m_target);
+  if (m_ownerTower < 0) return;
+  cInterceptorsManager::createTowerBullet(m_bulletName, muzzlePosition(), aimPoint, m_ownerTower,
+                                          m_target);
 }
 
 bool cInterceptorMainCannon::aim(const float& dt) {

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "Battle/cSaveReader.h"
-#include "Enemies/EnemyTowersLink.h"
-#include "Enemies/InterceptorTowersLink.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cEnemyManager.h"
 #include "Enemies/cInterceptor.h"
@@ -22,8 +20,7 @@
 
 namespace {
 bool describeTower(int towerId, sControlTowerInfo* out) {
-  const InterceptorTowersLink& link = interceptorTowersLink();
-  return towerId >= 0 && link.findControlTower && link.findControlTower(towerId, out);
+  return towerId >= 0 && cInterceptorsManager::findControlTower(towerId, out);
 }
 }  // namespace
 
@@ -44,16 +41,10 @@ cInterceptorsManager::cInterceptorsManager() {
       }
     }
   }
-  fillEnemyLink();
-  fillTowersLinks();
 }
 
 cInterceptorsManager::~cInterceptorsManager() {
   clear();
-  EnemyTowersLink& link = enemyTowersLink();
-  link.findInterceptorOnTarget = nullptr;
-  link.releaseInterceptors = nullptr;
-  interceptorTowersLink() = InterceptorTowersLink();
 }
 
 bool cInterceptorsManager::checkRecord(cSaveReader& reader) {
@@ -72,34 +63,32 @@ bool cInterceptorsManager::checkRecord(cSaveReader& reader) {
   return reader.skip(4);
 }
 
-// The towers of a battle, by id: what an interceptor reads of its control
-// tower. Tests may put hooks of their own in place after the manager is made.
-void cInterceptorsManager::fillTowersLinks() {
-  InterceptorTowersLink& towers = interceptorTowersLink();
-  towers.findControlTower = [](int towerId, sControlTowerInfo* out) {
-    cTowersManager* manager = cTowersManager::getInstance();
-    cTowerBase* tower = manager ? manager->findTowerById(towerId) : nullptr;
-    if (!tower) return false;
-    if (out) {
-      out->position = tower->getPosition();
-      out->level = tower->getLevel();
-      out->node = tower->getNode();
-      auto* control = dynamic_cast<cControlTower*>(tower);
-      out->noInterceptors = control ? control->hasNoInterceptors() : true;
-      out->dead = manager->isDeadTower(tower);
-    }
-    return true;
-  };
-  towers.createTowerBullet = [](const std::string& name, const Engine::cVector2& muzzle,
-                                const Engine::cVector2& aim, int towerId, iTarget* target) {
-    cTowersManager* manager = cTowersManager::getInstance();
-    cBulletsManager* bullets = cBulletsManager::getInstance();
-    cTowerBase* tower = manager ? manager->findTowerById(towerId) : nullptr;
-    if (!tower || !bullets) return;
-    if (cBulletBase* bullet =
-            bullets->createBullet(name, muzzle, aim, tower->getNode(), tower->getLevel(), target))
-      bullet->setOwner(tower);
-  };
+bool cInterceptorsManager::findControlTower(int towerId, sControlTowerInfo* out) {
+  cTowersManager* manager = cTowersManager::getInstance();
+  cTowerBase* tower = manager ? manager->findTowerById(towerId) : nullptr;
+  if (!tower) return false;
+  if (out) {
+    out->position = tower->getPosition();
+    out->level = tower->getLevel();
+    out->node = tower->getNode();
+    auto* control = dynamic_cast<cControlTower*>(tower);
+    out->noInterceptors = control ? control->hasNoInterceptors() : true;
+    out->dead = manager->isDeadTower(tower);
+  }
+  return true;
+}
+
+void cInterceptorsManager::createTowerBullet(const std::string& name,
+                                             const Engine::cVector2& muzzle,
+                                             const Engine::cVector2& aim, int towerId,
+                                             iTarget* target) {
+  cTowersManager* manager = cTowersManager::getInstance();
+  cBulletsManager* bullets = cBulletsManager::getInstance();
+  cTowerBase* tower = manager ? manager->findTowerById(towerId) : nullptr;
+  if (!tower || !bullets) return;
+  if (cBulletBase* bullet =
+          bullets->createBullet(name, muzzle, aim, tower->getNode(), tower->getLevel(), target))
+    bullet->setOwner(tower);
 }
 
 void cInterceptorsManager::releaseInterceptors(int towerId, iTarget* aircraft) {
@@ -115,16 +104,6 @@ void cInterceptorsManager::releaseInterceptors(int towerId, iTarget* aircraft) {
     if (interceptor->m_state != cInterceptor::kFall)
       interceptor->m_nextState = cInterceptor::kReturn;
   }
-}
-
-void cInterceptorsManager::fillEnemyLink() {
-  EnemyTowersLink& link = enemyTowersLink();
-  link.findInterceptorOnTarget = [this](int towerId, iTarget* aircraft) -> iTarget* {
-    return findInterceptorOnTarget(towerId, aircraft);
-  };
-  link.releaseInterceptors = [this](int towerId, iTarget* aircraft) {
-    releaseInterceptors(towerId, aircraft);
-  };
 }
 
 Engine::iXML* cInterceptorsManager::findDefinition(int towerId, bool* noInterceptors) const {

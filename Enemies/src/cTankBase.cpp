@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Enemies/EnemyConstructionsLink.h"
+#include "Battle/cConstructionsManager.h"
 #include "Enemies/cEnemyManager.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
@@ -14,21 +14,23 @@ cTankBase::cTankBase(Engine::iXML* node, int unitId) : cEnemyBase(node, unitId) 
 }
 
 int cTankBase::update(float dt) {
-  const EnemyConstructionsLink& link = enemyConstructionsLink();
   cEnemyManager* manager = getEnemyManager();
   const bool frozen = manager && manager->isFrozen();
-  if (m_frozen != frozen && link.updatePushChain) link.updatePushChain(this);
+  if (m_frozen != frozen)
+    if (cConstructionsManager* constructions = getConstructionsManager())
+      constructions->updatePushChain(this);
 
   const int result = cEnemyBase::update(dt);
   // Every crossroad zone is asked each step, whatever follows.
-  const bool allowed = (link.checkCrossroads ? link.checkCrossroads(this) : true) && !m_stopped;
+  cConstructionsManager* constructions = getConstructionsManager();
+  const bool allowed = (constructions ? constructions->checkCrossroads(this) : true) && !m_stopped;
   if (result == kAlive && m_health > 0.0f) {
     if (allowed != m_movable) {
       m_movable = allowed;
-      if (link.updatePushChain) link.updatePushChain(this);
+      if (constructions) constructions->updatePushChain(this);
     }
-    if (link.processContacts)
-      link.processContacts(this, Engine::cVector2(std::cos(m_angle), std::sin(m_angle)));
+    if (constructions)
+      constructions->processContacts(this, Engine::cVector2(std::cos(m_angle), std::sin(m_angle)));
   }
   return result;
 }
@@ -37,8 +39,9 @@ void cTankBase::draw() { cEnemyBase::draw(); }
 
 bool cTankBase::moveAlongPath(const float& dt) {
   const bool passed = cEnemyBase::moveAlongPath(dt);
-  if (passed && enemyConstructionsLink().removeCollisionObject)
-    enemyConstructionsLink().removeCollisionObject(this);
+  if (passed)
+    if (cConstructionsManager* constructions = getConstructionsManager())
+      constructions->removeCollisionObject(this);
   return passed;
 }
 

@@ -1,6 +1,5 @@
 #include "Enemies/cTroopCarrier.h"
 
-#include "Enemies/EnemyBattleLink.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
 #include "Engine/ValueParsing.h"
@@ -54,7 +53,7 @@ void cTroopCarrier::update(float dt) {
     cEnemyBase* unit =
         manager ? manager->spawnEnemy(m_containedId, m_color, m_pathId, m_progress) : nullptr;
     if (unit) {
-      const bool paused = enemyBattleLink().isPaused && enemyBattleLink().isPaused();
+      const bool paused = cGameState::getInstance()->m_paused;
       if (m_killedByStrike && !paused)
         unit->takeDamage(float(cEnemyManager::kGodHandDamage), Engine::cVector2(),
                          iTarget::kDirectHit);

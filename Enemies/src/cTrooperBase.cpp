@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Battle/cBaseBarbWire.h"
+#include "Battle/cConstructionsManager.h"
+#include "Battle/cEngineeringConstruction.h"
 #include "Battle/iCollisionObject.h"
-#include "Enemies/EnemyConstructionsLink.h"
 #include "Engine/MathHelpers.h"
 #include "Gfx/path/cPath.h"
 
@@ -37,19 +39,27 @@ int cTrooperBase::update(float dt) {
 }
 
 void cTrooperBase::checkWire() {
-  const EnemyConstructionsLink& link = enemyConstructionsLink();
-  sWireContact wire;
-  if (link.findBarbWireAt && link.findBarbWireAt(m_position, m_radius, &wire) &&
-      wire.underBridge == isUnderBridge()) {
+  cConstructionsManager* constructions = getConstructionsManager();
+  cEngineeringConstruction* found =
+      constructions ? constructions->findConstructionAt(m_position, m_radius,
+                                                        cEngineeringConstruction::kBarbWireBit, 0)
+                    : nullptr;
+  auto* wire = dynamic_cast<cBaseBarbWire*>(found);
+  if (wire && found->isUnderBridge() == isUnderBridge()) {
+    const float slowTime = wire->getSlowTime();
+    const float slowFactor = wire->getSlowFactor();
+    const float damagePerSecond = wire->getDamagePerSecond();
     // The first check on a wire only slows; damage starts with the second.
     if (m_wireDamage > 0.0f) {
       const float amount = m_wireDamage * m_wireCheckTimer;
       takeDamage(amount, Engine::cVector2(), kBarbedWire);
-      if (link.addWireDamage) link.addWireDamage(wire.construction, amount);
-      m_wireSlowTime = wire.slowTime;
+      // The wire counts what it dealt while it is still listed.
+      for (cEngineeringConstruction* construction : constructions->getConstructions())
+        if (construction == found) construction->addDealtDamage(amount);
+      m_wireSlowTime = slowTime;
     }
-    m_wireSlowFactor = wire.slowFactor;
-    m_wireDamage = wire.damagePerSecond;
+    m_wireSlowFactor = slowFactor;
+    m_wireDamage = damagePerSecond;
   } else {
     m_wireDamage = 0.0f;
   }
@@ -57,12 +67,14 @@ void cTrooperBase::checkWire() {
 }
 
 bool cTrooperBase::isBlockedAt(cPath* path, float sample, bool compareBridge) {
-  const EnemyConstructionsLink& link = enemyConstructionsLink();
-  if (!link.firstCollisionObjectAt) return false;
+  cConstructionsManager* constructions = getConstructionsManager();
+  if (!constructions) return false;
   Engine::cVector2 point;
   if (!path->getPointAt(sample, &point)) return false;
-  iCollisionObject* object = link.firstCollisionObjectAt(point, m_radius);
-  if (!object) return false;
+  std::vector<iCollisionObject*> found;
+  constructions->collectCollisionObjectsInRange(point, m_radius, found, true);
+  if (found.empty()) return false;
+  iCollisionObject* object = found.front();
   return !compareBridge || object->isUnderBridge() == isUnderBridge();
 }
 

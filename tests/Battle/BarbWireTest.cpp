@@ -54,7 +54,7 @@ class BarbWireTest : public ConstructionsFixture {
   }
   cBarbWire* placeWire(const char* name, Engine::cVector2 at, int pathId = 2,
                        const sEngineerRef* engineer = nullptr) {
-    auto* wire = new cBarbWire(definition(name), at, engineer, m_paths[pathId].get());
+    auto* wire = new cBarbWire(definition(name), at, engineer, m_paths[pathId]);
     m_constructions->addConstruction(wire);
     return wire;
   }
@@ -93,7 +93,7 @@ TEST_F(BarbWireTest, ValuesByLevelAndEngineer) {
     const sEngineerRef engineer{7, Engine::cVector2(300, 300), c.level,
                                 c.node ? m_node.get() : nullptr};
     cBarbWire wire(definition(c.definition), {300, 400}, c.engineer ? &engineer : nullptr,
-                   m_paths[2].get());
+                   m_paths[2]);
     EXPECT_FLOAT_EQ(wire.getDamageFor(c.unitType), c.damageFor);
     EXPECT_FLOAT_EQ(wire.getDamagePerSecond(), c.perSecond);
     EXPECT_FLOAT_EQ(wire.getSlowFactor(), c.slow);
@@ -242,7 +242,7 @@ TEST_F(BarbWireTest, AVehicleRunningOverItTakesItsShareAndDestroysIt) {
 // A wreck leaves a wire turned along the path unless a collision object or
 // another wire is within the wire's width; a vehicle there takes its share.
 TEST_F(BarbWireTest, AWreckLeavesAWireWhereNothingStandsInItsWay) {
-  cPath* path = m_paths[2].get();
+  cPath* path = m_paths[2];
   auto* first = dynamic_cast<cBarbWire*>(createBarbWireFromWreck(300.0f, 400.0f, path));
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(listed(first));
@@ -258,7 +258,7 @@ TEST_F(BarbWireTest, AWreckLeavesAWireWhereNothingStandsInItsWay) {
   step();  // on the field and among the collision objects
   const Engine::cVector2 at = tank->getPosition();
   const std::size_t before = m_constructions->getConstructions().size();
-  EXPECT_EQ(createBarbWireFromWreck(at.x + 10.0f, at.y, m_paths[1].get()), nullptr);
+  EXPECT_EQ(createBarbWireFromWreck(at.x + 10.0f, at.y, m_paths[1]), nullptr);
   EXPECT_FLOAT_EQ(tank->getHealth(), 75.0f) << "the tank takes the wire's share instead";
   EXPECT_EQ(m_constructions->getConstructions().size(), before);
 }

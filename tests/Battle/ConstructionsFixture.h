@@ -1,8 +1,8 @@
 // Engineering constructions over a real enemy side: the enemy fixture's
-// straight paths (y = 100 and y = 400, samples about one unit apart), real
-// tanks and soldiers, a constructions manager that answers the enemies'
-// constructions link, and a towers manager whose engineers the
-// constructions name by tower id. Definitions come from a real XML file.
+// world with straight paths (y = 100 and y = 400, samples about one unit
+// apart), real tanks and soldiers, the constructions manager they reach, and
+// a towers manager whose engineers the constructions name by tower id.
+// Definitions come from a real XML file.
 #pragma once
 
 #include <memory>
@@ -21,7 +21,9 @@ namespace constructiontest {
 
 class ConstructionsFixture : public enemytest::EnemyFixture {
  protected:
-  void startConstructions(const std::string& definitions, const std::string& extraUnits = "") {
+  // `extraPaths`: more paths of the world file (see startBattle).
+  void startConstructions(const std::string& definitions, const std::string& extraUnits = "",
+                          const std::string& extraPaths = "") {
     if (!extraUnits.empty()) writeData("game/units_a.xml", enemytest::unitsFile(extraUnits));
     writeData("game/constructions.xml", "<doc>" + definitions + "</doc>");
     // The towers fixture's trees and towers, the gun tree's root an engineer.
@@ -31,7 +33,7 @@ class ConstructionsFixture : public enemytest::EnemyFixture {
                    "<gun self_radius=\"15\" tag=\"engineer\" type=\"hedgehog\">");
     writeData("game/towers_hierarchy.xml", towerstest::hierarchy());
     writeData("game/towers.xml", towers);
-    startBattle();
+    startBattle(7, extraPaths);
     loadTowersHierarchy();
     m_towers = new cTowersManager(nullptr, nullptr);
     m_constructions = new cConstructionsManager();
@@ -69,7 +71,7 @@ class ConstructionsFixture : public enemytest::EnemyFixture {
   }
   cHedgehog* placeHedgehog(const char* name, Engine::cVector2 at, int pathId = 1,
                            const sEngineerRef* engineer = nullptr) {
-    auto* hedgehog = new cHedgehog(definition(name), at, engineer, m_paths[pathId].get());
+    auto* hedgehog = new cHedgehog(definition(name), at, engineer, m_paths[pathId]);
     m_constructions->addConstruction(hedgehog);
     return hedgehog;
   }

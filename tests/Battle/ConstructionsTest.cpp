@@ -218,7 +218,7 @@ TEST_F(ConstructionsFixture, ADestroyedHedgehogExplodesOnlyWithAVehicleBehindAnd
 
 TEST_F(ConstructionsFixture, BarbedHedgehogsHurtInfantryAndAreFoundByKind) {
   startConstructions(kDefinitions);
-  auto* barbed = new cBarbHedgehog(definition("barbed"), {300, 400}, nullptr, m_paths[2].get());
+  auto* barbed = new cBarbHedgehog(definition("barbed"), {300, 400}, nullptr, m_paths[2]);
   m_constructions->addConstruction(barbed);
   placeHedgehog("plain", {600, 400}, 2);
   using C = cEngineeringConstruction;
@@ -302,7 +302,7 @@ TEST_F(ConstructionsFixture, ResetTakesEveryConstructionAwayAndTellsTheEngineers
   const sEngineerRef engineer{tower->getTargetId(), Engine::cVector2(100, 100), 0, nullptr};
   placeHedgehog("plain", {300, 100}, 1, &engineer);
   placeHedgehog("plain", {500, 100}, 1, &engineer);
-  m_constructions->addCrossroad({300, 100}, 30, m_pathList);
+  m_constructions->addCrossroad({300, 100}, 30, *m_pathList);
   m_constructions->reset();
   EXPECT_TRUE(m_constructions->getConstructions().empty());
   EXPECT_TRUE(m_constructions->getCollisionObjects().empty());

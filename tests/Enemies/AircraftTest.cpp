@@ -1,11 +1,11 @@
 // Enemy aircraft: flight states from path flight to the crash, the speed
-// tweens at their edges, the bound on the fall, and what their cannons aim at.
+// tweens at their edges and the bound on the fall (their cannons and the
+// dogfight against real towers: UnitsAgainstTowersTest.cpp).
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "Enemies/cAircraftBase.h"
-#include "Enemies/cCannon.h"
 #include "EnemyFixture.h"
 
 using namespace enemytest;
@@ -36,29 +36,8 @@ TEST_F(AircraftTest, BattleSpeedInDegreesAndItsDefault) {
   delete m_manager;
   writeData("game/units_a.xml", unitsFile());
   cEnemyManager::releaseEnemyUnitTypes();
-  m_manager = new cEnemyManager();
+  m_manager = newManager();
   EXPECT_FLOAT_EQ(plane(6)->getBattleSpeed(), 24.0f * 0.017453292f);
-}
-
-TEST_F(AircraftTest, CannonsByTypeAndWhatEachAimsAt) {
-  writeData("game/units_a.xml", "<doc><units>" + kFlyer + "</units></doc>");
-  startBattle();
-  TowerStandIn tower(4, Engine::cVector2(0.0f, 0.0f));
-  TowerStandIn interceptor(9, Engine::cVector2(0.0f, 0.0f));
-  enemyTowersLink().findTowerInSector = [&](auto&&...) -> iTarget* { return &tower; };
-  enemyTowersLink().findInterceptorOnTarget = [&](int towerId, iTarget*) -> iTarget* {
-    return towerId == 3 ? &interceptor : nullptr;
-  };
-  cAircraftBase* flyer = plane(6);
-  ASSERT_EQ(flyer->getCannons().size(), 2u) << "only types 0 and 1 make cannons";
-  cCannon* main =
-      flyer->getCannons()[0]->getRole() == 0 ? flyer->getCannons()[0] : flyer->getCannons()[1];
-  cCannon* second =
-      main == flyer->getCannons()[0] ? flyer->getCannons()[1] : flyer->getCannons()[0];
-  EXPECT_EQ(flyer->findCannonTarget(Engine::cVector2(), 100.0f, main), nullptr);
-  EXPECT_EQ(flyer->findCannonTarget(Engine::cVector2(), 100.0f, second), &tower);
-  m_manager->setAircraftAimedBy(flyer, 3, false);
-  EXPECT_EQ(flyer->findCannonTarget(Engine::cVector2(), 100.0f, main), &interceptor);
 }
 
 TEST_F(AircraftTest, AssignedInterceptorsSlowThePathFlightAndFreezeAddsToIt) {
@@ -177,36 +156,6 @@ TEST_F(AircraftTest, PathFlightSpeedTweenSurvivesZeroStepsRadiiAndAccelerations)
   flyer->m_battleOffset = Engine::cVector2(0.0f, 0.01f);
   run(0.1f);
   EXPECT_TRUE(std::isfinite(flyer->updateSpeed(0.0f)));
-}
-
-TEST_F(AircraftTest, DogfightThenTheLoopBringsItBackOntoItsPath) {
-  writeData("game/units_a.xml", "<doc><units>" + kFlyer + "</units></doc>");
-  startBattle();
-  TowerStandIn interceptor(9, Engine::cVector2(400.0f, 300.0f));
-  enemyTowersLink().findInterceptorOnTarget = [&](int, iTarget*) -> iTarget* {
-    return &interceptor;
-  };
-  // Engaged before its first step along the path: it still gets going.
-  cAircraftBase* flyer = plane(6, 1, 200.0f);
-  m_manager->setAircraftAimedBy(flyer, 2, false);
-  m_manager->requestAircraftState(flyer, cAircraftBase::kDogfight);
-  run(0.5f);
-  EXPECT_EQ(flyer->getFlightState(), cAircraftBase::kDogfight);
-  const float progress = flyer->getPathProgress();
-  run(3.0f);
-  EXPECT_FLOAT_EQ(flyer->getPathProgress(), progress) << "the path stands still in a dogfight";
-  m_manager->setAircraftAimedBy(flyer, -1, true);
-  m_manager->requestAircraftState(flyer, cAircraftBase::kReturn);
-  bool back = false;
-  for (int i = 0; i < 60 * 30 && !back; ++i) {
-    run(1.0f / 60.0f);
-    back = flyer->getFlightState() == cAircraftBase::kPathFlight;
-
-    ASSERT_TRUE(std::isfinite(flyer->getPosition().x));
-  }
-  EXPECT_TRUE(back);
-  run(0.5f);
-  EXPECT_GT(flyer->getPathProgress(), progress);
 }
 
 }  // namespace

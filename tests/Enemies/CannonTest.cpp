@@ -1,12 +1,14 @@
 // Unit cannons: burst rhythm, the stop time before a new target, reload,
-// aiming strategies and the raw sector test, with real tower stand-ins
-// found through the towers link.
+// aiming strategies and the raw sector test, firing real enemy bullets of
+// the bullets manager at tower stand-ins.
 #include <cmath>
 
 #include "Enemies/cCannon.h"
 #include "EnemyFixture.h"
 #include "Engine/cXML.h"
 #include "Gfx/math/cMatrix.h"
+#include "Towers/cBulletBase.h"
+#include "Towers/cBulletsManager.h"
 
 using namespace enemytest;
 
@@ -16,24 +18,31 @@ constexpr float kStep = 1.0f / 60.0f;
 
 class CannonTest : public EnemyFixture {
  protected:
+  // The battle with its bullets manager: the enemy "shell" has power 10 (a
+  // hit power of 1 keeps it) and flies too slowly to land in a test.
+  void startWithBullets() {
+    writeData("game/bullets.xml", "<b><shell power=\"10\" speed=\"1\"><bullet/></shell></b>");
+    startBattle();
+    m_bullets = std::make_unique<cBulletsManager>();
+  }
+  void TearDown() override {
+    m_bullets.reset();
+    EnemyFixture::TearDown();
+  }
+  std::size_t bulletsFired() const { return m_bullets->getBullets().size(); }
   std::unique_ptr<cCannon> makeCannon(const std::string& attributes) {
     m_doc = std::make_unique<Engine::cXML>(("<c " + attributes + "/>").c_str(),
                                            ("<c " + attributes + "/>").size());
     return std::make_unique<cCannon>(m_doc.get());
   }
   std::unique_ptr<Engine::cXML> m_doc;
+  std::unique_ptr<cBulletsManager> m_bullets;
 };
 
 TEST_F(CannonTest, BurstOfThreeLeavesAtTheShotDelayAfterTheStopTime) {
-  startBattle();
+  startWithBullets();
   std::vector<float> shots;
   float clock = 0.0f;
-  enemyTowersLink().createEnemyBullet = [&](const std::string& name, const Engine::cVector2&,
-                                            const Engine::cVector2&, float hitPower, iTarget*) {
-    EXPECT_EQ(name, "shell");
-    EXPECT_FLOAT_EQ(hitPower, 1.0f);
-    shots.push_back(clock);
-  };
   auto cannon = makeCannon(
       "aiming_type=\"sau\" bullet_name=\"shell\" bullet_count_per_time=\"3\""
       " next_bullet_delay=\"0.2\" attack_speed=\"0.5\" attack_radius=\"300\"");
@@ -48,6 +57,12 @@ TEST_F(CannonTest, BurstOfThreeLeavesAtTheShotDelayAfterTheStopTime) {
     cannon->setTarget(&tower);
     if (cannon->update(kStep)) ++fired;
     held.push_back(!cannon->letsMove());
+    while (shots.size() < bulletsFired()) {
+      // The "shell" at the full hit power, at the tower.
+      EXPECT_FLOAT_EQ(m_bullets->getBullets().back()->getPower(), 10.0f);
+      EXPECT_EQ(m_bullets->getBullets().back()->getTargetId(), tower.getTargetId());
+      shots.push_back(clock);
+    }
   }
   ASSERT_EQ(shots.size(), 3u);
   EXPECT_EQ(fired, 3);
@@ -135,12 +150,10 @@ TEST_F(CannonTest, RadiusAimingTurnsTowardTheTargetAndBackAlongTheHull) {
 }
 
 TEST_F(CannonTest, WithoutAStrategyOrWhenSilentACannonNeverFires) {
-  startBattle();
-  int bullets = 0;
-  enemyTowersLink().createEnemyBullet = [&](auto&&...) { ++bullets; };
+  startWithBullets();
   TowerStandIn tower(1, Engine::cVector2(10.0f, 0.0f));
-  auto none = makeCannon("aiming_type=\"Radius\" attack_radius=\"100\"");
-  auto silent = makeCannon("aiming_type=\"sau\" attack_radius=\"100\"");
+  auto none = makeCannon("aiming_type=\"Radius\" attack_radius=\"100\" bullet_name=\"shell\"");
+  auto silent = makeCannon("aiming_type=\"sau\" attack_radius=\"100\" bullet_name=\"shell\"");
   silent->setEnabled(false);
   for (int i = 0; i < 120; ++i) {
     for (cCannon* c : {none.get(), silent.get()}) {
@@ -149,49 +162,9 @@ TEST_F(CannonTest, WithoutAStrategyOrWhenSilentACannonNeverFires) {
       c->update(kStep);
     }
   }
-  EXPECT_EQ(bullets, 0);
+  EXPECT_EQ(bulletsFired(), 0u);
   EXPECT_EQ(silent->getTarget(), nullptr);
   EXPECT_FLOAT_EQ(silent->getAngle(), 0.3f);
-}
-
-TEST_F(CannonTest, UnitCannonsFindTowersInTheirSectorAndHoldTheUnit) {
-  writeData("game/units_a.xml",
-            unitsFile("<spg internal_id=\"4\" kind=\"1\" speed=\"30\" health=\"50\""
-                      " time_stop_before_shoot=\"1\" self_radius=\"10\"><base/><cannons>"
-                      "<c aiming_type=\"sau\" attack_radius=\"200\" half_attack_sector=\"20\""
-                      " attack_speed=\"1\" bullet_name=\"shell\"/></cannons></spg>"));
-  startBattle();
-  TowerStandIn tower(7, Engine::cVector2(150.0f, 100.0f));
-  std::vector<float> sectors;
-  enemyTowersLink().findTowerInSector = [&](const Engine::cVector2& from, float range, float,
-                                            float half) -> iTarget* {
-    sectors.push_back(half);
-    return (tower.m_position - from).getLength() < range ? &tower : nullptr;
-  };
-  int bullets = 0;
-  enemyTowersLink().createEnemyBullet = [&](auto&&...) { ++bullets; };
-  cEnemyBase* spg = spawn(4);
-  // Drives until the tower comes into range and the unit stops.
-  float last = spg->getPathProgress();
-  int steps = 0;
-  for (; steps < 600; ++steps) {
-    run(1.0f / 60.0f);
-    if (spg->getPathProgress() == last) break;
-    last = spg->getPathProgress();
-  }
-  ASSERT_LT(steps, 600);
-  EXPECT_GT(last, 0.0f);
-  EXPECT_EQ(bullets, 0) << "held for its stop time first";
-  int held = 1;
-  while (spg->getPathProgress() == last && held < 600) {
-    run(1.0f / 60.0f);
-    ++held;
-  }
-  EXPECT_NEAR(float(held) / 60.0f, 1.0f, 0.05f) << "time_stop_before_shoot";
-  run(0.1f);
-  EXPECT_GE(bullets, 1);
-  ASSERT_FALSE(sectors.empty());
-  EXPECT_FLOAT_EQ(sectors[0], 20.0f);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // A battle's enemy side over real parts: the data folder with a world
 // catalogue naming a units file, the real file and resource managers, a game
-// state, straight real paths, the enemy manager, and the links to the world,
-// towers and constructions set by the test. The random generator is seeded,
-// so every run draws the same numbers.
+// state, a real world whose mission has straight paths, and the enemy
+// manager walking them. The random generator is seeded, so every run draws
+// the same numbers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,10 +13,7 @@
 #include <vector>
 
 #include "../Progress/ProgressFixture.h"
-#include "Enemies/EnemyBattleLink.h"
-#include "Enemies/EnemyConstructionsLink.h"
-#include "Enemies/EnemyTowersLink.h"
-#include "Enemies/EnemyWorldLink.h"
+#include "Battle/cWorld.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
 #include "Engine/MathHelpers.h"
@@ -48,12 +45,20 @@ inline std::string unitsFile(const std::string& extra = "") {
          extra + "</units></doc>";
 }
 
+// A straight path of the world file along y = `y`, 1200 units long.
+inline std::string straightPath(int id, float y) {
+  std::string path = "<path id=\"" + std::to_string(id) + "\">";
+  for (int x = -100; x <= 1100; x += 100)
+    path += "<p point=\"" + std::to_string(x) + "," + std::to_string(y) + "\"/>";
+  return path + "</path>";
+}
+
 class EnemyFixture : public progresstest::ProgressFixture {
  protected:
   void SetUp() override {
     ProgressFixture::SetUp();
     writeData("game/worlds.xml",
-              "<worlds_catalogue><worlds>"
+              "<worlds_catalogue world_size=\"1024,768\"><worlds>"
               "<world world_number=\"1\" path=\"game/w1.xml\" units_path=\"game/units_a.xml\"/>"
               "<world world_number=\"2\" path=\"game/w2.xml\" units_path=\"game/units_b.xml\"/>"
               "</worlds></worlds_catalogue>");
@@ -64,42 +69,39 @@ class EnemyFixture : public progresstest::ProgressFixture {
     delete cEnemyManager::getInstance();
     cEnemyManager::releaseEnemyUnitTypes();
     cEnemyManager::resetWorldUnitsPaths();
-    enemyWorldLink() = EnemyWorldLink();
-    enemyTowersLink() = EnemyTowersLink();
-    enemyConstructionsLink() = EnemyConstructionsLink();
-    enemyBattleLink() = EnemyBattleLink();
     m_paths.clear();
-    m_pathList.clear();  // a restarted battle lists only its own paths
+    m_pathList = nullptr;
+    m_world.reset();
     ProgressFixture::TearDown();
   }
 
-  // Services, game state, two straight paths (ids 1 and 2, 1000 units long)
-  // and the manager.
-  void startBattle(unsigned seed = 7) {
+  // Services, game state, the world with two straight paths (ids 1 and 2
+  // along y = 100 and y = 400) and the paths of `extraPaths` (elements of
+  // the world file), and the manager.
+  void startBattle(unsigned seed = 7, const std::string& extraPaths = "") {
+    writeData("game/w1.xml",
+              "<w><mission money_start=\"100\" lives=\"20\"><background>"
+              "<background rect=\"0,0,1024,768\"/><pathes>" +
+                  straightPath(1, 100.0f) + straightPath(2, 400.0f) + extraPaths +
+                  "</pathes></background></mission></w>");
     start();
     m_state = new cGameState();
+    m_world = std::make_unique<cWorld>();
+    EXPECT_TRUE(m_world->loadWorld(0));
+    EXPECT_TRUE(m_world->loadMission(0));
+    for (cPath* path : m_world->getPaths()) m_paths[path->getId()] = path;
+    m_pathList = &m_world->getPaths();
     m_state->m_lives = 20;
     m_state->setMoney(100);
     Engine::seedRandom(seed);
-    addPath(1, 100.0f);
-    addPath(2, 400.0f);
-    enemyWorldLink().getPathById = [this](int id) -> cPath* {
-      auto it = m_paths.find(id);
-      return it == m_paths.end() ? nullptr : it->second.get();
-    };
-    enemyWorldLink().getPaths = [this]() { return &m_pathList; };
-    enemyWorldLink().onBoxHit = [this] { ++m_boxHits; };
-    m_manager = new cEnemyManager();
+    m_manager = newManager();
   }
-  cPath* addPath(int id, float y) {
-    auto path = std::make_unique<cPath>();
-    for (int x = -100; x <= 1100; x += 100) path->addBasePoint(Engine::cVector2(float(x), y));
-    path->build();
-    path->setId(id);
-    cPath* raw = path.get();
-    m_paths[id] = std::move(path);
-    m_pathList.push_back(raw);
-    return raw;
+  // A manager (of the current world's unit types with `withWorld`) walking
+  // the world's paths.
+  cEnemyManager* newManager(bool withWorld = true) {
+    auto* manager = new cEnemyManager(withWorld);
+    manager->setWorld(m_world.get());
+    return manager;
   }
   cEnemyBase* spawn(int unitId, int pathId = 1, float progress = 0.0f) {
     return m_manager->spawnEnemy(unitId, 0xFFFFFFFFu, pathId, progress);
@@ -111,9 +113,10 @@ class EnemyFixture : public progresstest::ProgressFixture {
 
   cGameState* m_state = nullptr;
   cEnemyManager* m_manager = nullptr;
-  std::map<int, std::unique_ptr<cPath>> m_paths;
-  std::vector<cPath*> m_pathList;
-  int m_boxHits = 0;
+  std::unique_ptr<cWorld> m_world;
+  // The world's paths by id, and in its order.
+  std::map<int, cPath*> m_paths;
+  const std::vector<cPath*>* m_pathList = nullptr;
 };
 
 // A tower as enemy cannons see it: a position, a radius and health.

@@ -21,7 +21,7 @@ TEST_F(EnemyManagerTest, UnitTypesComeFromTheCurrentWorldsFile) {
   EXPECT_EQ(cEnemyManager::getEnemyUnitName(2), "tank_light");
   delete m_manager;
   m_state->m_currentWorld = 7;  // beyond the last world: the last world's file
-  m_manager = new cEnemyManager();
+  m_manager = newManager();
   const auto& ids = cEnemyManager::getEnemyUnitIds();
   EXPECT_EQ(ids.size(), 2u) << "ids outside 0..7 and elements without one are skipped";
   EXPECT_EQ(cEnemyManager::getEnemyUnitName(0), "grunt");
@@ -37,7 +37,7 @@ TEST_F(EnemyManagerTest, AFileWithoutUnitsLeavesTheTableEmptyNotStale) {
   m_manager->clear();
   delete m_manager;
   m_state->m_currentWorld = 1;
-  m_manager = new cEnemyManager();
+  m_manager = newManager();
   EXPECT_TRUE(logged("(EE) Units section not defined!"));
   EXPECT_TRUE(cEnemyManager::getEnemyUnitIds().empty());
   EXPECT_EQ(spawn(2), nullptr);
@@ -46,31 +46,11 @@ TEST_F(EnemyManagerTest, AFileWithoutUnitsLeavesTheTableEmptyNotStale) {
 TEST_F(EnemyManagerTest, UnitsOfTheTableOutliveTheManagerThatLoadedIt) {
   startBattle();
   delete m_manager;  // the table and its document stay
-  m_manager = new cEnemyManager(false);
+  m_manager = newManager(false);
   cEnemyBase* unit = spawn(2);
   ASSERT_NE(unit, nullptr);
   run(0.5f);
   EXPECT_GT(unit->getPathProgress(), 0.0f);
-}
-
-TEST_F(EnemyManagerTest, AnAircraftIsUnlistedBeforeItsDestructorReachesBack) {
-  startBattle();
-  cEnemyBase* plane = spawn(6);
-  int released = 0;
-  enemyTowersLink().releaseInterceptors = [&](int tower, iTarget* aircraft) {
-    ++released;
-    EXPECT_EQ(tower, 3);
-    EXPECT_FALSE(m_manager->contains(plane));
-    // Calls back into the manager find nothing half-destroyed.
-    m_manager->requestAircraftState(plane, cAircraftBase::kReturn);
-    m_manager->setAircraftAimedBy(plane, -1, true);
-    (void)aircraft;
-  };
-  m_manager->setAircraftAimedBy(plane, 3, false);
-  plane->takeDamage(1000.0f, Engine::cVector2(), iTarget::kDirectHit);
-  run(0.1f);
-  EXPECT_EQ(released, 1);
-  EXPECT_TRUE(m_manager->getUnits().empty());
 }
 
 TEST_F(EnemyManagerTest, CarrierReleasesAtOnceThenEveryDeltaAndGoesAfterTheLast) {
@@ -117,7 +97,7 @@ TEST_F(EnemyManagerTest, CarrierReleasesAtOnceThenEveryDeltaAndGoesAfterTheLast)
 TEST_F(EnemyManagerTest, TroopsOfACarrierKilledByTheStrikeDieOnReleaseUnlessPaused) {
   for (bool paused : {false, true}) {
     startBattle();
-    enemyBattleLink().isPaused = [paused] { return paused; };
+    m_state->m_paused = paused;
     cEnemyBase* truck = spawn(5);
     truck->setKilledByStrike(true);
     truck->takeDamage(10000.0f, Engine::cVector2(), iTarget::kDirectHit);

@@ -2,6 +2,8 @@
 // fire damage over time, freeze, the reward, the base, and "shoot_period".
 #include <cmath>
 
+#include "Battle/cBox.h"
+#include "Battle/cMissionManager.h"
 #include "Enemies/cCannon.h"
 #include "EnemyFixture.h"
 
@@ -148,14 +150,15 @@ TEST_F(EnemyUnitTest, SlowAndFreezeScaleTheStepAlongThePath) {
   run(1.0f);
   EXPECT_NEAR(plain->getPathProgress(), 40.0f, 0.01f);
   EXPECT_NEAR(slowed->getPathProgress(), 20.0f, 0.01f);
-  enemyBattleLink().freezeFactor = [] { return 0.25f; };
+  // Frozen, a unit keeps the battle's freeze factor of its speed (0.3
+  // outside a battle).
   m_manager->setFrozen(true);
   run(1.0f);
-  EXPECT_NEAR(plain->getPathProgress(), 50.0f, 0.01f);
+  EXPECT_NEAR(plain->getPathProgress(), 52.0f, 0.01f);
   EXPECT_TRUE(plain->isFrozen());
   m_manager->setFrozen(false);
   run(1.0f);
-  EXPECT_NEAR(plain->getPathProgress(), 90.0f, 0.05f);
+  EXPECT_NEAR(plain->getPathProgress(), 92.0f, 0.05f);
   EXPECT_EQ(plain->getCurrentColor(), plain->getColor());
 }
 
@@ -180,7 +183,7 @@ TEST_F(EnemyUnitTest, FireTicksAtOnceOnlyRisesAndCountsTowardTheAchievement) {
   // The count lives on in the game state across battles.
   delete m_manager;
   EXPECT_EQ(m_state->getIntValue(cEnemyManager::kFireDeathsKey, 0), 1);
-  m_manager = new cEnemyManager();
+  m_manager = newManager();
   EXPECT_EQ(m_manager->getFireDeaths(), 1);
 }
 
@@ -195,7 +198,8 @@ TEST_F(EnemyUnitTest, ReachingTheBaseCostsOneLifeUnlessWithoutDamage) {
   run(1.0f);
   EXPECT_TRUE(m_manager->getUnits().empty());
   EXPECT_EQ(m_state->m_lives, 19);
-  EXPECT_EQ(m_boxHits, 1);
+  // The world's base took the hit: its health is the lives left.
+  EXPECT_FLOAT_EQ(m_world->getMissionManager()->getBox().getHealth(), 19.0f / 20.0f);
 }
 
 TEST_F(EnemyUnitTest, UnitWithoutAPathIsRemovedWithoutCostingALife) {

@@ -1,22 +1,19 @@
-// Interceptors over the real enemy side: control towers as the interceptors
-// see them through their link (id, position, level, upgrade-tree node read
-// from XML), "game/interceptors.xml" written for the current world, and the
-// interceptors manager.
+// Interceptors of real control towers: the towers side of a battle (the
+// towers fixture) whose radar tree is the control tower, its root "radar"
+// (planes 1 2 3) and child "radar_b" (planes 2 2 2) with definitions in
+// "game/interceptors.xml" for the world, its child "radar_a" without; the
+// interceptors manager over them. A test step moves the enemies and the
+// interceptors only: the towers stand by.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "EnemyFixture.h"
-#include "Enemies/InterceptorTowersLink.h"
+#include "../Towers/TowersFixture.h"
 #include "Enemies/cInterceptor.h"
 #include "Enemies/cInterceptorsManager.h"
-#include "Engine/cResourceHandle.h"
-#include "Engine/cXML.h"
-#include "Progress/WorldsTable.h"
 #include "Progress/cNode.h"
 
 namespace interceptortest {
@@ -64,52 +61,70 @@ inline std::string controlTowerType(const std::string& name, const std::string& 
   return text + "/></" + name + ">";
 }
 
-class InterceptorFixture : public enemytest::EnemyFixture {
+// The towers fixture's trees with planes on the radar tree.
+inline std::string controlTrees() {
+  std::string towers;
+  for (const char* name : {"gun", "radar", "rocket", "spread"}) {
+    const std::string n(name);
+    const bool radar = n == "radar";
+    towers += towerstest::treeNode(
+        n, radar ? " planes=\"1 2 3\"" : "",
+        towerstest::treeNode(n + "_a", radar ? " planes=\"1 1 1\"" : "", "", "200 80 90") +
+            towerstest::treeNode(n + "_b", radar ? " planes=\"2 2 2\"" : "", "", "300 80 90"));
+  }
+  return "<h><worlds><world world_number=\"7\"><towers sell_coefficient=\"0.5\""
+         " repair_coefficient=\"0.4\" hero_tower_price_coefficient=\"1.5\">" +
+         towers + "</towers></world></worlds></h>";
+}
+
+class InterceptorFixture : public towerstest::TowersFixture {
  protected:
+  // `types`: the interceptor definitions of the test's world.
   void startInterceptors(const std::string& types) {
-    // The file manager sees the files written before it starts. World 1 is
-    // the current one; world 2 has no interceptors.
     writeData("game/interceptors.xml",
-              "<doc><worlds><world world_number=\"1\">" + types +
-                  "</world><world world_number=\"2\"/></worlds></doc>");
-    writeData("game/nodes.xml",
-              "<n><a tower_name=\"control_a\" planes=\"1 2 3\"/>"
-              "<b tower_name=\"control_b\" planes=\"2 2 2\"/>"
-              "<none tower_name=\"radar\" planes=\"1 1 1\"/></n>");
-    startBattle();
-    m_nodesDoc.adopt(m_resources->getXML("game/nodes.xml"));
-    for (const char* name : {"a", "b", "none"}) {
-      Engine::iXML* node = nullptr;
-      m_nodesDoc.get()->getChild(name, node);
-      m_nodes[name] = std::make_unique<cNode>(node, nullptr, 0, 1.0f, 1.0f);
-    }
+              "<doc><worlds><world world_number=\"7\">" + types + "</world></worlds></doc>");
+    startTowers(towerstest::towersFile(), "", controlTrees());
+    unlockAll();
+    m_state->setMoney(100000);
     m_interceptors = new cInterceptorsManager();
-    interceptorTowersLink().findControlTower = [this](int id, sControlTowerInfo* out) {
-      auto it = m_towers.find(id);
-      if (it == m_towers.end()) return false;
-      *out = it->second;
-      return true;
-    };
   }
   void TearDown() override {
     delete m_interceptors;
     m_interceptors = nullptr;
-    delete cEnemyManager::getInstance();
-    interceptorTowersLink() = InterceptorTowersLink();
-    m_nodes.clear();
-    m_nodesDoc.reset();
-    EnemyFixture::TearDown();
+    TowersFixture::TearDown();
   }
-  void addTower(int id, Engine::cVector2 position, const char* node = "a", unsigned level = 0) {
-    sControlTowerInfo info;
-    info.position = position;
-    info.level = level;
-    info.node = m_nodes[node].get();
-    m_towers[id] = info;
+  // A control tower built at the cell, of node "a" (the tree's root), "b"
+  // (radar_b) or "none" (radar_a), at the level, without the interceptors
+  // it made itself: the test makes those it wants.
+  cTowerBase* addTower(Engine::cVector2 at, const std::string& node = "a", unsigned level = 0) {
+    cTowerBase* tower = build(1, at);
+    if (!tower) return nullptr;
+    if (node != "a") {
+      // At the top of its node, an upgrade makes it the chosen child.
+      tower->setLevel(2);
+      tower->fillExperience();
+      const Engine::cVector2 place = tower->getPosition();
+      m_towers->upgradeTower(tower, node == "none");
+      tower = nullptr;
+      for (cTowerBase* t : m_towers->getTowers())
+        if (t->getPosition().x == place.x && t->getPosition().y == place.y) tower = t;
+      if (!tower) return nullptr;
+    }
+    tower->setLevel(std::int32_t(level));
+    m_interceptors->removeTowerInterceptors(tower->getTargetId());
+    return tower;
+  }
+  cEnemyBase* spawn(int unitId, int pathId, float progress) {
+    return m_enemies->spawnEnemy(unitId, 0xFFFFFFFFu, pathId, progress);
+  }
+  // The enemies are gone (as when the battle ends).
+  void dropEnemies() {
+    delete m_enemies;
+    m_enemies = nullptr;
   }
   // One battle step: the enemies, then the interceptors.
   void step(float dt = 1.0f / 60.0f) {
-    m_manager->update(dt);
+    if (m_enemies) m_enemies->update(dt);
     m_interceptors->update(dt);
   }
   // Steps until `done` or the time runs out; the seconds it took (or -1).
@@ -123,9 +138,6 @@ class InterceptorFixture : public enemytest::EnemyFixture {
   }
 
   cInterceptorsManager* m_interceptors = nullptr;
-  std::map<int, sControlTowerInfo> m_towers;
-  std::map<std::string, std::unique_ptr<cNode>> m_nodes;
-  Engine::cResourceHandle<Engine::cXML> m_nodesDoc;
 };
 
 }  // namespace interceptortest

@@ -7,7 +7,6 @@
 #include "Enemies/cInterceptor.h"
 #include "Enemies/cInterceptorsManager.h"
 #include "InterceptorFixture.h"
-#include "Towers/TowersEnemiesLink.h"
 
 namespace {
 
@@ -75,16 +74,13 @@ TEST_F(InterceptorTowerTest, ADestroyedTowersPlanesFallAndAreNotReplaced) {
   EXPECT_TRUE(m_interceptors->getInterceptors().empty());
 }
 
-// The battle wires the towers' side after the interceptors manager: an
-// aircraft that goes while interceptors attack it still lets them go (the
-// two sides once handed the release to each other without end).
+// An aircraft that goes while interceptors attack it lets them go.
 TEST_F(InterceptorTowerTest, AnAircraftGoneUnderAttackReleasesItsInterceptors) {
   cTowerBase* radar = build(1, cell(6, 6));
   ASSERT_NE(radar, nullptr);
   play(6.0f);
   cEnemyBase* aircraft = spawn(cEnemyManager::getEnemyUnitIds().at("fighter"), 300.0f);
   ASSERT_NE(aircraft, nullptr);
-  connectTowersToEnemies();
   m_interceptors->setTarget(radar->getTargetId(), static_cast<cAircraftBase*>(aircraft), false);
   cInterceptor* plane =
       m_interceptors->collectTowerInterceptors(radar->getTargetId()).begin()->second;

@@ -107,7 +107,7 @@ class ManeuverTargetTest : public enemytest::EnemyFixture {};
 
 TEST_F(ManeuverTargetTest, CrashPointsKeepAwayFromThePathEnds) {
   startBattle();
-  cPath* path = m_paths[1].get();
+  cPath* path = m_paths[1];
   const unsigned n = path->getSampleCount();
   ASSERT_GT(n, 700u);
   cArray<float, 8> k;
@@ -129,7 +129,7 @@ TEST_F(ManeuverTargetTest, CrashPointsKeepAwayFromThePathEnds) {
   EXPECT_EQ(bare.m_path, nullptr);
   EXPECT_FALSE(bare.m_explode);
 
-  path->addSatellitePath(m_paths[2].get());
+  path->addSatellitePath(m_paths[2]);
   struct sCase {
     Engine::cVector2 from;
     bool hedgehog;

@@ -98,7 +98,7 @@ TEST_F(TargetSearchTest, ConeCollectsInListOrderWithoutTargetability) {
 
 TEST_F(TargetSearchTest, LeadingGroundEnemyPicksThrowPointsAheadOfTheLeader) {
   startBattle();
-  cPath* path = m_paths[1].get();
+  cPath* path = m_paths[1];
   const unsigned n = path->getSampleCount();
   std::map<cPath*, std::list<sThrowPoint>> points;
   points[path] = {{Engine::cVector2(1, 1), 100, true},

@@ -12,14 +12,12 @@
 #include "../Enemies/EnemyFixture.h"
 #include "../Enemies/InterceptorFixture.h"
 #include "Battle/cWorld.h"
-#include "Enemies/EnemyWorldLink.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
 #include "Engine/MathHelpers.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cNode.h"
 #include "Progress/cTowersHierarchy.h"
-#include "Towers/TowersEnemiesLink.h"
 #include "Towers/cBulletBase.h"
 #include "Towers/cBulletsManager.h"
 #include "Towers/cTowerBase.h"
@@ -134,18 +132,15 @@ class TowersFixture : public battletest::BattleFixture {
     m_state->setMoney(1000);
     m_state->setStars(50);
     Engine::seedRandom(11);
-    enemyWorldLink().getPathById = [this](int id) { return m_world->getPathById(id); };
-    enemyWorldLink().getPaths = [this]() { return &m_world->getPaths(); };
     m_enemies = new cEnemyManager();
+    m_enemies->setWorld(m_world.get());
     m_bullets = new cBulletsManager();
     m_towers = new cTowersManager(m_world.get(), nullptr);
-    connectTowersToEnemies();
   }
   // The battle's interceptors manager, after startTowers: the control
   // towers (the radar tree, type 1) fly interceptors.
   void startInterceptors() { m_interceptors = new cInterceptorsManager(); }
   void TearDown() override {
-    disconnectTowersFromEnemies();
     delete m_interceptors;
     m_interceptors = nullptr;
     delete m_towers;
@@ -153,8 +148,6 @@ class TowersFixture : public battletest::BattleFixture {
     delete m_enemies;
     cEnemyManager::releaseEnemyUnitTypes();
     cEnemyManager::resetWorldUnitsPaths();
-    enemyWorldLink() = EnemyWorldLink();
-    enemyBattleLink() = EnemyBattleLink();
     m_world.reset();
     unloadTowersHierarchy();
     BattleFixture::TearDown();

@@ -5,8 +5,7 @@
 //
 // One exists per loaded world (getConstructionsManager, null outside a
 // battle). Constructions, chains and zones are owned here; vehicles are
-// registered by the enemy manager and must unregister before they go. While
-// it exists the manager answers the enemies' constructions link.
+// registered by the enemy manager and must unregister before they go.
 //
 // A destroyed construction stays listed (and found by the area queries)
 // until the next update, which tells its engineer, removes it and deletes it.
@@ -105,7 +104,6 @@ class cConstructionsManager : public Engine::cSingleton<cConstructionsManager> {
   // Tells the engineer, unlists the construction and its collision part, deletes it.
   void discard(cEngineeringConstruction* construction);
   void stopPushingSound();
-  void fillEnemyLink();
   void fillWreckLink();
   // Files every object of the chain under it (see m_chainOf).
   void indexChain(cHedgehogPushChain* chain);

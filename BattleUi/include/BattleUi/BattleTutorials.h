@@ -15,8 +15,8 @@ void onTowersTutorial(int type, cTowerBase* tower);
 // a mission loaded: the first-tower, unpause and speed-up lessons start,
 // unless it is a tournament battle.
 void startBattleTutorials(bool tournament);
-// The enemy manager spawned a tank (EnemyBattleLink::onTankSpawned): the
-// anti-tank lesson starts and goes to stage 1.
+// The enemy manager spawned a tank in the battle: the anti-tank lesson
+// starts and goes to stage 1.
 void onTankSpawnedTutorial();
 // Each simulation step of the running battle: the anti-tank lesson pauses
 // the battle and shows the towers panel 5 s of battle time after the tank,

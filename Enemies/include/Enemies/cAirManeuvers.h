@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Enemies/cExpoTween.h"
@@ -16,6 +17,7 @@
 #include "Progress/cArray.h"
 
 class cSplinePath;
+struct cCrashStrike;
 
 class cAirManeuvers {
  public:
@@ -46,6 +48,15 @@ class cAirManeuvers {
   // never arrives (speed 0, a circle around the point) gives kMaxFallTime.
   static float estimateFallTime(Engine::cVector2 position, float heading, cLinearTween speed,
                                 float radius, const Engine::cVector2& target);
+
+  // The crash explosion's falloff: a unit at its edge takes nine tenths.
+  static constexpr float kCrashPowerLoss = 0.1f;
+  // A shot-down flyer hits the ground at its crash point: the explosion over
+  // the units within `range` of it (with its dust unless a hedgehog is
+  // wanted), then the hedgehog its wreck leaves on the strike's path.
+  static void strikeGround(const cCrashStrike& strike, float range);
+  // Plays the sound resource of that name once; nothing for an empty name.
+  static void playSoundResource(const std::string& name);
 
   void startTurnTowards(const Engine::cVector2& point);
   void turnAlongArc(const float& dt, const float& radius);

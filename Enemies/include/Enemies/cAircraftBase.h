@@ -27,8 +27,6 @@ class cAircraftBase : public cEnemyBase, public cAirManeuvers {
   static constexpr float kCrashDistanceSq = 25.0f;
   // A flyer that cannot reach its crash point within kMaxFallTime (of the
   // flight model) comes down where it is when it runs out.
-  // The crash explosion's falloff: a unit at its edge takes nine tenths.
-  static constexpr float kCrashPowerLoss = 0.1f;
 
   cAircraftBase(Engine::iXML* node, int unitId);
   ~cAircraftBase() override;
@@ -74,6 +72,9 @@ class cAircraftBase : public cEnemyBase, public cAirManeuvers {
  private:
   void enterState(int state);
   void setupDogfight(iTarget* interceptor);
+  // The interceptor of the aiming control tower that attacks this aircraft;
+  // null when none.
+  iTarget* findAttackingInterceptor();
   void planReturnLoop();
   void returnLoopStep(float dt);
   int flightStep(float dt);

@@ -138,6 +138,9 @@ class cEnemyBase : public iTarget {
   static void resetEnemyShootCounters();
 
  protected:
+  // The battle's freeze factor: the share of its speed a frozen unit keeps
+  // (0.3 outside a battle).
+  static float battleFreezeFactor();
   // Burning and fire/smoke effects at the position.
   void startFire();
   void die(int damageKind);

@@ -25,6 +25,7 @@ class cEnemyBase;
 class cHealthBar;
 class cNode;
 class cPath;
+class cWorld;
 namespace Engine {
 class cSound;
 class iXML;
@@ -51,6 +52,12 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   virtual ~cEnemyManager();
   cEnemyManager(const cEnemyManager&) = delete;
   cEnemyManager& operator=(const cEnemyManager&) = delete;
+
+  // The loaded world: units walk its paths (found by id) and hit its base.
+  // The battle sets it when it starts a world; without one a unit gets no
+  // path (and leaves at its first step).
+  void setWorld(cWorld* world) { m_world = world; }
+  cWorld* getWorld() const { return m_world; }
 
   // Null when no unit type is registered for the id.
   cEnemyBase* spawnEnemy(int unitId, std::uint32_t color, int pathId, float progress);
@@ -83,6 +90,7 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   void requestAircraftState(cEnemyBase* unit, const int& state);
   void countFireDeath();
   void stopEngineSounds();
+  // The world's paths, in its order; null without a world.
   const std::vector<cPath*>* getPaths();
   void getEnemies(std::list<cEnemyBase*>& out) const;
   // Fills `out` with the units that may lie within `reach` of `p` (counting
@@ -155,6 +163,7 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   bool m_godHandArmed = false;
   bool m_frozen = false;
   bool m_withWorld;
+  cWorld* m_world = nullptr;  // not owned
   bool m_hasClick = false;
   Engine::cVector2 m_click;
   std::list<cEnemyBase*> m_units;

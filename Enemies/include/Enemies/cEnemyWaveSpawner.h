@@ -1,9 +1,8 @@
 // cEnemyWaveSpawner: the enemy manager answering the waves of a loaded world.
 // While it exists, the world's waves find their unit types in the current
-// world's units table and release real units through the enemy manager, and
-// the enemies walk the world's paths and hit its base. The battle makes one
-// for each loaded world (after the enemy manager) and deletes it before the
-// world goes.
+// world's units table and release real units through the enemy manager. The
+// battle makes one for each loaded world (after the enemy manager) and
+// deletes it before the world goes.
 #pragma once
 
 #include "Battle/iWaveSpawner.h"

@@ -14,11 +14,14 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include "Engine/cResourceHandle.h"
 #include "Engine/cSingleton.h"
+#include "Engine/cVector2.h"
 
 class cAircraftBase;
+class cNode;
 class cSaveReader;
 class cInterceptor;
 class iTarget;
@@ -28,12 +31,23 @@ class iFile;
 class iXML;
 }  // namespace Engine
 
+// A control tower as its interceptors see it. A tower is named by its tower
+// id, never by address.
+struct sControlTowerInfo {
+  Engine::cVector2 position;  // the tower's target position
+  unsigned level = 0;
+  cNode* node = nullptr;  // upgrade-tree node: "tower_name", "planes"
+  // Temporary towers and towers being restored make no interceptors.
+  bool noInterceptors = false;
+  // In the towers manager's dead list: its crashed interceptors are not replaced.
+  bool dead = false;
+};
+
 class cInterceptorsManager : public Engine::cSingleton<cInterceptorsManager> {
  public:
   using Map = std::multimap<int, cInterceptor*>;
   static constexpr const char* kFile = "game/interceptors.xml";
 
-  // While it exists the manager answers the enemies' interceptor hooks.
   cInterceptorsManager();
   virtual ~cInterceptorsManager();
 
@@ -66,6 +80,15 @@ class cInterceptorsManager : public Engine::cSingleton<cInterceptorsManager> {
   // Checks one saved record without applying it.
   static bool checkRecord(cSaveReader& reader);
 
+  // The towers manager's tower of that id (living or dead); false when there
+  // is none (a tower that is gone: its interceptors carry on as towerless
+  // ones).
+  static bool findControlTower(int towerId, sControlTowerInfo* out);
+  // A tower bullet owned by the tower, so that its damage counts as the
+  // tower's experience; none when the tower or the bullets manager is gone.
+  static void createTowerBullet(const std::string& bullet, const Engine::cVector2& muzzle,
+                                const Engine::cVector2& aimPoint, int towerId, iTarget* target);
+
   void update(float dt);
   void draw();
   void clear();
@@ -76,8 +99,6 @@ class cInterceptorsManager : public Engine::cSingleton<cInterceptorsManager> {
  private:
   Engine::iXML* findDefinition(int towerId, bool* noInterceptors) const;
   cInterceptor* file(int towerId, cInterceptor* interceptor);
-  void fillEnemyLink();
-  void fillTowersLinks();
 
   Engine::cResourceHandle<Engine::cXML> m_document;
   Engine::iXML* m_worldNode = nullptr;  // within m_document

@@ -25,7 +25,6 @@
 #include "Battle/cHedgehog.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
-#include "Enemies/EnemyBattleLink.h"
 #include "Enemies/cAircraftBase.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
@@ -44,6 +43,7 @@
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
+#include "Widgets/cFloatingText.h"
 
 namespace {
 
@@ -94,13 +94,6 @@ class EnemiesInBattle : public ::testing::Test {
     // No pixel is checked here: frames only simulate.
     test::GameDriver::setDrawing(false);
     state->setMoney(5000);
-    // Every reward shown, in order.
-    EnemyBattleLink& link = enemyBattleLink();
-    auto shown = link.showReward;
-    link.showReward = [this, shown](int money, const Engine::cVector2& at) {
-      m_rewards.push_back(money);
-      if (shown) shown(money, at);
-    };
   }
   void play() {
     m_battle->setPause(false);
@@ -147,7 +140,28 @@ class EnemiesInBattle : public ::testing::Test {
     bool boss;
     float offPath = 0.0f;  // farthest from its path, beyond its deviation
   };
+  // Every reward the battle shows, in order: its rising texts. A text comes
+  // at the end of the list and only fades until it goes, so one seen before
+  // is the same entry with the same text and no more opacity.
+  void collectRewards() {
+    const cFloatingText* texts = m_battle->getFloatingText();
+    if (!texts) return;
+    std::map<const cFloatingText::Item*, cFloatingText::Item> now;
+    for (const cFloatingText::Item& item : texts->getItems()) {
+      auto it = m_texts.find(&item);
+      const bool known =
+          it != m_texts.end() && it->second.text == item.text && item.alpha <= it->second.alpha;
+      if (!known) {
+        const std::size_t digits = item.text.find_first_of(L"0123456789");
+        m_rewards.push_back(digits == std::wstring::npos ? -1
+                                                         : std::stoi(item.text.substr(digits)));
+      }
+      now.emplace(&item, item);
+    }
+    m_texts = std::move(now);
+  }
   void record() {
+    collectRewards();
     for (cEnemyBase* unit : enemies()->getUnits()) {
       auto it = m_seen.find(unit->getTargetId());
       if (it == m_seen.end())
@@ -197,6 +211,7 @@ class EnemiesInBattle : public ::testing::Test {
   std::unique_ptr<test::GameDriver> m_game;
   cGame* m_battle = nullptr;
   std::vector<int> m_rewards;
+  std::map<const cFloatingText::Item*, cFloatingText::Item> m_texts;
   std::map<int, Seen> m_seen;
 };
 

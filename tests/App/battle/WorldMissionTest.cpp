@@ -35,6 +35,7 @@ struct StepRecord {
 std::vector<StepRecord> playFirstWave(cWorld& world, unsigned seed) {
   Engine::seedRandom(seed);
   cEnemyManager enemies;
+  enemies.setWorld(&world);
   cGameState* state = cGameState::getInstance();
   state->m_lives = 20;
   world.startWave(0);
