@@ -10,7 +10,9 @@
 
 #include "../Battle/BattleFixture.h"
 #include "../Enemies/EnemyFixture.h"
-#include "../Enemies/InterceptorFixture.h"
+#include "../Enemies/InterceptorTypes.h"
+#include "Enemies/cInterceptor.h"
+#include "Enemies/cInterceptorsManager.h"
 #include "Battle/cWorld.h"
 #include "Enemies/cEnemyBase.h"
 #include "Enemies/cEnemyManager.h"
