@@ -60,7 +60,6 @@ namespace {
 
 constexpr const char* kLayout = "game/game.xml";
 
-cGame* g_current = nullptr;
 bool g_shopRequested = false;
 
 float readFloat(Engine::iXML* node, const char* name, float fallback) {
@@ -82,7 +81,7 @@ void screenSpace() {
 
 }  // namespace
 
-cGame* getGame() { return g_current; }
+cGame* getGame() { return cGame::s_current; }
 
 GameAppLink& gameAppLink() {
   static GameAppLink link;
@@ -110,7 +109,7 @@ bool cGame::load() {
   if (cExplodingManager* effects = cExplodingManager::getInstance()) effects->removeAllEffects();
   if (cNotification* notifications = getNotifications()) notifications->clearQueue();
   createManagers();
-  g_current = this;
+  s_current = this;
   m_loaded = true;
   cPanZoom::setInstance(m_panZoom.get());
   connectLinks();
@@ -209,7 +208,7 @@ void cGame::buildInGameMenu() {
 }
 
 void cGame::connectLinks() {
-  battleStateLink().state = [] { return g_current ? g_current->m_state : 0; };
+  battleStateLink().state = [] { return s_current ? s_current->m_state : 0; };
   connectTowers();
   connectWaveAnnounce();
 }
@@ -219,8 +218,8 @@ void cGame::connectLinks() {
 void cGame::connectWaveAnnounce() {
   cWave::setAnnounceHook([](std::uint32_t pathId, const cWave::sEnemyGroup& group,
                             const float& startTime) {
-    if (g_current && g_current->m_waveMarker)
-      g_current->m_waveMarker->onGroupSpawned(int(pathId), group, startTime);
+    if (s_current && s_current->m_waveMarker)
+      s_current->m_waveMarker->onGroupSpawned(int(pathId), group, startTime);
   });
 }
 
@@ -265,7 +264,7 @@ void cGame::unload() {
   m_panZoom.reset();
   m_gui.reset();
   m_pauseBox = m_speedUpBox = nullptr;
-  g_current = nullptr;
+  s_current = nullptr;
   m_loaded = false;
   if (cGameState* state = cGameState::getInstance()) state->saveGame();
 }

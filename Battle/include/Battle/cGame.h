@@ -243,6 +243,10 @@ class cGame : public iSerializable {
   cEmitter* m_weather = nullptr;
   cGlowCheckBox* m_pauseBox = nullptr;    // owned by m_gui
   cGlowCheckBox* m_speedUpBox = nullptr;  // owned by m_gui
+
+  // The loaded battle, answered by getGame().
+  static inline cGame* s_current = nullptr;
+  friend cGame* getGame();
 };
 
 // The loaded battle, or null outside a battle.
