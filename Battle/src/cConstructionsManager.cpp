@@ -28,12 +28,9 @@ bool nearBridgeEnd(iCollisionObject* object) {
 }
 }  // namespace
 
-cConstructionsManager::cConstructionsManager() : m_healthBar(std::make_unique<cHealthBar>()) {
-  fillWreckLink();
-}
+cConstructionsManager::cConstructionsManager() : m_healthBar(std::make_unique<cHealthBar>()) {}
 
 cConstructionsManager::~cConstructionsManager() {
-  wreckObstaclesLink() = WreckObstaclesLink();
   stopPushingSound();
   for (cEngineeringConstruction* construction : m_constructions) delete construction;
   m_constructions.clear();
@@ -42,34 +39,6 @@ cConstructionsManager::~cConstructionsManager() {
   m_chainOf.clear();
   m_collisionObjects.clear();
   m_crossroads.clear();
-}
-
-void cConstructionsManager::fillWreckLink() {
-  WreckObstaclesLink& link = wreckObstaclesLink();
-  link.make = [](int kind, Engine::iXML* definition, const Engine::cVector2& at,
-                 cPath* path) -> cEngineeringConstruction* {
-    if (!path) return nullptr;
-    if (kind == WreckObstaclesLink::kHedgehog) return new cHedgehog(definition, at, nullptr, path);
-    if (kind == WreckObstaclesLink::kBarbWire) return new cBarbWire(definition, at, nullptr, path);
-    return nullptr;
-  };
-  link.reach = [](cEngineeringConstruction* obstacle) {
-    if (auto* hedgehog = dynamic_cast<cHedgehog*>(obstacle)) return hedgehog->getRadius();
-    if (auto* wire = dynamic_cast<cBarbWire*>(obstacle)) return float(wire->getSize());
-    return 0.0f;
-  };
-  link.damageVehicle = [](cEngineeringConstruction* obstacle, iCollisionObject* vehicle) {
-    auto* unit = dynamic_cast<cEnemyBase*>(vehicle);
-    obstacle->damageEnemy(vehicle, obstacle->getDamageFor(unit ? unit->getUnitId() : 0));
-  };
-  link.place = [this](cEngineeringConstruction* obstacle, float angle) {
-    obstacle->setAngle(angle);
-    addConstruction(obstacle);
-  };
-  link.discard = [](cEngineeringConstruction* obstacle) { delete obstacle; };
-  link.barbWireAt = [this](const Engine::cVector2& at, float reach) {
-    return findConstructionAt(at, reach, cEngineeringConstruction::kBarbWireBit, 0) != nullptr;
-  };
 }
 
 void cConstructionsManager::update(float dt) {

@@ -3,7 +3,9 @@
 #include <list>
 #include <vector>
 
+#include "Battle/cBarbWire.h"
 #include "Battle/cConstructionsManager.h"
+#include "Battle/cHedgehog.h"
 #include "Battle/iCollisionObject.h"
 #include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
@@ -14,8 +16,6 @@
 #include "TowerEffects.h"
 
 namespace {
-WreckObstaclesLink s_wreckLink;
-
 // "common" -> "towers" -> "tower_a" -> level -> "construction" of
 // "game/towers_world_0.xml", read afresh on every use.
 Engine::iXML* findWreckDefinition(Engine::cResourceHandle<Engine::cXML>& document,
@@ -32,40 +32,49 @@ Engine::iXML* findWreckDefinition(Engine::cResourceHandle<Engine::cXML>& documen
   return node;
 }
 
-cEngineeringConstruction* createFromWreck(int kind, const char* level, float x, float y,
+cEngineeringConstruction* createFromWreck(bool hedgehog, const char* level, float x, float y,
                                           cPath* path) {
-  const WreckObstaclesLink& link = s_wreckLink;
-  if (!path || !link.make || !link.place || !link.discard) return nullptr;
+  cConstructionsManager* constructions = getConstructionsManager();
+  if (!path || !constructions) return nullptr;
   Engine::cResourceHandle<Engine::cXML> document;
   Engine::iXML* definition = findWreckDefinition(document, level);
   if (!definition) return nullptr;
   const Engine::cVector2 at(x, y);
-  cEngineeringConstruction* obstacle = link.make(kind, definition, at, path);
-  if (!obstacle) return nullptr;
-  const float reach = link.reach ? link.reach(obstacle) : 0.0f;
+  cEngineeringConstruction* obstacle = nullptr;
+  float reach = 0.0f;  // within it another object refuses the obstacle
+  if (hedgehog) {
+    auto* made = new cHedgehog(definition, at, nullptr, path);
+    reach = made->getRadius();
+    obstacle = made;
+  } else {
+    auto* made = new cBarbWire(definition, at, nullptr, path);
+    reach = float(made->getSize());
+    obstacle = made;
+  }
   std::vector<iCollisionObject*> found;
-  if (cConstructionsManager* constructions = getConstructionsManager())
-    constructions->collectCollisionObjectsInRange(at, reach, found, true);
+  constructions->collectCollisionObjectsInRange(at, reach, found, true);
   bool refused = false;
   if (!found.empty()) {
-    if (found.front()->getCollisionKind() == iCollisionObject::kVehicle && link.damageVehicle)
-      link.damageVehicle(obstacle, found.front());
+    // The vehicle standing where the obstacle would lie takes its damage.
+    if (found.front()->getCollisionKind() == iCollisionObject::kVehicle) {
+      auto* unit = dynamic_cast<cEnemyBase*>(found.front());
+      obstacle->damageEnemy(found.front(), obstacle->getDamageFor(unit ? unit->getUnitId() : 0));
+    }
     refused = true;
-  } else if (kind == WreckObstaclesLink::kBarbWire && link.barbWireAt &&
-             link.barbWireAt(at, reach)) {
+  } else if (!hedgehog && constructions->findConstructionAt(
+                              at, reach, cEngineeringConstruction::kBarbWireBit, 0)) {
     refused = true;
   }
   if (refused) {
-    link.discard(obstacle);
+    delete obstacle;
     return nullptr;
   }
-  link.place(obstacle, path->getAngleAt(path->findNearestSample(x, y)));
+  obstacle->setAngle(path->getAngleAt(path->findNearestSample(x, y)));
+  constructions->addConstruction(obstacle);
   towers::spawnEffect("enemy_hadgehog", at);
   return obstacle;
 }
 }  // namespace
-
-WreckObstaclesLink& wreckObstaclesLink() { return s_wreckLink; }
 
 float applyExplosionDamage(float x, float y, float power, float range,
                            const cArray<float, 8>& coefficients, float loss) {
@@ -89,9 +98,9 @@ float applyExplosionDamage(float x, float y, float power, float range,
 }
 
 cEngineeringConstruction* createHedgehogFromWreck(float x, float y, cPath* path) {
-  return createFromWreck(WreckObstaclesLink::kHedgehog, "level_4", x, y, path);
+  return createFromWreck(true, "level_4", x, y, path);
 }
 
 cEngineeringConstruction* createBarbWireFromWreck(float x, float y, cPath* path) {
-  return createFromWreck(WreckObstaclesLink::kBarbWire, "level_2", x, y, path);
+  return createFromWreck(false, "level_2", x, y, path);
 }

@@ -104,7 +104,6 @@ class cConstructionsManager : public Engine::cSingleton<cConstructionsManager> {
   // Tells the engineer, unlists the construction and its collision part, deletes it.
   void discard(cEngineeringConstruction* construction);
   void stopPushingSound();
-  void fillWreckLink();
   // Files every object of the chain under it (see m_chainOf).
   void indexChain(cHedgehogPushChain* chain);
 

@@ -8,7 +8,6 @@
 // fills. With an empty link wrecks leave no obstacles.
 #pragma once
 
-#include <functional>
 
 #include "Engine/cVector2.h"
 #include "Progress/cArray.h"
@@ -30,25 +29,3 @@ float applyExplosionDamage(float x, float y, float power, float range,
 // in the way: a vehicle there takes the obstacle's damage instead).
 cEngineeringConstruction* createHedgehogFromWreck(float x, float y, cPath* path);
 cEngineeringConstruction* createBarbWireFromWreck(float x, float y, cPath* path);
-
-struct WreckObstaclesLink {
-  static constexpr int kHedgehog = 1;
-  static constexpr int kBarbWire = 2;
-  // Builds an obstacle of that kind from its "construction" definition at
-  // the point on the path, without an engineer; null when it cannot.
-  std::function<cEngineeringConstruction*(int kind, Engine::iXML* definition,
-                                          const Engine::cVector2& at, cPath* path)>
-      make;
-  // The reach within which another object refuses the obstacle (a hedgehog's
-  // collision radius, a wire's width).
-  std::function<float(cEngineeringConstruction*)> reach;
-  // The obstacle hurts the vehicle standing where it would lie.
-  std::function<void(cEngineeringConstruction*, iCollisionObject* vehicle)> damageVehicle;
-  // Turned along the path and handed to the constructions manager.
-  std::function<void(cEngineeringConstruction*, float angle)> place;
-  std::function<void(cEngineeringConstruction*)> discard;
-  // Whether a barbed wire lies at the point within the reach.
-  std::function<bool(const Engine::cVector2& at, float reach)> barbWireAt;
-};
-
-WreckObstaclesLink& wreckObstaclesLink();
