@@ -172,7 +172,8 @@ void MemTexture::detach() {
 
 void MemTexture::dropLevelCopy(unsigned level) {
   Level& l = m_levels[level];
-  if (!l.held || l.locked || !backendName || !device() || !device()->holdsTextureCopy(*this)) return;
+  if (!l.held || l.locked || !backendName || !device() || !device()->holdsTextureCopy(*this))
+    return;
   std::vector<std::uint8_t>().swap(l.bytes);
   l.held = false;
 }

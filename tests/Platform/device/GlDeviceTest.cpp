@@ -281,10 +281,10 @@ TEST_F(GlDeviceTest, EveryFormatRoundTripsThroughLockAndDrawsItsColour) {
     ASSERT_EQ(t->unlockRect(0), Result::Ok);
     ASSERT_EQ(t->lockRect(0, lock, nullptr, LOCK_READONLY), Result::Ok);
     for (int i = 0; i < 6; ++i)
-      EXPECT_EQ(std::memcmp(static_cast<std::uint8_t*>(lock.bits) + (i / 3) * lock.pitch +
-                                (i % 3) * bpp,
-                            c.texel.data(), bpp),
-                0)
+      EXPECT_EQ(
+          std::memcmp(static_cast<std::uint8_t*>(lock.bits) + (i / 3) * lock.pitch + (i % 3) * bpp,
+                      c.texel.data(), bpp),
+          0)
           << "texel " << i;
     ASSERT_EQ(t->unlockRect(0), Result::Ok);
 
