@@ -343,6 +343,8 @@ void tuneMemoryAllocator() {
   mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
 }
 
+void releaseFreeMemory() { malloc_trim(0); }
+
 void writeStandardOutput(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);

@@ -35,6 +35,10 @@ void setOnlineCheck(OnlineFn check);
 // unmapped, and page-faulted in again, each frame. Call once, early, before
 // other threads start.
 void tuneMemoryAllocator();
+// Gives the free memory the allocator keeps for reuse back to the system
+// (what loading decoded and freed: images, sounds, files). Call after a
+// screen has loaded, not every frame: the next frames take back what they use.
+void releaseFreeMemory();
 
 // Full path of the running executable (from /proc/self/exe); empty on failure.
 std::wstring executablePath();
