@@ -20,6 +20,7 @@
 #include "Engine/iTime.h"
 #include "GameStateLink.h"
 #include "Gfx/render/gfxRenderer.h"
+#include "Platform/pfSystem.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cGameState.h"
@@ -154,6 +155,8 @@ void pollLoader() {
   if (!loaded) return;
   s.appState = kRunning;
   Engine::debugPrint("(II) --- Requested resources has been loaded.");
+  // What the loading decoded and let go of goes back to the system.
+  pf::releaseFreeMemory();
   // The time spent loading must not arrive as one long frame.
   if (Engine::iTime* timer = Engine::iTime::getInstance()) timer->reset();
 }

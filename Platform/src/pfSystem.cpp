@@ -44,6 +44,8 @@ constexpr int kTrimThresholdBytes = 64 * 1024 * 1024;
 
 ClockFn g_clock;
 SleepFn g_sleeper;
+FineClockFn g_fineClock;
+FineSleepFn g_fineSleeper;
 YieldFn g_yielder;
 OnlineFn g_onlineCheck;
 WebOpenerFn g_webOpener;
@@ -153,24 +155,45 @@ constexpr LanguageEntry kLanguages[] = {
 void setLastErrorFromErrno(int err) { g_lastError = std::string(std::strerror(err)) + "\n"; }
 
 std::int64_t currentTimeMs() {
+  if (g_fineClock) return g_fineClock() / 10000;
   if (g_clock) return g_clock();
   const timespec ts = realtimeNow();
   return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 std::int64_t currentTime100ns() {
+  if (g_fineClock) return g_fineClock();
   if (g_clock) return g_clock() * 10000;
   const timespec ts = realtimeNow();
   return static_cast<std::int64_t>(ts.tv_sec) * 10000000 + ts.tv_nsec / 100;
 }
 
 void sleepMs(std::uint32_t milliseconds) {
+  if (g_fineSleeper) {
+    g_fineSleeper(std::uint64_t(milliseconds) * 1000);
+    return;
+  }
   if (g_sleeper) {
     g_sleeper(milliseconds);
     return;
   }
   timespec want{static_cast<time_t>(milliseconds / 1000),
                 static_cast<long>(milliseconds % 1000) * 1000000L};
+  timespec left{};
+  while (nanosleep(&want, &left) != 0 && errno == EINTR) want = left;
+}
+
+void sleepMicroseconds(std::uint64_t microseconds) {
+  if (g_fineSleeper) {
+    g_fineSleeper(microseconds);
+    return;
+  }
+  if (g_sleeper) {
+    g_sleeper(static_cast<std::uint32_t>(microseconds / 1000));
+    return;
+  }
+  timespec want{static_cast<time_t>(microseconds / 1000000),
+                static_cast<long>(microseconds % 1000000) * 1000L};
   timespec left{};
   while (nanosleep(&want, &left) != 0 && errno == EINTR) want = left;
 }
@@ -187,6 +210,10 @@ void setClock(ClockFn clock) { g_clock = std::move(clock); }
 void setSleeper(SleepFn sleeper) { g_sleeper = std::move(sleeper); }
 void setYielder(YieldFn yielder) { g_yielder = std::move(yielder); }
 void setOnlineCheck(OnlineFn check) { g_onlineCheck = std::move(check); }
+void setFineTiming(FineClockFn clock, FineSleepFn sleeper) {
+  g_fineClock = std::move(clock);
+  g_fineSleeper = std::move(sleeper);
+}
 void setWebOpener(WebOpenerFn opener) { g_webOpener = std::move(opener); }
 
 std::wstring executablePath() {
@@ -342,6 +369,8 @@ void tuneMemoryAllocator() {
   mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
   mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
 }
+
+void releaseFreeMemory() { malloc_trim(0); }
 
 void writeStandardOutput(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GameWidgetFixture.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiManager.h"
@@ -105,6 +106,7 @@ TEST_F(GlowWidgetsTest, TheWidgetGlowBracketsTheWholeBaseDrawingAndFollowsItsUpd
   EXPECT_FLOAT_EQ(box.getWidgetGlow()->getPhase(), 1.5f);
   recorder()->clearCalls();
   box.draw();
+  if (gfxRenderer* renderer = gfxRenderer::getInstance()) renderer->flush();
   std::vector<std::string> order;
   for (const auto& c : recorder()->calls()) {
     if (c.kind == pf::gfx::CallKind::DrawIndexedPrimitiveUP) order.push_back("draw");

@@ -38,6 +38,8 @@ int showSystemCursor();
 // false when it was refused or the browser could not be started.
 bool openUrl(const char* url);
 void sleepMs(std::uint32_t milliseconds);
+// To the microsecond; an injected millisecond sleeper gets the whole milliseconds.
+void sleepMicroseconds(std::uint64_t microseconds);
 void yieldThread();
 std::string formatLastError();
 // Converts the wide text to UTF-8 into `buffer` (at most `size` bytes with the

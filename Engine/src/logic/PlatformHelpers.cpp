@@ -97,6 +97,8 @@ bool openUrl(const char* url) { return url && pf::openWebAddress(url); }
 
 void sleepMs(std::uint32_t milliseconds) { pf::sleepMs(milliseconds); }
 
+void sleepMicroseconds(std::uint64_t microseconds) { pf::sleepMicroseconds(microseconds); }
+
 void yieldThread() { pf::yieldThread(); }
 
 std::string formatLastError() { return pf::lastErrorText(); }

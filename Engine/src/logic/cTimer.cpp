@@ -1,6 +1,11 @@
 // Frame pacing. Each tick measures the work done since the previous tick,
 // sleeps the rest of a 1/MaxFps frame, and then measures the whole frame,
 // sleep included, as the real delta (capped at 1/MinFps, never exactly 0).
+// The deltas count whole milliseconds; the sleep is measured and slept to the
+// microsecond, and a frame that overslept its end by less than a frame starts
+// the next one at that end, so that frames come at MaxFps on average rather
+// than at the rate of whole-millisecond sleeps (62.5 for 60). An injected
+// millisecond sleeper gets whole milliseconds, as before.
 // Drawing is paced separately: the draw rate (MaxFps, at most 200) divided by
 // the measured frame rate is accumulated each tick, and each whole frame owed
 // grants one draw.
@@ -16,6 +21,9 @@ namespace {
 constexpr float kMaxDrawRate = 200.0f;
 // Frames per second are measured over intervals longer than this (ms).
 constexpr std::uint64_t kFpsIntervalMs = 100;
+// The fine clock counts 100 ns ticks.
+constexpr std::int64_t kFineTicksPerMs = 10000;
+constexpr std::int64_t kFineTicksPerUs = 10;
 }  // namespace
 
 cTimer::cTimer() {
@@ -29,13 +37,18 @@ cTimer::cTimer() {
   m_minFrameMs = 1000.0f / m_maxFps;
   m_maxDelta = 1.0f / m_minFps;
   m_drawRate = m_maxFps < kMaxDrawRate ? m_maxFps : kMaxDrawRate;
-  m_lastClock = getCurrentTimeMs();
+  m_lastFine = getSystemTime100ns();
+  m_lastClock = m_lastFine / kFineTicksPerMs;
+  m_frameStartFine = m_lastFine;
 }
 
 cTimer::~cTimer() = default;
 
 void cTimer::readClock() {
-  const std::int64_t now = getCurrentTimeMs();
+  // One reading of the fine clock gives both: its whole milliseconds are the
+  // millisecond clock's reading.
+  m_lastFine = getSystemTime100ns();
+  const std::int64_t now = m_lastFine / kFineTicksPerMs;
   const std::uint64_t elapsed = now < m_lastClock ? 1u : std::uint64_t(now - m_lastClock);
   m_lastClock = now;
   m_totalMs += elapsed;
@@ -62,16 +75,27 @@ void cTimer::tick() {
     }
   }
 
-  // In milliseconds, so that a 5 ms frame sleeps 5 ms and not the 4 that
+  // In microseconds since the frame began (whole milliseconds when the clock
+  // went back), so that a 5 ms frame sleeps 5 ms and not the 4 that
   // (1/200 s) x 1000 gives in single precision.
-  const float spentMs = float(m_totalMs - t0);
-  if (m_minFrameMs > spentMs) {
-    sleepMs(static_cast<std::uint32_t>(m_minFrameMs - spentMs));
+  const std::int64_t spentFine = m_lastFine - m_frameStartFine;
+  const double spentUs =
+      spentFine >= 0 ? double(spentFine / kFineTicksPerUs) : double(m_totalMs - t0) * 1000.0;
+  const double frameUs = double(m_minFrameMs) * 1000.0;
+  const bool sleeps = frameUs > spentUs;
+  if (sleeps) {
+    sleepMicroseconds(static_cast<std::uint64_t>(frameUs - spentUs));
   } else {
     yieldThread();
   }
 
   readClock();
+  // The next frame starts where this one was to end, when the sleep went a
+  // little past it; otherwise now.
+  const auto frameFine = static_cast<std::int64_t>(frameUs) * kFineTicksPerUs;
+  const std::int64_t end = m_frameStartFine + frameFine;
+  const bool overslept = sleeps && m_lastFine > end && m_lastFine - end < frameFine;
+  m_frameStartFine = overslept ? end : m_lastFine;
   m_realDelta = seconds(m_totalMs - t0);
   if (m_realDelta > m_maxDelta) {
     m_realDelta = m_maxDelta;

@@ -38,6 +38,10 @@ class cTimer : public iTime {
   static float seconds(std::uint64_t ms) { return float(double(ms) / 1000.0); }
 
   std::int64_t m_lastClock = 0;
+  // The clock's last reading in 100 ns units, and where the current frame
+  // began on it (the sleep is measured to the microsecond from there).
+  std::int64_t m_lastFine = 0;
+  std::int64_t m_frameStartFine = 0;
   bool m_resetPending = false;
   std::uint64_t m_totalMs = 0;  // sum of all measured intervals
   float m_timeScale = 1.0f;

@@ -144,14 +144,17 @@ bool gfxRenderer::batchFull(std::int32_t vertexCount) const {
 }
 
 bool gfxRenderer::coversHeld(const Box& box, std::size_t first) const {
+  const auto touches = [&box](const Box& other) {
+    return box.left <= other.right && other.left <= box.right && box.top <= other.bottom &&
+           other.top <= box.bottom;
+  };
   std::size_t checked = 0;
   for (std::size_t i = first; i < m_heldCount; ++i) {
+    if (!touches(m_held[i].bounds)) continue;
     checked += m_held[i].boxes.size();
     if (checked > kMaxHeldBoxes) return true;
     for (const Box& held : m_held[i].boxes)
-      if (box.left <= held.right && held.left <= box.right && box.top <= held.bottom &&
-          held.top <= box.bottom)
-        return true;
+      if (touches(held)) return true;
   }
   return false;
 }
@@ -179,8 +182,10 @@ void gfxRenderer::addQuad(const gfxQuad& quad) {
   }
   const auto src = static_cast<std::int32_t>(quad.srcBlend);
   const auto dst = static_cast<std::int32_t>(quad.dstBlend);
-  const auto sameKey = [&](Engine::cTexture* texture, std::int32_t s, std::int32_t d, bool f) {
-    return quad.texture == texture && src == s && dst == d && quad.useFilter == f;
+  const std::uint32_t glow = m_glowColor;
+  const auto sameKey = [&](Engine::cTexture* texture, std::int32_t s, std::int32_t d, bool f,
+                           std::uint32_t g) {
+    return quad.texture == texture && src == s && dst == d && quad.useFilter == f && glow == g;
   };
   Box box{quad.vertex[0].x, quad.vertex[0].y, quad.vertex[0].x, quad.vertex[0].y};
   for (const gfxVertex& v : quad.vertex) {
@@ -189,18 +194,29 @@ void gfxRenderer::addQuad(const gfxQuad& quad) {
     box.top = std::min(box.top, v.y);
     box.bottom = std::max(box.bottom, v.y);
   }
+  // A quad flattened to a line or a point (a picture scaled to nothing)
+  // covers no pixel: drawing it would only split the batches around it.
+  if (!(box.left < box.right && box.top < box.bottom)) return;
+  const auto grow = [](Box& bounds, const Box& b) {
+    bounds.left = std::min(bounds.left, b.left);
+    bounds.top = std::min(bounds.top, b.top);
+    bounds.right = std::max(bounds.right, b.right);
+    bounds.bottom = std::max(bounds.bottom, b.bottom);
+  };
+  const bool current =
+      sameKey(m_batchTexture, m_batchSrcBlend, m_batchDstBlend, m_batchFilter, m_batchGlow);
   if (m_indexCount > 0) {
     // The last open batch of this key, when the quad may join it: drawn
     // before the batches after it, it must touch none of their quads.
     for (std::size_t i = m_heldCount; i > 0; --i) {
       HeldBatch& held = m_held[i - 1];
-      if (!sameKey(held.texture, held.srcBlend, held.dstBlend, held.filter)) continue;
+      if (!sameKey(held.texture, held.srcBlend, held.dstBlend, held.filter, held.glow)) continue;
       if (batchFull(static_cast<std::int32_t>(held.vertices.size())) || coversHeld(box, i)) break;
       held.vertices.insert(held.vertices.end(), quad.vertex, quad.vertex + 4);
       held.boxes.push_back(box);
+      grow(held.bounds, box);
       return;
     }
-    const bool current = sameKey(m_batchTexture, m_batchSrcBlend, m_batchDstBlend, m_batchFilter);
     if (current && !batchFull(m_vertexCount) && !coversHeld(box, 0)) {
       std::memcpy(m_vertices + m_vertexCount, quad.vertex, sizeof(quad.vertex));
       m_vertexCount += 4;
@@ -215,19 +231,20 @@ void gfxRenderer::addQuad(const gfxQuad& quad) {
       held.srcBlend = src;
       held.dstBlend = dst;
       held.filter = quad.useFilter;
+      held.glow = glow;
+      held.bounds = box;
       held.vertices.assign(quad.vertex, quad.vertex + 4);
       held.boxes.assign(1, box);
       return;
     }
   }
-  if (m_heldCount > 0 ||
-      !sameKey(m_batchTexture, m_batchSrcBlend, m_batchDstBlend, m_batchFilter) ||
-      batchFull(m_vertexCount)) {
-    flush();
+  if (m_heldCount > 0 || !current || batchFull(m_vertexCount)) {
+    drawPending();
     m_batchTexture = quad.texture;
     m_batchSrcBlend = src;
     m_batchDstBlend = dst;
     m_batchFilter = quad.useFilter;
+    m_batchGlow = glow;
   }
   // A capacity of 0 quads leaves no room at all.
   if (m_vertexCount + 4 > m_vertexCapacity) return;
@@ -237,6 +254,12 @@ void gfxRenderer::addQuad(const gfxQuad& quad) {
 }
 
 void gfxRenderer::flush() {
+  drawPending();
+  // Whatever draws next on the device directly is inside the current glow.
+  applyGlow(m_glowColor);
+}
+
+void gfxRenderer::drawPending() {
   drawBatch();
   // Each held batch in turn becomes the current one and is drawn.
   for (std::size_t i = 0; i < m_heldCount; ++i) {
@@ -245,6 +268,7 @@ void gfxRenderer::flush() {
     m_batchSrcBlend = held.srcBlend;
     m_batchDstBlend = held.dstBlend;
     m_batchFilter = held.filter;
+    m_batchGlow = held.glow;
     const auto count = static_cast<std::int32_t>(held.vertices.size());
     std::memcpy(m_vertices, held.vertices.data(), sizeof(gfxVertex) * held.vertices.size());
     m_vertexCount = count;
@@ -254,11 +278,29 @@ void gfxRenderer::flush() {
   dropHeld();
 }
 
+void gfxRenderer::applyGlow(std::uint32_t color) {
+  if (!m_device) return;
+  using pf::gfx::StageState;
+  constexpr std::uint32_t kStage = 1;
+  const auto op = static_cast<std::uint32_t>(color ? pf::gfx::TexOp::Add : pf::gfx::TexOp::Disable);
+  if (color) {
+    if (m_device->getRenderState(RenderState::TextureFactor) != color)
+      m_device->setRenderState(RenderState::TextureFactor, color);
+    if (m_device->getTextureStageState(kStage, StageState::ColorArg1) != pf::gfx::TA_CURRENT)
+      m_device->setTextureStageState(kStage, StageState::ColorArg1, pf::gfx::TA_CURRENT);
+    if (m_device->getTextureStageState(kStage, StageState::ColorArg2) != pf::gfx::TA_TFACTOR)
+      m_device->setTextureStageState(kStage, StageState::ColorArg2, pf::gfx::TA_TFACTOR);
+  }
+  if (m_device->getTextureStageState(kStage, StageState::ColorOp) != op)
+    m_device->setTextureStageState(kStage, StageState::ColorOp, op);
+}
+
 void gfxRenderer::drawBatch() {
   if (m_indexCount <= 0) return;
   setTexture(m_batchTexture ? m_batchTexture->getTexture() : nullptr, 0);
   setAlphaBlending(true);
   setBlendPair(m_batchSrcBlend, m_batchDstBlend);
+  applyGlow(m_batchGlow);
   if (m_device) {
     const auto linear = static_cast<std::uint32_t>(pf::gfx::Filter::Linear);
     m_device->setTextureStageState(0, pf::gfx::StageState::MagFilter, linear);

@@ -7,11 +7,6 @@
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
 #include "Gfx/render/gfxRenderer.h"
-#include "Platform/device/gfxDevice.h"
-
-namespace {
-constexpr unsigned kGlowStage = 1;
-}  // namespace
 
 cGlow::cGlow(float r, float g, float b) : m_r(r), m_g(g), m_b(b) {}
 
@@ -28,13 +23,7 @@ cGlow::cGlow(Engine::iXML* node) {
 cGlow::~cGlow() { setEnabled(false); }
 
 void cGlow::disableStage() {
-  gfxRenderer* renderer = gfxRenderer::getInstance();
-  if (!renderer) return;
-  renderer->flush();
-  if (pf::gfx::Device* device = renderer->getDevice()) {
-    device->setTextureStageState(kGlowStage, pf::gfx::StageState::ColorOp,
-                                 static_cast<std::uint32_t>(pf::gfx::TexOp::Disable));
-  }
+  if (gfxRenderer* renderer = gfxRenderer::getInstance()) renderer->setGlowColor(0);
 }
 
 void cGlow::setEnabled(bool on) {
@@ -64,18 +53,12 @@ unsigned cGlow::getFactorColor() const {
   return 0xFF000000u | (channel(m_r) << 16) | (channel(m_g) << 8) | channel(m_b);
 }
 
+// The renderer keeps the glow with each quad it queues and sets texture
+// stage 1 for it when that batch is drawn (and after every flush), so a
+// glowing picture does not cut its texture's batch in three.
 void cGlow::beginDraw() {
   if (!m_enabled) return;
-  gfxRenderer* renderer = gfxRenderer::getInstance();
-  if (!renderer) return;
-  renderer->flush();
-  pf::gfx::Device* device = renderer->getDevice();
-  if (!device) return;
-  device->setRenderState(pf::gfx::RenderState::TextureFactor, getFactorColor());
-  device->setTextureStageState(kGlowStage, pf::gfx::StageState::ColorArg1, pf::gfx::TA_CURRENT);
-  device->setTextureStageState(kGlowStage, pf::gfx::StageState::ColorArg2, pf::gfx::TA_TFACTOR);
-  device->setTextureStageState(kGlowStage, pf::gfx::StageState::ColorOp,
-                               static_cast<std::uint32_t>(pf::gfx::TexOp::Add));
+  if (gfxRenderer* renderer = gfxRenderer::getInstance()) renderer->setGlowColor(getFactorColor());
 }
 
 void cGlow::endDraw() {

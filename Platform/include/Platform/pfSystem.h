@@ -17,6 +17,9 @@ std::int64_t currentTimeMs();
 // 100-nanosecond units since 1970-01-01 00:00 UTC.
 std::int64_t currentTime100ns();
 void sleepMs(std::uint32_t milliseconds);
+// Sleeps to the microsecond. An injected sleeper (setSleeper) is given the
+// whole milliseconds of it.
+void sleepMicroseconds(std::uint64_t microseconds);
 void yieldThread();
 
 using ClockFn = std::function<std::int64_t()>;
@@ -28,6 +31,11 @@ void setClock(ClockFn clock);
 void setSleeper(SleepFn sleeper);
 void setYielder(YieldFn yielder);
 void setOnlineCheck(OnlineFn check);
+// A clock in 100 ns ticks and a sleeper in microseconds, in place of the real
+// ones and of setClock's and setSleeper's (empty functions remove them).
+using FineClockFn = std::function<std::int64_t()>;
+using FineSleepFn = std::function<void(std::uint64_t)>;
+void setFineTiming(FineClockFn clock, FineSleepFn sleeper);
 
 // Sets the memory allocator up for a game that frees and allocates large
 // buffers every frame (the graphics driver's among them): such blocks are
@@ -35,6 +43,10 @@ void setOnlineCheck(OnlineFn check);
 // unmapped, and page-faulted in again, each frame. Call once, early, before
 // other threads start.
 void tuneMemoryAllocator();
+// Gives the free memory the allocator keeps for reuse back to the system
+// (what loading decoded and freed: images, sounds, files). Call after a
+// screen has loaded, not every frame: the next frames take back what they use.
+void releaseFreeMemory();
 
 // Full path of the running executable (from /proc/self/exe); empty on failure.
 std::wstring executablePath();

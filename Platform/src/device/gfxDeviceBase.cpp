@@ -164,8 +164,26 @@ MemTexture::~MemTexture() {
 }
 
 void MemTexture::detach() {
+  // Outliving the device, the texture is memory only: take the pixels back first.
+  for (unsigned i = 0; i < m_levels.size(); ++i) restoreLevelCopy(i);
   if (device()) device()->onTextureDestroyed(*this);
   ResourceBase::detach();
+}
+
+void MemTexture::dropLevelCopy(unsigned level) {
+  Level& l = m_levels[level];
+  if (!l.held || l.locked || !backendName || !device() || !device()->holdsTextureCopy(*this))
+    return;
+  std::vector<std::uint8_t>().swap(l.bytes);
+  l.held = false;
+}
+
+void MemTexture::restoreLevelCopy(unsigned level) {
+  Level& l = m_levels[level];
+  if (l.held) return;
+  l.bytes.assign(static_cast<std::size_t>(l.width) * l.height * bytesPerPixel(m_format), 0);
+  l.held = true;
+  if (device()) device()->readTextureLevel(*this, level, l.bytes);
 }
 
 Result MemTexture::getLevelDesc(unsigned level, SurfaceDesc& out) const {
@@ -190,6 +208,7 @@ Result MemTexture::lockRect(unsigned level, LockedRect& out, const Rect* rect,
       return Result::InvalidCall;
     r = *rect;
   }
+  restoreLevelCopy(level);
   const std::uint32_t p = pitch(level);
   l.locked = true;
   l.readOnly = (flags & LOCK_READONLY) != 0;
@@ -205,6 +224,7 @@ Result MemTexture::unlockRect(unsigned level) {
   Level& l = m_levels[level];
   l.locked = false;
   if (!l.readOnly && device()) device()->onTextureUnlocked(*this, level, l.lockedRect);
+  dropLevelCopy(level);
   return Result::Ok;
 }
 

@@ -64,10 +64,16 @@ class MemTexture final : public Texture, public ResourceBase {
   Result lockRect(unsigned level, LockedRect& out, const Rect* rect, std::uint32_t flags) override;
   Result unlockRect(unsigned level) override;
   void detach() override;
+  // Gives up the memory copy of a level the backend has uploaded.
+  void dropLevelCopy(unsigned level);
 
   struct Level {
     std::uint32_t width = 0, height = 0;
+    // The level's pixels; empty while only the backend holds them (a backend
+    // that keeps its own copy drops this one after each upload, and a lock
+    // reads the pixels back first).
     std::vector<std::uint8_t> bytes;
+    bool held = true;
     bool locked = false;
     bool readOnly = false;
     Rect lockedRect;
@@ -83,6 +89,9 @@ class MemTexture final : public Texture, public ResourceBase {
   std::array<std::uint32_t, 5> backendSampler{0, 0, 0, 0, 0};
 
  private:
+  // Makes the level's memory copy whole again (read back from the backend).
+  void restoreLevelCopy(unsigned level);
+
   Format m_format;
   Pool m_pool;
   std::uint32_t m_usage;
@@ -223,6 +232,16 @@ class DeviceBase : public RecordingDevice {
   virtual void onTextureCreated(MemTexture&) {}
   virtual void onTextureUnlocked(MemTexture&, unsigned /*level*/, const Rect& /*rect*/) {}
   virtual void onTextureDestroyed(MemTexture&) {}
+  // Whether the backend keeps the texture's pixels itself, byte for byte, so
+  // that the memory copy of a level may go once uploaded (and come back by
+  // readTextureLevel).
+  virtual bool holdsTextureCopy(const MemTexture&) const { return false; }
+  // Fills `bytes` (the level's size) with the level's pixels; false when the
+  // backend cannot.
+  virtual bool readTextureLevel(const MemTexture&, unsigned /*level*/,
+                                std::vector<std::uint8_t>& /*bytes*/) {
+    return false;
+  }
 
  protected:
   // Backend hooks, called only with changed values.

@@ -504,6 +504,23 @@ class cGlDevice final : public DeviceBase {
     checkErrors("unlockRect");
   }
 
+  // The GL texture keeps the pixels: a level's memory copy goes after its
+  // upload, and a later lock reads it back. Not for X8R8G8B8, whose unused
+  // byte GL does not store.
+  bool holdsTextureCopy(const MemTexture& t) const override {
+    return t.format() != Format::X8R8G8B8;
+  }
+
+  bool readTextureLevel(const MemTexture& t, unsigned level,
+                        std::vector<std::uint8_t>& bytes) override {
+    if (!t.backendName || !makeCurrent()) return false;
+    bindForUpload(t);
+    const GlFormat f = glFormatOf(t.format());
+    glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), f.format, f.type, bytes.data());
+    checkErrors("readTextureLevel");
+    return true;
+  }
+
   void onTextureDestroyed(MemTexture& t) override {
     if (!t.backendName) return;
     if (makeCurrent()) {

@@ -184,3 +184,39 @@ TEST(Timer, DrawPermissionComesAboutTwoHundredTimesASecondAtMaxFps300) {
 }
 
 }  // namespace
+
+// A clock to the 100 ns and a sleeper that wakes a little late, as a real one
+// does: frames come at MaxFps on average, not at the rate of whole-millisecond
+// sleeps (16 ms frames, 62.5 a second, for 60), and with a millisecond clock
+// and sleeper (the tests' and the game driver's) every frame stays 16 ms.
+TEST(Timer, SixtyFramesASecondAtMaxFps60) {
+  auto constants = std::make_unique<test::TableConstants>();
+  constants->values["Time/MaxFps"] = L"60";
+  struct Row {
+    std::uint64_t lateUs;  // how far past its time each sleep wakes
+    int workUs;            // work in each frame
+  } rows[] = {{0, 0}, {80, 0}, {80, 2500}, {900, 4000}};
+  for (const Row& row : rows) {
+    std::int64_t now = 0;  // 100 ns ticks
+    pf::setFineTiming([&] { return now; },
+                      [&](std::uint64_t us) { now += std::int64_t(us + row.lateUs) * 10; });
+    cTimer timer;
+    int ticks = 0;
+    while (now < 10 * 10000000LL) {
+      now += std::int64_t(row.workUs) * 10;
+      timer.tick();
+      ++ticks;
+    }
+    EXPECT_NEAR(ticks, 600, 1) << row.lateUs << " us late, " << row.workUs << " us of work";
+  }
+  pf::setFineTiming({}, {});
+
+  test::FakeClock clock;
+  cTimer timer;
+  timer.tick();
+  for (int i = 0; i < 5; ++i) {
+    timer.tick();
+    EXPECT_EQ(clock.sleeps().back(), 16u);
+    EXPECT_FLOAT_EQ(timer.getRealDelta(), 0.016f);
+  }
+}

@@ -290,6 +290,10 @@ TEST_F(ParticleDeviceTest, QuadIndicesStateChangesAndDraws) {
   std::unique_ptr<pf::particles::iVertexBuffer> owned(vb);
   gfxRenderer* r = gfxRenderer::getInstance();
   gfxQuad quad;
+  for (int i = 0; i < 4; ++i) {
+    quad.vertex[i].x = float(i % 2) * 8;
+    quad.vertex[i].y = float(i / 2) * 8;
+  }
   r->addQuad(quad);
   m_device->clearCalls();
   device.setBlendMode(9, 5);

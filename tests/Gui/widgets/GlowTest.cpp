@@ -1,5 +1,7 @@
 // The glow bracket on the recording device: what reaches the device, and when.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiButton.h"
@@ -25,6 +27,27 @@ class GlowTest : public widgettest::WidgetFixture {
         ops.push_back(c.c);
     return ops;
   }
+  // An 8 x 8 square at (x, y).
+  static gfxQuad square(float x, float y = 0) {
+    gfxQuad q;
+    for (int i = 0; i < 4; ++i) {
+      q.vertex[i].x = x + float(i % 2) * 8;
+      q.vertex[i].y = y + float(i / 2) * 8;
+      q.vertex[i].color = 0xFF101010u;
+    }
+    return q;
+  }
+  // Draws and stage-1 switches, in order: "add"/"off" for stage 1, "draw" for a batch.
+  std::vector<std::string> order() {
+    std::vector<std::string> out;
+    for (const auto& c : recorder()->calls()) {
+      if (c.kind == CallKind::DrawIndexedPrimitiveUP) out.push_back("draw");
+      if (c.kind == CallKind::SetTextureStageState && c.a == 1 &&
+          c.b == std::uint32_t(pf::gfx::StageState::ColorOp))
+        out.push_back(c.c == kAdd ? "add" : "off");
+    }
+    return out;
+  }
   static constexpr std::uint32_t kAdd = std::uint32_t(pf::gfx::TexOp::Add);
   static constexpr std::uint32_t kOff = std::uint32_t(pf::gfx::TexOp::Disable);
 };
@@ -42,6 +65,10 @@ TEST_F(GlowTest, BracketAddsThePulsingColourOnStageOne) {
   cGlow glow(0.5f, 0.9f, 0.5f);
   glow.setEnabled(true);
   glow.beginDraw();
+  EXPECT_TRUE(recorder()->calls().empty()) << "nothing reaches the device before a draw";
+  m_renderer->addQuad(square(0));
+  glow.endDraw();
+  m_renderer->flush();
   std::uint32_t factor = 0;
   for (const auto& c : recorder()->calls())
     if (c.kind == CallKind::SetRenderState &&
@@ -55,7 +82,6 @@ TEST_F(GlowTest, BracketAddsThePulsingColourOnStageOne) {
     if (c.b == std::uint32_t(pf::gfx::StageState::ColorArg2)) arg2 = c.c == pf::gfx::TA_TFACTOR;
   }
   EXPECT_TRUE(arg1 && arg2);
-  glow.endDraw();
   EXPECT_EQ(stage1Ops(), (std::vector<std::uint32_t>{kAdd, kOff}));
 
   glow.m_phase = 3.14159265f / 2;  // full colour
@@ -81,59 +107,78 @@ TEST_F(GlowTest, SwitchingRestartsOnlyFromOffAndOffUndoesTheBracket) {
   glow.setEnabled(true);
   EXPECT_FLOAT_EQ(glow.getPhase(), 1.5f);
   glow.beginDraw();
-  glow.setEnabled(false);  // inside the bracket: stage 1 off at once
-  glow.endDraw();          // does nothing now
-  EXPECT_EQ(stage1Ops(), (std::vector<std::uint32_t>{kAdd, kOff}));
+  m_renderer->addQuad(square(0));
+  glow.setEnabled(false);  // inside the bracket: the addition stops at once
+  m_renderer->addQuad(square(20));
+  glow.endDraw();  // does nothing now
+  m_renderer->flush();
+  EXPECT_EQ(order(), (std::vector<std::string>{"add", "draw", "off", "draw"}));
   glow.setEnabled(true);
   EXPECT_EQ(glow.getPhase(), 0.0f);
 
-  recorder()->clearCalls();
+  // A glow deleted inside its bracket leaves no addition behind.
   auto doomed = std::make_unique<cGlow>(1.0f, 1.0f, 1.0f);
   doomed->setEnabled(true);
+  doomed->beginDraw();
+  EXPECT_NE(m_renderer->getGlowColor(), 0u);
   doomed.reset();
-  EXPECT_EQ(stage1Ops(), std::vector<std::uint32_t>{kOff});
+  EXPECT_EQ(m_renderer->getGlowColor(), 0u);
 }
 
-// What a nested bracket leaves: "add"/"off" for stage 1, "draw" for a batch.
+// What a nested bracket leaves: the inner end switches the addition off.
 TEST_F(GlowTest, NestedBracketsTheInnerEndSwitchesTheAdditionOff) {
-  auto quad = [this](float x) {
-    gfxQuad q;
-    for (int i = 0; i < 4; ++i) {
-      q.vertex[i].x = x + float(i % 2) * 8;
-      q.vertex[i].y = float(i / 2) * 8;
-      q.vertex[i].color = 0xFF101010u;
-    }
-    m_renderer->addQuad(q);
-  };
-  auto order = [this] {
-    std::vector<std::string> out;
-    for (const auto& c : recorder()->calls()) {
-      if (c.kind == CallKind::DrawIndexedPrimitiveUP) out.push_back("draw");
-      if (c.kind == CallKind::SetTextureStageState && c.a == 1 &&
-          c.b == std::uint32_t(pf::gfx::StageState::ColorOp))
-        out.push_back(c.c == kAdd ? "add" : "off");
-    }
-    return out;
-  };
   cGlow outer(0.5f, 0.9f, 0.5f), inner(0.5f, 0.9f, 0.5f);
   outer.setEnabled(true);
   for (bool innerOn : {true, false}) {
     inner.setEnabled(innerOn);
     recorder()->clearCalls();
     outer.beginDraw();
-    quad(0);
+    m_renderer->addQuad(square(0));
     inner.beginDraw();
-    quad(10);
+    m_renderer->addQuad(square(10));
     inner.endDraw();
-    quad(20);  // after the inner bracket: without glow when the inner was on
+    m_renderer->addQuad(square(20));  // after the inner bracket: without glow when the inner was on
     outer.endDraw();
+    m_renderer->flush();
+    // The two glowing squares (one colour, apart) share a draw.
     if (innerOn)
-      EXPECT_EQ(order(),
-                (std::vector<std::string>{"add", "draw", "add", "draw", "off", "draw", "off"}));
+      EXPECT_EQ(order(), (std::vector<std::string>{"add", "draw", "off", "draw"}));
     else
       EXPECT_EQ(order(), (std::vector<std::string>{"add", "draw", "off"}))
           << "an inner glow that is off leaves the outer one in force";
   }
+}
+
+// A glowing picture amid others of its texture: the others share one draw
+// unless one of them lies over the glowing one, which must then go first.
+TEST_F(GlowTest, AGlowingQuadSplitsItsTexturesBatchOnlyWhereCovered) {
+  cGlow glow(0.5f, 0.9f, 0.5f);
+  glow.setEnabled(true);
+  struct Row {
+    float afterX;  // the square drawn after the glowing one at x = 20
+    std::vector<std::string> order;
+  } rows[] = {
+      {40, {"draw", "add", "draw", "off"}},          // apart: joins the first batch
+      {24, {"draw", "add", "draw", "off", "draw"}},  // over the glow: drawn after it
+  };
+  for (const Row& row : rows) {
+    recorder()->clearCalls();
+    m_renderer->addQuad(square(0));
+    glow.beginDraw();
+    m_renderer->addQuad(square(20));
+    glow.endDraw();
+    m_renderer->addQuad(square(row.afterX));
+    m_renderer->flush();
+    EXPECT_EQ(order(), row.order) << row.afterX;
+  }
+  // Drawing on the device directly inside a bracket, after a flush, gets the glow.
+  recorder()->clearCalls();
+  glow.beginDraw();
+  m_renderer->flush();
+  EXPECT_EQ(stage1Ops(), std::vector<std::uint32_t>{kAdd});
+  glow.endDraw();
+  m_renderer->flush();
+  EXPECT_EQ(stage1Ops(), (std::vector<std::uint32_t>{kAdd, kOff}));
 }
 
 TEST_F(GlowTest, ButtonDrawsItsVisualInsideItsGlowBracket) {
@@ -147,14 +192,8 @@ TEST_F(GlowTest, ButtonDrawsItsVisualInsideItsGlowBracket) {
   button.setGlow(true);
   recorder()->clearCalls();
   button.draw();
-  std::vector<std::string> order;
-  for (const auto& c : recorder()->calls()) {
-    if (c.kind == CallKind::DrawIndexedPrimitiveUP) order.push_back("draw");
-    if (c.kind == CallKind::SetTextureStageState && c.a == 1 &&
-        c.b == std::uint32_t(pf::gfx::StageState::ColorOp))
-      order.push_back(c.c == kAdd ? "add" : "off");
-  }
-  EXPECT_EQ(order, (std::vector<std::string>{"add", "draw", "off"}));
+  m_renderer->flush();
+  EXPECT_EQ(order(), (std::vector<std::string>{"add", "draw", "off"}));
 }
 
 }  // namespace

@@ -273,6 +273,20 @@ TEST_F(GlDeviceTest, EveryFormatRoundTripsThroughLockAndDrawsItsColour) {
     EXPECT_EQ(std::memcmp(lock.bits, c.texel.data(), bpp), 0);
     EXPECT_EQ(t->lockRect(0, lock, nullptr, 0), Result::InvalidCall);  // already locked
     ASSERT_EQ(t->unlockRect(0), Result::Ok);
+    // Writing one texel of the uploaded texture keeps the others (the device
+    // keeps no memory copy of an uploaded level: the lock reads it back).
+    const Rect first{0, 0, 1, 1};
+    ASSERT_EQ(t->lockRect(0, lock, &first, 0), Result::Ok);
+    std::memcpy(lock.bits, c.texel.data(), bpp);
+    ASSERT_EQ(t->unlockRect(0), Result::Ok);
+    ASSERT_EQ(t->lockRect(0, lock, nullptr, LOCK_READONLY), Result::Ok);
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(
+          std::memcmp(static_cast<std::uint8_t*>(lock.bits) + (i / 3) * lock.pitch + (i % 3) * bpp,
+                      c.texel.data(), bpp),
+          0)
+          << "texel " << i;
+    ASSERT_EQ(t->unlockRect(0), Result::Ok);
 
     m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
     m_device->setTexture(0, t);

@@ -1,7 +1,7 @@
 // gfxRenderer: the one path from the 2D drawables to the graphics device.
 //
-// Promises: consecutive quads with equal texture, blend pair and filter flag
-// are drawn by one indexed draw from memory; so are quads of one key that
+// Promises: consecutive quads with equal texture, blend pair, filter flag and
+// glow colour are drawn by one indexed draw from memory; so are quads of one key that
 // alternate with quads of a few other keys without covering them (pictures
 // beside their texts): the batches after the current one are held back, and
 // a quad joins the last earlier batch of its key when it touches none of the
@@ -25,6 +25,13 @@
 //
 // Callers that set device state directly must call flush first; setClipRect
 // does not flush, so flush before setting and before clearing a clip.
+//
+// The glow (setGlowColor) is part of a quad's key rather than device state
+// set around it: a glowing picture amid others of its texture splits the
+// batches only as much as its cover demands. Each batch sets texture stage 1
+// for its own glow when drawn, and every flush leaves stage 1 as the current
+// glow asks, so drawing that bypasses the renderer inside a glow (after its
+// flush) gets the glow too.
 #pragma once
 
 #include <cstdint>
@@ -96,6 +103,11 @@ class gfxRenderer : public Engine::cSingleton<gfxRenderer> {
   void setTexture(pf::gfx::Texture* _tex, int _stage);
   void setAlphaBlending(bool enable);
   void setBlendPair(int src, int dst);
+  // Adds the colour (0xAARRGGBB; the alpha byte is not used, stage 1 adds to
+  // the colour only) to the quads added from now on, through texture stage 1;
+  // 0 adds nothing. Nothing reaches the device before a batch is drawn.
+  void setGlowColor(std::uint32_t color) { m_glowColor = color; }
+  std::uint32_t getGlowColor() const { return m_glowColor; }
   // The vertex format the next drawPrimitives sets.
   void setVertexFormat(std::uint32_t format) { m_vertexFormat = format; }
   // With _ib, _count counts indices; without, _count counts primitives.
@@ -124,11 +136,15 @@ class gfxRenderer : public Engine::cSingleton<gfxRenderer> {
   };
   // Batches held back behind the current one at most, and held quads
   // checked for cover at most: past these, batches are drawn as they come.
-  static constexpr std::size_t kMaxHeldBatches = 8;
-  static constexpr std::size_t kMaxHeldBoxes = 256;
+  static constexpr std::size_t kMaxHeldBatches = 16;
+  static constexpr std::size_t kMaxHeldBoxes = 1024;
 
   void flushParticles();
+  // Draws the current batch and the held ones, in order.
+  void drawPending();
   void drawBatch();
+  // Texture stage 1 adds `color` (0: stage 1 off), written where it differs.
+  void applyGlow(std::uint32_t color);
   bool batchFull(std::int32_t vertexCount) const;
   // Whether the box touches a quad of the held batches from `first` on.
   bool coversHeld(const Box& box, std::size_t first) const;
@@ -140,12 +156,16 @@ class gfxRenderer : public Engine::cSingleton<gfxRenderer> {
   Engine::cTexture* m_batchTexture = nullptr;
   std::int32_t m_batchSrcBlend = -1, m_batchDstBlend = -1;
   bool m_batchFilter = false;
+  std::uint32_t m_batchGlow = 0;
+  std::uint32_t m_glowColor = 0;
   // The batches after the current one while they are held back (at most
   // kMaxHeldBatches, in drawing order): key, vertices, each quad's box.
   struct HeldBatch {
     Engine::cTexture* texture = nullptr;
     std::int32_t srcBlend = -1, dstBlend = -1;
     bool filter = false;
+    std::uint32_t glow = 0;
+    Box bounds{};  // around every quad of the batch
     std::vector<gfxVertex> vertices;
     std::vector<Box> boxes;
   };

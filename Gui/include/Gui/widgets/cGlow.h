@@ -1,8 +1,10 @@
 // cGlow: a pulsing colour added to everything drawn between beginDraw and
-// endDraw. While on, the bracket flushes the 2D batch and makes texture stage 1
-// add the glow colour x (0.5 + 0.5 sin(phase)) to the colour (alpha is left
-// alone); while off, the bracket touches neither the batch nor the device.
-// Brackets do not nest: an inner endDraw switches the addition off.
+// endDraw. While on, the bracket gives the 2D renderer the glow colour x
+// (0.5 + 0.5 sin(phase)), which texture stage 1 adds to the colour of the
+// quads queued inside it (alpha is left alone) when they are drawn, and to
+// whatever draws on the device directly after a flush inside it; while off,
+// the bracket touches neither the renderer nor the device. Brackets do not
+// nest: an inner endDraw switches the addition off.
 #pragma once
 
 namespace Engine {
@@ -17,7 +19,7 @@ class cGlow {
   explicit cGlow(Engine::iXML* node);
   cGlow(const cGlow&) = delete;
   cGlow& operator=(const cGlow&) = delete;
-  // Switching off when on: flushes and disables stage 1.
+  // Switching off when on: the renderer's glow stops (quads queued before keep theirs).
   virtual ~cGlow();
 
   // Switching on restarts the pulse at phase 0; switching on again keeps it.
