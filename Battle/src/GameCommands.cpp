@@ -24,7 +24,6 @@
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cToolTip.h"
-#include "Widgets/AppHelpers.h"
 #include "Widgets/cGameSoundManager.h"
 #include "Widgets/cGlowCheckBox.h"
 #include "Widgets/cStarsDialog.h"

@@ -57,7 +57,9 @@
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
+#include "Widgets/BackgroundMusic.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cFloatingText.h"
 #include "Widgets/cGlowCheckBox.h"
 

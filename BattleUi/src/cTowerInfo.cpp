@@ -18,7 +18,7 @@
 #include "Progress/cUpgradeButton.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowersManager.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

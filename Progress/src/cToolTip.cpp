@@ -19,7 +19,7 @@
 #include "Gui/widgets/guiManager.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cToolTipBack.h"
 
 namespace {

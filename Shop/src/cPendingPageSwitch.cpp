@@ -1,8 +1,8 @@
 #include "Shop/cPendingPageSwitch.h"
 
+#include "Shop/Bank/BankDialogAccess.h"
 #include "Shop/Bank/cBankDialog.h"
 #include "Shop/ShopBankLink.h"
-#include "Widgets/AppHelpers.h"
 #include "Widgets/cAnimatedText.h"
 
 void cPendingPageSwitch::start(float delay, const std::string& page, cAnimatedText* counter) {

@@ -3,9 +3,9 @@
 #include "Battle/CurrencyConversion.h"
 #include "Progress/Currencies.h"
 #include "Progress/cGameState.h"
+#include "Shop/Bank/BankDialogAccess.h"
 #include "Shop/Bank/BankPages.h"
 #include "Shop/Bank/cBankDialog.h"
-#include "Widgets/AppHelpers.h"
 
 bool cCoinsToStars::convert(int amount) {
   cGameState* state = cGameState::getInstance();

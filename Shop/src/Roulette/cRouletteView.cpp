@@ -6,7 +6,7 @@
 #include "Menus/LayoutTags.h"
 #include "Shop/Roulette/RouletteAccess.h"
 #include "Shop/Roulette/cRoulette.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 cRouletteView* g_rouletteView = nullptr;

@@ -6,6 +6,7 @@
 #include "Gfx/draw/Anchors.h"
 #include "Gui/widgets/guiText.h"
 #include "Progress/GameStateKey.h"
+#include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Shop/cListSlot.h"
 #include "Widgets/TextFormat.h"
@@ -21,7 +22,7 @@ std::wstring widen(const std::string& text) { return std::wstring(text.begin(), 
 cHeroCollection::~cHeroCollection() { delete m_caption; }
 
 void cHeroCollection::load(Engine::iXML* node) {
-  Engine::iXML* world = heroes::findWorldElement(node, heroes::currentWorldNumber());
+  Engine::iXML* world = findWorldNodeByNumber(node, int(heroes::currentWorldNumber()));
   if (!world) return;
   cTowersListControl::load(world);
   m_slotsInUse += unsigned(std::max(getStoredCount(), 0));
@@ -67,7 +68,7 @@ void cHeroCollection::refresh() {
   for (unsigned p = 0; p < m_slotsInUse; ++p) {
     cHeroTowerProperties* record = game->getCollectionHeroTower(p);
     if (!record) return;
-    Engine::iXML* world = heroes::findWorldElement(m_config, record->m_world);
+    Engine::iXML* world = findWorldNodeByNumber(m_config, int(record->m_world));
     auto* widget = new cHeroCollectionTowerSlot(this, std::int32_t(p) + 1, world, m_heroIconOffset,
                                                 m_rankOffset);
     widget->setTowerNode(record);

@@ -7,6 +7,7 @@
 #include "Events/Notifications/cNotification.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Progress/GameStateKey.h"
+#include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Shop/cAdditionalSlotInHeroDeck.h"
 #include "Shop/cListSlot.h"
@@ -22,7 +23,7 @@ cHeroDeck::cHeroDeck() : m_slotAvailability(std::make_unique<cSlotAvailability>(
 cHeroDeck::~cHeroDeck() = default;
 
 void cHeroDeck::load(Engine::iXML* node) {
-  Engine::iXML* world = heroes::findWorldElement(node, heroes::currentWorldNumber());
+  Engine::iXML* world = findWorldNodeByNumber(node, int(heroes::currentWorldNumber()));
   if (!world) return;
   cTowersListControl::load(world);
 
@@ -55,7 +56,7 @@ void cHeroDeck::refresh() {
 
   for (unsigned slot = 1; slot <= m_slotsInUse; ++slot) {
     cHeroTowerProperties* record = game->getSlotHeroTower(int(slot));
-    Engine::iXML* world = heroes::findWorldElement(m_config, record->m_world);
+    Engine::iXML* world = findWorldNodeByNumber(m_config, int(record->m_world));
     Engine::iXML* slots = heroes::childOf(world, "slots");
     if (!slots) return;
     auto* widget =
@@ -69,7 +70,7 @@ void cHeroDeck::refresh() {
   const unsigned extra = m_slotsInUse < m_slotsTotal ? m_slotsTotal - m_slotsInUse : 0u;
   std::int32_t id = std::int32_t(m_slotsInUse) + 1;
   for (unsigned k = 0; k < extra; ++k, ++id) {
-    Engine::iXML* world = heroes::findWorldElement(m_config, heroes::currentWorldNumber());
+    Engine::iXML* world = findWorldNodeByNumber(m_config, int(heroes::currentWorldNumber()));
     Engine::iXML* additional = heroes::childOf(world, "additional_slot");
     if (!additional) return;
     auto* button =

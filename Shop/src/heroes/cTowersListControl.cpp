@@ -4,6 +4,7 @@
 #include "Engine/iXML.h"
 #include "Gfx/draw/Anchors.h"
 #include "Gfx/sprite/gfxSprite.h"
+#include "Progress/WorldsTable.h"
 #include "Shop/cFloatedSlot.h"
 #include "Shop/cListSlot.h"
 #include "heroes/HeroRowLayout.h"
@@ -114,7 +115,7 @@ cCollectionPageFloatedSlot* cTowersListControl::createFloatedSlot() {
   auto* slot = dynamic_cast<cListSlot*>(m_list->getItem(selected));
   cHeroTowerProperties* record = slot ? slot->getTowerNode() : nullptr;
   if (!record) return nullptr;
-  Engine::iXML* world = heroes::findWorldElement(m_config, record->m_world);
+  Engine::iXML* world = findWorldNodeByNumber(m_config, int(record->m_world));
   Engine::iXML* floated = heroes::childOf(world, "floated_slot");
   if (!floated) return nullptr;
   auto* copy = new cCollectionPageFloatedSlot(floated);

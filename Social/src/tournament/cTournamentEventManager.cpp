@@ -40,7 +40,7 @@
 #include "Social/tournament/cServerScore.h"
 #include "Social/tournament/cUpdateFriendScoreOperation.h"
 #include "TournamentHelpers.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 cTournamentEventManager* cTournamentEventManager::s_instance = nullptr;
 

@@ -11,10 +11,10 @@
 #include "App/ModeMachine.h"
 #include "GameDriver.h"
 #include "Progress/cGameState.h"
+#include "Shop/Bank/BankDialogAccess.h"
 #include "Shop/Bank/cBankDialog.h"
 #include "Shop/Roulette/RouletteAccess.h"
 #include "Shop/Roulette/cRouletteView.h"
-#include "Widgets/AppHelpers.h"
 
 namespace bankgame {
 

@@ -4,8 +4,9 @@
 // player's stars and coins, a badge with the number of unseen free offers,
 // the close button and the hint of the bank tutorial.
 //
-// Other screens reach the bank only through getBankDialog (Widgets/
-// AppHelpers.h), which yields the bank the application registered, or none.
+// Other screens reach the bank only through getBankDialog
+// (Shop/Bank/BankDialogAccess.h), which yields the bank the application
+// registered, or none.
 // The bank is hidden when made; open or showPage push it onto the dialogs
 // manager. It owns its notice dialog and its pages.
 #pragma once
