@@ -21,7 +21,6 @@
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/input/PointerButtons.h"
 #include "Progress/cGameState.h"
-#include "Progress/cToolTip.h"
 #include "Progress/cTutorialManager.h"
 #include "Shop/Bank/PaymentsGroup.h"
 #include "Social/cFacebookComponent.h"
@@ -32,6 +31,7 @@
 #include "Widgets/SorryDialog.h"
 #include "Widgets/cFadeEffect.h"
 #include "Widgets/cGameSoundManager.h"
+#include "Widgets/cToolTip.h"
 
 namespace App {
 

@@ -23,7 +23,7 @@
 #include "Progress/GameStateKey.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
-#include "Progress/cToolTip.h"
+#include "Widgets/cToolTip.h"
 #include "Widgets/cGameSoundManager.h"
 #include "Widgets/cGlowCheckBox.h"
 #include "Widgets/cStarsDialog.h"

@@ -16,8 +16,8 @@
 #include "BattleUi/tutorial/cTutorialTowerUpgrade.h"
 #include "BattleUi/tutorial/cTutorialTowersManagement.h"
 #include "Gui/widgets/cGlow.h"
-#include "Progress/cToolTip.h"
 #include "Progress/cTutorialManager.h"
+#include "Widgets/cToolTip.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cHeroTowerProperties.h"
-#include "Progress/cTowerHeroSlotBase.h"
+#include "Widgets/cTowerHeroSlotBase.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Progress/cPackButton.h"
+#include "Widgets/cPackButton.h"
 
 #include <climits>
 #include <string>
@@ -16,9 +16,9 @@
 #include "Gui/widgets/guiText.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/cGameState.h"
-#include "Progress/cToolTip.h"
 #include "Progress/cTutorialManager.h"
 #include "Widgets/cRadialProgressBar.h"
+#include "Widgets/cToolTip.h"
 
 namespace {
 constexpr float kGlowR = 0.5f, kGlowG = 0.9f, kGlowB = 0.5f;
