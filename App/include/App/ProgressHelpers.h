@@ -1,5 +1,5 @@
-// Application helpers over the player's progress: the progress backup, the
-// tower trees of the current world, the ads state and
+// Application helpers over the player's progress: the progress backup and
+// its switch, the tower trees of the current world, the ads state and
 // whether the player ever bought currency. Without a game state each answers
 // its "nothing" value (empty, null, false; ads allowed).
 #pragma once
