@@ -3,7 +3,7 @@
 
 - A library includes another library only through its public headers, named
   with the module ("Engine/iFileManager.h"), and only a library below it:
-  Platform <- Engine <- Gfx <- Gui <- Widgets <- ... <- App.
+  Platform <- Engine <- Gfx <- Gui <- Progress <- Widgets <- ... <- App.
 - Private headers (under a library's src/) are included only by that library.
 - SDL, OpenGL and POSIX system headers appear only in Platform.
 - A public header (under include/) names no type that only a private header
@@ -14,7 +14,7 @@ import os
 import re
 import sys
 
-ORDER = ["Platform", "Engine", "Gfx", "Gui", "Widgets", "Progress", "Events", "Battle",
+ORDER = ["Platform", "Engine", "Gfx", "Gui", "Progress", "Widgets", "Events", "Battle",
          "Towers", "Enemies", "BattleUi", "Menus", "Shop", "Social", "Editor", "App"]
 # The battle folders call each other both ways and form one layer.
 LAYER = {m: i for i, m in enumerate(ORDER)}

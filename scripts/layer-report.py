@@ -19,7 +19,7 @@ import os
 import re
 import sys
 
-FOLDERS = ["Platform", "Engine", "Gfx", "Gui", "Widgets", "Progress", "Events", "Battle",
+FOLDERS = ["Platform", "Engine", "Gfx", "Gui", "Progress", "Widgets", "Events", "Battle",
            "Towers", "Enemies", "BattleUi", "Menus", "Shop", "Social", "Editor", "App"]
 BATTLE = ["Battle", "Towers", "Enemies", "BattleUi"]
 

@@ -21,14 +21,17 @@
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/input/PointerButtons.h"
 #include "Progress/cGameState.h"
-#include "Progress/cToolTip.h"
 #include "Progress/cTutorialManager.h"
+#include "Shop/Bank/PaymentsGroup.h"
 #include "Social/cFacebookComponent.h"
 #include "Social/cOperationRegistry.h"
 #include "Social/tournament/TournamentResultDialogs.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
+#include "Widgets/BackgroundMusic.h"
+#include "Widgets/SorryDialog.h"
 #include "Widgets/cFadeEffect.h"
 #include "Widgets/cGameSoundManager.h"
+#include "Widgets/cToolTip.h"
 
 namespace App {
 
@@ -241,7 +244,12 @@ bool onShutdown(void*) {
   deleteGameObjects();
   setBackgroundMusic(nullptr);
   releaseScreenFade();
-  resetAppHelpers();
+  // Back to a fresh start: no back request, no music path, no cached
+  // payments group, no compensation notice.
+  setBackRequested(false);
+  resetBackgroundMusic();
+  resetPaymentsGroup();
+  resetSorryDialog();
   tutorialAppLink() = TutorialAppLink{};
   forgetPointerButtons();
   gfxRenderer::destroyInstance();

@@ -44,6 +44,8 @@ struct ApplicationState {
   int adsState = 0;
   // The progress summary last handed to the backup.
   std::string lastBackupSummary;
+  // Whether progress summaries are handed to the backup.
+  bool backupsEnabled = true;
 
   std::unique_ptr<iLoadingProgress> loadingProgressBar;
   // Indexed by mode; every screen is the application's.

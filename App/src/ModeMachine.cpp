@@ -24,7 +24,7 @@
 #include "Progress/GameStateKey.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
 #include "Widgets/cFadeEffect.h"
 
 namespace App {

@@ -13,7 +13,7 @@
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace App {
 
@@ -73,26 +73,9 @@ void runBackup(bool force) {
 
 const std::string& getLastBackupSummary() { return state().lastBackupSummary; }
 
-Engine::iXML* findWorldNodeByNumber(Engine::iXML* catalogue, const int& worldNumber) {
-  Engine::iXML* worlds = nullptr;
-  if (!catalogue || !cGameState::getInstance() || !catalogue->getChild("worlds", worlds) || !worlds)
-    return nullptr;
-  const int count = worlds->getChildCount();
-  for (int i = 0; i < count; ++i) {
-    Engine::iXML* world = nullptr;
-    if (!worlds->getChildAt(i, world, nullptr) || !world) continue;
-    unsigned number = 0;
-    Engine::parseUInt(number, world->getAttributeUtf8("world_number"));
-    if (number == static_cast<unsigned>(worldNumber)) return world;
-  }
-  return nullptr;
-}
+void setBackupsEnabled(bool enabled) { state().backupsEnabled = enabled; }
 
-Engine::iXML* findCurrentWorldNode(Engine::iXML* catalogue) {
-  const cGameState* state = cGameState::getInstance();
-  if (!state) return nullptr;
-  return findWorldNodeByNumber(catalogue, getWorldNumber(state->m_currentWorld));
-}
+bool areBackupsEnabled() { return state().backupsEnabled; }
 
 cTowersHierarchy* getCurrentTowersHierarchy() {
   const cGameState* state = cGameState::getInstance();

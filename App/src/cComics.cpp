@@ -12,7 +12,8 @@
 #include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiManager.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cGameSoundManager.h"
 
 namespace {

@@ -27,7 +27,9 @@
 #include "Gui/widgets/guiCheckBox.h"
 #include "Gui/widgets/guiText.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
+#include "Widgets/GameVersion.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cDialog.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 cProgressBar::cProgressBar() : m_gui(new guiManager()) {}
 

@@ -5,7 +5,7 @@
 #include "Engine/iResource.h"
 #include "Engine/iResourceManager.h"
 #include "Gfx/particles/cExplodingManager.h"
-#include "Progress/cToolTip.h"
+#include "Widgets/cToolTip.h"
 
 namespace {
 

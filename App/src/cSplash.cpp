@@ -19,7 +19,7 @@
 #include "Engine/iXML.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/input/PointerButtons.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "Engine/ValueParsing.h"
 #include "Engine/cXML.h"
 #include "Gfx/sprite/gfxSprite.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 constexpr const char* kConfigPath = "game/dissolvings.xml";

@@ -52,7 +52,9 @@
 #include "Towers/cBulletsManager.h"
 #include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
+#include "Widgets/BackgroundMusic.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cFloatingText.h"
 #include "Widgets/cGlowCheckBox.h"
 

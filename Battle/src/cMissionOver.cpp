@@ -34,7 +34,7 @@
 #include "Progress/Currencies.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cAnimatedText.h"
 #include "Widgets/cGameSoundManager.h"
 

@@ -11,7 +11,7 @@
 #include "Engine/ValueParsing.h"
 #include "Engine/cXML.h"
 #include "Engine/iXML.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiManager.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 cBonusDialog::cBonusDialog() {
   const XmlHandle document = adoptXml(openLayout(kLayout));

@@ -5,7 +5,7 @@
 #include "Engine/iXML.h"
 #include "Gui/input/PointerButtons.h"
 #include "Gui/widgets/guiManager.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 cCollectHeroTowers::cCollectHeroTowers() : m_gui(std::make_unique<guiManager>()) {
   const XmlHandle layout = adoptXml(openLayout(kLayoutPath));

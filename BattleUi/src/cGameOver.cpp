@@ -9,7 +9,6 @@
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
 #include "Widgets/cBackground.h"
 
 cGameOver::cGameOver() {

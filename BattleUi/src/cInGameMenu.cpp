@@ -9,7 +9,7 @@
 #include "Gui/widgets/guiText.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 cInGameMenu::cInGameMenu() {
   const XmlHandle layout = adoptXml(openLayout(kLayoutPath));

@@ -8,7 +8,7 @@
 #include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cAnimatedText.h"
 #include "Widgets/cGameSoundManager.h"
 

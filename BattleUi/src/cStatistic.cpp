@@ -11,7 +11,7 @@
 #include "Gui/widgets/guiManager.h"
 #include "Progress/Currencies.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cAnimatedText.h"
 
 cStatistic::cStatistic() {

@@ -14,11 +14,11 @@
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
 #include "Progress/cPerks.h"
-#include "Progress/cSupplyButtonWithCounter.h"
-#include "Progress/cUpgradeButton.h"
+#include "Widgets/cSupplyButtonWithCounter.h"
+#include "Widgets/cUpgradeButton.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowersManager.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

@@ -26,21 +26,8 @@ bool describeTower(int towerId, sControlTowerInfo* out) {
 
 cInterceptorsManager::cInterceptorsManager() {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  const cGameState* state = cGameState::getInstance();
   if (resources) m_document.adopt(resources->getXML(kFile));
-  Engine::iXML* worlds = nullptr;
-  if (state && m_document.get() && m_document.get()->getChild("worlds", worlds) && worlds) {
-    const int number = getWorldNumber(state->m_currentWorld);
-    Engine::iXML* world = nullptr;
-    for (int i = 0; worlds->getChildAt(i, world, nullptr); ++i) {
-      int worldNumber = -1;
-      Engine::parseIntW(worldNumber, world->getAttribute("world_number"));
-      if (worldNumber == number) {
-        m_worldNode = world;
-        break;
-      }
-    }
-  }
+  m_worldNode = findCurrentWorldNode(m_document.get());
 }
 
 cInterceptorsManager::~cInterceptorsManager() {

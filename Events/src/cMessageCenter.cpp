@@ -22,7 +22,7 @@
 #include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiText.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Events/EventChange.h"
 #include "Events/cEventManager.h"
 #include "Events/cRecieveStarsEventInfo.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/LocalizedText.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "Events/cShareWithFriendsDialog.h"
 #include "Gui/union/cConfigurableGuiUnion.h"
 #include "Gui/widgets/guiText.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

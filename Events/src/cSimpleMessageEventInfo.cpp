@@ -17,7 +17,7 @@
 #include "Events/cActionShowBegginersPackActionEvent.h"
 #include "Gui/union/cConfigurableGuiUnion.h"
 #include "Gui/widgets/guiText.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "Gui/widgets/guiText.h"
 #include "Menus/LayoutTags.h"
 #include "Menus/cGuiFactoryForAchievements.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cRadialProgressBar.h"
 
 #if MENUS_ACHIEVEMENT_EVENTS

@@ -12,7 +12,7 @@
 #include "Gui/widgets/guiManager.h"
 #include "Menus/cMainMenu.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 cCreateProfile::cCreateProfile(bool withCloseButton) {
   const XmlHandle root = adoptXml(openLayout(kLayout));

@@ -7,7 +7,8 @@
 #include "Gui/panels/cGuiScissors.h"
 #include "Menus/LayoutTags.h"
 #include "Menus/MenuEvents.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
+#include "Widgets/XmlDocument.h"
 
 cCredits::cCredits() {
   if (const XmlHandle root = adoptXml(openLayout(kLayout))) {

@@ -6,7 +6,7 @@
 #include "Engine/cXML.h"
 #include "Gui/widgets/guiObject.h"
 #include "Menus/LayoutTags.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

@@ -37,7 +37,9 @@
 #include "Menus/cMoregames.h"
 #include "Menus/cProfiles.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
+#include "Widgets/BackgroundMusic.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cBackground.h"
 #include "Widgets/cStarsDialog.h"
 

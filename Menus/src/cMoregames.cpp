@@ -15,7 +15,8 @@
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
 #include "Menus/cMoregamesItem.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cPageMarker.h"
 #include "Widgets/cSlidePage.h"
 

@@ -11,7 +11,8 @@
 #include "Menus/cCreateProfile.h"
 #include "Menus/cMainMenu.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

@@ -27,7 +27,6 @@
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
-#include "Progress/cToolTip.h"
 #include "Progress/cTutorialManager.h"
 
 using Engine::cProfile;
@@ -36,6 +35,7 @@ namespace {
 
 void (*g_damagedProfileHandler)() = nullptr;
 void (*g_profileRecreatedHandler)() = nullptr;
+void (*g_profileLoadedHandler)() = nullptr;
 
 float readVolume(const cGameState& state, const char* name) {
   float volume = state.getFloatValue(name, cGameState::kDefaultVolume);
@@ -77,6 +77,8 @@ std::string profileName() {
 void setDamagedProfileHandler(void (*handler)()) { g_damagedProfileHandler = handler; }
 
 void setProfileRecreatedHandler(void (*handler)()) { g_profileRecreatedHandler = handler; }
+
+void setProfileLoadedHandler(void (*handler)()) { g_profileLoadedHandler = handler; }
 
 void onProfileDamaged() {
   Engine::debugPrint("(WW) cGameState: the profile list and its backup are damaged");
@@ -156,7 +158,7 @@ void cGameState::loadGame() {
   loadDeck();
   loadCollection();
   if (m_tutorials) m_tutorials->loadTutorialState();
-  if (cToolTip* tips = cToolTip::getInstance()) tips->reloadShownFlags();
+  if (g_profileLoadedHandler) g_profileLoadedHandler();
   storeWorldMissionCounts();
   Engine::debugPrint("(II) --- Profile has been loaded.");
 }
@@ -282,7 +284,7 @@ void cGameState::initNewProfile() {
   setIntValue(getGameStateKeyName(GameStateKeys::kAdsDisabled), 1);
   storeWorldMissionCounts();
   if (m_tutorials) m_tutorials->loadTutorialState();
-  if (cToolTip* tips = cToolTip::getInstance()) tips->reloadShownFlags();
+  if (g_profileLoadedHandler) g_profileLoadedHandler();
   Engine::debugPrint("(II) --- New profile has been created.");
 }
 

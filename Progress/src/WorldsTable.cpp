@@ -10,6 +10,7 @@
 #include "Engine/iFileManager.h"
 #include "Engine/iResourceManager.h"
 #include "Progress/cArray.h"
+#include "Progress/cGameState.h"
 
 namespace {
 
@@ -117,19 +118,33 @@ int getWorldIndex(const int& worldNumber) {
   return -1;
 }
 
-Engine::iXML* findWorldNode(Engine::iXML* catalogue, const int& worldIndex) {
+Engine::iXML* findWorldNodeByNumber(Engine::iXML* node, const int& worldNumber) {
   Engine::iXML* worlds = nullptr;
-  if (!catalogue || !catalogue->getChild("worlds", worlds) || !worlds) return nullptr;
-  const int number = getWorldNumber(worldIndex);
+  if (!node || !node->getChild("worlds", worlds) || !worlds) return nullptr;
   const int count = worlds->getChildCount();
   for (int i = 0; i < count; ++i) {
     Engine::iXML* entry = nullptr;
     if (!worlds->getChildAt(i, entry, nullptr) || !entry) continue;
-    unsigned n = 0;
-    Engine::parseUInt(n, entry->getAttributeUtf8("world_number"));
-    if (static_cast<int>(n) == number) return entry;
+    unsigned number = 0;
+    Engine::parseUInt(number, entry->getAttributeUtf8("world_number"));
+    if (number == static_cast<unsigned>(worldNumber)) return entry;
   }
   return nullptr;
+}
+
+Engine::iXML* findWorldNode(Engine::iXML* catalogue, const int& worldIndex) {
+  return findWorldNodeByNumber(catalogue, getWorldNumber(worldIndex));
+}
+
+Engine::iXML* findCurrentWorldNode(Engine::iXML* node) {
+  const cGameState* state = cGameState::getInstance();
+  if (!state) return nullptr;
+  return findWorldNodeByNumber(node, getWorldNumber(state->m_currentWorld));
+}
+
+std::string getWorldPath(Engine::iXML* worldNode) {
+  if (!worldNode) return std::string();
+  return std::string(worldNode->getAttributeUtf8("path"));
 }
 
 unsigned isHolidayWorld(unsigned worldIndex) {

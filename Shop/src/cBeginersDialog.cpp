@@ -1,12 +1,12 @@
 #include "Shop/cBeginersDialog.h"
 
 #include "Engine/ValueParsing.h"
-#include "Engine/iResourceManager.h"
 #include "Engine/cXML.h"
+#include "Engine/iResourceManager.h"
 #include "Engine/iXML.h"
+#include "Events/EventChange.h"
 #include "Events/cActionShowBegginersPackActionEvent.h"
 #include "Events/cEventManager.h"
-#include "Events/EventChange.h"
 #include "Events/cSimpleMessageEventInfo.h"
 #include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiManager.h"
@@ -14,7 +14,7 @@
 #include "Menus/LayoutTags.h"
 #include "Progress/cGameState.h"
 #include "Shop/cPurchaseCatalog.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cDialog.h"
 
 namespace {

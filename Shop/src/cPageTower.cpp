@@ -14,14 +14,14 @@
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
 #include "Progress/cPerks.h"
-#include "Progress/cPriceButton.h"
-#include "Progress/cToolTip.h"
 #include "Progress/cTowersHierarchy.h"
 #include "Progress/cTutorialManager.h"
 #include "Shop/cPageTowerSub.h"
 #include "Shop/cTowerLevelButton.h"
 #include "Shop/cTowerStars.h"
 #include "ShopPrice.h"
+#include "Widgets/cPriceButton.h"
+#include "Widgets/cToolTip.h"
 
 namespace {
 

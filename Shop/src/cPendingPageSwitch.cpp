@@ -2,7 +2,6 @@
 
 #include "Shop/Bank/cBankDialog.h"
 #include "Shop/ShopBankLink.h"
-#include "Widgets/AppHelpers.h"
 #include "Widgets/cAnimatedText.h"
 
 void cPendingPageSwitch::start(float delay, const std::string& page, cAnimatedText* counter) {

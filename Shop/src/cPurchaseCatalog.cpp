@@ -8,7 +8,7 @@
 #include "Events/Bonus/cBonusAction.h"
 #include "Events/Bonus/cBonusActionManager.h"
 #include "Events/cActionShowBegginersPackActionEvent.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

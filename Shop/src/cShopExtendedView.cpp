@@ -5,8 +5,8 @@
 #include <string>
 
 #include "Engine/PlatformHelpers.h"
-#include "Engine/iReportSystem.h"
 #include "Engine/ValueParsing.h"
+#include "Engine/iReportSystem.h"
 #include "Engine/iXML.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gui/panels/cTabbedControlBase.h"
@@ -23,7 +23,8 @@
 #include "Shop/cHeroTowersCollectionPage.h"
 #include "Shop/cPageTowers.h"
 #include "Shop/cShopColumnPage.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cAnimatedText.h"
 
 namespace {

@@ -1,10 +1,11 @@
 #include "Shop/cTransactions.h"
 
-#include "Engine/iResourceManager.h"
 #include "Engine/cXML.h"
+#include "Engine/iResourceManager.h"
 #include "Engine/iXML.h"
 #include "Gui/widgets/guiText.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/LocalizedText.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

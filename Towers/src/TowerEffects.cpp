@@ -21,20 +21,6 @@ cEmitter* spawnEffect(const std::string& name, const Engine::cVector2& at) {
   return particles ? particles->spawnEffect(name.c_str(), &at, false) : nullptr;
 }
 
-Engine::iXML* findWorldEntry(Engine::iXML* document, int worldNumber) {
-  Engine::iXML* worlds = nullptr;
-  if (!document || !document->getChild("worlds", worlds) || !worlds) return nullptr;
-  for (int i = 0;; ++i) {
-    Engine::iXML* world = nullptr;
-    if (!worlds->getChildAt(i, world, nullptr)) break;
-    if (!world) continue;
-    int number = 0;
-    Engine::parseIntW(number, world->getAttribute("world_number"));
-    if (number == worldNumber) return world;
-  }
-  return nullptr;
-}
-
 void writeInt(Engine::iFile* file, std::int32_t value) { file->write(&value, 4); }
 void writeFloat(Engine::iFile* file, float value) { file->write(&value, 4); }
 void writeBool(Engine::iFile* file, bool value) {

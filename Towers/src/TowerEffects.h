@@ -18,9 +18,6 @@ namespace towers {
 void playSound(const char* name);
 // A manager-owned effect at the point (null when none is made).
 cEmitter* spawnEffect(const std::string& name, const Engine::cVector2& at);
-// The child of the document's "worlds" whose "world_number" equals the
-// number (a child without the attribute counts as world 0); null when none.
-Engine::iXML* findWorldEntry(Engine::iXML* document, int worldNumber);
 
 // Little-endian stream primitives of the mid-mission save.
 void writeInt(Engine::iFile* file, std::int32_t value);

@@ -7,6 +7,7 @@
 #include "Engine/iResourceManager.h"
 #include "Engine/iXML.h"
 #include "Battle/cEngineer.h"
+#include "Progress/WorldsTable.h"
 #include "TowerEffects.h"
 #include "Towers/cControlTower.h"
 #include "Towers/cTowerBase.h"
@@ -39,7 +40,7 @@ bool checkTowerOfKind(int type, cNode* node, int worldNumber, cSaveReader& reade
   Engine::cResourceHandle<Engine::cXML> document;
   if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
     document.adopt(resources->getXML("game/towers.xml"));
-  Engine::iXML* entry = towers::findWorldEntry(document.get(), worldNumber);
+  Engine::iXML* entry = findWorldNodeByNumber(document.get(), worldNumber);
   (void)towerTag(entry, type, node);
   if (type == cTowerBase::kControlTowerType) return cControlTower::checkRecord(reader);
   return cTowerBase::checkRecord(reader);

@@ -5,7 +5,7 @@
 #include "Gui/widgets/guiText.h"
 #include "Progress/cGameState.h"
 #include "Towers/cHeroSlots.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 std::wstring replaceFirstPlaceholder(const std::wstring& text, const std::wstring& placeholder,
                                      long long value) {

@@ -102,22 +102,8 @@ void cHeroSlots::setBankPageOpener(std::function<void(const char* page)> opener)
   bankPageOpener() = std::move(opener);
 }
 
-Engine::iXML* cHeroSlots::findWorldNode(int worldNumber) const {
-  Engine::iXML* worlds = nullptr;
-  if (!m_layout || !m_layout->getChild("worlds", worlds) || !worlds) return nullptr;
-  for (int i = 0, n = worlds->getChildCount(); i < n; ++i) {
-    Engine::iXML* world = nullptr;
-    if (!worlds->getChildAt(i, world, nullptr) || !world) continue;
-    // A world without a number is world 0, where empty slots look.
-    unsigned number = 0;
-    Engine::parseUInt(number, world->getAttributeUtf8("world_number"));
-    if (number == unsigned(worldNumber)) return world;
-  }
-  return nullptr;
-}
-
 Engine::iXML* cHeroSlots::heroElement() const {
-  Engine::iXML* world = findWorldNode(currentWorldNumber());
+  Engine::iXML* world = findWorldNodeByNumber(m_layout, currentWorldNumber());
   Engine::iXML* hero = nullptr;
   if (!world || !world->getChild("hero", hero)) return nullptr;
   return hero;
@@ -182,7 +168,7 @@ void cHeroSlots::rebuild() {
   for (int i = 1; i <= m_slotCount; ++i) {
     cHeroTowerProperties& record = m_shown[std::size_t(i - 1)];
     if (state) record = *state->getSlotHeroTower(i);
-    Engine::iXML* world = findWorldNode(int(record.m_world));
+    Engine::iXML* world = findWorldNodeByNumber(m_layout, int(record.m_world));
     Engine::iXML* slots = nullptr;
     if (!world || !world->getChild("slots", slots) || !slots) {
       Engine::debugPrint("(WW) cHeroSlots: no slots for world %u", record.m_world);
@@ -310,7 +296,7 @@ bool cHeroSlots::dropTowerOnSlot(cTowerBase* tower, const Engine::cVector2& poin
     }
     found = true;
     const int world = int(tower->getHeroProperties().m_world);
-    Engine::iXML* node = findWorldNode(world);
+    Engine::iXML* node = findWorldNodeByNumber(m_layout, world);
     Engine::iXML* slots = nullptr;
     if (node && node->getChild("slots", slots) && slots) button->loadPriceButtons(slots, world);
     cHeroTowerProperties& record = m_shown[std::size_t(id - 1)];

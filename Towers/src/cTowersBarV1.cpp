@@ -30,7 +30,7 @@
 #include "Progress/cTutorialManager.h"
 #include "Towers/cHeroSlots.h"
 #include "Towers/cTowerSlot.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cToolTipBack.h"
 
 namespace {
@@ -38,20 +38,6 @@ namespace {
 int currentWorldNumber() {
   const cGameState* state = cGameState::getInstance();
   return state ? getWorldNumber(state->m_currentWorld) : 0;
-}
-
-Engine::iXML* findBarWorldNode(Engine::iXML* layout, int worldNumber) {
-  Engine::iXML* worlds = nullptr;
-  if (!layout || !layout->getChild("worlds", worlds) || !worlds) return nullptr;
-  const int count = worlds->getChildCount();
-  for (int i = 0; i < count; ++i) {
-    Engine::iXML* world = nullptr;
-    if (!worlds->getChildAt(i, world, nullptr) || !world) continue;
-    unsigned number = 0;
-    Engine::parseUInt(number, world->getAttributeUtf8("world_number"));
-    if (number == unsigned(worldNumber)) return world;
-  }
-  return nullptr;
 }
 
 // Children in document order, whatever their names.
@@ -134,7 +120,7 @@ void cTowersBarV1::loadLayout(Engine::iXML* layout) {
   }
 
   const int worldNumber = currentWorldNumber();
-  Engine::iXML* world = findBarWorldNode(layout, worldNumber);
+  Engine::iXML* world = findWorldNodeByNumber(layout, worldNumber);
   Engine::iXML* slots = nullptr;
   if (world && world->getChild("slots", slots) && slots) {
     cTowersHierarchy* trees = getTowersHierarchy(unsigned(worldNumber));

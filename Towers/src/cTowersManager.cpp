@@ -20,6 +20,7 @@
 #include "Engine/iXML.h"
 #include "Gui/input/PointerButtons.h"
 #include "Progress/TowersHierarchyMap.h"
+#include "Progress/WorldsTable.h"
 #include "Progress/cFloatedTower.h"
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
@@ -79,7 +80,7 @@ void cTowersManager::loadWorldEntry() {
       m_world ? m_world->getWorldNumber() : (state ? state->m_currentWorld + 1 : 1);
   // A battle makes its towers manager before it loads its world.
   if (worldNumber < 0) return;
-  m_worldEntry = towers::findWorldEntry(m_towersXml.get(), worldNumber);
+  m_worldEntry = findWorldNodeByNumber(m_towersXml.get(), worldNumber);
   if (!m_worldEntry)
     Engine::debugPrint("(EE) '%s' has no towers of world %d", kTowersFile, worldNumber);
   delete m_floatingTower;
@@ -91,7 +92,7 @@ void cTowersManager::loadWorldEntry() {
 }
 
 Engine::iXML* cTowersManager::getWorldEntry(int worldNumber) const {
-  return towers::findWorldEntry(m_towersXml.get(), worldNumber);
+  return findWorldNodeByNumber(m_towersXml.get(), worldNumber);
 }
 
 cTowerBase* cTowersManager::createTower(int type, cNode* node, int worldNumber,

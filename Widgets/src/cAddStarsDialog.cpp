@@ -5,8 +5,8 @@
 #include "Engine/cXML.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
-#include "Widgets/AppHelpers.h"
 #include "Widgets/TextFormat.h"
+#include "Widgets/XmlDocument.h"
 
 cAddStarsDialog::cAddStarsDialog() = default;
 

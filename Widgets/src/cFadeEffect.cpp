@@ -11,7 +11,7 @@
 #include "Engine/iFileManager.h"
 #include "Engine/iResourceManager.h"
 #include "Gfx/sprite/gfxSprite.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "Engine/cXML.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "Engine/cXML.h"
 #include "Gui/widgets/guiButtonEx.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 cSelectPaymentMethod::cSelectPaymentMethod() {
   const XmlHandle document = adoptXml(openLayout(kLayoutPath));

@@ -6,8 +6,8 @@
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
-#include "Widgets/AppHelpers.h"
 #include "Widgets/TextFormat.h"
+#include "Widgets/XmlDocument.h"
 
 cStarsDialog::cStarsDialog(const char* layoutPath, int required, int available)
     : m_required(required), m_available(available) {

@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "BattleUiFixture.h"
 #include "BattleUi/cBonusDialog.h"
 #include "BattleUi/cGameOver.h"
 #include "BattleUi/cNextMission.h"
+#include "BattleUiFixture.h"
 #include "Engine/cSound.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
 #include "Widgets/cAnimatedText.h"
 #include "Widgets/cGameSoundManager.h"
 #include "sound/cSoundManager.h"

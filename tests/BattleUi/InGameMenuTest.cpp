@@ -8,7 +8,7 @@
 #include "BattleUi/cInGameMenu.h"
 #include "Gui/widgets/guiText.h"
 #include "HudFixture.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
 #include "services/cReportSystem.h"
 #include "services/iReportDelegate.h"
 

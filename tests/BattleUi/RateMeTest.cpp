@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "BattleUiFixture.h"
 #include "BattleUi/cRateMe.h"
+#include "BattleUiFixture.h"
 #include "Events/cEventInfo.h"
 #include "Events/cEventManager.h"
 #include "Events/cFreeMoneyEventInfo.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
 
 namespace {
 

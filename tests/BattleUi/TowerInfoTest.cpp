@@ -9,8 +9,8 @@
 #include "BattleUi/cHealthBar.h"
 #include "BattleUi/cTowerInfo.h"
 #include "Gui/widgets/guiManager.h"
-#include "Progress/cSupplyButtonWithCounter.h"
-#include "Progress/cUpgradeButton.h"
+#include "Widgets/cSupplyButtonWithCounter.h"
+#include "Widgets/cUpgradeButton.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiManager.h"
 #include "LessonBattleFixture.h"
-#include "Progress/cToolTip.h"
 #include "Progress/cTutorialManager.h"
-#include "Progress/cUpgradeButton.h"
 #include "Towers/cHeroSlots.h"
 #include "Towers/cTowerHeroSlot.h"
 #include "Widgets/cDialog.h"
+#include "Widgets/cToolTip.h"
+#include "Widgets/cUpgradeButton.h"
 
 namespace {
 

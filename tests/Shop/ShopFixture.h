@@ -21,10 +21,10 @@
 #include "GameStateSetup.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
+#include "Shop/Bank/PaymentsGroup.h"
 #include "Shop/cPurchaseCatalog.h"
 #include "Shop/cPurchaseListener.h"
 #include "TestSupport.h"
-#include "Widgets/AppHelpers.h"
 #include "config/cConstants.h"
 #include "file/cFileManager.h"
 #include "resource/cResourceManager.h"
@@ -88,7 +88,7 @@ class ShopFixture : public ::testing::Test {
     m_resources.reset();
     m_constants.reset();
     m_files.reset();
-    resetAppHelpers();
+    resetPaymentsGroup();
   }
   void restart() {
     stop();

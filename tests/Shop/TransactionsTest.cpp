@@ -7,6 +7,7 @@
 #include "Shop/cBuyStarsButton.h"
 #include "Shop/cTransactions.h"
 #include "ShopFixture.h"
+#include "Widgets/BackKey.h"
 
 namespace shoptest {
 

@@ -21,7 +21,7 @@
 #include "Towers/cTowerSlot.h"
 #include "Towers/cTowersBarV1.h"
 #include "TowersFixture.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace heroslotstest {
 namespace {

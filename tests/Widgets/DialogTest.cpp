@@ -9,7 +9,9 @@
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiText.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
+#include "Widgets/SorryDialog.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cDialog.h"
 #include "WidgetsFixture.h"
 
@@ -296,7 +298,7 @@ TEST_F(DialogTest, TheCompensationNoticeReplacesTheOneShownBefore) {
   showSorryDialog();
   ASSERT_NE(getSorryDialog(), nullptr);
   EXPECT_TRUE(getSorryDialog()->isShown());
-  resetAppHelpers();
+  resetSorryDialog();
   EXPECT_EQ(getSorryDialog(), nullptr);
 }
 

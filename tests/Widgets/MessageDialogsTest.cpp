@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Gui/widgets/guiText.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
 #include "Widgets/TextFormat.h"
 #include "Widgets/cAddStarsDialog.h"
 #include "Widgets/cMessageBox.h"

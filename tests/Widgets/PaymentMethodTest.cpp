@@ -5,7 +5,7 @@
 
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/widgets/guiButtonEx.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
 #include "Widgets/cSelectPaymentMethod.h"
 #include "WidgetsFixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Gui/widgets/guiText.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
 #include "Widgets/cStarsDialog.h"
 #include "WidgetsFixture.h"
 

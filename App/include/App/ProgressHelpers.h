@@ -1,14 +1,11 @@
-// Application helpers over the player's progress: the progress backup, the
-// world and tower-tree lookups of the current world, the ads state and
+// Application helpers over the player's progress: the progress backup and
+// its switch, the tower trees of the current world, the ads state and
 // whether the player ever bought currency. Without a game state each answers
 // its "nothing" value (empty, null, false; ads allowed).
 #pragma once
 
 #include <string>
 
-namespace Engine {
-class iXML;
-}
 class cTowersHierarchy;
 
 namespace App {
@@ -21,12 +18,10 @@ void runBackup(bool force);
 std::string buildBackupSummary();
 // The summary last handed to the backup.
 const std::string& getLastBackupSummary();
+// Whether progress summaries are handed to the backup (on at every start).
+void setBackupsEnabled(bool enabled);
+bool areBackupsEnabled();
 
-// The first world entry of the catalogue's "worlds" with that world number;
-// null for a null document, without a game state or when none has it.
-Engine::iXML* findWorldNodeByNumber(Engine::iXML* catalogue, const int& worldNumber);
-// The entry of the game state's current world.
-Engine::iXML* findCurrentWorldNode(Engine::iXML* catalogue);
 // The tower trees of the game state's current world.
 cTowersHierarchy* getCurrentTowersHierarchy();
 

@@ -3,7 +3,7 @@
 #include "Engine/iXML.h"
 #include "Gui/input/PointerButtons.h"
 #include "Progress/TowersHierarchyMap.h"
-#include "Progress/cToolTip.h"
+#include "Widgets/cToolTip.h"
 #include "Progress/cTowersHierarchy.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowersManager.h"

@@ -5,7 +5,7 @@
 #include "Engine/iResourceManager.h"
 #include "Events/Bonus/cBonusAction.h"
 #include "Events/Bonus/cEffectiveDefenseAction.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

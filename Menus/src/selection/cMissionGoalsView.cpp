@@ -9,7 +9,7 @@
 #include "Gui/widgets/guiText.h"
 #include "Menus/selection/cMissionGoalsData.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

@@ -13,26 +13,11 @@
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cHeroTowerProperties.h"
-#include "Progress/cTowerHeroSlotBase.h"
+#include "Widgets/cTowerHeroSlotBase.h"
 
 namespace {
 
 constexpr const char* kAdditionalKey = "hero_towers_additional";
-
-// The entry under the deck's "worlds" for that world number, or null.
-Engine::iXML* findDeckEntry(Engine::iXML* deck, int worldNumber) {
-  Engine::iXML* worlds = nullptr;
-  if (!deck || !deck->getChild("worlds", worlds)) return nullptr;
-  for (int i = 0; i < worlds->getChildCount(); ++i) {
-    Engine::iXML* entry = nullptr;
-    if (!worlds->getChildAt(i, entry, nullptr)) break;
-    unsigned number = 0;
-    if (int(Engine::parseUIntW(number, entry->getAttribute("world_number"))) == worldNumber &&
-        !entry->getAttribute("world_number").empty())
-      return entry;
-  }
-  return nullptr;
-}
 
 int currentWorldNumber() {
   cGameState* state = cGameState::getInstance();
@@ -56,7 +41,7 @@ cMissionHeroes::cMissionHeroes() = default;
 cMissionHeroes::~cMissionHeroes() = default;
 
 void cMissionHeroes::load(Engine::iXML* node) {
-  Engine::iXML* entry = findDeckEntry(node, currentWorldNumber());
+  Engine::iXML* entry = findWorldNodeByNumber(node, currentWorldNumber());
   if (!entry) return;
   Engine::iXML* child = nullptr;
   if (entry->getChild("slots_settings", child)) {
@@ -134,8 +119,8 @@ void cMissionHeroes::refresh() {
     if (record->m_type != -1) m_hasHeroInDeck = true;
     // A hero from a world the layout does not list is shown in the current
     // world's slot picture rather than dropped.
-    Engine::iXML* entry = findDeckEntry(m_layout, int(record->m_world));
-    if (!entry) entry = findDeckEntry(m_layout, current);
+    Engine::iXML* entry = findWorldNodeByNumber(m_layout, int(record->m_world));
+    if (!entry) entry = findWorldNodeByNumber(m_layout, current);
     Engine::iXML* slots = nullptr;
     if (!entry || !entry->getChild("slots", slots)) return;
     auto* widget = new cBriefingDeckSlot(id, m_rankIconDelta, m_rankDelta);
@@ -148,7 +133,7 @@ void cMissionHeroes::refresh() {
   }
   // More unlocked flags than additional slots leave nothing locked.
   const int locked = std::max(0, m_slotsTotal - m_slotsInUse);
-  Engine::iXML* entry = findDeckEntry(m_layout, current);
+  Engine::iXML* entry = findWorldNodeByNumber(m_layout, current);
   Engine::iXML* additional = nullptr;
   if (!entry || !entry->getChild("additional_slot", additional)) return;
   for (int i = 0; i < locked; ++i, ++id) {

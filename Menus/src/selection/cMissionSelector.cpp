@@ -17,8 +17,9 @@
 #include "Progress/WorldsTable.h"
 #include "Progress/cArray.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
 #include "Widgets/TextFormat.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cDialog.h"
 #include "Widgets/cSlider.h"
 

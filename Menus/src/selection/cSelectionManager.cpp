@@ -15,7 +15,8 @@
 #include "Menus/selection/cTournamentSelector.h"
 #include "Menus/selection/cWorldSelector.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackKey.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cBackground.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "Platform/pfSystem.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cDialog.h"
 
 namespace {

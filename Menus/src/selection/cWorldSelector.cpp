@@ -11,7 +11,7 @@
 #include "Progress/WorldsTable.h"
 #include "Progress/cArray.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cPageMarker.h"
 #include "Widgets/cSlidePage.h"
 

@@ -26,9 +26,18 @@ int getWorldsTableCount();
 int getWorldNumber(const int& worldIndex);
 // The first index holding the number; -1 when absent or the table is empty.
 int getWorldIndex(const int& worldNumber);
-// The first "worlds" child of the catalogue whose "world_number" equals the
-// number of that index; null when the document is null or nothing matches.
+// The one lookup of a world by its number, in the catalogue and in every
+// layout that differs per world: the first child of the node's "worlds"
+// element whose "world_number" (unsigned; a child without it is world 0)
+// equals the number. Null for a null node, a node without "worlds" or when
+// no child has the number.
+Engine::iXML* findWorldNodeByNumber(Engine::iXML* node, const int& worldNumber);
+// The entry of the world at that index (its number from the table).
 Engine::iXML* findWorldNode(Engine::iXML* catalogue, const int& worldIndex);
+// The entry of the game state's current world; null without a game state.
+Engine::iXML* findCurrentWorldNode(Engine::iXML* node);
+// A world entry's "path" attribute (its own world file); empty for null.
+std::string getWorldPath(Engine::iXML* worldNode);
 // The world's holiday value (0 ordinary); past the end the last entry; 0 when empty.
 unsigned isHolidayWorld(unsigned worldIndex);
 // The world's weather effect name; empty when the index is out of range.

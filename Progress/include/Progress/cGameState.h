@@ -190,3 +190,6 @@ void setDamagedProfileHandler(void (*handler)());
 // The application installs what follows a profile's recreation (its events
 // start again from the defaults); null does nothing more.
 void setProfileRecreatedHandler(void (*handler)());
+// What follows every profile load and every new profile, once the state is
+// read (the hint manager re-reads its shown flags); null does nothing more.
+void setProfileLoadedHandler(void (*handler)());

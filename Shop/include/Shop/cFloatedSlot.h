@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "Progress/cTowerHeroSlotBase.h"
+#include "Widgets/cTowerHeroSlotBase.h"
 
 class gfxSprite;
 

@@ -16,7 +16,7 @@
 #include <array>
 #include <cstdint>
 
-#include "Progress/cTowerHeroSlotBase.h"
+#include "Widgets/cTowerHeroSlotBase.h"
 
 class cTowersListControl;
 class gfxSprite;

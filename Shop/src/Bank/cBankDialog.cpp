@@ -1,7 +1,7 @@
 #include "Shop/Bank/cBankDialog.h"
 
-#include "Engine/iReportSystem.h"
 #include "Engine/cXML.h"
+#include "Engine/iReportSystem.h"
 #include "Engine/iResourceManager.h"
 #include "Engine/iXML.h"
 #include "Gui/panels/cGuiScissors.h"
@@ -15,7 +15,7 @@
 #include "Shop/Bank/cBuyPage.h"
 #include "Shop/Bank/cConvertionPage.h"
 #include "Shop/Bank/cFreePage.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cAnimatedText.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "Gui/union/cConfigurableGuiUnion.h"
 #include "Gui/widgets/guiButton.h"
 #include "Progress/cGameState.h"
+#include "Shop/Bank/PaymentsGroup.h"
 #include "Shop/cPurchaseCatalog.h"
 #include "Shop/cPurchaseListener.h"
-#include "Widgets/AppHelpers.h"
 
 cBuyWithRealMoney::cBuyWithRealMoney(const std::string& purchaseKey)
     : m_purchaseKey(purchaseKey) {}

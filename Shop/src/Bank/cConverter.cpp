@@ -5,7 +5,6 @@
 #include "Progress/cGameState.h"
 #include "Shop/Bank/BankPages.h"
 #include "Shop/Bank/cBankDialog.h"
-#include "Widgets/AppHelpers.h"
 
 bool cCoinsToStars::convert(int amount) {
   cGameState* state = cGameState::getInstance();

@@ -21,7 +21,7 @@
 #include "Progress/Supplies.h"
 #include "Progress/cGameState.h"
 #include "Shop/Roulette/cPrize.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

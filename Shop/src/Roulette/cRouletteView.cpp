@@ -6,7 +6,7 @@
 #include "Menus/LayoutTags.h"
 #include "Shop/Roulette/RouletteAccess.h"
 #include "Shop/Roulette/cRoulette.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 cRouletteView::cRouletteView() {
   if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())

@@ -17,20 +17,6 @@ Engine::iXML* childOf(Engine::iXML* node, const char* name) {
   return child;
 }
 
-Engine::iXML* findWorldElement(Engine::iXML* node, unsigned worldNumber) {
-  Engine::iXML* worlds = childOf(node, "worlds");
-  if (!worlds) return nullptr;
-  const int count = worlds->getChildCount();
-  for (int i = 0; i < count; ++i) {
-    Engine::iXML* world = nullptr;
-    if (!worlds->getChildAt(i, world, nullptr) || !world) continue;
-    unsigned number = 0;
-    Engine::parseUIntW(number, world->getAttribute("world_number"));
-    if (number == worldNumber) return world;
-  }
-  return nullptr;
-}
-
 unsigned currentWorldNumber() {
   cGameState* game = cGameState::getInstance();
   if (!game) return 0;

@@ -13,10 +13,6 @@ class iXML;
 
 namespace heroes {
 
-// The child of node's "worlds" element whose "world_number" equals the
-// number (a child without it counts as 0), the first one in stored order;
-// null when none has it or node is null.
-Engine::iXML* findWorldElement(Engine::iXML* node, unsigned worldNumber);
 // The world number of the game state's current world; 0 without one.
 unsigned currentWorldNumber();
 // The named child of node, or null.

@@ -6,6 +6,7 @@
 #include "Gfx/draw/Anchors.h"
 #include "Gui/widgets/guiText.h"
 #include "Progress/GameStateKey.h"
+#include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Shop/cListSlot.h"
 #include "Widgets/TextFormat.h"
@@ -59,7 +60,7 @@ bool cHeroCollection::addSlots(cGameState& game) {
   for (unsigned p = 0; p < m_slotsInUse; ++p) {
     cHeroTowerProperties* record = game.getCollectionHeroTower(p);
     if (!record) return false;
-    Engine::iXML* world = heroes::findWorldElement(m_config, record->m_world);
+    Engine::iXML* world = findWorldNodeByNumber(m_config, int(record->m_world));
     addSlot(new cHeroCollectionTowerSlot(this, std::int32_t(p) + 1, world, m_heroIconOffset,
                                          m_rankOffset),
             record);

@@ -7,6 +7,7 @@
 #include "Events/Notifications/cNotification.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Progress/GameStateKey.h"
+#include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Shop/cAdditionalSlotInHeroDeck.h"
 #include "Shop/cListSlot.h"
@@ -40,7 +41,7 @@ int cHeroDeck::getUnboughtSlotIndex(int k) {
 bool cHeroDeck::addSlots(cGameState& game) {
   for (unsigned slot = 1; slot <= m_slotsInUse; ++slot) {
     cHeroTowerProperties* record = game.getSlotHeroTower(int(slot));
-    Engine::iXML* world = heroes::findWorldElement(m_config, record->m_world);
+    Engine::iXML* world = findWorldNodeByNumber(m_config, int(record->m_world));
     Engine::iXML* slots = heroes::childOf(world, "slots");
     if (!slots) return false;
     addSlot(new cHeroDeckTowerSlot(this, std::int32_t(slot), slots, m_heroIconOffset, m_rankOffset),
@@ -50,7 +51,7 @@ bool cHeroDeck::addSlots(cGameState& game) {
   const unsigned extra = m_slotsInUse < m_slotsTotal ? m_slotsTotal - m_slotsInUse : 0u;
   std::int32_t id = std::int32_t(m_slotsInUse) + 1;
   for (unsigned k = 0; k < extra; ++k, ++id) {
-    Engine::iXML* world = heroes::findWorldElement(m_config, heroes::currentWorldNumber());
+    Engine::iXML* world = findWorldNodeByNumber(m_config, int(heroes::currentWorldNumber()));
     Engine::iXML* additional = heroes::childOf(world, "additional_slot");
     if (!additional) return false;
     auto* button =

@@ -7,12 +7,12 @@
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiManager.h"
 #include "Progress/cGameState.h"
-#include "Progress/cToolTip.h"
 #include "Progress/cTutorialManager.h"
 #include "Shop/cFloatedSlot.h"
 #include "Shop/cHeroCollection.h"
 #include "Shop/cHeroDeck.h"
 #include "Shop/cHeroDeckManager.h"
+#include "Widgets/cToolTip.h"
 #include "heroes/HeroRowLayout.h"
 
 namespace {

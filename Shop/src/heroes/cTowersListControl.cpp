@@ -6,6 +6,7 @@
 #include "Engine/iXML.h"
 #include "Gfx/draw/Anchors.h"
 #include "Gfx/sprite/gfxSprite.h"
+#include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Shop/cFloatedSlot.h"
 #include "Shop/cListSlot.h"
@@ -61,7 +62,7 @@ void cTowersListControl::alignToParent(const Engine::cVector2& parentCentre,
 }
 
 void cTowersListControl::load(Engine::iXML* node) {
-  Engine::iXML* world = heroes::findWorldElement(node, heroes::currentWorldNumber());
+  Engine::iXML* world = findWorldNodeByNumber(node, int(heroes::currentWorldNumber()));
   if (!world) return;
   if (Engine::iXML* settings = heroes::childOf(world, "slots_settings")) {
     Engine::parseUIntW(m_slotsTotal, settings->getAttribute("slots_total"));
@@ -153,7 +154,7 @@ cCollectionPageFloatedSlot* cTowersListControl::createFloatedSlot() {
   auto* slot = dynamic_cast<cListSlot*>(m_list->getItem(selected));
   cHeroTowerProperties* record = slot ? slot->getTowerNode() : nullptr;
   if (!record) return nullptr;
-  Engine::iXML* world = heroes::findWorldElement(m_config, record->m_world);
+  Engine::iXML* world = findWorldNodeByNumber(m_config, int(record->m_world));
   Engine::iXML* floated = heroes::childOf(world, "floated_slot");
   if (!floated) return nullptr;
   auto* copy = new cCollectionPageFloatedSlot(floated);

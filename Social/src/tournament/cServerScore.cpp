@@ -17,7 +17,7 @@
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 #include "rapidjson/document.h"
 
 namespace {

@@ -39,7 +39,7 @@
 #include "Social/tournament/cServerScore.h"
 #include "Social/tournament/cUpdateFriendScoreOperation.h"
 #include "TournamentHelpers.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

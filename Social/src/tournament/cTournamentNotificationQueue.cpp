@@ -8,7 +8,7 @@
 #include "Progress/cGameState.h"
 #include "Social/tournament/TournamentResultDialogs.h"
 #include "Social/tournament/cTournamentResultDialog.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cMessageBox.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "Social/WideToUtf8.h"
 #include "Social/tournament/cTournamentEventManager.h"
 #include "TournamentHelpers.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

@@ -119,7 +119,6 @@ class cHeroSlots : public iSerializable {
   cNotEnoughDlg* getNotEnoughDialog() const { return m_notEnough.get(); }
 
  private:
-  Engine::iXML* findWorldNode(int worldNumber) const;
   Engine::iXML* heroElement() const;
   void loadHero(Engine::iXML* hero);
   cTowerHeroSlot* slotButton(int id) const;

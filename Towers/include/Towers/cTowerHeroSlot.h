@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "Progress/cTowerHeroSlotBase.h"
+#include "Widgets/cTowerHeroSlotBase.h"
 #include "Towers/cTowerSlot.h"
 
 class cTowerHeroSlotPublic : public cTowerSlot {

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "Progress/cPriceButton.h"
+#include "Widgets/cPriceButton.h"
 
 class gfxFont;
 class gfxSprite;

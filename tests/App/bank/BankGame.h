@@ -14,7 +14,6 @@
 #include "Shop/Bank/cBankDialog.h"
 #include "Shop/Roulette/RouletteAccess.h"
 #include "Shop/Roulette/cRouletteView.h"
-#include "Widgets/AppHelpers.h"
 
 namespace bankgame {
 

@@ -25,10 +25,10 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Gui/widgets/guiManager.h"
 #include "Progress/cNode.h"
-#include "Progress/cPriceButton.h"
-#include "Progress/cSupplyButtonWithCounter.h"
-#include "Progress/cUpgradeButton.h"
 #include "Widgets/cAnimatedText.h"
+#include "Widgets/cPriceButton.h"
+#include "Widgets/cSupplyButtonWithCounter.h"
+#include "Widgets/cUpgradeButton.h"
 
 namespace {
 

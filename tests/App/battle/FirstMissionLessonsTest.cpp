@@ -36,15 +36,15 @@
 #include "Platform/pfInput.h"
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
-#include "Progress/cPriceButton.h"
-#include "Progress/cToolTip.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
-#include "Progress/cUpgradeButton.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
 #include "Widgets/cGlowCheckBox.h"
+#include "Widgets/cPriceButton.h"
+#include "Widgets/cToolTip.h"
+#include "Widgets/cUpgradeButton.h"
 
 namespace {
 

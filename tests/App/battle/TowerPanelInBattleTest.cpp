@@ -10,10 +10,10 @@
 #include "BattleUi/cTowerInfo.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cNode.h"
-#include "Progress/cPriceButton.h"
-#include "Progress/cSupplyButtonWithCounter.h"
 #include "Progress/cTowersHierarchy.h"
-#include "Progress/cUpgradeButton.h"
+#include "Widgets/cPriceButton.h"
+#include "Widgets/cSupplyButtonWithCounter.h"
+#include "Widgets/cUpgradeButton.h"
 
 namespace {
 

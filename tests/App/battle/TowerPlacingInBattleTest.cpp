@@ -10,7 +10,7 @@
 #include "BattleInPlay.h"
 #include "BattleUi/cTowerInfo.h"
 #include "Progress/cNode.h"
-#include "Progress/cPriceButton.h"
+#include "Widgets/cPriceButton.h"
 
 namespace {
 

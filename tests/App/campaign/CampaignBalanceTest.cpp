@@ -56,11 +56,11 @@
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
 #include "Progress/cTowersHierarchy.h"
-#include "Progress/cToolTip.h"
 #include "Towers/cTowerBase.h"
 #include "Towers/cTowerSlot.h"
 #include "Towers/cTowersBarV1.h"
 #include "Towers/cTowersManager.h"
+#include "Widgets/cToolTip.h"
 
 namespace {
 

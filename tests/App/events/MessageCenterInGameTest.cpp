@@ -17,7 +17,7 @@
 #include "GameDriver.h"
 #include "Gui/dialogs/cTemplateDialog.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace messagesingame {
 

@@ -15,7 +15,7 @@
 #include "Progress/Supplies.h"
 #include "Progress/cHeroTowerProperties.h"
 #include "SelectionFixture.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cSlidePage.h"
 #include "Widgets/cSlider.h"
 

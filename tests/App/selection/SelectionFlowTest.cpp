@@ -7,7 +7,6 @@
 
 #include "Menus/PerformanceLevel.h"
 #include "SelectionFixture.h"
-#include "Widgets/AppHelpers.h"
 #include "Widgets/cDialog.h"
 #include "Widgets/cSlidePage.h"
 

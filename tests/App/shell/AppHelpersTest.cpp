@@ -12,7 +12,9 @@
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Shop/Bank/PaymentsGroup.h"
+#include "Widgets/LocalizedText.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 
@@ -89,11 +91,11 @@ TEST_F(ProgressHelpers, TheBackupSummarySumsEveryMissionScoreAndIsHandedOverWhen
   m_state->setIntValue("finish_missions_count", 13);
   App::runBackup(false);
   EXPECT_EQ(App::getLastBackupSummary(), "Missions: 13, Score: 34567");
-  setBackupsEnabled(false);
+  App::setBackupsEnabled(false);
   m_state->setIntValue("finish_missions_count", 14);
   App::runBackup(true);
   EXPECT_EQ(backupLines(), 3) << "nothing while backups are off";
-  setBackupsEnabled(true);
+  App::setBackupsEnabled(true);
 }
 
 TEST_F(ProgressHelpers, WorldLookupsFollowTheCurrentWorldByNumber) {
@@ -101,11 +103,11 @@ TEST_F(ProgressHelpers, WorldLookupsFollowTheCurrentWorldByNumber) {
       adoptXml(Engine::iResourceManager::getInstance()->getXML("game/worlds.xml"));
   Engine::iXML* catalogue = document.get();
   ASSERT_NE(catalogue, nullptr);
-  EXPECT_EQ(getWorldPath(App::findWorldNodeByNumber(catalogue, 2)), "game/world_2.xml");
-  EXPECT_EQ(App::findWorldNodeByNumber(catalogue, 7), nullptr);
-  EXPECT_EQ(App::findWorldNodeByNumber(nullptr, 2), nullptr);
+  EXPECT_EQ(getWorldPath(findWorldNodeByNumber(catalogue, 2)), "game/world_2.xml");
+  EXPECT_EQ(findWorldNodeByNumber(catalogue, 7), nullptr);
+  EXPECT_EQ(findWorldNodeByNumber(nullptr, 2), nullptr);
   m_state->m_currentWorld = getWorldIndex(3);
-  EXPECT_EQ(getWorldPath(App::findCurrentWorldNode(catalogue)), "game/world_3.xml");
+  EXPECT_EQ(getWorldPath(findCurrentWorldNode(catalogue)), "game/world_3.xml");
   ASSERT_NE(App::getCurrentTowersHierarchy(), nullptr);
   EXPECT_EQ(App::getCurrentTowersHierarchy(), getTowersHierarchy(3));
 }
@@ -134,7 +136,7 @@ TEST(ProgressHelpersWithoutAGameState, AnswerNothing) {
   EXPECT_FALSE(App::hasBoughtCurrency());
   EXPECT_TRUE(App::areAdsAllowed());
   EXPECT_EQ(App::getCurrentTowersHierarchy(), nullptr);
-  EXPECT_EQ(App::findCurrentWorldNode(nullptr), nullptr);
+  EXPECT_EQ(findCurrentWorldNode(nullptr), nullptr);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "Progress/cGameState.h"
 #include "Progress/cPerks.h"
 #include "Progress/cSuppliesControl.h"
-#include "Progress/cToolTip.h"
+#include "Widgets/cToolTip.h"
 #include "Shop/cPurchaseCatalog.h"
 #include "Shop/cPurchaseListener.h"
 #include "StubScreens.h"

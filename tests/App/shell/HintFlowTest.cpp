@@ -9,8 +9,8 @@
 #include "App/ModeMachine.h"
 #include "GameDriver.h"
 #include "GlPixelDevice.h"
-#include "Progress/cToolTip.h"
 #include "StubScreens.h"
+#include "Widgets/cToolTip.h"
 #include "Widgets/cToolTipBack.h"
 
 namespace {

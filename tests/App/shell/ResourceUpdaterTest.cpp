@@ -18,8 +18,8 @@
 #include "Engine/iResourceManager.h"
 #include "GameDriver.h"
 #include "Gfx/sprite/gfxSprite.h"
-#include "Progress/cToolTip.h"
 #include "StubScreens.h"
+#include "Widgets/cToolTip.h"
 
 namespace resource_updater_test {
 

@@ -9,12 +9,12 @@
 #include "GameDriver.h"
 #include "Gui/widgets/cGlow.h"
 #include "Progress/cGameState.h"
-#include "Progress/cPackButton.h"
 #include "Widgets/cBonusButton.h"
 #include "Widgets/cBonusCheckBox.h"
 #include "Widgets/cGlowButton.h"
 #include "Widgets/cGlowCheckBox.h"
 #include "Widgets/cMailButton.h"
+#include "Widgets/cPackButton.h"
 
 namespace {
 

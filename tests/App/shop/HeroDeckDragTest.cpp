@@ -3,8 +3,8 @@
 // floating copy under the pointer, the move button, the locked column and
 // the hero-deck lesson.
 #include "HeroDeckFixture.h"
-#include "Progress/cToolTip.h"
 #include "Progress/cTutorialManager.h"
+#include "Widgets/cToolTip.h"
 
 namespace shop_test {
 namespace {

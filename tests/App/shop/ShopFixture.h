@@ -33,7 +33,7 @@
 #include "Menus/selection/cSelectionManager.h"
 #include "Menus/selection/cWorldIcon.h"
 #include "Menus/selection/cWorldSelector.h"
-#include "Progress/cPriceButton.h"
+#include "Widgets/cPriceButton.h"
 #include "cSelectionScreen.h"
 
 namespace shop_test {

@@ -21,7 +21,7 @@
 #include "Shop/cSuppliesColumnPage.h"
 #include "Shop/cSupplyWidget.h"
 #include "ShopFixture.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cSlider.h"
 
 namespace shop_test {

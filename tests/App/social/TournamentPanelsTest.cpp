@@ -25,7 +25,7 @@
 #include "Social/tournament/cServerScore.h"
 #include "Social/tournament/cTournamentEventManager.h"
 #include "Social/tournament/cTrackingPerson.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 
 namespace {
 

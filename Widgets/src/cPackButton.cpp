@@ -1,12 +1,12 @@
-#include "Progress/cPackButton.h"
+#include "Widgets/cPackButton.h"
 
 #include <climits>
 #include <string>
 
 #include "Engine/DXColor.h"
 #include "Engine/ValueParsing.h"
+#include "Engine/cSoundResource.h"
 #include "Engine/iResourceManager.h"
-#include "Engine/iSoundManager.h"
 #include "Engine/iXML.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/particles/cExplodingManager.h"
@@ -16,12 +16,11 @@
 #include "Gui/widgets/guiText.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/cGameState.h"
-#include "Progress/cToolTip.h"
 #include "Progress/cTutorialManager.h"
 #include "Widgets/cRadialProgressBar.h"
+#include "Widgets/cToolTip.h"
 
 namespace {
-const Engine::cVector2 kNoPosition(0.0f, 0.0f);
 constexpr float kGlowR = 0.5f, kGlowG = 0.9f, kGlowB = 0.5f;
 
 // A new sprite from the named child, replacing (and deleting) slot's picture.
@@ -63,12 +62,14 @@ std::uint32_t readColor(Engine::iXML* node, const char* name, std::uint32_t fall
 }
 }  // namespace
 
-cPackButton::cPackButton(std::int32_t id, Engine::iXML* node) : guiObject(id) {
+// The state visuals sit where the layout puts them: no pressed offset.
+cPackButton::cPackButton(std::int32_t id, Engine::iXML* node)
+    : guiButton(id, Engine::cVector2(0.0f, 0.0f)) {
   if (node) load(node);
 }
 
 cPackButton::cPackButton(std::int32_t id, Engine::iXML* parent, const char* childName)
-    : guiObject(id) {
+    : guiButton(id, Engine::cVector2(0.0f, 0.0f)) {
   Engine::iXML* child = nullptr;
   if (!parent || !childName || !parent->getChild(childName, child)) return;
   Engine::parseFloatW(m_depth, child->getAttribute("deep"));
@@ -79,20 +80,19 @@ cPackButton::~cPackButton() {
   deleteCaptions();
   deleteEffects();
   m_clickSound.reset();
+  // What goes here is nulled, so the button's own teardown finds nothing.
   delete m_glow;
+  m_glow = nullptr;
   delete m_progressBar;
-  delete m_particle;
+  delete m_emitter;
+  m_emitter = nullptr;
   delete m_lockIcon;
   delete m_plusIcon;
   delete m_back;
   delete m_disabled;
   delete m_pressedVisual;
   delete m_out;
-}
-
-void cPackButton::deleteCaptions() {
-  for (guiText* caption : m_captions) delete caption;
-  m_captions.clear();
+  m_current = m_out = m_pressedVisual = m_disabled = nullptr;
 }
 
 void cPackButton::deleteEffects() {
@@ -149,11 +149,11 @@ void cPackButton::load(Engine::iXML* node) {
   Engine::iXML* particle = nullptr;
   bool newParticle = false;
   if (node->getChild("particle", particle)) {
-    delete m_particle;
-    m_particle = createEmitter(particle);
-    m_particleOffset = Engine::cVector2(0.0f, 0.0f);
-    Engine::parseVector2W(m_particleOffset, particle->getAttribute("delta"));
-    newParticle = m_particle != nullptr;
+    delete m_emitter;
+    m_emitter = createEmitter(particle);
+    m_particleDelta = Engine::cVector2(0.0f, 0.0f);
+    Engine::parseVector2W(m_particleDelta, particle->getAttribute("delta"));
+    newParticle = m_emitter != nullptr;
   }
 
   Engine::iXML* effects = nullptr;
@@ -183,17 +183,11 @@ void cPackButton::load(Engine::iXML* node) {
   // Without a visual there is nowhere to put the particle yet; the first
   // draw with a visual places it.
   if (newParticle && m_current)
-    m_particle->setTranslation(anchoredVisualPosition() + m_particleOffset);
-}
-
-Engine::cVector2 cPackButton::anchoredVisualPosition() {
-  Engine::cVector2 p = *m_current->getPosition() + m_origin;
-  m_current->applyAnchorXY(&p.x, &p.y);
-  return p;
+    m_emitter->setTranslation(anchoredVisualPosition() + m_particleDelta);
 }
 
 void cPackButton::clear() {
-  if (m_particle) m_particle->restart();
+  if (m_emitter) m_emitter->restart();
   m_hovered = false;
   m_pressed = false;
 }
@@ -206,42 +200,6 @@ void cPackButton::updateVisual() {
   } else {
     m_current = m_out;
   }
-}
-
-void cPackButton::setHovered(bool hovered) {
-  m_hovered = hovered;
-  updateVisual();
-}
-
-bool cPackButton::setPressed(bool down) {
-  if (m_hovered && m_pressed && !down) {
-    m_pressed = false;
-    updateVisual();
-    if (m_clickSound) {
-      if (Engine::iSoundManager* sounds = Engine::iSoundManager::getInstance())
-        sounds->playSoundResource(m_clickSound.get());
-    }
-    return true;
-  }
-  if (m_hovered) m_pressed = down;
-  updateVisual();
-  return false;
-}
-
-bool cPackButton::hitTest(const Engine::cVector2& pointer) {
-  if (!m_current) return false;
-  const Engine::cVector2 saved = *m_current->getPosition();
-  m_current->setPosition(saved + m_origin);
-  const bool inside = m_current->containsPointScaled(pointer, 1.0f, 1.0f);
-  m_current->setPosition(saved);
-  return inside;
-}
-
-const Engine::cVector2& cPackButton::getPosition() {
-  if (m_out) return *m_out->getPosition();
-  if (m_pressedVisual) return *m_pressedVisual->getPosition();
-  if (m_disabled) return *m_disabled->getPosition();
-  return kNoPosition;
 }
 
 void cPackButton::setPosition(const Engine::cVector2& position) {
@@ -263,9 +221,9 @@ void cPackButton::draw() {
     Engine::cVector2 p = *m_current->getPosition() + m_origin;
     m_current->drawAt(p);
     m_current->applyAnchorXY(&p.x, &p.y);
-    if (m_particle && m_current != m_disabled) {
-      m_particle->setTranslation(p + m_particleOffset);
-      m_particle->draw(-1);
+    if (m_emitter && m_current != m_disabled) {
+      m_emitter->setTranslation(p + m_particleDelta);
+      m_emitter->draw(-1);
     }
     if (m_plusShown && m_plusIcon) m_plusIcon->draw();
     if (m_lockShown && m_lockIcon) m_lockIcon->draw();

@@ -1,4 +1,4 @@
-#include "Progress/cUpgradeButton.h"
+#include "Widgets/cUpgradeButton.h"
 
 #include "Gfx/sprite/gfxAnimation2.h"
 #include "Gfx/sprite/gfxSprite.h"

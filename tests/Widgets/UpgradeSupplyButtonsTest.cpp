@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "../Widgets/WidgetsFixture.h"
 #include "Engine/cProfile.h"
 #include "Gfx/sprite/gfxAnimation2.h"
 #include "Gfx/text/gfxFont.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/cGameState.h"
-#include "Progress/cSupplyButtonWithCounter.h"
-#include "Progress/cUpgradeButton.h"
+#include "Widgets/cSupplyButtonWithCounter.h"
+#include "Widgets/cUpgradeButton.h"
+#include "WidgetsFixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "Engine/cVector2.h"
-#include "Progress/cPriceButton.h"
+#include "Widgets/cPriceButton.h"
 
 class gfxAnimation2;
 class gfxSprite;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Progress/cPriceButton.h"
+#include "Widgets/cPriceButton.h"
 
 class cSupplyButtonWithCounter : public cPriceButton {
  public:

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "../Widgets/GameWidgetFixture.h"
+#include "GameWidgetFixture.h"
 #include "Gfx/sprite/gfxSprite.h"
-#include "Progress/cPackButton.h"
-#include "Progress/cPackCheckBox.h"
+#include "Widgets/cPackButton.h"
+#include "Widgets/cPackCheckBox.h"
 #include "Widgets/cRadialProgressBar.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "../Engine/sound/SoundTestSupport.h"
-#include "../Widgets/GameWidgetFixture.h"
 #include "Engine/iSoundManager.h"
+#include "GameWidgetFixture.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/cGameState.h"
-#include "Progress/cPackButton.h"
-#include "Progress/cToolTip.h"
 #include "Progress/cTutorialManager.h"
+#include "Widgets/cPackButton.h"
+#include "Widgets/cToolTip.h"
 #include "Widgets/cToolTipBack.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Progress/cTowerHeroSlotBase.h"
+#include "Widgets/cTowerHeroSlotBase.h"
 
 #include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"

@@ -1,4 +1,4 @@
-#include "Progress/cSupplyButtonWithCounter.h"
+#include "Widgets/cSupplyButtonWithCounter.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // counts as a reaction; the tip closes on a reaction in a frame in which its
 // minimum display time has run out, so a reaction before that is lost, but a
 // press held across it closes the tip on release.
-#include "Progress/cToolTip.h"
+#include "Widgets/cToolTip.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@
 #include "Gui/widgets/guiManager.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/cGameState.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/XmlDocument.h"
 #include "Widgets/cToolTipBack.h"
 
 namespace {
@@ -28,13 +28,20 @@ constexpr const char* kTooltipFile = "common/tooltip.xml";
 
 bool readSeenFlag(unsigned tip) {
   const cGameState* state = cGameState::getInstance();
-  return state && state->getIntValue(formatGameStateKey1(GameStateKeys::kIsTipShown, int(tip)), 0) != 0;
+  return state &&
+         state->getIntValue(formatGameStateKey1(GameStateKeys::kIsTipShown, int(tip)), 0) != 0;
+}
+
+// The game state's profile-loaded handler while the hints exist.
+void reloadTipsOfProfile() {
+  if (cToolTip* tips = cToolTip::getInstance()) tips->reloadShownFlags();
 }
 
 }  // namespace
 
 cToolTip::cToolTip()
     : m_gui(std::make_unique<guiManager>()), m_timeout(std::make_unique<cCountDown>(0.0f)) {
+  setProfileLoadedHandler(&reloadTipsOfProfile);
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   const XmlHandle doc = adoptXml(resources ? resources->getXML(kTooltipFile) : nullptr);
   if (!doc) {
@@ -60,7 +67,7 @@ cToolTip::cToolTip()
   }
 }
 
-cToolTip::~cToolTip() = default;
+cToolTip::~cToolTip() { setProfileLoadedHandler(nullptr); }
 
 cToolTipBack* cToolTip::getBalloon() const {
   return dynamic_cast<cToolTipBack*>(m_gui->getObject(kBalloonId));

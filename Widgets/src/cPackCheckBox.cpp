@@ -1,4 +1,4 @@
-#include "Progress/cPackCheckBox.h"
+#include "Widgets/cPackCheckBox.h"
 
 #include <utility>
 

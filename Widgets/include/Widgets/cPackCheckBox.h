@@ -10,7 +10,7 @@
 // its slots hold, so every picture is deleted exactly once.
 #pragma once
 
-#include "Progress/cPackButton.h"
+#include "Widgets/cPackButton.h"
 
 class cPackCheckBox : public cPackButton {
  public:

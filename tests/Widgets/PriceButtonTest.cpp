@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "../Widgets/WidgetsFixture.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gfx/text/gfxFont.h"
 #include "Gui/widgets/cGlow.h"
 #include "Progress/cGameState.h"
-#include "Progress/cPriceButton.h"
+#include "Widgets/cPriceButton.h"
+#include "WidgetsFixture.h"
 
 namespace {
 

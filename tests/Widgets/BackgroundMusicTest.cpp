@@ -1,12 +1,12 @@
-// Application helpers that need no running game: the background music
-// switch over a sound manager that records what it is asked.
+// The background music switch over a sound manager that records what it is
+// asked.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Engine/iSoundManager.h"
-#include "Widgets/AppHelpers.h"
+#include "Widgets/BackgroundMusic.h"
 
 namespace {
 
@@ -45,20 +45,20 @@ TEST(BackgroundMusic, SamePathDoesNotRestartNullStopsAndEmptyOnlyForgets) {
   for (const MusicCase& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingSoundManager sound;
-    resetAppHelpers();
+    resetBackgroundMusic();
     for (const char* path : c.paths) setBackgroundMusic(path);
     EXPECT_EQ(sound.calls, c.calls);
   }
-  resetAppHelpers();
+  resetBackgroundMusic();
 }
 
 TEST(BackgroundMusic, WithoutASoundManagerThePathIsStillRemembered) {
-  resetAppHelpers();
+  resetBackgroundMusic();
   setBackgroundMusic("music/menu.ogg");
   RecordingSoundManager sound;
   setBackgroundMusic("music/menu.ogg");
   EXPECT_TRUE(sound.calls.empty());
-  resetAppHelpers();
+  resetBackgroundMusic();
 }
 
 }  // namespace

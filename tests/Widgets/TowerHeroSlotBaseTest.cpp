@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "../Widgets/WidgetsFixture.h"
 #include "Gfx/sprite/gfxAnimation2.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cHeroTowerProperties.h"
 #include "Progress/cPerks.h"
-#include "Progress/cTowerHeroSlotBase.h"
+#include "Widgets/cTowerHeroSlotBase.h"
+#include "WidgetsFixture.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <functional>
 #include <memory>
 
+#include "../Progress/ProgressFixture.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Platform/device/gfxRecordingDevice.h"
-#include "Progress/cToolTip.h"
-#include "ProgressFixture.h"
 #include "ScaledGraphics.h"
+#include "Widgets/cToolTip.h"
 #include "Widgets/cToolTipBack.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Progress/cPriceButton.h"
+#include "Widgets/cPriceButton.h"
 
 #include <sstream>
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "../Widgets/WidgetsFixture.h"
 #include "Engine/cProfile.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Progress/GameStateKey.h"
@@ -16,9 +15,10 @@
 #include "Progress/cGameState.h"
 #include "Progress/cHeroTowerProperties.h"
 #include "Progress/cPerks.h"
-#include "Progress/cSupplyButtonWithCounter.h"
-#include "Progress/cTowerHeroSlotBase.h"
-#include "Progress/cUpgradeButton.h"
+#include "Widgets/cSupplyButtonWithCounter.h"
+#include "Widgets/cTowerHeroSlotBase.h"
+#include "Widgets/cUpgradeButton.h"
+#include "WidgetsFixture.h"
 
 namespace {
 

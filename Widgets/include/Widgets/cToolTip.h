@@ -9,8 +9,8 @@
 // The application makes the one instance in the last stage of its staged
 // creation, runs update before the current screen and draw after it every
 // frame, and deletes it at shut-down; cToolTip::getInstance() is null
-// before. The game state reloads the seen flags when it loads or creates a
-// profile.
+// before. While it exists, the game state has it reload the seen flags when
+// it loads or creates a profile (setProfileLoadedHandler).
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,3 @@
+#include "Progress/GameSwitches.h"
+
+bool shouldAwardHonorableDefender() { return false; }

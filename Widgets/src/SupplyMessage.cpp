@@ -1,0 +1,3 @@
+#include "Widgets/SupplyMessage.h"
+
+void showSupplyMessage(const std::string&) {}
