@@ -22,12 +22,17 @@ function(game_module NAME)
   target_precompile_headers(${NAME} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/LibraryPch.h)
 endfunction()
 
-# game_tests(<name> DIR <folder> LIBS ...)
-# One test executable for every .cpp below a folder of tests/, registered with
-# CTest. The test framework and the standard headers come precompiled.
+# game_tests(<name> DIR <folder> [FLAT] LIBS ...)
+# One test executable for every .cpp below a folder of tests/ (FLAT: only in
+# the folder itself), registered with CTest. The test framework and the
+# standard headers come precompiled.
 function(game_tests NAME)
-  cmake_parse_arguments(GT "" "DIR" "LIBS" ${ARGN})
-  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${GT_DIR}/*.cpp)
+  cmake_parse_arguments(GT "FLAT" "DIR" "LIBS" ${ARGN})
+  if(GT_FLAT)
+    file(GLOB _srcs CONFIGURE_DEPENDS ${GT_DIR}/*.cpp)
+  else()
+    file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${GT_DIR}/*.cpp)
+  endif()
   if(NOT _srcs)
     return()
   endif()
@@ -76,24 +81,4 @@ set(_env SDL_VIDEODRIVER=offscreen)
 include([==[${CMAKE_SOURCE_DIR}/cmake/TestSuites.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
-endfunction()
-
-# battle_module(NAME)
-# The battle folders (Battle, Towers, Enemies, BattleUi) call each other both
-# ways: the battle owns the managers, towers aim at enemies, enemies fire at
-# towers, the HUD reads them all. Each is still one library of its own; static
-# libraries may link in a cycle, so each links the others that exist.
-function(battle_module NAME)
-  set(_peers "")
-  foreach(_peer Battle Towers Enemies BattleUi)
-    if(NOT _peer STREQUAL NAME)
-      list(APPEND _peers "$<TARGET_NAME_IF_EXISTS:${_peer}>")
-    endif()
-  endforeach()
-  game_module(${NAME} DEPS ${_peers} $<TARGET_NAME_IF_EXISTS:Events> Progress Widgets Gui Gfx
-              Engine Platform)
-  # A symbol may be found only on a third pass through the four (an
-  # aircraft's crash reaches the towers' explosion, which reaches the
-  # constructions, which reach the towers manager and the world).
-  set_property(TARGET ${NAME} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()

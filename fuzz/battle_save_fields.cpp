@@ -17,7 +17,7 @@
 #include "Battle/BattleSave.h"
 #include "Battle/cGame.h"
 #include "Battle/cSaveReader.h"
-#include "BattleUi/cStatistic.h"
+#include "Battle/hud/cStatistic.h"
 
 namespace {
 

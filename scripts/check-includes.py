@@ -15,11 +15,10 @@ import re
 import sys
 
 ORDER = ["Platform", "Engine", "Gfx", "Gui", "Progress", "Widgets", "Events", "Battle",
-         "Towers", "Enemies", "BattleUi", "Menus", "Shop", "Social", "Editor", "App"]
-# The battle folders call each other both ways and form one layer.
+         "Menus", "Shop", "Social", "Editor", "App"]
+# Every folder is a layer of its own, so no two folders can include each
+# other: the order leaves no circle.
 LAYER = {m: i for i, m in enumerate(ORDER)}
-for m in ("Towers", "Enemies", "BattleUi"):
-    LAYER[m] = LAYER["Battle"]
 # SDL, OpenGL and the POSIX system headers: Platform wraps them for the rest.
 PLATFORM_ONLY = re.compile(r"^(SDL|GL/|GLES|EGL/|KHR/|sys/|unistd\.h|fcntl\.h|dirent\.h|pwd\.h|netdb\.h|poll\.h|dlfcn\.h|netinet/|arpa/)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -14,8 +14,8 @@ import os
 import re
 import sys
 
-MODULES = ["Engine", "Gfx", "Gui", "Widgets", "Progress", "Events", "Battle", "Towers",
-           "Enemies", "BattleUi", "Menus", "Shop", "Social", "Editor", "App"]
+MODULES = ["Engine", "Gfx", "Gui", "Progress", "Widgets", "Events", "Battle", "Menus", "Shop",
+           "Social", "Editor", "App"]
 # Files allowed to print directly: the program's entry writes its usage and
 # fatal errors to the terminal.
 DIRECT_ALLOWED = {os.path.join("App", "src", "main.cpp")}

@@ -4,9 +4,10 @@
     python3 scripts/layer-report.py [ROOT] [--all]
 
 Prints, for the library folders (tests, tools and benchmarks are not read):
-- include lines per folder pair among the four battle folders (with --all,
-  among every library folder): the number of `#include "X/...` lines in
-  the files of folder Y, for X != Y;
+- include lines per pair of top folders (the number of `#include "X/...`
+  lines in the files of folder Y, for X != Y), with the folders that reach
+  one another in a circle, and the same among the battle's inner folders
+  (its top, towers/, enemies/, hud/, tutorial/);
 - the `std::function` slots of the hook tables (every `*Link.h`);
 - the classes that derive from `Engine::cSingleton<T>`;
 - the public `s_instance` pointers (a static member in a public section);
@@ -20,10 +21,10 @@ import re
 import sys
 
 FOLDERS = ["Platform", "Engine", "Gfx", "Gui", "Progress", "Widgets", "Events", "Battle",
-           "Towers", "Enemies", "BattleUi", "Menus", "Shop", "Social", "Editor", "App"]
-BATTLE = ["Battle", "Towers", "Enemies", "BattleUi"]
+           "Menus", "Shop", "Social", "Editor", "App"]
+INNER = ["top", "towers", "enemies", "hud", "tutorial"]
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([A-Za-z]+)/')
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([A-Za-z]+)/([^"]*)"')
 FUNCTION_SLOT = re.compile(r"std::function\s*<")
 SINGLETON = re.compile(r"\b(?:class|struct)\s+(\w+)[^;{]*?cSingleton\s*<\s*\1\s*>", re.S)
 ACCESS = re.compile(r"^\s*(public|private|protected)\s*:")
@@ -61,8 +62,33 @@ def count_slots(code):
     return count
 
 
+def inner_of(rest):
+    """The battle's inner folder of a path below Battle/include/Battle or Battle/src."""
+    first = rest.split("/")[0]
+    return first if first in INNER and "/" in rest else "top"
+
+
+def circles(pairs, folders):
+    """Groups of folders that reach one another through includes."""
+    reach = {f: {x for (y, x) in pairs if y == f} for f in folders}
+    changed = True
+    while changed:
+        changed = False
+        for f in folders:
+            more = set().union(*(reach[x] for x in reach[f])) - reach[f] if reach[f] else set()
+            if more:
+                reach[f] |= more
+                changed = True
+    groups = []
+    for f in folders:
+        group = sorted({f} | {x for x in reach[f] if f in reach[x]}, key=folders.index)
+        if len(group) > 1 and group not in groups:
+            groups.append(group)
+    return groups
+
+
 def report(root, folders):
-    pairs = {}
+    pairs, inner = {}, {}
     slots, singletons, instances, pointers = [], [], [], []
     for folder in FOLDERS:
         if not os.path.isdir(os.path.join(root, folder)):
@@ -70,12 +96,17 @@ def report(root, folders):
         for path, text in sources(root, folder):
             code = strip_comments(text)
             lines = code.split("\n")
-            if folder in folders:
-                for line in lines:
-                    m = INCLUDE.match(line)
-                    if m and m.group(1) in folders and m.group(1) != folder:
-                        key = (folder, m.group(1))
-                        pairs[key] = pairs.get(key, 0) + 1
+            for line in lines:
+                m = INCLUDE.match(line)
+                if m and m.group(1) in folders and m.group(1) != folder:
+                    key = (folder, m.group(1))
+                    pairs[key] = pairs.get(key, 0) + 1
+                if folder == "Battle" and m and m.group(1) == "Battle":
+                    parts = path.split("/")
+                    own = inner_of("/".join(parts[3:] if parts[1] == "include" else parts[2:]))
+                    key = (own, inner_of(m.group(2)))
+                    if key[0] != key[1]:
+                        inner[key] = inner.get(key, 0) + 1
             if path.endswith("Link.h"):
                 count = count_slots(code)
                 if count:
@@ -97,23 +128,31 @@ def report(root, folders):
                     m = G_POINTER.match(line)
                     if m:
                         pointers.append(f"{path}:{number}: {m.group(1)}")
-    return pairs, slots, singletons, instances, pointers
+    return pairs, inner, slots, singletons, instances, pointers
 
 
-def main(argv):
-    args = [a for a in argv if not a.startswith("--")]
-    root = args[0] if args else os.getcwd()
-    folders = FOLDERS if "--all" in argv else BATTLE
-    pairs, slots, singletons, instances, pointers = report(root, folders)
-
-    print('Include lines: row Y holds this many `#include "X/...` lines of column X')
-    shown = [f for f in folders if any(f in key for key in pairs)] or folders
+def matrix(title, pairs, shown):
+    print(title)
     width = max(len(f) for f in shown) + 1
     print(" " * width + "".join(f"{f[:8]:>9}" for f in shown))
     for y in shown:
         cells = "".join(f"{(pairs.get((y, x), 0) if x != y else '-'):>9}" for x in shown)
         print(f"{y:<{width}}{cells}")
     print(f"  total {sum(pairs.values())} lines over {len(pairs)} pairs")
+    groups = circles(pairs, shown)
+    print("  circles: " + ("; ".join(" <-> ".join(g) for g in groups) if groups else "none"))
+
+
+def main(argv):
+    args = [a for a in argv if not a.startswith("--")]
+    root = args[0] if args else os.getcwd()
+    folders = [f for f in FOLDERS if os.path.isdir(os.path.join(root, f))]
+    pairs, inner, slots, singletons, instances, pointers = report(root, folders)
+
+    matrix('Include lines between top folders: row Y holds this many `#include "X/...` lines of column X',
+           pairs, folders)
+    matrix("\nInclude lines between the battle's inner folders (top: Battle/*.h itself)",
+           inner, INNER)
 
     print(f"\nstd::function slots in *Link.h: {sum(c for _, c in slots)} in {len(slots)} files")
     for path, count in slots:

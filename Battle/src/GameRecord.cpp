@@ -8,11 +8,11 @@
 #include "Battle/cGame.h"
 #include "Battle/cSaveReader.h"
 #include "Battle/cWorld.h"
-#include "BattleUi/cStatistic.h"
-#include "Towers/cTowersBarV1.h"
+#include "Battle/hud/cStatistic.h"
+#include "Battle/towers/cTowersBarV1.h"
 #include "Engine/iFile.h"
 #include "Progress/cGameState.h"
-#include "Towers/cTowersManager.h"
+#include "Battle/towers/cTowersManager.h"
 
 namespace {
 

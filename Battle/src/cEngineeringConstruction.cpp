@@ -1,13 +1,13 @@
 #include "Battle/cEngineeringConstruction.h"
 
 #include "Battle/iCollisionObject.h"
-#include "Enemies/cEnemyBase.h"
+#include "Battle/enemies/cEnemyBase.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/sprite/gfxSprite.h"
-#include "Towers/cTowerBase.h"
-#include "Towers/cTowersManager.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowersManager.h"
 #include "Widgets/cGameSoundManager.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "Towers/Explosions.h"
+#include "Battle/towers/Explosions.h"
 #include "Battle/cConstructionsManager.h"
-#include "Enemies/cEnemyBase.h"
+#include "Battle/enemies/cEnemyBase.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "Battle/cWave.h"
-#include "Enemies/cEnemyManager.h"
+#include "Battle/enemies/cEnemyManager.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"

@@ -2,7 +2,7 @@
 // button and the buy tutorial.
 #include "Shop/cPageTower.h"
 
-#include "Enemies/cEnemyManager.h"
+#include "Battle/enemies/cEnemyManager.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
 #include "Events/Notifications/cNotification.h"

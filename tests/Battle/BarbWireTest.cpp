@@ -10,9 +10,9 @@
 
 #include "Battle/cBarbWire.h"
 #include "ConstructionsFixture.h"
-#include "Enemies/cTrooperBase.h"
+#include "Battle/enemies/cTrooperBase.h"
 #include "Progress/cNode.h"
-#include "Towers/Explosions.h"
+#include "Battle/towers/Explosions.h"
 
 namespace {
 

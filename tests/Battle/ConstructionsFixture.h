@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "../Enemies/EnemyFixture.h"
-#include "../Towers/TowersFixture.h"
+#include "enemies/EnemyFixture.h"
+#include "towers/TowersFixture.h"
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cEngineer.h"
 #include "Battle/cHedgehog.h"

@@ -8,7 +8,7 @@
 #include "Battle/cBarbHedgehog.h"
 #include "Battle/cHedgehogPushChain.h"
 #include "ConstructionsFixture.h"
-#include "Enemies/cTankBase.h"
+#include "Battle/enemies/cTankBase.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // the pause, upgrades, and the experience its hedgehogs earn it.
 #include <gtest/gtest.h>
 
-#include "../Towers/TowersFixture.h"
+#include "towers/TowersFixture.h"
 #include "Battle/cBarbWire.h"
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cEngineer.h"
 #include "Battle/cHedgehog.h"
-#include "Enemies/cTankBase.h"
+#include "Battle/enemies/cTankBase.h"
 #include "Gfx/sprite/gfxAnimation2.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "Battle/cWorld.h"
 #include "Battle/cWave.h"
 #include "BattleFixture.h"
-#include "Enemies/cEnemyManager.h"
+#include "Battle/enemies/cEnemyManager.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cXML.h"

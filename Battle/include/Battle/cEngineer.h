@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "Enemies/cEnemyManager.h"
+#include "Battle/enemies/cEnemyManager.h"
 #include "Progress/cArray.h"
-#include "Towers/cTowerBase.h"
+#include "Battle/towers/cTowerBase.h"
 
 class cEngineeringConstruction;
 class cPath;

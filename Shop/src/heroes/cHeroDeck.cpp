@@ -11,7 +11,7 @@
 #include "Progress/cGameState.h"
 #include "Shop/cAdditionalSlotInHeroDeck.h"
 #include "Shop/cListSlot.h"
-#include "Towers/cSlotAvailability.h"
+#include "Battle/towers/cSlotAvailability.h"
 #include "heroes/HeroRowLayout.h"
 
 namespace {

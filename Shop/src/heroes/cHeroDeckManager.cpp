@@ -20,7 +20,7 @@
 #include "Shop/cFloatedSlot.h"
 #include "Shop/cListSlot.h"
 #include "Shop/cTowersListControl.h"
-#include "Towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersBarV1.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
 #include "Battle/cWorld.h"
-#include "Enemies/cAircraftBase.h"
-#include "Enemies/cEnemyManager.h"
-#include "Enemies/cInterceptor.h"
-#include "Enemies/cInterceptorsManager.h"
+#include "Battle/enemies/cAircraftBase.h"
+#include "Battle/enemies/cEnemyManager.h"
+#include "Battle/enemies/cInterceptor.h"
+#include "Battle/enemies/cInterceptorsManager.h"
 #include "GameDriver.h"
 #include "Gfx/path/cPath.h"
 #include "Progress/cGameState.h"
-#include "Towers/cTowerBase.h"
-#include "Towers/cTowersManager.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowersManager.h"
 
 namespace {
 

@@ -19,17 +19,17 @@
 #include "Battle/BattleSave.h"
 #include "Battle/cGame.h"
 #include "Battle/cWorld.h"
-#include "Enemies/cEnemyBase.h"
-#include "Enemies/cEnemyManager.h"
+#include "Battle/enemies/cEnemyBase.h"
+#include "Battle/enemies/cEnemyManager.h"
 #include "Engine/iFile.h"
 #include "Engine/iFileManager.h"
 #include "GameDriver.h"
 #include "Gfx/path/cPath.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
-#include "Towers/cTowerSlot.h"
-#include "Towers/cTowersBarV1.h"
-#include "Towers/cTowersManager.h"
+#include "Battle/towers/cTowerSlot.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersManager.h"
 
 namespace {
 

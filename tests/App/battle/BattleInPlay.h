@@ -23,10 +23,10 @@
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTowersHierarchy.h"
-#include "Towers/cTowerBase.h"
-#include "Towers/cTowerSlot.h"
-#include "Towers/cTowersBarV1.h"
-#include "Towers/cTowersManager.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowerSlot.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersManager.h"
 #include "Widgets/cDialog.h"
 
 namespace battle_in_play {

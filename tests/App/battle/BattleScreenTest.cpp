@@ -12,13 +12,13 @@
 #include "App/ModeMachine.h"
 #include "App/cModeScreen.h"
 #include "Battle/cGame.h"
-#include "Battle/cMissionOver.h"
+#include "Battle/hud/cMissionOver.h"
 #include "Battle/cWorld.h"
-#include "Enemies/cEnemyManager.h"
+#include "Battle/enemies/cEnemyManager.h"
 #include "GameDriver.h"
 #include "Gui/widgets/guiManager.h"
 #include "Progress/cGameState.h"
-#include "Towers/cTowersManager.h"
+#include "Battle/towers/cTowersManager.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "Shop/cHeroDeckManager.h"
 #include "Shop/cHeroTowersCollectionPage.h"
 #include "Shop/cShopExtendedView.h"
-#include "Towers/cHeroSlots.h"
-#include "Towers/cTowersBarV1.h"
+#include "Battle/towers/cHeroSlots.h"
+#include "Battle/towers/cTowersBarV1.h"
 
 namespace pause_menu_deck_test {
 namespace {

@@ -20,13 +20,13 @@
 #include "Progress/cGameState.h"
 #include "Progress/cHeroTowerProperties.h"
 #include "Progress/cTowersHierarchy.h"
-#include "Towers/cBuyHeroSlotsDlg.h"
-#include "Towers/cHeroSlots.h"
-#include "Towers/cTowerBase.h"
-#include "Towers/cTowerHeroSlot.h"
-#include "Towers/cTowerSlot.h"
-#include "Towers/cTowersBarV1.h"
-#include "Towers/cTowersManager.h"
+#include "Battle/towers/cBuyHeroSlotsDlg.h"
+#include "Battle/towers/cHeroSlots.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowerHeroSlot.h"
+#include "Battle/towers/cTowerSlot.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersManager.h"
 
 namespace {
 

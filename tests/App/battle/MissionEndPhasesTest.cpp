@@ -9,15 +9,15 @@
 
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
-#include "Battle/cMissionOver.h"
+#include "Battle/hud/cMissionOver.h"
 #include "Battle/cWorld.h"
-#include "BattleUi/cStatistic.h"
+#include "Battle/hud/cStatistic.h"
 #include "GameDriver.h"
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiManager.h"
 #include "Progress/cGameState.h"
-#include "Towers/cTowersBarV1.h"
-#include "Towers/cTowersManager.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersManager.h"
 #include "Widgets/cAnimatedText.h"
 
 namespace mission_end_phases {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "BattleInPlay.h"
-#include "BattleUi/cTowerInfo.h"
+#include "Battle/hud/cTowerInfo.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cNode.h"
 #include "Progress/cTowersHierarchy.h"

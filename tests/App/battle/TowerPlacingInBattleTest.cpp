@@ -8,7 +8,7 @@
 #include <string>
 
 #include "BattleInPlay.h"
-#include "BattleUi/cTowerInfo.h"
+#include "Battle/hud/cTowerInfo.h"
 #include "Progress/cNode.h"
 #include "Widgets/cPriceButton.h"
 

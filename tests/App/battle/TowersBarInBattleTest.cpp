@@ -12,10 +12,10 @@
 #include "Battle/cPanZoom.h"
 #include "GameDriver.h"
 #include "Progress/cGameState.h"
-#include "Towers/cTowerBase.h"
-#include "Towers/cTowerSlot.h"
-#include "Towers/cTowersBarV1.h"
-#include "Towers/cTowersManager.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowerSlot.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersManager.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "../shell/StubScreens.h"
 #include "App/ModeMachine.h"
-#include "BattleUi/cRateMe.h"
+#include "Battle/hud/cRateMe.h"
 #include "Events/cEventInfo.h"
 #include "Events/cEventManager.h"
 #include "GameDriver.h"

@@ -1,0 +1,158 @@
+// cTowersBarV1: the battle's build bar at the bottom of the screen. Two
+// sliding panels: the left one carries the hero-tower deck, the right one up
+// to four priced tower slots (cTowerSlot) of the current world. The player
+// opens and closes a panel with its button or by dragging it sideways;
+// pressing an affordable slot and moving the pointer more than "hide_length"
+// away turns the press into a build request (update returns the tower type),
+// which the battle hands to the towers manager. While a tower is dragged the
+// whole bar slides down out of view and comes back on release.
+//
+// Ownership: the bar owns its two widget managers (and their widgets), the
+// drag tracker, both slides and the hero slots (cHeroSlots, the left panel's
+// deck). The battle creates one bar per battle,
+// updates it every simulation step and draws it in the HUD pass.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "Engine/cVector2.h"
+#include "Progress/iSerializable.h"
+#include "Battle/towers/cTowersBarPanelSlide.h"
+
+class cHeroSlots;
+class cSaveReader;
+class cToolTipBack;
+class cTowerBase;
+class cTowerSlot;
+class cVerticalHorizontalDragAdnDropBase;
+class guiButtonEx;
+class guiImage;
+class guiManager;
+namespace Engine {
+class iXML;
+}
+
+class cTowersBarV1 : public iSerializable {
+ public:
+  static constexpr const char* kLayoutPath = "game/towers_bar_v1.xml";
+  static constexpr int kMaxTowerSlots = 4;
+  // Visibility of the whole bar.
+  static constexpr std::int32_t kHidden = 0, kShowing = 1, kShown = 2, kHiding = 3;
+  // Widget ids.
+  static constexpr std::int32_t kDoneButton = 1, kTip = 2, kLeftButton = 3, kLeftBack = 4,
+                                kRightButton = 5, kRightBack = 6;
+  // Speed of the bar sliding down and back, units per second.
+  static constexpr float kHideSpeed = 300.0f;
+
+  cTowersBarV1();
+  virtual ~cTowersBarV1();
+  cTowersBarV1(const cTowersBarV1&) = delete;
+  cTowersBarV1& operator=(const cTowersBarV1&) = delete;
+
+  // One step of input and animation: the tower type whose drag has just
+  // begun, else -1; then *heroFlag (when given) tells whether it came from a
+  // hero slot and getDraggedWorldNumber the tower tree's world.
+  std::int32_t update(float elapsed, bool* heroFlag);
+  void draw();
+  void setManagementMode(bool on);
+  void layoutPanels();
+  // The battle's copy of the hero deck goes back into the game state (and
+  // the buttons are made again when asked): when the battle is restarted or
+  // left.
+  void storeHeroSlots(bool rebuild);
+  // The copy is taken from the game state's deck again and the hero slots
+  // and panels are laid out anew: at mission start, and after the deck
+  // changed during a battle (the shop's hero deck calls it).
+  void reloadHeroSlots();
+  bool isFieldInputFree() const;
+  // The button that ends the hero-tower management phase; shown only then.
+  guiButtonEx* getDoneButton() const { return m_doneButton; }
+  // Icon point of tower slot index + 1; untouched for a missing slot.
+  void getSlotButtonPosition(int index, Engine::cVector2* out);
+  // Icon point of the button of hero deck slot `slot` (1-based); false and
+  // untouched when it is not shown.
+  bool getHeroSlotButtonPosition(int slot, Engine::cVector2* out);
+  // The hero slots' part of dragging a field tower in the management phase.
+  bool dropTowerOnSlot(cTowerBase* tower, const Engine::cVector2& screen);
+  bool placeTowerInSlot(cTowerBase* tower, const Engine::cVector2& screen);
+  void rebuildHeroSlots();
+
+  // The mid-mission save stream: the hero slots' stream (the slot total,
+  // then the game state's deck records); nothing without a file. check
+  // reads the same bytes and applies nothing.
+  void save(Engine::iFile* file) override;
+  void restore(Engine::iFile* file) override;
+  bool check(cSaveReader& reader) const;
+
+  cTowersBarPanelSlide& leftSlide() { return m_leftSlide; }
+  cTowersBarPanelSlide& rightSlide() { return m_rightSlide; }
+  cTowerSlot* getTowerSlot(int index) const;
+  int getTowerSlotCount() const { return m_towerSlotCount; }
+  std::int32_t getState() const { return m_state; }
+  float getHideOffset() const { return m_hideOffset; }
+  float getHideLength() const { return m_hideLength; }
+  std::int32_t getDraggedWorldNumber() const { return m_draggedWorldNumber; }
+  bool isPressPending() const { return m_pressPending; }
+  bool isManagementMode() const { return m_managementMode; }
+  guiManager* getRightManager() const { return m_rightManager.get(); }
+  guiManager* getLeftManager() const { return m_leftManager.get(); }
+  cHeroSlots* getHeroSlots() const { return m_heroSlots.get(); }
+  cToolTipBack* getTip() const { return m_tip; }
+
+ private:
+  void loadLayout(Engine::iXML* layout);
+  int usedHeroSlots() const;
+  int shownHeroSlots() const;
+  void onLeftButton();
+  void onRightButton();
+  void updateButtonStates();
+  void updateLeftStart();
+  void updateLeftTarget();
+  void updateRightStart();
+  void placeLeftPanel(const Engine::cVector2& p);
+  void placeRightPanel(const Engine::cVector2& p);
+  void placePanels(float offset);
+  void hideTip();
+  void refreshLeftPanel();
+  void updateVisibility(float dt, bool down);
+  void beginSlotPress(std::int32_t type, const Engine::cVector2& pointer);
+  bool isPointOverBack(guiImage* image, const Engine::cVector2& p, const Engine::cVector2& size);
+  std::int32_t updateIdle(float dt, bool down, const Engine::cVector2& pointer, bool management);
+  std::int32_t updateInSector(float dt, bool down, const Engine::cVector2& pointer, bool* heroFlag);
+  std::int32_t updatePanelDrag(bool down, const Engine::cVector2& pointer, bool management);
+
+  std::int32_t m_state = kShown;
+  float m_hideOffset = 0.0f;
+  float m_hideDelta = 0.0f;
+  guiButtonEx* m_leftButton = nullptr;
+  guiImage* m_leftBack = nullptr;
+  guiButtonEx* m_rightButton = nullptr;
+  guiImage* m_rightBack = nullptr;
+  Engine::cVector2 m_leftBackSize;
+  Engine::cVector2 m_rightBackSize;
+  std::unique_ptr<guiManager> m_rightManager;
+  cTowersBarPanelSlide m_rightSlide;
+  cTowersBarPanelSlide m_leftSlide;
+  std::unique_ptr<cVerticalHorizontalDragAdnDropBase> m_dragTracker;
+  Engine::cVector2 m_leftBase;
+  Engine::cVector2 m_rightBase;
+  bool m_leftTouched = false;
+  bool m_rightTouched = false;
+  bool m_fieldInputFree = true;
+  bool m_managementMode = false;
+  std::unique_ptr<guiManager> m_leftManager;
+  std::int32_t m_draggedType = 0;
+  bool m_draggedFromHeroSlot = false;
+  std::int32_t m_draggedWorldNumber = 0;
+  bool m_pressPending = false;
+  float m_hideLength = 5.0f;
+  Engine::cVector2 m_pressPosition;
+  std::int32_t m_reopenRequest = 0;
+  cTowerSlot* m_towerSlots[kMaxTowerSlots] = {};
+  int m_towerSlotCount = 0;
+  guiButtonEx* m_doneButton = nullptr;
+  std::unique_ptr<cHeroSlots> m_heroSlots;
+  // The hint balloon of "tip"; the bar keeps it hidden.
+  cToolTipBack* m_tip = nullptr;
+};

@@ -1,0 +1,51 @@
+// cTutorialTowersManagement: the hero-slot lesson (type 3), in the battle's
+// management phase after a won mission. It opens the towers bar's hero-slot
+// panel, asks once for tip 7 at the first hero slot, and the hand carries a
+// display copy of the most experienced tower on the field to that slot
+// (which previews it) until the player has put a tower into a hero slot.
+//
+// Configuration: the element "towers_management" of "help/tutorial.xml"
+// ("speed", "target_delta", "timeout", "pointer"; see cTutorialHand).
+#pragma once
+
+#include <memory>
+
+#include "Battle/tutorial/cTutorialHand.h"
+#include "Engine/cVector2.h"
+#include "Progress/cTutorial.h"
+
+class cTowerBase;
+
+class cTutorialTowersManagement : public cTutorial {
+ public:
+  static constexpr float kDefaultSpeed = 50.0f;
+  static constexpr unsigned kTip = 7;
+
+  explicit cTutorialTowersManagement(Engine::iXML* document);
+  // Clears the slot's preview of the display tower.
+  ~cTutorialTowersManagement() override;
+
+  void onNotify() override;
+  void update(float dt) override;
+  // The display copy belongs to the battle's tower trees: it goes with the
+  // battle (the bar it previewed in is gone too), and an unfinished lesson
+  // begins again in the next management phase.
+  void onBattleUnloaded() override;
+
+  const cTutorialHand& hand() const { return m_hand; }
+  const cTowerBase* displayTower() const { return m_display_tower.get(); }
+  const Engine::cVector2& source() const { return m_source; }
+  const Engine::cVector2& target() const { return m_target; }
+
+ private:
+  bool begin();
+  void drop(const Engine::cVector2& point);
+
+  cTutorialHand m_hand;
+  // The chosen tower's world position.
+  Engine::cVector2 m_source{0.0f, 0.0f};
+  Engine::cVector2 m_target{0.0f, 0.0f};
+  Engine::cVector2 m_target_delta{0.0f, 0.0f};
+  std::unique_ptr<cTowerBase> m_display_tower;
+  bool m_tip_asked = false;
+};

@@ -1,0 +1,109 @@
+#include "Battle/tutorial/BattleTutorials.h"
+
+#include "Battle/cGame.h"
+#include "Battle/cWorld.h"
+#include "Gui/widgets/cGlow.h"
+#include "LessonBattle.h"
+#include "Battle/tutorial/cTutorialAntitank.h"
+#include "Battle/tutorial/cTutorialSpeedupGame.h"
+#include "Battle/tutorial/cTutorialTowerDeployment.h"
+#include "Battle/tutorial/cTutorialTowerRepair.h"
+#include "Battle/tutorial/cTutorialTowerUpgrade.h"
+#include "Battle/tutorial/cTutorialTowersManagement.h"
+#include "Battle/tutorial/cTutorialUnpauseGame.h"
+#include "Progress/cGameState.h"
+#include "Progress/cTutorialManager.h"
+#include "Battle/towers/cTowersBarV1.h"
+
+namespace {
+template <class Step>
+cTutorial* makeStep(Engine::iXML* document) {
+  return new Step(document);
+}
+}  // namespace
+
+void onTowersTutorial(int type, cTowerBase* tower) {
+  cTutorialManager* tutorials = getTutorialManager();
+  if (!tutorials) return;
+  cTowerInfo* panel = lesson_battle::towerPanel();
+  if (type == cTutorialManager::kTowerUpgrade) {
+    auto* step = dynamic_cast<cTutorialTowerUpgrade*>(tutorials->findTutorial(type));
+    if (!step) return;
+    if (tower)
+      step->setTargetTower(tower, panel);
+    else
+      step->onTowerUpgraded();
+  } else if (type == cTutorialManager::kTowerRepair) {
+    auto* step = dynamic_cast<cTutorialTowerRepair*>(tutorials->findTutorial(type));
+    if (!step) return;
+    if (tower)
+      step->setTargetTower(tower, panel);
+    else
+      step->onTowerRepaired();
+  }
+}
+
+void registerBattleTutorials() {
+  setTutorialStepMaker(cTutorialManager::kTowerDeployment, makeStep<cTutorialTowerDeployment>);
+  setTutorialStepMaker(cTutorialManager::kTowersManagement, makeStep<cTutorialTowersManagement>);
+  setTutorialStepMaker(cTutorialManager::kTowerUpgrade, makeStep<cTutorialTowerUpgrade>);
+  setTutorialStepMaker(cTutorialManager::kTowerRepair, makeStep<cTutorialTowerRepair>);
+  setTutorialStepMaker(cTutorialManager::kAntitank, makeStep<cTutorialAntitank>);
+  setTutorialStepMaker(cTutorialManager::kUnpause, makeStep<cTutorialUnpauseGame>);
+  setTutorialStepMaker(cTutorialManager::kSpeedUp, makeStep<cTutorialSpeedupGame>);
+}
+
+namespace {
+// Seconds of battle time the anti-tank lesson waits at stages 1 and 2.
+constexpr float kAntitankCallTime = 5.0f;
+constexpr float kAntitankWaitTime = 30.0f;
+}  // namespace
+
+void startBattleTutorials(bool tournament) {
+  cTutorialManager* tutorials = getTutorialManager();
+  if (!tutorials || tournament) return;
+  for (int type : {cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause,
+                   cTutorialManager::kSpeedUp})
+    tutorials->startTutorial(type);
+}
+
+void onTankSpawnedTutorial() {
+  cTutorialManager* tutorials = getTutorialManager();
+  if (!tutorials) return;
+  tutorials->startTutorial(cTutorialManager::kAntitank);
+  cTutorial* step = tutorials->findTutorial(cTutorialManager::kAntitank);
+  if (step && step->getStage() == 0) step->setStage(1);
+}
+
+void updateAntitankTutorial() {
+  cTutorialManager* tutorials = getTutorialManager();
+  cTutorial* step = tutorials ? tutorials->findTutorial(cTutorialManager::kAntitank) : nullptr;
+  if (step && step->getStage() == 1 && step->getTimeInStage() > kAntitankCallTime) {
+    step->setStage(2);
+    if (cGame* game = getGame()) game->setPause(true);
+    // The left panel carries the hero deck, the right one the tower slots.
+    if (cTowersBarV1* bar = lesson_battle::towersBar()) {
+      bar->leftSlide().moveToStart();
+      bar->rightSlide().moveToTarget();
+    }
+  } else if (step && step->getStage() == 2 && step->getTimeInStage() > kAntitankWaitTime) {
+    step->setStage(3);
+  }
+  if (cWorld* world = lesson_battle::world())
+    world->getGlow().setEnabled(step && step->getStage() == 2);
+}
+
+void onMissionCompletedTutorials() {
+  cTutorialManager* tutorials = getTutorialManager();
+  if (!tutorials) return;
+  if (cTutorial* antitank = tutorials->findTutorial(cTutorialManager::kAntitank))
+    if (antitank->getStage() != 0) antitank->setStage(0);
+  if (auto* first = dynamic_cast<cTutorialTowerDeployment*>(
+          tutorials->findTutorial(cTutorialManager::kTowerDeployment)))
+    first->finish();
+  tutorials->markTutorialShown(cTutorialManager::kTowerDeployment);
+}
+
+void onBattleUnloadedTutorials() {
+  if (cTutorialManager* tutorials = getTutorialManager()) tutorials->onBattleUnloaded();
+}

@@ -1,0 +1,40 @@
+#include "TutorialSteps.h"
+
+#include "Engine/iXML.h"
+#include "Gui/input/PointerButtons.h"
+#include "Progress/TowersHierarchyMap.h"
+#include "Widgets/cToolTip.h"
+#include "Progress/cTowersHierarchy.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowersManager.h"
+
+namespace tutorial_steps {
+
+Engine::iXML* lessonNode(Engine::iXML* document, const char* name) {
+  Engine::iXML* node = nullptr;
+  if (!document || !document->getChild(name, node)) return nullptr;
+  return node;
+}
+
+cTowerBase* makeDisplayTower(int towerClass, int worldNumber, const Engine::cVector2& at) {
+  cTowersManager* towers = cTowersManager::getInstance();
+  if (!towers) return nullptr;
+  cTowersHierarchy* trees = getTowersHierarchy(unsigned(worldNumber));
+  cNode* root = trees ? trees->getRootNode(unsigned(towerClass)) : nullptr;
+  // No interceptors of its own: the copy only shows the way.
+  return towers->createTower(towerClass, root, worldNumber, &at, true);
+}
+
+void drawDisplayTower(cTowerBase* tower) {
+  if (!tower) return;
+  tower->drawPlatform(1.0f);
+  tower->drawLayer(5, 1.0f);
+}
+
+void requestTip(unsigned tip, const Engine::cVector2& point, bool modal) {
+  if (cToolTip* tips = cToolTip::getInstance()) tips->show(tip, point, modal, true);
+}
+
+bool pointerHeld() { return isPointerButtonDown(0); }
+
+}  // namespace tutorial_steps

@@ -1,0 +1,144 @@
+#include "Battle/tutorial/cTutorialTowersManagement.h"
+
+#include "Engine/ValueParsing.h"
+#include "Engine/iXML.h"
+#include "LessonBattle.h"
+#include "Progress/cGameState.h"
+#include "Battle/towers/cHeroSlots.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersManager.h"
+#include "TutorialSteps.h"
+
+using namespace tutorial_steps;
+
+namespace {
+// A screen point on no hero slot: dropping there clears every preview.
+const Engine::cVector2 kOffSlots(-100.0f, -100.0f);
+
+// Screen position of the first hero slot; false when the bar shows none.
+bool firstHeroSlotPosition(Engine::cVector2* out) {
+  cTowersBarV1* bar = lesson_battle::towersBar();
+  return bar && bar->getHeroSlotButtonPosition(1, out);
+}
+
+Engine::cVector2 firstHeroSlot(const Engine::cVector2& delta) {
+  Engine::cVector2 at(0.0f, 0.0f);
+  firstHeroSlotPosition(&at);
+  return at + delta;
+}
+
+bool hasHeroSlot() {
+  Engine::cVector2 at(0.0f, 0.0f);
+  return firstHeroSlotPosition(&at);
+}
+
+// The player has put a tower from the field into a hero slot.
+bool heroTowerPlaced() {
+  const cTowersBarV1* bar = lesson_battle::towersBar();
+  const cHeroSlots* slots = bar ? bar->getHeroSlots() : nullptr;
+  return slots && slots->isTowerPlaced();
+}
+}  // namespace
+
+cTutorialTowersManagement::cTutorialTowersManagement(Engine::iXML* document)
+    : cTutorial(3, document), m_hand(lessonNode(document, "towers_management"), kDefaultSpeed) {
+  if (Engine::iXML* node = lessonNode(document, "towers_management"))
+    Engine::parseVector2W(m_target_delta, node->getAttribute("target_delta"));
+}
+
+cTutorialTowersManagement::~cTutorialTowersManagement() {
+  if (m_display_tower && lesson_battle::battleLoaded()) drop(kOffSlots);
+}
+
+void cTutorialTowersManagement::drop(const Engine::cVector2& point) {
+  cTowersBarV1* bar = lesson_battle::towersBar();
+  if (bar && m_display_tower) bar->dropTowerOnSlot(m_display_tower.get(), point);
+}
+
+bool cTutorialTowersManagement::begin() {
+  const cGameState* state = cGameState::getInstance();
+  const cTowersManager* towers = cTowersManager::getInstance();
+  if (!state || !state->m_heroManagement || !towers || towers->getTowers().empty()) return false;
+  // A bar without hero slots gives the hand nowhere to go: the lesson waits.
+  if (!hasHeroSlot()) return false;
+  // The most experienced tower; of equals the last in the list.
+  cTowerBase* chosen = nullptr;
+  float best = 0.0f;
+  for (cTowerBase* tower : towers->getTowers()) {
+    if (tower->getExperience() < best) continue;
+    best = tower->getExperience();
+    chosen = tower;
+  }
+  if (!chosen) return false;
+  m_source = chosen->getPosition();
+  m_hand.m_position = lesson_battle::toScreen(m_source);
+  const int worldNumber = int(chosen->getHeroProperties().m_world);
+  m_display_tower.reset(makeDisplayTower(chosen->getType(), worldNumber, m_hand.m_position));
+  m_target = firstHeroSlot(m_target_delta);
+  m_hand.start();
+  return true;
+}
+
+void cTutorialTowersManagement::update(float dt) {
+  if (m_state == kStateFinished || !lesson_battle::battleLoaded() ||
+      lesson_battle::battleHasOpenDialog())
+    return;
+  if (m_state == 0) {
+    if (begin()) m_state = 1;
+    return;
+  }
+  // The left panel carries the hero deck, the right one the tower slots.
+  cTowersBarV1* bar = lesson_battle::towersBar();
+  if (bar) {
+    bar->leftSlide().moveToTarget();
+    bar->rightSlide().moveToStart();
+  }
+  m_target = firstHeroSlot(m_target_delta);
+  // Once the panel is out, the tip (modal) is asked for once: a dismissed
+  // tip stays dismissed and the battle runs on.
+  if (!m_tip_asked && bar && bar->leftSlide().m_state == cTowersBarPanelSlide::kOpen) {
+    requestTip(kTip, m_target, true);
+    m_tip_asked = true;
+  }
+  switch (m_hand.m_phase) {
+    case cTutorialHand::kPress:
+      m_hand.pressed();
+      break;
+    case cTutorialHand::kMove:
+      if (m_hand.moveTowards(m_target)) drop(m_hand.m_position);
+      break;
+    case cTutorialHand::kRelease:
+    case cTutorialHand::kWait:
+      m_hand.release(dt);
+      break;
+    default: {
+      const Engine::cVector2 start = lesson_battle::toScreen(m_source);
+      drop(start);
+      m_hand.restartAt(start);
+      break;
+    }
+  }
+  m_hand.update(dt);
+  if (m_display_tower) {
+    m_display_tower->setPosition(m_hand.m_position);
+    m_display_tower->update(dt, false);
+  }
+  if (pointerHeld()) m_hand.hide();
+  if (heroTowerPlaced()) m_state = kStateFinished;
+}
+
+void cTutorialTowersManagement::onBattleUnloaded() {
+  m_display_tower.reset();
+  if (m_state != kStateFinished) m_state = 0;
+}
+
+void cTutorialTowersManagement::onNotify() {
+  if (m_state != 1 || !lesson_battle::battleLoaded() || lesson_battle::battleHasOpenDialog() ||
+      !m_hand.m_visible || m_hand.m_phase == cTutorialHand::kRestart)
+    return;
+  // From the slot on, the slot's own preview shows the tower.
+  if (m_hand.m_phase == cTutorialHand::kPress || m_hand.m_phase == cTutorialHand::kMove)
+    drawDisplayTower(m_display_tower.get());
+  m_hand.drawPointer();
+}

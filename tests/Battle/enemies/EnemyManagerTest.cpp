@@ -1,0 +1,224 @@
+// The enemy manager: the unit-type table of the current world, spawning,
+// removal order, troop carriers, the god hand and determinism.
+#include "Battle/enemies/cAircraftBase.h"
+#include "Battle/enemies/cTroopCarrier.h"
+#include "EnemyFixture.h"
+#include "Engine/cXML.h"
+#include "Progress/cNode.h"
+
+using namespace enemytest;
+
+namespace {
+
+class EnemyManagerTest : public EnemyFixture {};
+
+TEST_F(EnemyManagerTest, UnitTypesComeFromTheCurrentWorldsFile) {
+  writeData("game/units_b.xml",
+            "<doc><units><grunt internal_id=\"0\" kind=\"0\"/><odd internal_id=\"8\" kind=\"1\"/>"
+            "<neg internal_id=\"-1\"/><plain kind=\"1\"/><tankette internal_id=\"2\" kind=\"1\"/>"
+            "</units></doc>");
+  startBattle();
+  EXPECT_EQ(cEnemyManager::getEnemyUnitName(2), "tank_light");
+  delete m_manager;
+  m_state->m_currentWorld = 7;  // beyond the last world: the last world's file
+  m_manager = newManager();
+  const auto& ids = cEnemyManager::getEnemyUnitIds();
+  EXPECT_EQ(ids.size(), 2u) << "ids outside 0..7 and elements without one are skipped";
+  EXPECT_EQ(cEnemyManager::getEnemyUnitName(0), "grunt");
+  EXPECT_EQ(cEnemyManager::getEnemyUnitKind(2), 1);
+  EXPECT_EQ(spawn(3), nullptr);
+}
+
+TEST_F(EnemyManagerTest, AFileWithoutUnitsLeavesTheTableEmptyNotStale) {
+  startBattle();
+  cEnemyBase* unit = spawn(2);
+  ASSERT_NE(unit, nullptr);
+  writeData("game/units_b.xml", "<doc><nothing/></doc>");
+  m_manager->clear();
+  delete m_manager;
+  m_state->m_currentWorld = 1;
+  m_manager = newManager();
+  EXPECT_TRUE(logged("(EE) Units section not defined!"));
+  EXPECT_TRUE(cEnemyManager::getEnemyUnitIds().empty());
+  EXPECT_EQ(spawn(2), nullptr);
+}
+
+TEST_F(EnemyManagerTest, UnitsOfTheTableOutliveTheManagerThatLoadedIt) {
+  startBattle();
+  delete m_manager;  // the table and its document stay
+  m_manager = newManager(false);
+  cEnemyBase* unit = spawn(2);
+  ASSERT_NE(unit, nullptr);
+  run(0.5f);
+  EXPECT_GT(unit->getPathProgress(), 0.0f);
+}
+
+TEST_F(EnemyManagerTest, CarrierReleasesAtOnceThenEveryDeltaAndGoesAfterTheLast) {
+  startBattle();
+  cEnemyBase* truck = spawn(5, 1, 300.0f);
+  sWaveModifiers m;
+  m.health = 2.0f;
+  truck->applyWaveModifiers(m);
+  std::vector<float> releases;
+  float clock = 0.0f;
+  truck->takeDamage(10000.0f, Engine::cVector2(), iTarget::kDirectHit);
+  EXPECT_FALSE(truck->isTargetable());
+  size_t seen = 1;
+  bool truckGone = false;
+  for (int i = 0; i < 60 * 6; ++i) {
+    clock += 1.0f / 60.0f;
+    m_manager->update(1.0f / 60.0f);
+    const auto& units = m_manager->getUnits();
+    size_t soldiers = 0;
+    bool truckListed = false;
+    for (cEnemyBase* u : units) {
+      if (u->getUnitId() == 0) ++soldiers;
+      if (u == truck) truckListed = true;
+    }
+    if (soldiers + 1 > seen) {
+      releases.push_back(clock);
+      seen = soldiers + 1;
+    }
+    if (!truckListed && !truckGone) {
+      truckGone = true;
+      EXPECT_EQ(releases.size(), 3u) << "the wreck goes at the step after the third release";
+    }
+  }
+  ASSERT_EQ(releases.size(), 3u);
+  EXPECT_NEAR(releases[0], 1.0f / 60.0f, 1e-4f);
+  EXPECT_NEAR(releases[1] - releases[0], 2.0f, 1.0f / 60.0f + 1e-3f);
+  EXPECT_NEAR(releases[2] - releases[1], 2.0f, 1.0f / 60.0f + 1e-3f);
+  for (cEnemyBase* u : m_manager->getUnits()) {
+    EXPECT_FLOAT_EQ(u->getMaxHealth(), 20.0f) << "released troops carry the wave factors";
+    EXPECT_GT(u->getPathProgress(), 300.0f);
+  }
+}
+
+TEST_F(EnemyManagerTest, TroopsOfACarrierKilledByTheStrikeDieOnReleaseUnlessPaused) {
+  for (bool paused : {false, true}) {
+    startBattle();
+    m_state->m_paused = paused;
+    cEnemyBase* truck = spawn(5);
+    truck->setKilledByStrike(true);
+    truck->takeDamage(10000.0f, Engine::cVector2(), iTarget::kDirectHit);
+    const int moneyAfterTruck = m_state->getMoney();
+    m_manager->update(1.0f / 60.0f);
+    int alive = 0;
+    for (cEnemyBase* u : m_manager->getUnits())
+      if (u != truck && u->isTargetable()) ++alive;
+    EXPECT_EQ(alive, paused ? 1 : 0) << (paused ? "paused" : "running");
+    EXPECT_EQ(m_state->getMoney(), moneyAfterTruck + (paused ? 0 : 5));
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(EnemyManagerTest, GodHandKillsTheNearestUnitWithinThirtyUnitsFirstOnTies) {
+  startBattle();
+  cEnemyBase* a = spawn(0, 1, 200.0f);
+  cEnemyBase* b = spawn(0, 1, 200.0f);
+  cEnemyBase* far = spawn(0, 2, 200.0f);
+  m_manager->setGodHandArmed(true);
+  m_manager->setGodHandClick(a->getPosition() + Engine::cVector2(0.0f, 10.0f));
+  m_manager->update(0.0f);
+  EXPECT_FALSE(a->isTargetable()) << "the first of two at equal distance";
+  EXPECT_TRUE(b->isTargetable());
+  EXPECT_TRUE(far->isTargetable());
+  // A click with nobody within 30 units kills nothing.
+  m_manager->setGodHandClick(far->getPosition() + Engine::cVector2(0.0f, 31.0f));
+  m_manager->update(0.0f);
+  EXPECT_TRUE(far->isTargetable());
+  // Unarmed, a click does nothing.
+  m_manager->setGodHandArmed(false);
+  m_manager->setGodHandClick(b->getPosition());
+  m_manager->update(0.0f);
+  EXPECT_TRUE(b->isTargetable());
+}
+
+// One scripted battle: units of every kind on both paths, towers along the
+// paths searching each step (some with a minimum range, some for one kind,
+// some with a hit table that leaves unit types out at one level) and hurting
+// what they pick, slows and fire. The trace holds every search's
+// answer of every step (with the units a shell landing on each tower's place
+// would hit, in their order), then the outcome.
+std::vector<std::string> scriptedBattle(cEnemyManager* manager, cGameState* state,
+                                        bool referenceScan) {
+  manager->setReferenceScan(referenceScan);
+  // Level 0 cannot hurt types 1, 2, 4 and 6; level 1 hurts all but type 0.
+  const std::string table =
+      "<t hit_coefficient_0=\"1 0 0 1 0 1 0 1\" hit_coefficient_1=\"0 1 1 1 1 1 1 1\"/>";
+  Engine::cXML doc(table.c_str(), table.size());
+  cNode node(&doc, nullptr, 0, 1.0f, 1.0f);
+  struct Tower {
+    Engine::cVector2 at;
+    float range, minRange;
+    int kind;
+  };
+  std::vector<Tower> towers;
+  for (int i = 0; i < 12; ++i)
+    towers.push_back({Engine::cVector2(80.0f * float(i), i % 2 ? 250.0f : 40.0f),
+                      120.0f + 15.0f * float(i % 4), i % 3 == 0 ? 60.0f : 0.0f,
+                      i % 5 == 0 ? cEnemyBase::kAircraft : cEnemyBase::kAnyKind});
+  std::vector<std::string> trace;
+  for (int second = 0; second < 30; ++second) {
+    if (second % 3 == 0)
+      for (int id : {0, 0, 1, 2, 3, 5, 6, 7})
+        manager->spawnEnemy(id, 0xFFFFFFFFu, 1 + id % 2, float(second % 2) * 1500.0f);
+    for (int step = 0; step < 60; ++step) {
+      std::string line;
+      // The oldest unit stands for a shell's aimed unit, wherever it is.
+      const int aimed = manager->getUnits().empty() ? -1 : manager->getUnits().front()->getTargetId();
+      std::vector<cEnemyBase*> near;
+      for (const Tower& t : towers) {
+        // What a shell landing on the tower's place would hit, in order.
+        const float splash = t.range * 0.5f;
+        manager->collectUnitsNear(t.at, splash, aimed, near);
+        for (cEnemyBase* unit : near)
+          if (unit->getTargetId() == aimed ||
+              (unit->getPosition() - t.at).getLength() <= unit->getRadius() + splash)
+            line += std::to_string(unit->getTargetId()) + ",";
+        const int i = int(&t - towers.data());
+        cEnemyBase* target = manager->findTarget(t.at, t.range, t.minRange,
+                                                 i % 4 < 2 ? &node : nullptr, t.kind, i % 2, {});
+        cEnemyBase* exit =
+            manager->findUnitNearestToExit(t.at, t.range, cEnemyBase::kAircraft, true);
+        line += std::to_string(target ? target->getTargetId() : 0) + "/" +
+                std::to_string(exit ? exit->getTargetId() : 0) + " ";
+        if (target) target->takeDamage(1.5f, Engine::cVector2(), iTarget::kDirectHit);
+        if (target && step == 0) manager->applySlow(target, 0.5f, 1.0f);
+        if (target && step == 30) target->applyDot(1.0f, 2.0f);
+      }
+      trace.push_back(line);
+      manager->update(1.0f / 60.0f);
+    }
+  }
+  trace.push_back("lives " + std::to_string(state->m_lives) + " money " +
+                  std::to_string(state->getMoney()) + " destroyed " +
+                  std::to_string(state->m_enemiesDestroyed));
+  return trace;
+}
+
+TEST_F(EnemyManagerTest, TheSearchGridPicksWhatTheReferenceScanPicksEveryStep) {
+  startBattle(11);
+  const auto reference = scriptedBattle(m_manager, m_state, true);
+  TearDown();
+  SetUp();
+  startBattle(11);
+  const auto fast = scriptedBattle(m_manager, m_state, false);
+  ASSERT_EQ(reference.size(), fast.size());
+  for (std::size_t i = 0; i < reference.size(); ++i)
+    ASSERT_EQ(reference[i], fast[i]) << "step " << i;
+  // The battle did something worth comparing.
+  EXPECT_GT(m_state->m_enemiesDestroyed, 10);
+}
+
+TEST_F(EnemyManagerTest, AScriptedBattleReplaysExactlyForAFixedSeed) {
+  startBattle(5);
+  const auto first = scriptedBattle(m_manager, m_state, false);
+  TearDown();
+  SetUp();
+  startBattle(5);
+  EXPECT_EQ(scriptedBattle(m_manager, m_state, false), first);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The wave number effect over real digit layouts: the zoom and fade phases,
+// times of 0 from the file, two digits centred as a pair, and digits that
+// have no picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Battle/hud/cWaveInfoEffect.h"
+#include "HudFixture.h"
+
+namespace {
+
+std::string digitsLayout(const std::string& prefs, int count = 10) {
+  std::string out = "<d>" + prefs + "<digits>";
+  for (int i = 0; i < count; ++i)
+    out += "<n" + std::to_string(i) + " name=\"" + std::to_string(i) +
+           "\" texture=\"hud/digit_" + std::to_string(i) + ".png\" rect=\"0,0,64,96\"/>";
+  return out + "</digits></d>";
+}
+
+class WaveInfoEffectTest : public hudtest::HudFixture {
+ protected:
+  void start(const std::string& layout) {
+    copyHudData({});
+    copyBundled("atlases/hud.png");
+    writeData("game/digits.xml", layout);
+    ASSERT_TRUE(startBattle());
+  }
+};
+
+// Rows: the prefs and the seconds until the zoom passes 1 (with the defaults
+// sin(t) x 2 = 1 at t = pi / 6).
+struct ZoomRow {
+  const char* prefs;
+  float flatAt;
+};
+
+class WaveInfoZoomTest : public WaveInfoEffectTest, public ::testing::WithParamInterface<ZoomRow> {};
+
+TEST_P(WaveInfoZoomTest, ZoomReachingOneStartsTheFlatPhaseWithAlphaAtMostOne) {
+  start(digitsLayout(GetParam().prefs));
+  cWaveInfoEffect effect;
+  effect.show(3);
+  float t = 0.0f;
+  while (effect.getState() == cWaveInfoEffect::kAppearing && t < 5.0f) {
+    effect.update(0.01f);
+    t += 0.01f;
+  }
+  EXPECT_NEAR(t, GetParam().flatAt, 0.011f);
+  EXPECT_LE(effect.getAlpha(), 1.0f);
+  EXPECT_GE(effect.getScale(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, WaveInfoZoomTest,
+                         ::testing::Values(ZoomRow{"", 0.5236f},
+                                           ZoomRow{"<prefs alpha_time_up=\"0.25\"/>", 0.5236f},
+                                           ZoomRow{"<prefs scale_factor=\"1\" scale_time=\"0.5\"/>",
+                                                   0.7854f}));
+
+TEST_F(WaveInfoEffectTest, TimesOfZeroEndTheirPhasesAtOnce) {
+  start(digitsLayout(
+      "<prefs scale_time=\"0\" alpha_time_up=\"0\" flat_time=\"0\" alpha_time_down=\"0\"/>"));
+  cWaveInfoEffect effect;
+  effect.show(4);
+  effect.update(0.016f);
+  EXPECT_EQ(effect.getState(), cWaveInfoEffect::kFlat);
+  EXPECT_FLOAT_EQ(effect.getAlpha(), 1.0f);
+  effect.update(0.016f);
+  EXPECT_EQ(effect.getState(), cWaveInfoEffect::kFading);
+  effect.update(0.016f);
+  EXPECT_EQ(effect.getState(), cWaveInfoEffect::kIdle);
+  EXPECT_TRUE(std::isfinite(effect.getScale()));
+}
+
+TEST_F(WaveInfoEffectTest, TwoDigitsAreCentredAsAPairAndARestartBeginsAtZero) {
+  start(digitsLayout("<prefs scale_factor=\"1\" scale_time=\"0.1\"/>"));
+  cWaveInfoEffect effect;
+  effect.show(12);
+  for (int i = 0; i < 20; ++i) effect.update(0.016f);
+  beginDraw();
+  effect.draw();
+  const auto quads = endDrawQuads();
+  ASSERT_EQ(quads.size(), 2u);
+  // Two 64 x 96 digits at scale 1: 128 wide, from 448 to 576, top at 336.
+  EXPECT_NEAR(quads[0].corner[0].x, 448.0f, 0.5f);
+  EXPECT_NEAR(quads[1].corner[0].x, 512.0f, 0.5f);
+  EXPECT_NEAR(quads[1].corner[3].x, 576.0f, 0.5f);
+  EXPECT_NEAR(quads[0].corner[0].y, 336.0f, 0.5f);
+  effect.show(7);
+  EXPECT_EQ(effect.getScale(), 0.0f);
+  EXPECT_EQ(effect.getAlpha(), 0.0f);
+  EXPECT_EQ(effect.getState(), cWaveInfoEffect::kAppearing);
+}
+
+TEST_F(WaveInfoEffectTest, DigitsWithoutAPictureAreSkipped) {
+  // Five digits: slots 0..4; a second child named 7 lands in slot 2, taken.
+  std::string layout = digitsLayout("<prefs scale_time=\"0.1\"/>", 4);
+  layout.insert(layout.find("</digits>"),
+                "<z7 name=\"7\" texture=\"hud/digit_7.png\" rect=\"0,0,64,96\"/>");
+  start(layout);
+  cWaveInfoEffect effect;
+  EXPECT_TRUE(logged("(WW) Digit 2 already defined"));
+  EXPECT_EQ(effect.getDigit(4), nullptr);
+  effect.show(1895);
+  for (int i = 0; i < 10; ++i) effect.update(0.016f);
+  beginDraw();
+  effect.draw();
+  EXPECT_EQ(endDrawQuads().size(), 1u);  // only the 1
+}
+
+}  // namespace
