@@ -29,6 +29,18 @@ namespace towerstest {
 
 constexpr int kWorld = 7;
 
+// The root of a tree (type 0..3) of the test world.
+inline cNode* treeRoot(int type) { return getTowersHierarchy(kWorld)->getRootNode(unsigned(type)); }
+// Unlocks every level of every node of the test world's trees.
+inline void unlockAllTrees() {
+  for (int t = 0; t < 4; ++t) {
+    cNode* r = treeRoot(t);
+    r->setMaxSublevel(3);
+    r->getChild(0)->setMaxSublevel(3);
+    r->getChild(1)->setMaxSublevel(3);
+  }
+}
+
 // One tree per tower type; every node has three sub-levels, the roots two
 // branches each.
 inline std::string treeNode(const std::string& name, const std::string& extra,
@@ -155,16 +167,9 @@ class TowersFixture : public battletest::BattleFixture {
     BattleFixture::TearDown();
   }
 
-  cNode* root(int type) { return getTowersHierarchy(kWorld)->getRootNode(unsigned(type)); }
+  cNode* root(int type) { return treeRoot(type); }
   // Unlocks every level of every node of the trees.
-  void unlockAll() {
-    for (int t = 0; t < 4; ++t) {
-      cNode* r = root(t);
-      r->setMaxSublevel(3);
-      r->getChild(0)->setMaxSublevel(3);
-      r->getChild(1)->setMaxSublevel(3);
-    }
-  }
+  void unlockAll() { unlockAllTrees(); }
   static Engine::cVector2 cell(int c, int r) { return Engine::cVector2(12.0f + 40 * c, 4.0f + 40 * r); }
   // A tower dragged from the bar (or a hero slot) and released at the point.
   cTowerBase* build(int type, Engine::cVector2 at, int source = cTowersManager::kFromTowerSlot) {

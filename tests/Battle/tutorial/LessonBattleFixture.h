@@ -99,16 +99,9 @@ class LessonBattleFixture : public battletest::BattleFixture {
     BattleFixture::TearDown();
   }
 
-  cNode* root(int type) { return getTowersHierarchy(kWorld)->getRootNode(unsigned(type)); }
+  cNode* root(int type) { return towerstest::treeRoot(type); }
   // Unlocks every level of every node of the trees.
-  void unlockAll() {
-    for (int t = 0; t < 4; ++t) {
-      cNode* r = root(t);
-      r->setMaxSublevel(3);
-      r->getChild(0)->setMaxSublevel(3);
-      r->getChild(1)->setMaxSublevel(3);
-    }
-  }
+  void unlockAll() { towerstest::unlockAllTrees(); }
 
   cGame& game() { return *m_game; }
   cTowersManager& towers() { return *m_game->getTowersManager(); }
