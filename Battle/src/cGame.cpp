@@ -212,17 +212,6 @@ void cGame::buildInGameMenu() {
 void cGame::connectLinks() {
   battleStateLink().state = [] { return s_current ? s_current->m_state : 0; };
   connectTowers();
-  connectWaveAnnounce();
-}
-
-// A group that has released its last unit takes its marker off the stack at
-// its path's entry.
-void cGame::connectWaveAnnounce() {
-  cWave::setAnnounceHook([](std::uint32_t pathId, const cWave::sEnemyGroup& group,
-                            const float& startTime) {
-    if (s_current && s_current->m_waveMarker)
-      s_current->m_waveMarker->onGroupSpawned(int(pathId), group, startTime);
-  });
 }
 
 // The towers work with the battle's tower panel, bars and towers bar.
@@ -232,7 +221,6 @@ void cGame::connectTowers() {
 }
 
 void cGame::disconnectLinks() {
-  cWave::setAnnounceHook(nullptr);
   if (m_towers) {
     m_towers->setHud(nullptr, nullptr);
     m_towers->setTowersBar(nullptr);

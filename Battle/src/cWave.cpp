@@ -6,6 +6,7 @@
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cEngineeringConstruction.h"
 #include "Battle/cWaveTrails.h"
+#include "Battle/hud/cMainWaveMarker.h"
 #include "Battle/iCollisionObject.h"
 #include "Battle/iWaveSpawner.h"
 #include "Engine/DXColor.h"
@@ -162,7 +163,9 @@ void cWave::release(sEnemyGroup& group) {
   --group.remaining;
   group.nextRelease += group.deltaTime;
   // The wave marker learns that this group is complete.
-  if (group.remaining == 0 && s_announce) s_announce(group.pathId, group, group.startTime);
+  if (group.remaining == 0)
+    if (cMainWaveMarker* marker = cMainWaveMarker::getInstance())
+      marker->onGroupSpawned(int(group.pathId), group, group.startTime);
 }
 
 void cWave::collectGroupsByPath(std::map<std::uint32_t, std::vector<sGroupInfo>>& out,

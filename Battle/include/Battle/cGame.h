@@ -187,7 +187,6 @@ class cGame : public iSerializable {
   void destroyManagers();
   void connectLinks();
   void connectTowers();
-  void connectWaveAnnounce();
   void disconnectLinks();
   void buildInGameMenu();
   void handleButton(int id);

@@ -51,9 +51,6 @@ class cWave {
     float healthFactor = 1.0f;
     int unitKind = -1;
   };
-  // Told when a group has released its last unit (the wave marker).
-  using AnnounceHook = void (*)(std::uint32_t pathId, const sEnemyGroup& group,
-                                const float& startTime);
 
   cWave() = default;
   virtual ~cWave() = default;
@@ -71,12 +68,9 @@ class cWave {
   std::vector<sEnemyGroup>& getGroups() { return m_groups; }
   bool hasUnitKind(int kind) const { return kind >= 0 && kind < 4 && m_kindFlags[kind] != 0; }
 
-  static void setAnnounceHook(AnnounceHook hook) { s_announce = hook; }
-
  private:
   void release(sEnemyGroup& group);
 
   std::uint8_t m_kindFlags[4] = {0, 0, 0, 0};
   std::vector<sEnemyGroup> m_groups;
-  static inline AnnounceHook s_announce = nullptr;
 };

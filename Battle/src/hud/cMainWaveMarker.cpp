@@ -34,9 +34,11 @@ cMainWaveMarker::cMainWaveMarker(cWorld* world, cPanZoom* camera)
     m_config.adopt(resources->getXML(kConfigPath));
     readConfig();
   }
+  s_instance = this;
 }
 
 cMainWaveMarker::~cMainWaveMarker() {
+  if (s_instance == this) s_instance = nullptr;
   for (tween::Tweener* tweener : {&m_panelTweener, &m_flyingTweener, &m_nextPanelTweener})
     detachTweens(*tweener);
   m_ownedTweens.clear();

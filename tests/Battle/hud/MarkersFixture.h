@@ -35,12 +35,6 @@ inline std::string markerConfig(const std::string& worldAttributes,
          "</world></worlds></m>";
 }
 
-// Where the waves report finished groups during a test (the battle's job).
-inline cMainWaveMarker* hudAnnounceTarget = nullptr;
-inline void hudAnnounce(std::uint32_t pathId, const cWave::sEnemyGroup& group, const float& key) {
-  if (hudAnnounceTarget) hudAnnounceTarget->onGroupSpawned(static_cast<int>(pathId), group, key);
-}
-
 class MarkersFixture : public HudFixture {
  protected:
   void start(const std::string& waves, const std::string& config) {
@@ -61,8 +55,6 @@ class MarkersFixture : public HudFixture {
     m_camera->resetView();
   }
   void TearDown() override {
-    cWave::setAnnounceHook(nullptr);
-    hudAnnounceTarget = nullptr;
     m_markers.reset();
     m_camera.reset();
     m_world.reset();
@@ -72,8 +64,6 @@ class MarkersFixture : public HudFixture {
   void run(float seconds) {
     const int steps = static_cast<int>(seconds * 60.0f + 0.5f);
     for (int i = 0; i < steps; ++i) {
-      hudAnnounceTarget = m_markers.get();
-      cWave::setAnnounceHook(&hudAnnounce);
       ++m_spawner->step;
       m_world->update(1.0f / 60.0f);
       if (m_markers) m_markers->update(1.0f / 60.0f);

@@ -44,8 +44,12 @@ class cMainWaveMarker {
  public:
   static constexpr const char* kConfigPath = "game/main_wave_marker.xml";
 
+  // The marker made last registers itself: the waves tell it when a group
+  // has released its last unit.
   cMainWaveMarker(cWorld* world, cPanZoom* camera);
   ~cMainWaveMarker();
+  // The registered marker, or null.
+  static cMainWaveMarker* getInstance() { return s_instance; }
   cMainWaveMarker(const cMainWaveMarker&) = delete;
   cMainWaveMarker& operator=(const cMainWaveMarker&) = delete;
 
@@ -74,6 +78,8 @@ class cMainWaveMarker {
   std::size_t getOwnedTweenCount() const { return m_ownedTweens.size(); }
 
  private:
+  static inline cMainWaveMarker* s_instance = nullptr;
+
   struct PendingRemoval {
     int pathId;
     int enemyUnitId;
