@@ -11,6 +11,9 @@
 //   shows (xdotool clicks into the window again and again under an Xvfb display
 //   of its own), so the figure is the loading itself. Skipped when Xvfb or
 //   xdotool is missing.
+// - BM_MainMenuIdle: the main menu left alone in a real window (clicked
+//   through the splash as above): the share of a core the whole process
+//   burns, every thread counted, and its resident memory.
 //
 // Run: build with -DGAME_BENCH=ON (Release), then bench/bench_startup. The
 // environment variable STARTUP_BENCH_GAME names another game executable to
@@ -27,6 +30,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,8 +119,41 @@ long mainMenuMilliseconds(const fs::path& user) {
   return -1;
 }
 
+// What a running process uses: its CPU seconds over every thread, and its
+// resident memory. Negative when the process cannot be read.
+struct ProcessUse {
+  double cpuSeconds = -1.0;
+  double residentMb = -1.0;
+};
+
+ProcessUse processUse(pid_t pid) {
+  ProcessUse use;
+  const std::string base = "/proc/" + std::to_string(pid);
+  std::ifstream stat(base + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  // The fields after the command's closing parenthesis start at field 3;
+  // user and system time are fields 14 and 15, in clock ticks.
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return use;
+  std::istringstream fields(text.substr(close + 1));
+  std::string field;
+  long ticks = 0;
+  for (int number = 3; number <= 15 && fields >> field; ++number)
+    if (number >= 14) ticks += std::atol(field.c_str());
+  use.cpuSeconds = double(ticks) / double(sysconf(_SC_CLK_TCK));
+  std::ifstream status(base + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) use.residentMb = std::atof(line.c_str() + 6) / 1024.0;
+  return use;
+}
+
 // One start; the milliseconds the game logged, or -1 after 60 s without.
-long startOnce(const std::vector<std::string>& env, const std::string& display) {
+// `atMenu`, when given, runs with the game's process once the main menu is
+// there, before the game is ended.
+long startOnce(const std::vector<std::string>& env, const std::string& display,
+               const std::function<void(pid_t)>& atMenu = {}) {
   const fs::path user = fs::temp_directory_path() / ("startup_bench_" + std::to_string(getpid()));
   fs::remove_all(user);
   fs::create_directories(user);
@@ -138,9 +176,22 @@ long startOnce(const std::vector<std::string>& env, const std::string& display) 
     }
     std::this_thread::sleep_for(20ms);
   }
+  if (ms >= 0 && atMenu) atMenu(game);
   endProgram(game);
   fs::remove_all(user);
   return ms;
+}
+
+// Xvfb on a display of its own, for the benchmarks that click; empty when
+// Xvfb or xdotool is missing.
+std::string startDisplay(pid_t& server) {
+  server = -1;
+  if (!onPath("Xvfb") || !onPath("xdotool")) return "";
+  const std::string display = ":" + std::to_string(90 + getpid() % 100);
+  server =
+      spawnProgram({"Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {}, true);
+  std::this_thread::sleep_for(500ms);
+  return display;
 }
 
 void BM_StartupUntouched(benchmark::State& st) {
@@ -155,14 +206,12 @@ void BM_StartupUntouched(benchmark::State& st) {
 }
 
 void BM_StartupSplashClicked(benchmark::State& st) {
-  if (!onPath("Xvfb") || !onPath("xdotool")) {
+  pid_t server = -1;
+  const std::string display = startDisplay(server);
+  if (display.empty()) {
     st.SkipWithError("Xvfb or xdotool missing");
     return;
   }
-  const std::string display = ":" + std::to_string(90 + getpid() % 100);
-  const pid_t server =
-      spawnProgram({"Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {}, true);
-  std::this_thread::sleep_for(500ms);
   for (auto _ : st) {
     const long ms =
         startOnce({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"}, display);
@@ -175,8 +224,41 @@ void BM_StartupSplashClicked(benchmark::State& st) {
   endProgram(server);
 }
 
+// The main menu left alone in a real window, as a player who walked away
+// sees it: the share of one core the whole process burns (every thread, the
+// software rasteriser's included) over 5 s, and its resident memory.
+void BM_MainMenuIdle(benchmark::State& st) {
+  pid_t server = -1;
+  const std::string display = startDisplay(server);
+  if (display.empty()) {
+    st.SkipWithError("Xvfb or xdotool missing");
+    return;
+  }
+  constexpr auto kSpan = 5s;
+  for (auto _ : st) {
+    ProcessUse before, after;
+    const long ms = startOnce(
+        {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"}, display,
+        [&](pid_t game) {
+          std::this_thread::sleep_for(1s);  // the menu's opening animations
+          before = processUse(game);
+          std::this_thread::sleep_for(kSpan);
+          after = processUse(game);
+        });
+    if (ms < 0 || before.cpuSeconds < 0 || after.cpuSeconds < 0) {
+      st.SkipWithError("the game did not reach its main menu, or could not be read");
+      break;
+    }
+    const double seconds = std::chrono::duration<double>(kSpan).count();
+    st.counters["cpu_share"] = (after.cpuSeconds - before.cpuSeconds) / seconds;
+    st.counters["rss_mb"] = after.residentMb;
+  }
+  endProgram(server);
+}
+
 BENCHMARK(BM_StartupUntouched)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupSplashClicked)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuIdle)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
