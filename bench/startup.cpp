@@ -11,6 +11,8 @@
 //   shows (xdotool clicks into the window again and again under an Xvfb display
 //   of its own), so the figure is the loading itself. Skipped when Xvfb or
 //   xdotool is missing.
+// Both also report the first frame drawn (its own line of the startup log),
+// in milliseconds since the process start.
 // - BM_MainMenuIdle: the main menu left alone in a real window (clicked
 //   through the splash as above): the share of a core the whole process
 //   burns, every thread counted, and its resident memory.
@@ -44,6 +46,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr const char* kMainMenuLine = "Main menu first frame at ";
+constexpr const char* kFirstFrameLine = "First frame at ";
 
 pid_t spawnProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
                    bool quiet) {
@@ -100,16 +103,16 @@ bool onPath(const char* program) {
   return false;
 }
 
-// The milliseconds of the main menu's line in the startup log below `user`,
-// or -1 when it is not there (yet).
-long mainMenuMilliseconds(const fs::path& user) {
+// The milliseconds of a line of the startup log below `user` (the main
+// menu's by default), or -1 when it is not there (yet).
+long loggedMilliseconds(const fs::path& user, const char* lineStart = kMainMenuLine) {
   if (!fs::exists(user)) return -1;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(user)) {
     if (entry.path().filename() != "startup.log") continue;
     std::ifstream in(entry.path());
     std::string line;
     while (std::getline(in, line)) {
-      const std::size_t at = line.find(kMainMenuLine);
+      const std::size_t at = line.find(lineStart);
       if (at == std::string::npos) continue;
       const std::size_t comma = line.find(", ", at);
       if (comma == std::string::npos) continue;
@@ -149,11 +152,12 @@ ProcessUse processUse(pid_t pid) {
   return use;
 }
 
-// One start; the milliseconds the game logged, or -1 after 60 s without.
-// `atMenu`, when given, runs with the game's process once the main menu is
-// there, before the game is ended.
+// One start; the milliseconds the game logged for its main menu, or -1 after
+// 60 s without. `firstFrame`, when given, receives the milliseconds of the
+// first frame drawn. `atMenu`, when given, runs with the game's process once
+// the main menu is there, before the game is ended.
 long startOnce(const std::vector<std::string>& env, const std::string& display,
-               const std::function<void(pid_t)>& atMenu = {}) {
+               const std::function<void(pid_t)>& atMenu = {}, long* firstFrame = nullptr) {
   const fs::path user = fs::temp_directory_path() / ("startup_bench_" + std::to_string(getpid()));
   fs::remove_all(user);
   fs::create_directories(user);
@@ -164,7 +168,7 @@ long startOnce(const std::vector<std::string>& env, const std::string& display,
   long ms = -1;
   const auto deadline = std::chrono::steady_clock::now() + 60s;
   while (game > 0 && std::chrono::steady_clock::now() < deadline) {
-    ms = mainMenuMilliseconds(user);
+    ms = loggedMilliseconds(user);
     if (ms >= 0) break;
     if (!display.empty()) {
       // Pressed and released a few frames apart: the game reads the button
@@ -176,6 +180,7 @@ long startOnce(const std::vector<std::string>& env, const std::string& display,
     }
     std::this_thread::sleep_for(20ms);
   }
+  if (ms >= 0 && firstFrame) *firstFrame = loggedMilliseconds(user, kFirstFrameLine);
   if (ms >= 0 && atMenu) atMenu(game);
   endProgram(game);
   fs::remove_all(user);
@@ -194,15 +199,30 @@ std::string startDisplay(pid_t& server) {
   return display;
 }
 
+// The first frame's milliseconds since the process start, the mean over the
+// starts as the time is, and the slowest.
+void reportFirstFrame(benchmark::State& st, const std::vector<double>& firstFrames) {
+  if (firstFrames.empty()) return;
+  double sum = 0.0;
+  for (double ms : firstFrames) sum += ms;
+  st.counters["first_frame_ms"] = sum / double(firstFrames.size());
+  st.counters["first_frame_max_ms"] = *std::max_element(firstFrames.begin(), firstFrames.end());
+}
+
 void BM_StartupUntouched(benchmark::State& st) {
+  std::vector<double> firstFrames;
   for (auto _ : st) {
-    const long ms = startOnce({"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null"}, "");
+    long firstFrame = -1;
+    const long ms =
+        startOnce({"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null"}, "", {}, &firstFrame);
     if (ms < 0) {
       st.SkipWithError("no main menu line in the startup log");
       return;
     }
     st.SetIterationTime(double(ms) / 1000.0);
+    firstFrames.push_back(double(firstFrame));
   }
+  reportFirstFrame(st, firstFrames);
 }
 
 void BM_StartupSplashClicked(benchmark::State& st) {
@@ -212,15 +232,19 @@ void BM_StartupSplashClicked(benchmark::State& st) {
     st.SkipWithError("Xvfb or xdotool missing");
     return;
   }
+  std::vector<double> firstFrames;
   for (auto _ : st) {
-    const long ms =
-        startOnce({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"}, display);
+    long firstFrame = -1;
+    const long ms = startOnce({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"},
+                              display, {}, &firstFrame);
     if (ms < 0) {
       st.SkipWithError("no main menu line in the startup log");
       break;
     }
     st.SetIterationTime(double(ms) / 1000.0);
+    firstFrames.push_back(double(firstFrame));
   }
+  reportFirstFrame(st, firstFrames);
   endProgram(server);
 }
 

@@ -165,6 +165,7 @@ void onDraw() {
   if (s.resourceUpdater) {
     s.resourceUpdater->draw();
     renderer->endFrame();
+    noteFrameDrawn();
     return;
   }
   // While a mode loads (and on the first frame) only the exit question shows.
@@ -184,6 +185,7 @@ void onDraw() {
   }
   drawExitQuestion();
   renderer->endFrame();
+  noteFrameDrawn();
   if (s.currentMode == kMainMenu && s.appState == kRunning) noteMainMenuFrame();
 }
 

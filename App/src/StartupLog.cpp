@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iLogManager.h"
@@ -22,6 +23,7 @@ struct Moment {
 };
 
 std::optional<Moment> g_processStart;
+std::optional<Moment> g_firstFrame;
 bool g_mainMenuPending = false;
 
 Moment now() { return {Clock::now(), std::chrono::system_clock::now()}; }
@@ -39,15 +41,18 @@ std::string timeOfDay(std::chrono::system_clock::time_point at) {
   return text;
 }
 
-void writeLines(const std::string& first, const std::string& second) {
-  Engine::debugPrint("(II) %s", first.c_str());
-  Engine::debugPrint("(II) %s", second.c_str());
+long long millisecondsSinceStart(const Moment& at) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(at.steady - g_processStart->steady)
+      .count();
+}
+
+void writeLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) Engine::debugPrint("(II) %s", line.c_str());
   Engine::iLogManager* logs = Engine::iLogManager::getInstance();
   if (!logs) return;
   try {
     Engine::iLog* log = logs->getLog(L"startup", true);
-    log->print("%s", first.c_str());
-    log->print("%s", second.c_str());
+    for (const std::string& line : lines) log->print("%s", line.c_str());
   } catch (const std::exception&) {
     // No log file where none can be written; the debug log has the lines.
   }
@@ -62,18 +67,25 @@ void beginStartupLog() {
   g_mainMenuPending = true;
 }
 
+void noteFrameDrawn() {
+  if (g_mainMenuPending && g_processStart && !g_firstFrame) g_firstFrame = now();
+}
+
 void noteMainMenuFrame() {
   if (!g_mainMenuPending || !g_processStart) return;
   g_mainMenuPending = false;
   const Moment shown = now();
-  const long long ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(shown.steady - g_processStart->steady)
-          .count();
-  writeLines("(II) Process started at " + timeOfDay(g_processStart->wall),
-             "(II) Main menu first frame at " + timeOfDay(shown.wall) + ", " + std::to_string(ms) +
-                 " ms after the process start");
+  std::vector<std::string> lines = {"(II) Process started at " + timeOfDay(g_processStart->wall)};
+  if (g_firstFrame)
+    lines.push_back("(II) First frame at " + timeOfDay(g_firstFrame->wall) + ", " +
+                    std::to_string(millisecondsSinceStart(*g_firstFrame)) +
+                    " ms after the process start");
+  lines.push_back("(II) Main menu first frame at " + timeOfDay(shown.wall) + ", " +
+                  std::to_string(millisecondsSinceStart(shown)) + " ms after the process start");
+  writeLines(lines);
   // A later run inside the same process (a test's next game) counts anew.
   g_processStart.reset();
+  g_firstFrame.reset();
 }
 
 }  // namespace App

@@ -32,6 +32,15 @@ TEST(StartupLog, TheMainMenusFirstFrameWritesWhenTheProcessStartedAndWhenTheMenu
       log, std::regex(R"(Main menu first frame at \d\d:\d\d:\d\d\.\d\d\d, \d+ ms after the process start)")))
       << log;
   EXPECT_TRUE(game.logContains("(II) Main menu first frame at "));
+
+  // The first frame drawn, between the two, no later than the menu's.
+  EXPECT_EQ(countStartupMatches(log, "(II) First frame at "), 1) << log;
+  EXPECT_LT(log.find("Process started"), log.find("First frame at"));
+  EXPECT_LT(log.find("First frame at"), log.find("Main menu first frame"));
+  std::smatch first, menu;
+  ASSERT_TRUE(std::regex_search(log, first, std::regex(R"(First frame at [0-9:.]+, (\d+) ms)")));
+  ASSERT_TRUE(std::regex_search(log, menu, std::regex(R"(Main menu first frame at [0-9:.]+, (\d+) ms)")));
+  EXPECT_LE(std::stol(first[1]), std::stol(menu[1]));
 }
 
 }  // namespace
