@@ -7,6 +7,7 @@
 #include "Progress/cTowersHierarchy.h"
 #include "Battle/towers/cTowerBase.h"
 #include "Battle/towers/cTowersManager.h"
+#include "Battle/tutorial/cTutorialHand.h"
 
 namespace tutorial_steps {
 
@@ -36,5 +37,14 @@ void requestTip(unsigned tip, const Engine::cVector2& point, bool modal) {
 }
 
 bool pointerHeld() { return isPointerButtonDown(0); }
+
+void updateHandWithTower(cTutorialHand& hand, cTowerBase* tower, float dt) {
+  hand.update(dt);
+  if (tower) {
+    tower->setPosition(hand.m_position);
+    tower->update(dt, false);
+  }
+  if (pointerHeld()) hand.hide();
+}
 
 }  // namespace tutorial_steps

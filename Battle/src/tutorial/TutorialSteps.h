@@ -4,6 +4,7 @@
 #include "Engine/cVector2.h"
 
 class cTowerBase;
+class cTutorialHand;
 class cTutorialManager;
 
 namespace Engine {
@@ -24,5 +25,8 @@ void drawDisplayTower(cTowerBase* tower);
 void requestTip(unsigned tip, const Engine::cVector2& point, bool modal);
 // The pointer button is held (the player is pressing or dragging).
 bool pointerHeld();
+// Moves the hand on by dt, carries the display tower (if any) with it, and
+// hides the hand while the player holds the pointer.
+void updateHandWithTower(cTutorialHand& hand, cTowerBase* tower, float dt);
 
 }  // namespace tutorial_steps

@@ -77,12 +77,7 @@ void cTutorialTowerDeployment::update(float dt) {
       m_hand.restartAt(m_source);
       break;
   }
-  m_hand.update(dt);
-  if (m_display_tower) {
-    m_display_tower->setPosition(m_hand.m_position);
-    m_display_tower->update(dt, false);
-  }
-  if (pointerHeld()) m_hand.hide();
+  updateHandWithTower(m_hand, m_display_tower.get(), dt);
   if (towers != 0) m_state = kStateFinished;
 }
 

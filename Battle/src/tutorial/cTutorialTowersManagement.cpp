@@ -119,12 +119,7 @@ void cTutorialTowersManagement::update(float dt) {
       break;
     }
   }
-  m_hand.update(dt);
-  if (m_display_tower) {
-    m_display_tower->setPosition(m_hand.m_position);
-    m_display_tower->update(dt, false);
-  }
-  if (pointerHeld()) m_hand.hide();
+  updateHandWithTower(m_hand, m_display_tower.get(), dt);
   if (heroTowerPlaced()) m_state = kStateFinished;
 }
 
