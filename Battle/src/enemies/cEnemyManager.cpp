@@ -32,30 +32,35 @@
 
 namespace {
 struct UnitTypeTable {
-  // One reference to the units document, taken from `owner`. The resource
-  // manager deletes what is still registered when it goes, so a table that
-  // outlives its manager forgets the document instead of giving it back.
+  // One reference to the units document, taken from the resource manager
+  // numbered `ownerSerial`. That manager deletes what is still registered
+  // when it goes, so a table that outlives it forgets the document instead
+  // of giving it back. The manager is known by its number, not its address:
+  // the next one may be made where it was.
   Engine::cXML* document = nullptr;
-  Engine::iResourceManager* owner = nullptr;
+  unsigned long long ownerSerial = 0;
   Engine::iXML* units = nullptr;
   std::map<std::string, int> ids;
   int kinds[cEnemyBase::kUnitIdCount] = {};
 
+  static unsigned long long currentManager() {
+    return Engine::iResourceManager::getInstanceSerial();
+  }
   void drop() {
-    if (document && Engine::iResourceManager::getInstance() == owner) {
+    if (document && currentManager() == ownerSerial) {
       Engine::cResourceHandle<Engine::cXML> giveBack;
       giveBack.adopt(document);
     }
     document = nullptr;
-    owner = nullptr;
+    ownerSerial = 0;
     units = nullptr;
     ids.clear();
   }
   // The table of a resource manager that is gone is no table.
   void checkOwner() {
-    if (owner && Engine::iResourceManager::getInstance() != owner) {
+    if (ownerSerial && currentManager() != ownerSerial) {
       document = nullptr;
-      owner = nullptr;
+      ownerSerial = 0;
       units = nullptr;
       ids.clear();
     }
@@ -589,7 +594,7 @@ void cEnemyManager::openEnemyUnitsDocument() {
   s_table.drop();
   if (path.empty() || !resources) return;
   s_table.document = resources->getXML(path);
-  s_table.owner = resources;
+  s_table.ownerSerial = Engine::iResourceManager::getInstanceSerial();
   Engine::iXML* units = nullptr;
   if (!s_table.document || !s_table.document->getChild("units", units) || !units) {
     Engine::debugPrint("(EE) Units section not defined!");

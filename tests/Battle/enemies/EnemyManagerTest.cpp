@@ -1,5 +1,7 @@
 // The enemy manager: the unit-type table of the current world, spawning,
 // removal order, troop carriers, the god hand and determinism.
+#include <new>
+
 #include "Battle/enemies/cAircraftBase.h"
 #include "Battle/enemies/cTroopCarrier.h"
 #include "EnemyFixture.h"
@@ -51,6 +53,26 @@ TEST_F(EnemyManagerTest, UnitsOfTheTableOutliveTheManagerThatLoadedIt) {
   ASSERT_NE(unit, nullptr);
   run(0.5f);
   EXPECT_GT(unit->getPathProgress(), 0.0f);
+}
+
+// A process that starts and stops the game several times (the battle
+// benchmarks, the driver tests) gets a new resource manager each time, and
+// the allocator may well put it where the last one was. The table must not
+// take it for the manager its document came from: that document went with
+// the old manager.
+TEST_F(EnemyManagerTest, UnitTypesOfAGoneResourceManagerAreReadAgainFromTheNextOne) {
+  start();
+  ASSERT_EQ(cEnemyManager::getEnemyUnitIds().size(), 7u);
+  writeData("game/units_a.xml", unitsFile("<scout internal_id=\"4\" kind=\"0\"><base/></scout>"));
+  // The manager goes, deleting its documents, and the next one is made at the
+  // same address.
+  Engine::cResourceManager* place = m_resources.get();
+  place->~cResourceManager();
+  new (place) Engine::cResourceManager();
+  EXPECT_EQ(cEnemyManager::getEnemyUnitIds().size(), 8u);
+  EXPECT_EQ(cEnemyManager::getEnemyUnitName(4), "scout");
+  cEnemyManager::openEnemyUnitsDocument();  // gives the table's reference back
+  EXPECT_EQ(cEnemyManager::getEnemyUnitKind(4), 0);
 }
 
 TEST_F(EnemyManagerTest, CarrierReleasesAtOnceThenEveryDeltaAndGoesAfterTheLast) {

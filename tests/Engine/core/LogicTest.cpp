@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 
 #include "Engine/cError.h"
 #include "Engine/iEngine.h"
@@ -172,6 +173,23 @@ TEST(LogicSingleton, SecondInstanceThrows) {
   } catch (const Engine::cError& error) {
     EXPECT_STREQ(error.what(), "Object already exist.");
   }
+}
+
+// A service made again where the last one lived is still a new one.
+TEST(LogicSingleton, EveryInstanceGetsANumberNoLaterOneRepeats) {
+  EXPECT_EQ(Engine::iLogic::getInstanceSerial(), 0u);
+  alignas(Engine::cLogic) unsigned char place[sizeof(Engine::cLogic)];
+  auto* first = new (place) Engine::cLogic();
+  const unsigned long long firstSerial = Engine::iLogic::getInstanceSerial();
+  EXPECT_NE(firstSerial, 0u);
+  EXPECT_THROW({ Engine::cLogic second; }, Engine::cError);
+  EXPECT_EQ(Engine::iLogic::getInstanceSerial(), firstSerial);
+  first->~cLogic();
+  EXPECT_EQ(Engine::iLogic::getInstanceSerial(), 0u);
+  auto* next = new (place) Engine::cLogic();
+  EXPECT_EQ(Engine::iLogic::getInstance(), next);
+  EXPECT_NE(Engine::iLogic::getInstanceSerial(), firstSerial);
+  next->~cLogic();
 }
 
 }  // namespace
