@@ -275,6 +275,8 @@ void cGraphics::configurePresentation() {
     p.interval = PresentInterval::Default;
   }
   p.enableAutoDepthStencil = true;
+  // A frame that draws the picture shown again costs no drawing.
+  p.skipUnchanged = true;
 }
 
 bool cGraphics::windowFitsDesktop() const { return m_placement.fits(m_width, m_height); }

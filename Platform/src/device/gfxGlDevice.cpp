@@ -25,10 +25,16 @@
 //   sent only when it differs; a reset forgets it all, so the next draw sends
 //   it again.
 // - Lights are set with the view matrix loaded, so they live in world space.
+// - With skipUnchanged, a frame is recorded rather than sent (FrameRecord) and
+//   goes to GL at present, unless it is exactly the frame shown and drawing
+//   it again is known to leave its picture as it is: then neither it nor the
+//   present reaches GL (see "frames shown again" below).
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +42,7 @@
 
 #include "Platform/device/gfxMath.h"
 #include "gfxDeviceBase.h"
+#include "gfxFrameRecord.h"
 #include "gfxSdlGl.h"
 
 namespace pf::gfx {
@@ -279,12 +286,40 @@ struct ArrayKey {
   bool operator==(const ArrayKey&) const = default;
 };
 
-class cGlDevice final : public DeviceBase {
+// Memory of its own pages, given back to the system whole when it goes: a
+// picture is read back only now and then, and pages of the heap would stay
+// with the process. Size 0 when none could be had.
+class PageMemory {
+ public:
+  explicit PageMemory(std::size_t bytes) {
+    void* p = bytes
+                  ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                  : MAP_FAILED;
+    if (p == MAP_FAILED) return;
+    m_data = static_cast<std::uint8_t*>(p);
+    m_size = bytes;
+  }
+  ~PageMemory() {
+    if (m_data) munmap(m_data, m_size);
+  }
+  PageMemory(const PageMemory&) = delete;
+  PageMemory& operator=(const PageMemory&) = delete;
+  std::uint8_t* data() const { return m_data; }
+  std::size_t size() const { return m_size; }
+
+ private:
+  std::uint8_t* m_data = nullptr;
+  std::size_t m_size = 0;
+};
+
+class cGlDevice final : public DeviceBase, private FrameRecord::Player {
  public:
   cGlDevice(const PresentParams& params, SDL_Window* window, bool ownsWindow, bool ownsVideo)
       : DeviceBase(params), m_window(window), m_ownsWindow(ownsWindow), m_ownsVideo(ownsVideo) {}
 
   ~cGlDevice() override {
+    m_recordingFrame = false;  // a frame never presented is never drawn
+    SDL_DelEventWatch(watchWindow, this);
     if (m_context) {
       makeCurrent();
       detachAllResources();
@@ -330,8 +365,32 @@ class cGlDevice final : public DeviceBase {
     glDisable(GL_FOG);
     glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
     applyAllState();
+    GLint major = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    m_canAskDiscard = major >= 3;
+    glGetError();
     checkErrors("init");
+    m_windowId = SDL_GetWindowID(m_window);
+    SDL_AddEventWatch(watchWindow, this);
+    m_skipUnchanged = m_params.skipUnchanged;
+    if (m_skipUnchanged) beginFrameRecord();
     return Result::Ok;
+  }
+
+  Result present() override {
+    // A lost device shows nothing: the frame goes to GL as drawn, not kept.
+    if (m_recordingFrame && testCooperativeLevel() != Result::Ok) sendFrame();
+    return DeviceBase::present();
+  }
+
+  Result reset(const PresentParams& params) override {
+    sendFrame();
+    const Result r = DeviceBase::reset(params);
+    m_skipUnchanged = m_params.skipUnchanged;
+    m_shownValid = false;
+    m_mustShow = true;
+    if (m_skipUnchanged && succeeded(r)) beginFrameRecord();
+    return r;
   }
 
  protected:
@@ -345,6 +404,10 @@ class cGlDevice final : public DeviceBase {
     if (!makeCurrent()) return Result::DeviceLost;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(m_window, &dw, &dh);
+    if (m_skipUnchanged && !finishFrame(dw, dh)) {
+      ++m_stats.presentsSkipped;
+      return Result::Ok;
+    }
     const int w = static_cast<int>(m_params.backBufferWidth);
     const int h = static_cast<int>(m_params.backBufferHeight);
     if (dw > 0 && dh > 0) {
@@ -384,6 +447,10 @@ class cGlDevice final : public DeviceBase {
 
   Result doClear(std::uint32_t rectCount, const Rect* rects, std::uint32_t flags,
                  std::uint32_t argb, float z, std::uint32_t stencil) override {
+    if (m_recordingFrame) {
+      m_frame.clear(rectCount, rects, flags, argb, z, stencil);
+      return Result::Ok;
+    }
     if (!makeCurrent()) return Result::DeviceLost;
     GLbitfield bits = 0;
     if (flags & CLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
@@ -425,6 +492,7 @@ class cGlDevice final : public DeviceBase {
   }
 
   void applyViewport() override {
+    if (m_recordingFrame) return m_frame.viewport(m_viewport);
     if (!makeCurrent()) return;
     const Viewport& vp = m_viewport;
     glViewport(static_cast<GLint>(vp.x),
@@ -436,6 +504,8 @@ class cGlDevice final : public DeviceBase {
 
   Result doReadBackBuffer(std::vector<std::uint32_t>& argb, std::uint32_t& width,
                           std::uint32_t& height) override {
+    // What the frame recorded so far is in the picture read.
+    if (m_recordingFrame && m_frame.hasEntries()) sendFrame();
     if (!makeCurrent()) return Result::DeviceLost;
     width = m_params.backBufferWidth;
     height = m_params.backBufferHeight;
@@ -491,6 +561,7 @@ class cGlDevice final : public DeviceBase {
   }
 
   void onTextureUnlocked(MemTexture& t, unsigned level, const Rect& r) override {
+    textureChanged();
     if (!t.backendName || !makeCurrent()) return;
     bindForUpload(t);
     const GlFormat f = glFormatOf(t.format());
@@ -522,6 +593,7 @@ class cGlDevice final : public DeviceBase {
   }
 
   void onTextureDestroyed(MemTexture& t) override {
+    textureChanged();
     if (!t.backendName) return;
     if (makeCurrent()) {
       GLuint name = t.backendName;
@@ -534,6 +606,7 @@ class cGlDevice final : public DeviceBase {
 
   // --- state ------------------------------------------------------------------
   void applyRenderState(RenderState state, std::uint32_t value) override {
+    if (m_recordingFrame) return m_frame.renderState(state, value);
     if (!makeCurrent()) return;
     const auto& r = m_renderStates;
     auto on = [](GLenum cap, bool enable) { enable ? glEnable(cap) : glDisable(cap); };
@@ -658,23 +731,34 @@ class cGlDevice final : public DeviceBase {
     checkErrors("setRenderState");
   }
 
-  void applyStageState(std::uint32_t stage, StageState, std::uint32_t) override {
+  void applyStageState(std::uint32_t stage, StageState state, std::uint32_t value) override {
+    if (m_recordingFrame) return m_frame.stageState(stage, state, value);
     if (stage < m_stageDirty.size()) m_stageDirty[stage] = true;
   }
 
   // The stage's combiner does not depend on the texture bound; setupStages
   // binds it.
-  void applyTexture(std::uint32_t, MemTexture*) override {}
+  void applyTexture(std::uint32_t stage, MemTexture* texture) override {
+    if (m_recordingFrame) m_frame.texture(stage, texture);
+  }
 
-  void applyTransform(TransformState state, const Matrix&) override {
+  void applyTransform(TransformState state, const Matrix& matrix) override {
+    if (m_recordingFrame) return m_frame.transform(state, matrix);
     if (state == TransformState::View) m_lightsDirty = true;
     m_matrixMode = MatrixMode::Unknown;
   }
 
-  void applyLight(std::uint32_t) override { m_lightsDirty = true; }
-  void applyLightEnable(std::uint32_t, bool) override { m_lightsDirty = true; }
+  void applyLight(std::uint32_t index) override {
+    if (m_recordingFrame) return m_frame.light(index, lightAt(index));
+    m_lightsDirty = true;
+  }
+  void applyLightEnable(std::uint32_t index, bool enable) override {
+    if (m_recordingFrame) return m_frame.lightEnable(index, enable, lightAt(index));
+    m_lightsDirty = true;
+  }
 
   void applyMaterial() override {
+    if (m_recordingFrame) return m_frame.material(m_material);
     if (!makeCurrent()) return;
     const Material& m = m_material;
     setColor4(GL_FRONT_AND_BACK, GL_DIFFUSE, m.diffuse);
@@ -687,6 +771,10 @@ class cGlDevice final : public DeviceBase {
 
   // --- drawing ----------------------------------------------------------------
   Result doDraw(const DrawRequest& d) override {
+    if (m_recordingFrame) {
+      m_frame.draw(d);
+      return Result::Ok;
+    }
     if (!makeCurrent()) return Result::DeviceLost;
     const VertexLayout& l = d.layout;
     const bool skinned = l.weights >= 0 && !l.pretransformed &&
@@ -1412,6 +1500,261 @@ class cGlDevice final : public DeviceBase {
     m_matrixMode = MatrixMode::Unknown;
   }
 
+  // --- frames shown again -----------------------------------------------------
+  // With skipUnchanged every hook above records into m_frame instead of
+  // calling GL, from the end of one present to the next; presenting plays the
+  // frame to GL and shows it, or, when it is the frame shown, leaves both the
+  // back buffer and the window as they are. So the back buffer always holds
+  // the picture shown, and a frame drawn again from the same tables with the
+  // same entries (textures unchanged: any texture upload or deletion makes
+  // the next frame show) draws what the shown one drew.
+  //
+  // That is the same picture only when the frame does not build on the
+  // picture under it (or builds on it to a fixed point, as a translucent
+  // layer over its own result eventually does): a frame that repeats is
+  // played again and the back buffer (colour, depth and stencil) read before
+  // and after, after its 1st, 2nd, 4th, ... repeat; once they match, its
+  // repeats are skipped. A window that was exposed, resized or restored, a
+  // reset and a texture change make the next frame show; a frame that had
+  // to go to GL midway (read back, texture changed) is drawn straight on
+  // and shown, and is not kept.
+
+  // Ends the frame being presented: plays it to GL unless the window keeps
+  // showing it (false). Starts recording the next frame.
+  bool finishFrame(int drawableWidth, int drawableHeight) {
+    const bool damaged = m_windowDamaged.exchange(false) || drawableWidth != m_shownWidth ||
+                         drawableHeight != m_shownHeight;
+    m_shownWidth = drawableWidth;
+    m_shownHeight = drawableHeight;
+    bool show = true;
+    if (!m_recordingFrame) {
+      m_shownValid = false;  // went to GL as drawn, not kept
+    } else {
+      const bool discarding = rasterizerDiscard();
+      const bool same =
+          m_shownValid && !m_mustShow && !damaged && !discarding && m_frame == m_shown;
+      if (same && m_shownSettled) {
+        show = false;
+      } else if (same) {
+        ++m_repeats;
+        if ((m_repeats & (m_repeats - 1)) == 0) {
+          PageMemory before(pictureBytes());
+          readPicture(before);
+          sendFrame();
+          m_shownSettled = before.size() > 0 && pictureEquals(before);
+        } else {
+          sendFrame();
+        }
+      } else {
+        sendFrame();
+        std::swap(m_frame, m_shown);
+        m_shownValid = !discarding;  // nothing drawn, nothing to keep
+        m_shownSettled = false;
+        m_repeats = 0;
+      }
+    }
+    m_mustShow = false;
+    beginFrameRecord();
+    return show;
+  }
+
+  void beginFrameRecord() {
+    m_frame.clearEntries();
+    captureTables(m_frame.start);
+    m_recordingFrame = true;
+  }
+
+  // Sends the frame recorded so far to GL, starting from the tables it
+  // started from; the tables end as they were (as the frame left them). The
+  // rest of the frame, if any, goes to GL straight away.
+  void sendFrame() {
+    if (!m_recordingFrame) return;
+    m_recordingFrame = false;
+    captureTables(m_tablesAfter);
+    restoreTables(m_frame.start);
+    m_frame.play(*this);
+    restoreTables(m_tablesAfter);
+  }
+
+  // A texture's pixels change, or it goes: what the frame recorded so far
+  // drew with the old ones, and the frame shown may have used them.
+  void textureChanged() {
+    if (m_recordingFrame && m_frame.hasEntries()) sendFrame();
+    m_mustShow = true;
+  }
+
+  // Whether GL drops every primitive (a test that wants no pixels asks GL
+  // for that directly): such frames leave no picture to keep.
+  bool rasterizerDiscard() const {
+    return m_canAskDiscard && glIsEnabled(GL_RASTERIZER_DISCARD) == GL_TRUE;
+  }
+
+  // The back buffer's colour, then its depth and stencil, row band by row
+  // band (kPictureBand rows each, the last one shorter), as bytes.
+  static constexpr GLsizei kPictureBand = 32;
+
+  std::size_t pictureBytes() const {
+    return std::size_t(m_params.backBufferWidth) * m_params.backBufferHeight * (m_hasDepth ? 8 : 4);
+  }
+
+  // Reads the bands from `firstRow` on into `out`, as many as it holds.
+  void readPictureBands(GLsizei firstRow, std::uint8_t* out, std::size_t bytes) {
+    const auto w = static_cast<GLsizei>(m_params.backBufferWidth);
+    const auto h = static_cast<GLsizei>(m_params.backBufferHeight);
+    m_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
+    const std::size_t perRow = std::size_t(w) * (m_hasDepth ? 8 : 4);
+    for (GLsizei y = firstRow; y < h && bytes >= perRow; y += kPictureBand) {
+      const GLsizei rows =
+          std::min<GLsizei>({kPictureBand, h - y, static_cast<GLsizei>(bytes / perRow)});
+      glReadPixels(0, y, w, rows, GL_BGRA, GL_UNSIGNED_BYTE, out);
+      out += std::size_t(rows) * w * 4;
+      if (m_hasDepth) {
+        glReadPixels(0, y, w, rows, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, out);
+        out += std::size_t(rows) * w * 4;
+      }
+      bytes -= std::size_t(rows) * perRow;
+    }
+    checkErrors("readPicture");
+  }
+
+  void readPicture(PageMemory& out) {
+    if (out.size() == pictureBytes()) readPictureBands(0, out.data(), out.size());
+  }
+
+  // Whether the back buffer holds exactly the picture read into `before`,
+  // read band by band.
+  bool pictureEquals(const PageMemory& before) {
+    const std::size_t perRow = std::size_t(m_params.backBufferWidth) * (m_hasDepth ? 8 : 4);
+    PageMemory band(perRow * kPictureBand);
+    if (band.size() == 0) return false;
+    const auto h = static_cast<GLsizei>(m_params.backBufferHeight);
+    std::size_t at = 0;
+    for (GLsizei y = 0; y < h; y += kPictureBand) {
+      const std::size_t bytes = std::size_t(std::min(kPictureBand, h - y)) * perRow;
+      readPictureBands(y, band.data(), bytes);
+      if (std::memcmp(band.data(), before.data() + at, bytes) != 0) return false;
+      at += bytes;
+    }
+    return true;
+  }
+
+  // The window was shown, exposed, resized or restored: what it shows may be
+  // gone. Called by SDL for every event it queues, on the thread queueing it.
+  static int SDLCALL watchWindow(void* self, SDL_Event* e) {
+    auto* device = static_cast<cGlDevice*>(self);
+    if (e->type != SDL_WINDOWEVENT || e->window.windowID != device->m_windowId) return 0;
+    switch (e->window.event) {
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_RESTORED:
+        device->m_windowDamaged = true;
+        break;
+      default:
+        break;
+    }
+    return 0;
+  }
+
+  const Light* lightAt(std::uint32_t index) const {
+    const auto it = m_lights.find(index);
+    return it == m_lights.end() ? nullptr : &it->second;
+  }
+
+  Matrix* transformSlot(TransformState state) {
+    const std::uint32_t s = u(state);
+    if (state == TransformState::View) return &m_view;
+    if (state == TransformState::Projection) return &m_projection;
+    if (s >= u(TransformState::Texture0) && s < u(TransformState::Texture0) + kMaxTextureStages)
+      return &m_textureTransforms[s - u(TransformState::Texture0)];
+    if (s >= u(TransformState::World) && s < u(TransformState::World) + kMaxWorldMatrices)
+      return &m_world[s - u(TransformState::World)];
+    return nullptr;
+  }
+
+  void captureTables(DrawTables& t) const {
+    t.renderStates = m_renderStates;
+    t.stageStates = m_stageStates;
+    t.textures = m_textures;
+    t.view = m_view;
+    t.projection = m_projection;
+    t.textureTransforms = m_textureTransforms;
+    t.world = m_world;
+    t.lights = m_lights;
+    t.enabledLights = m_enabledLights;
+    t.material = m_material;
+    t.viewport = m_viewport;
+  }
+
+  // The texture bindings go back as they are, without references: the
+  // device's own references stay with the bindings captured after the frame.
+  void restoreTables(const DrawTables& t) {
+    m_renderStates = t.renderStates;
+    m_stageStates = t.stageStates;
+    m_textures = t.textures;
+    m_view = t.view;
+    m_projection = t.projection;
+    m_textureTransforms = t.textureTransforms;
+    m_world = t.world;
+    m_lights = t.lights;
+    m_enabledLights = t.enabledLights;
+    m_material = t.material;
+    m_viewport = t.viewport;
+  }
+
+  // FrameRecord::Player: each entry sets its table as the device did, then
+  // goes to GL.
+  void playRenderState(RenderState state, std::uint32_t value) override {
+    m_renderStates[u(state)] = value;
+    applyRenderState(state, value);
+  }
+  void playStageState(std::uint32_t stage, StageState state, std::uint32_t value) override {
+    m_stageStates[stage][u(state)] = value;
+    applyStageState(stage, state, value);
+  }
+  void playTexture(std::uint32_t stage, MemTexture* texture) override {
+    m_textures[stage] = texture;
+    applyTexture(stage, texture);
+  }
+  void playTransform(TransformState state, const Matrix& matrix) override {
+    if (Matrix* slot = transformSlot(state)) *slot = matrix;
+    applyTransform(state, matrix);
+  }
+  void playLight(std::uint32_t index, const Light* light) override {
+    putLight(index, light);
+    applyLight(index);
+  }
+  void playLightEnable(std::uint32_t index, bool enable, const Light* light) override {
+    putLight(index, light);
+    if (enable)
+      m_enabledLights.insert(index);
+    else
+      m_enabledLights.erase(index);
+    applyLightEnable(index, enable);
+  }
+  void playMaterial(const Material& material) override {
+    m_material = material;
+    applyMaterial();
+  }
+  void playViewport(const Viewport& viewport) override {
+    m_viewport = viewport;
+    applyViewport();
+  }
+  void playClear(std::uint32_t rectCount, const Rect* rects, std::uint32_t flags,
+                 std::uint32_t argb, float z, std::uint32_t stencil) override {
+    doClear(rectCount, rects, flags, argb, z, stencil);
+  }
+  void playDraw(const DrawRequest& request) override { doDraw(request); }
+
+  void putLight(std::uint32_t index, const Light* light) {
+    if (light)
+      m_lights[index] = *light;
+    else
+      m_lights.erase(index);
+  }
+
   SDL_Window* m_window;
   bool m_ownsWindow;
   bool m_ownsVideo;
@@ -1447,6 +1790,19 @@ class cGlDevice final : public DeviceBase {
   bool m_streaming = false;
   StreamRing m_vertexRing, m_indexRing;
   std::vector<float> m_skinPositions, m_skinNormals;
+  // Frames shown again (see finishFrame).
+  bool m_skipUnchanged = false;
+  bool m_recordingFrame = false;  // the hooks record into m_frame
+  FrameRecord m_frame, m_shown;
+  DrawTables m_tablesAfter;
+  bool m_shownValid = false;    // m_shown holds the frame the back buffer shows
+  bool m_shownSettled = false;  // drawing m_shown again leaves its picture as it is
+  unsigned m_repeats = 0;       // frames since m_shown that drew it again
+  bool m_mustShow = true;       // a texture changed since the frame shown
+  std::atomic<bool> m_windowDamaged{false};
+  Uint32 m_windowId = 0;
+  int m_shownWidth = 0, m_shownHeight = 0;  // the drawable the frame shown went to
+  bool m_canAskDiscard = false;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,16 +48,23 @@ bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
 
 class GlDeviceTest : public ::testing::Test {
  protected:
+  // Whether the device records each frame and skips frames shown already.
+  virtual bool skipsUnchanged() const { return false; }
+
   void SetUp() override {
     PresentParams p;
     p.backBufferWidth = kW;
     p.backBufferHeight = kH;
+    p.skipUnchanged = skipsUnchanged();
     ASSERT_EQ(createOpenGlDeviceWithOwnWindow(p, &m_device), Result::Ok)
         << "no OpenGL context (SDL_VIDEODRIVER=offscreen expected)";
     // The engine's 2D state: no lighting, culling or depth.
     m_device->setRenderState(RenderState::Lighting, 0);
     m_device->setRenderState(RenderState::CullMode, u32(Cull::None));
     m_device->setRenderState(RenderState::ZEnable, 0);
+    // Recording: the test's drawing is one frame, recorded up to the first
+    // read-back (which draws it) and drawn straight on from there.
+    if (skipsUnchanged()) ASSERT_EQ(m_device->present(), Result::Ok);
   }
   void TearDown() override {
     EXPECT_EQ(m_device ? m_device->stats().backendErrors : 0u, 0u);
@@ -109,7 +117,18 @@ class GlDeviceTest : public ::testing::Test {
   Device* m_device = nullptr;
 };
 
-TEST_F(GlDeviceTest, ClearFillsViewportAndRectanglesOnly) {
+// The same drawing whether every call goes to GL at once or the frame is
+// recorded and played when read back.
+class GlDeviceBothWays : public GlDeviceTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool skipsUnchanged() const override { return GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(, GlDeviceBothWays, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Recorded" : "Direct";
+                         });
+
+TEST_P(GlDeviceBothWays, ClearFillsViewportAndRectanglesOnly) {
   ASSERT_EQ(m_device->clear(0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL, 0xFF336699,
                             1.0f, 0),
             Result::Ok);
@@ -125,7 +144,7 @@ TEST_F(GlDeviceTest, ClearFillsViewportAndRectanglesOnly) {
   EXPECT_EQ(m_device->present(), Result::Ok);
 }
 
-TEST_F(GlDeviceTest, TexturedQuadBlendsOverBackground) {
+TEST_P(GlDeviceBothWays, TexturedQuadBlendsOverBackground) {
   // 2x2 texture: opaque red, half-transparent green / transparent, opaque white.
   const std::uint8_t texels[] = {0x00, 0x00, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0x80,
                                  0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -150,7 +169,7 @@ TEST_F(GlDeviceTest, TexturedQuadBlendsOverBackground) {
   EXPECT_EQ(t->release(), 0u);
 }
 
-TEST_F(GlDeviceTest, ALaterStageWithoutATextureStillAddsTheTextureFactor) {
+TEST_P(GlDeviceBothWays, ALaterStageWithoutATextureStillAddsTheTextureFactor) {
   // The glow's set-up: stage 0 draws the texture, stage 1 has no texture and
   // adds the texture factor to what stage 0 made.
   const std::uint8_t grey[] = {0x40, 0x40, 0x40, 0xFF};
@@ -174,7 +193,7 @@ TEST_F(GlDeviceTest, ALaterStageWithoutATextureStillAddsTheTextureFactor) {
   EXPECT_EQ(t->release(), 0u);
 }
 
-TEST_F(GlDeviceTest, StencilLimitsDrawingToMarkedRegion) {
+TEST_P(GlDeviceBothWays, StencilLimitsDrawingToMarkedRegion) {
   m_device->clear(0, nullptr, CLEAR_TARGET | CLEAR_STENCIL, 0xFF000000, 1.0f, 0);
   // Mark the left half in the stencil without touching colour.
   m_device->setRenderState(RenderState::StencilEnable, 1);
@@ -203,7 +222,7 @@ TEST_F(GlDeviceTest, StencilLimitsDrawingToMarkedRegion) {
   EXPECT_EQ(at(p, 10, 10), 0xFF0000FFu);
 }
 
-TEST_F(GlDeviceTest, TransformedQuadWithOrthoMatchesPretransformedPixels) {
+TEST_P(GlDeviceBothWays, TransformedQuadWithOrthoMatchesPretransformedPixels) {
   // 4x4 checker of four colours, stretched 5x over the quad with point sampling.
   std::uint32_t texels[16];
   for (int i = 0; i < 16; ++i) texels[i] = ((i + i / 4) % 2) ? 0xFFFF8000u : 0xFF2040C0u;
@@ -243,7 +262,7 @@ struct FormatCase {
   std::uint32_t drawn;  // over black with source-alpha blending
 };
 
-TEST_F(GlDeviceTest, EveryFormatRoundTripsThroughLockAndDrawsItsColour) {
+TEST_P(GlDeviceBothWays, EveryFormatRoundTripsThroughLockAndDrawsItsColour) {
   const FormatCase cases[] = {
       {Format::A8R8G8B8, {0x20, 0x40, 0x80, 0xFF}, 0xFF804020},
       {Format::X8R8G8B8, {0x20, 0x40, 0x80, 0x00}, 0xFF804020},  // unused byte: opaque
@@ -339,7 +358,7 @@ TEST_F(GlDeviceTest, SameStateTwiceReachesGlOnce) {
   t2->release();
 }
 
-TEST_F(GlDeviceTest, OverlayTextDrawsGlyphsAndRestoresState) {
+TEST_P(GlDeviceBothWays, OverlayTextDrawsGlyphsAndRestoresState) {
   OverlayFont* font = nullptr;
   ASSERT_EQ(OverlayFont::create(*m_device, 16, &font), Result::Ok);
   EXPECT_EQ(font->lineHeight(), 18u);
@@ -373,7 +392,7 @@ TEST_F(GlDeviceTest, OverlayTextDrawsGlyphsAndRestoresState) {
   delete font;
 }
 
-TEST_F(GlDeviceTest, LitAndSkinnedVerticesFollowLightsAndWorldMatrices) {
+TEST_P(GlDeviceBothWays, LitAndSkinnedVerticesFollowLightsAndWorldMatrices) {
   m_device->setTransform(TransformState::Projection,
                          matrixOrthoOffCenterLH(0, kW, kH, 0, -8000, 8000));
   m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
@@ -471,6 +490,138 @@ TEST_F(GlDeviceTest, PresentsInStepWithTheDisplayUnlessToldNotTo) {
   ASSERT_EQ(m_device->reset(p), Result::Ok);
   EXPECT_EQ(SDL_GL_GetSwapInterval(), 1);
   EXPECT_EQ(m_device->present(), Result::Ok);
+}
+
+// Pixels uploaded to a texture in the middle of a frame: what was drawn
+// before keeps the old ones, what is drawn after shows the new ones.
+TEST_P(GlDeviceBothWays, ATextureChangedMidFrameShowsItsNewPixelsOnlyFromThere) {
+  const std::uint32_t grey = 0xFF808080, white = 0xFFFFFFFF;
+  Texture* t = makeTexture(1, 1, Format::A8R8G8B8, &grey);
+  m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  m_device->setTexture(0, t);
+  drawScreenQuad(0, 0, 32, 64, 0xFFFFFFFF);
+  LockedRect lock;
+  ASSERT_EQ(t->lockRect(0, lock, nullptr, 0), Result::Ok);
+  std::memcpy(lock.bits, &white, 4);
+  ASSERT_EQ(t->unlockRect(0), Result::Ok);
+  drawScreenQuad(32, 0, 64, 64, 0xFFFFFFFF);
+  ASSERT_EQ(m_device->present(), Result::Ok);
+  const auto p = pixels();
+  EXPECT_EQ(at(p, 16, 16), grey);
+  EXPECT_EQ(at(p, 48, 16), white);
+  m_device->setTexture(0, nullptr);
+  t->release();
+}
+
+class GlDeviceSkipping : public GlDeviceTest {
+ protected:
+  bool skipsUnchanged() const override { return true; }
+  // Presents skipped while `frames` runs.
+  std::uint64_t skippedDuring(const std::function<void()>& frames) {
+    const std::uint64_t before = m_device->stats().presentsSkipped;
+    frames();
+    return m_device->stats().presentsSkipped - before;
+  }
+};
+
+TEST_F(GlDeviceSkipping, AFrameShownAlreadyIsNeitherDrawnNorPresentedAgain) {
+  const std::uint32_t grey = 0xFF808080;
+  Texture* t = makeTexture(1, 1, Format::A8R8G8B8, &grey);
+  std::uint32_t colour = 0xFFFFFFFF;
+  auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+      m_device->setTexture(0, t);
+      drawScreenQuad(8, 8, 24, 24, colour);
+      m_device->setTexture(0, nullptr);
+      ASSERT_EQ(m_device->present(), Result::Ok);
+    }
+  };
+  // Drawn, drawn again (and found to leave the picture as it is), then skipped.
+  EXPECT_EQ(skippedDuring([&] { frames(2); }), 0u);
+  EXPECT_EQ(skippedDuring([&] { frames(5); }), 5u);
+  EXPECT_EQ(m_device->stats().presents, 8u);  // the fixture's own frame too
+  auto p = pixels();
+  EXPECT_EQ(at(p, 16, 16), 0xFF808080u);  // the back buffer still holds the picture shown
+  EXPECT_EQ(at(p, 4, 4), 0xFF000000u);
+
+  // A vertex of another colour reaches the picture on that very frame.
+  colour = 0xFFFF0000;
+  EXPECT_EQ(skippedDuring([&] { frames(1); }), 0u);
+  EXPECT_EQ(at(pixels(), 16, 16), 0xFF800000u);
+  EXPECT_EQ(skippedDuring([&] { frames(3); }), 2u);
+
+  // So do new pixels of a texture the frame draws, with the same calls.
+  const std::uint32_t dark = 0xFF404040;
+  LockedRect lock;
+  ASSERT_EQ(t->lockRect(0, lock, nullptr, 0), Result::Ok);
+  std::memcpy(lock.bits, &dark, 4);
+  ASSERT_EQ(t->unlockRect(0), Result::Ok);
+  EXPECT_EQ(skippedDuring([&] { frames(1); }), 0u);
+  EXPECT_EQ(at(pixels(), 16, 16), 0xFF400000u);
+  EXPECT_EQ(skippedDuring([&] { frames(3); }), 2u);
+
+  // A window exposed (or shown, resized, restored) gets the picture again.
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(window);
+  ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+  SDL_FlushEvent(SDL_WINDOWEVENT);
+  EXPECT_EQ(skippedDuring([&] { frames(1); }), 0u);
+  EXPECT_EQ(at(pixels(), 16, 16), 0xFF400000u);
+  t->release();
+}
+
+// A frame without a clear that darkens what is under it: drawn again it
+// changes the picture, until the picture stops changing. The back buffer
+// holds what a device that draws every frame holds, after every frame.
+TEST_F(GlDeviceSkipping, AFrameBuiltOnThePictureUnderItIsSkippedOnlyOnceThatStays) {
+  PresentParams params = m_device->presentParams();
+  params.skipUnchanged = false;
+  Device* direct = nullptr;
+  ASSERT_EQ(createOpenGlDeviceWithOwnWindow(params, &direct), Result::Ok);
+  std::vector<std::uint32_t> seen;
+  for (Device* d : {m_device, direct}) {
+    d->setRenderState(RenderState::Lighting, 0);
+    d->setRenderState(RenderState::CullMode, u32(Cull::None));
+    d->setRenderState(RenderState::ZEnable, 0);
+    d->clear(0, nullptr, CLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+    ASSERT_EQ(d->present(), Result::Ok);
+    d->setRenderState(RenderState::AlphaBlendEnable, 1);
+    d->setRenderState(RenderState::SrcBlend, u32(Blend::SrcAlpha));
+    d->setRenderState(RenderState::DestBlend, u32(Blend::InvSrcAlpha));
+    d->setVertexShader(kScreenFormat);
+  }
+  const ScreenVertex shade[4] = {{-0.5f, -0.5f, 0, 1, 0x80000000, 0, 0},
+                                 {63.5f, -0.5f, 0, 1, 0x80000000, 0, 0},
+                                 {-0.5f, 63.5f, 0, 1, 0x80000000, 0, 0},
+                                 {63.5f, 63.5f, 0, 1, 0x80000000, 0, 0}};
+  std::vector<std::uint32_t> centre;
+  for (int frame = 0; frame < 24; ++frame) {
+    std::vector<std::uint32_t> p[2];
+    Device* both[2] = {m_device, direct};
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_EQ(
+          both[k]->drawPrimitiveUP(PrimitiveType::TriangleStrip, 2, shade, sizeof(ScreenVertex)),
+          Result::Ok);
+      ASSERT_EQ(both[k]->present(), Result::Ok);
+      std::uint32_t w = 0, h = 0;
+      ASSERT_EQ(both[k]->readBackBuffer(p[k], w, h), Result::Ok);
+    }
+    ASSERT_EQ(p[0], p[1]) << "frame " << frame;
+    centre.push_back(at(p[0], 32, 32));
+  }
+  EXPECT_NE(centre[0], centre[4]) << "the picture darkens frame after frame";
+  EXPECT_EQ(centre[22], centre[23]);
+  const std::uint64_t skipped = m_device->stats().presentsSkipped;
+  EXPECT_GT(skipped, 0u) << "skipped once the picture stayed";
+  EXPECT_LT(skipped, 24u - 8u) << "not while it still darkened";
+  EXPECT_EQ(direct->stats().presentsSkipped, 0u);
+  EXPECT_EQ(direct->stats().backendErrors, 0u);
+  delete direct;
 }
 
 // The device on the platform layer's own windows: a real one on the SDL
@@ -576,7 +727,7 @@ TEST(GlDeviceOnWindow, PresentsIntoTheFittedPartOfAResizedWindow) {
 // draw larger than the whole buffer, each draw must still show its own
 // vertices: each fills one pixel column with its own colour, its last quad
 // the only one on screen.
-TEST_F(GlDeviceTest, StreamedDrawsKeepTheirOwnVerticesAcrossManyMegabytes) {
+TEST_P(GlDeviceBothWays, StreamedDrawsKeepTheirOwnVerticesAcrossManyMegabytes) {
   struct PaddedVertex {
     ScreenVertex v;
     std::uint32_t pad;
@@ -644,7 +795,7 @@ TEST_F(GlDeviceTest, StreamedDrawsKeepTheirOwnVerticesAcrossManyMegabytes) {
 
 // Two quads in one vertex array, pixels [0,16) and [16,32) across: each
 // indexed draw reads only its index range, with the texture bound for it.
-TEST_F(GlDeviceTest, IndexedDrawsReadTheirRangeWithTheTextureBoundForEach) {
+TEST_P(GlDeviceBothWays, IndexedDrawsReadTheirRangeWithTheTextureBoundForEach) {
   std::vector<ScreenVertex> v;
   for (float x0 : {0.0f, 16.0f}) {
     const float x1 = x0 + 16.0f - 0.5f, l = x0 - 0.5f, b = 16.0f - 0.5f;

@@ -304,6 +304,11 @@ struct PresentParams {
   bool enableAutoDepthStencil = true;
   DepthFormat autoDepthStencilFormat = DepthFormat::D24S8;
   PresentInterval interval = PresentInterval::Default;
+  // The OpenGL device only: a frame whose drawing is exactly that of the
+  // picture the window shows (same states, textures and their contents,
+  // vertices, and a picture that drawing it again leaves as it is) is neither
+  // drawn nor presented again; the window and the back buffer keep showing it.
+  bool skipUnchanged = false;
 };
 
 struct DisplayMode {
@@ -340,6 +345,7 @@ struct DeviceStats {
   std::uint64_t drawCalls = 0;          // draw calls that drew something
   std::uint64_t primitives = 0;         // primitives drawn
   std::uint64_t presents = 0;
+  std::uint64_t presentsSkipped = 0;  // of those, the ones that showed the shown frame again
   std::uint64_t backendErrors = 0;  // errors the backend detected (GL errors)
   // Where the last present put the back buffer in the window's drawable
   // (pixels, y down; empty without a window).
