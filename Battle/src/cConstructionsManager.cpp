@@ -1,6 +1,7 @@
 #include "Battle/cConstructionsManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Battle/cBarbWire.h"
 #include "Battle/cBaseBarbWire.h"
@@ -26,6 +27,19 @@ bool nearBridgeEnd(iCollisionObject* object) {
   cPath* path = object->getPath();
   return path && path->isNearBridgeEnd(object->getPathProgress());
 }
+
+// The contact grid's cell of a coordinate (a number), kept within a range
+// where the cell number is exact.
+long contactCell(float v, float cell) {
+  return long(std::clamp(std::floor(v / cell), -1.0e6f, 1.0e6f));
+}
+
+// The bucket of a cell, of `buckets` (a power of two).
+std::size_t contactBucket(long cx, long cy, std::size_t buckets) {
+  const std::uint64_t h =
+      std::uint64_t(cx) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(cy) * 0xC2B2AE3D27D4EB4Full;
+  return std::size_t(h ^ (h >> 29)) & (buckets - 1);
+}
 }  // namespace
 
 cConstructionsManager::cConstructionsManager() : m_healthBar(std::make_unique<cHealthBar>()) {}
@@ -37,11 +51,13 @@ cConstructionsManager::~cConstructionsManager() {
   for (cHedgehogPushChain* chain : m_chains) delete chain;
   m_chains.clear();
   m_chainOf.clear();
+  m_filing.clear();
   m_collisionObjects.clear();
   m_crossroads.clear();
 }
 
 void cConstructionsManager::update(float dt) {
+  refileContacts();
   // A snapshot: an update may remove other constructions (a vehicle running
   // over barbed wire) or add some (a wreck's hedgehog).
   const std::vector<cEngineeringConstruction*> snapshot(m_constructions.begin(),
@@ -51,7 +67,10 @@ void cConstructionsManager::update(float dt) {
         m_constructions.end())
       continue;
     construction->update(dt);
-    if (construction->isDestroyed()) discard(construction);
+    if (construction->isDestroyed())
+      discard(construction);
+    else if (construction->getKind() & cEngineeringConstruction::kHedgehogBit)
+      if (iCollisionObject* object = construction->getCollisionObject()) noteMoved(object);
   }
   // The empty chains go, and their entries in the index with them (one walk
   // of the index for all of them).
@@ -59,6 +78,7 @@ void cConstructionsManager::update(float dt) {
   for (auto it = m_chains.begin(); it != m_chains.end();) {
     if ((*it)->empty()) {
       gone.push_back(*it);
+      forgetChain(*it);
       it = m_chains.erase(it);
     } else {
       ++it;
@@ -98,6 +118,9 @@ void cConstructionsManager::reset() {
   for (cHedgehogPushChain* chain : m_chains) delete chain;
   m_chains.clear();
   m_chainOf.clear();
+  m_filing.clear();
+  m_contactBuckets.clear();
+  m_maxBackRadius = 0.0f;
   for (auto& zone : m_crossroads) zone->reset();
   m_collisionObjects.clear();
 }
@@ -148,8 +171,7 @@ void cConstructionsManager::addCollisionObject(iCollisionObject* object) {
                      m_collisionObjects.end())
     return;
   m_collisionObjects.push_back(object);
-  m_chains.push_back(new cHedgehogPushChain(object));
-  indexChain(m_chains.back());
+  appendChain(new cHedgehogPushChain(object));
 }
 
 void cConstructionsManager::indexChain(cHedgehogPushChain* chain) {
@@ -162,14 +184,74 @@ void cConstructionsManager::removeCollisionObject(iCollisionObject* object) {
       std::remove(m_collisionObjects.begin(), m_collisionObjects.end(), object),
       m_collisionObjects.end());
   releaseCrossroad(object);
-  if (cHedgehogPushChain* chain = findChain(object)) chain->remove(object);
+  if (cHedgehogPushChain* chain = findChain(object)) {
+    chain->remove(object);
+    fileContact(chain);  // its rearmost object is another one now
+  }
   m_chainOf.erase(object);
 }
 
 void cConstructionsManager::addChain(cHedgehogPushChain* chain) {
-  if (!chain) return;
+  if (chain) appendChain(chain);
+}
+
+void cConstructionsManager::appendChain(cHedgehogPushChain* chain) {
   m_chains.push_back(chain);
   indexChain(chain);
+  m_filing[chain].order = m_nextChainOrder++;
+  fileContact(chain);
+}
+
+void cConstructionsManager::forgetChain(const cHedgehogPushChain* chain) {
+  const auto filed = m_filing.find(chain);
+  if (filed == m_filing.end()) return;
+  if (filed->second.bucket >= 0) {
+    auto& bucket = m_contactBuckets[std::size_t(filed->second.bucket)];
+    const auto at = std::find_if(bucket.begin(), bucket.end(),
+                                 [chain](const sContactEntry& e) { return e.chain == chain; });
+    if (at != bucket.end()) {
+      *at = bucket.back();
+      bucket.pop_back();
+    }
+  }
+  m_filing.erase(filed);
+}
+
+void cConstructionsManager::fileContact(cHedgehogPushChain* chain) {
+  const auto filed = m_filing.find(chain);
+  if (filed == m_filing.end()) return;
+  long bucket = -1;
+  const Engine::cVector2* p = chain->backPosition();
+  if (p && std::isfinite(p->x) && std::isfinite(p->y)) {
+    bucket = long(contactBucket(contactCell(p->x, kContactCell), contactCell(p->y, kContactCell),
+                                kContactBuckets));
+    m_maxBackRadius = std::max(m_maxBackRadius, std::fabs(chain->back()->getRadius()));
+  }
+  sFiling& filing = filed->second;
+  if (bucket == filing.bucket) return;
+  if (filing.bucket >= 0) {
+    auto& old = m_contactBuckets[std::size_t(filing.bucket)];
+    const auto at = std::find_if(old.begin(), old.end(),
+                                 [chain](const sContactEntry& e) { return e.chain == chain; });
+    if (at != old.end()) {
+      *at = old.back();
+      old.pop_back();
+    }
+  }
+  if (bucket >= 0) {
+    if (m_contactBuckets.empty()) m_contactBuckets.resize(kContactBuckets);
+    m_contactBuckets[std::size_t(bucket)].push_back({filing.order, chain});
+  }
+  filing.bucket = bucket;
+}
+
+void cConstructionsManager::noteMoved(iCollisionObject* object) {
+  cHedgehogPushChain* chain = findChain(object);
+  if (chain && chain->back() == object) fileContact(chain);
+}
+
+void cConstructionsManager::refileContacts() {
+  for (cHedgehogPushChain* chain : m_chains) fileContact(chain);
 }
 
 cHedgehogPushChain* cConstructionsManager::findChain(iCollisionObject* object) const {
@@ -194,6 +276,7 @@ iCollisionObject* cConstructionsManager::pusherOf(iCollisionObject* hedgehog) {
 bool cConstructionsManager::processContacts(iCollisionObject* object,
                                             const Engine::cVector2& direction) {
   cHedgehogPushChain* own = findChain(object);
+  if (own) fileContact(own);  // the object has just moved
   if (!own || own->front() != object) return false;
   const Engine::cVector2* position = object->getPosition();
   cEngineeringConstruction* wire =
@@ -206,26 +289,57 @@ bool cConstructionsManager::processContacts(iCollisionObject* object,
     wire->destroy();
     removeConstruction(wire);
   }
+  cHedgehogPushChain* chain = firstTouchedChain(object, direction, own);
+  if (!chain) return false;
+  appendChain(new cHedgehogPushChain(*own, *chain));
+  // The two emptied chains stay filed until the update deletes them; an
+  // empty chain touches nothing.
+  return true;
+}
+
+bool cConstructionsManager::touches(iCollisionObject* object, const Engine::cVector2& direction,
+                                    const cHedgehogPushChain* own, cHedgehogPushChain* chain) {
   // The heading, the contact and then the bridge levels: the heading rules
   // out half the chains from their places alone, the contact nearly all the
   // rest.
-  const float radius = object->getRadius();
-  for (cHedgehogPushChain* chain : m_chains) {
-    const Engine::cVector2* back = chain->backPosition();
-    if (chain == own || !back) continue;
-    const Engine::cVector2 d = *back - *position;
-    if (!(direction.x * d.x + direction.y * d.y > 0.0f)) continue;
-    iCollisionObject* e = chain->back();
-    const float reach = radius + e->getRadius();
-    if (!(reach * reach > d.x * d.x + d.y * d.y)) continue;
-    if (object->isUnderBridge() != e->isUnderBridge() &&
-        !(nearBridgeEnd(object) && nearBridgeEnd(e)))
-      continue;
-    m_chains.push_back(new cHedgehogPushChain(*own, *chain));
-    indexChain(m_chains.back());
-    return true;
+  const Engine::cVector2* back = chain->backPosition();
+  if (chain == own || !back) return false;
+  const Engine::cVector2 d = *back - *object->getPosition();
+  if (!(direction.x * d.x + direction.y * d.y > 0.0f)) return false;
+  iCollisionObject* e = chain->back();
+  const float reach = object->getRadius() + e->getRadius();
+  if (!(reach * reach > d.x * d.x + d.y * d.y)) return false;
+  return object->isUnderBridge() == e->isUnderBridge() ||
+         (nearBridgeEnd(object) && nearBridgeEnd(e));
+}
+
+cHedgehogPushChain* cConstructionsManager::firstTouchedChain(iCollisionObject* object,
+                                                             const Engine::cVector2& direction,
+                                                             const cHedgehogPushChain* own) {
+  const Engine::cVector2& p = *object->getPosition();
+  // Every contact lies within the two radii (a little more, for the
+  // rounding of the squares compared); a search wider than a few cells, or
+  // from no number, walks the list instead.
+  const float r = (std::fabs(object->getRadius()) + m_maxBackRadius) * 1.001f + 1.0f;
+  const bool gridServes = !m_referenceScan && r < 8.0f * kContactCell && std::isfinite(p.x) &&
+                          std::isfinite(p.y) && !m_contactBuckets.empty();
+  if (!gridServes) {
+    for (cHedgehogPushChain* chain : m_chains)
+      if (touches(object, direction, own, chain)) return chain;
+    return nullptr;
   }
-  return false;
+  cHedgehogPushChain* first = nullptr;
+  std::uint64_t firstOrder = UINT64_MAX;
+  const long x0 = contactCell(p.x - r, kContactCell), x1 = contactCell(p.x + r, kContactCell);
+  const long y0 = contactCell(p.y - r, kContactCell), y1 = contactCell(p.y + r, kContactCell);
+  for (long cy = y0; cy <= y1; ++cy)
+    for (long cx = x0; cx <= x1; ++cx)
+      for (const sContactEntry& entry : m_contactBuckets[contactBucket(cx, cy, kContactBuckets)])
+        if (entry.order < firstOrder && touches(object, direction, own, entry.chain)) {
+          firstOrder = entry.order;
+          first = entry.chain;
+        }
+  return first;
 }
 
 void cConstructionsManager::setPushed(bool pushed) {

@@ -1,14 +1,21 @@
 // Engineering constructions: flight and landing, the engineer's credit by
 // tower id, the push model with real tanks, the stop point, destruction with
-// a vehicle behind, barbed hedgehogs against infantry, the manager's queries.
+// a vehicle behind, barbed hedgehogs against infantry, the manager's queries,
+// the contact grid against the walk of every column.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "Battle/cBarbHedgehog.h"
 #include "Battle/cHedgehogPushChain.h"
-#include "ConstructionsFixture.h"
 #include "Battle/enemies/cTankBase.h"
+#include "ConstructionsFixture.h"
 
 namespace {
 
@@ -309,6 +316,125 @@ TEST_F(ConstructionsFixture, ResetTakesEveryConstructionAwayAndTellsTheEngineers
   EXPECT_TRUE(m_constructions->getChains().empty());
   EXPECT_EQ(tower->getConstructionCount(), count - 2);
   EXPECT_EQ(m_constructions->getCrossroads().size(), 1u);
+}
+
+// A head touching two columns joins the one listed first, wherever the two
+// are filed: here one column stands in the head's cell, the other in the
+// next cell (the grid's cells are 32 units wide, one edge at x = 128; the
+// hedgehogs' radius is 10).
+TEST_F(ConstructionsFixture, AHeadJoinsTheFirstListedOfTheColumnsItTouches) {
+  struct sCase {
+    float firstX, secondX;  // the listed first and second columns
+  };
+  for (const sCase& c : {sCase{135, 125}, sCase{125, 135}, sCase{130, 129}}) {
+    SCOPED_TRACE(std::to_string(c.firstX) + " then " + std::to_string(c.secondX));
+    startConstructions(kDefinitions);
+    cHedgehog* first = placeHedgehog("plain", {c.firstX, 100});
+    cHedgehog* second = placeHedgehog("plain", {c.secondX, 100});
+    cHedgehog* head = placeHedgehog("plain", {118, 100});
+    ASSERT_TRUE(m_constructions->processContacts(head, {1, 0}));
+    cHedgehogPushChain* column = m_constructions->findChain(head);
+    ASSERT_NE(column, nullptr);
+    EXPECT_TRUE(column->contains(first));
+    EXPECT_FALSE(column->contains(second));
+    TearDown();
+  }
+}
+
+// A column is found where its rear stands after its own step, even when the
+// step took it far from where it was filed when the enemies' step began.
+TEST_F(ConstructionsFixture, AColumnIsFoundWhereItsRearMovedEarlierInTheSameStep) {
+  // 160 samples (about 80 units) a step.
+  const char* racer =
+      "<racer internal_id=\"4\" kind=\"1\" speed=\"9600\" health=\"100\" money=\"1\""
+      " self_radius=\"14\"><base/></racer>";
+  startConstructions(kDefinitions, racer);
+  cEnemyBase* fast = spawn(unitId("racer"), 1, 370.0f);
+  cEnemyBase* slow = spawn(unitId("tank_light"), 1, 500.0f);
+  auto* front = dynamic_cast<cTankBase*>(fast);
+  auto* rear = dynamic_cast<cTankBase*>(slow);
+  // Filed a cell or more behind the tank.
+  ASSERT_LT(fast->getPosition().x, slow->getPosition().x - 64.0f);
+  m_manager->update(1.0f / 60.0f);
+  // The racer went past and is now just ahead of the tank, which ran into it.
+  ASSERT_GT(fast->getPosition().x, slow->getPosition().x);
+  ASSERT_LT(fast->getPosition().x, slow->getPosition().x + 28.0f);
+  cHedgehogPushChain* column = m_constructions->findChain(rear);
+  ASSERT_NE(column, nullptr);
+  EXPECT_TRUE(column->contains(front));
+  EXPECT_EQ(column->front(), front);
+}
+
+// A battle of columns: vehicles of every speed on two straight paths and a
+// third one crossing both, hedgehogs on all three. Every step is written
+// down (each column in order, its objects, every vehicle's place); the grid
+// must give the trace the walk of every column gives.
+std::vector<std::string> columnsBattle(cConstructionsManager* manager,
+                                       const std::vector<cHedgehog*>& hedgehogs, bool reference,
+                                       const std::function<cEnemyBase*(int, int, float)>& spawn,
+                                       const std::function<void()>& step, int* longest) {
+  manager->setReferenceScan(reference);
+  std::map<const iCollisionObject*, std::string> names;
+  for (std::size_t i = 0; i < hedgehogs.size(); ++i) names[hedgehogs[i]] = "h" + std::to_string(i);
+  const int kinds[] = {1, 2, 3, 4};  // moto, light and heavy tanks, the pusher
+  std::vector<std::string> trace;
+  int spawned = 0;
+  for (int i = 0; i < 60 * 30; ++i) {
+    if (i % 20 == 0 && spawned < 60) {
+      cEnemyBase* unit = spawn(kinds[spawned % 4], 1 + spawned % 3, float(spawned % 5) * 30.0f);
+      if (auto* vehicle = dynamic_cast<iCollisionObject*>(unit))
+        names[vehicle] = "t" + std::to_string(unit->getTargetId());
+      ++spawned;
+    }
+    step();
+    std::string line;
+    for (const cHedgehogPushChain* chain : manager->getChains()) {
+      line += "[";
+      for (const iCollisionObject* object : chain->getObjects()) {
+        auto name = names.find(object);
+        line += (name == names.end() ? std::string("?") : name->second) + " ";
+      }
+      line += "]";
+      *longest = std::max(*longest, int(chain->getObjects().size()));
+    }
+    for (cEnemyBase* unit : cEnemyManager::getInstance()->getUnits()) {
+      char at[64];
+      std::snprintf(at, sizeof at, " %a,%a", double(unit->getPosition().x),
+                    double(unit->getPosition().y));
+      line += at;
+    }
+    trace.push_back(line);
+  }
+  return trace;
+}
+
+TEST_F(ConstructionsFixture, TheContactGridJoinsWhatTheWalkOfEveryColumnJoins) {
+  // From the top left to the bottom right: it crosses y = 100 at x = 100
+  // and y = 400 at x = 700.
+  std::string crossing = "<path id=\"3\">";
+  for (int x = -100; x <= 1100; x += 50)
+    crossing += "<p point=\"" + std::to_string(x) + "," + std::to_string(50 + x / 2) + "\"/>";
+  crossing += "</path>";
+  std::vector<std::string> traces[2];
+  int longest[2] = {0, 0};
+  for (int run = 0; run < 2; ++run) {
+    startConstructions(kDefinitions, kPusher, crossing);
+    std::vector<cHedgehog*> hedgehogs;
+    for (auto [x, y, path] : {std::tuple{300.0f, 100.0f, 1}, std::tuple{330.0f, 100.0f, 1},
+                              std::tuple{700.0f, 100.0f, 1}, std::tuple{500.0f, 400.0f, 2},
+                              std::tuple{400.0f, 250.0f, 3}, std::tuple{900.0f, 500.0f, 3}})
+      hedgehogs.push_back(placeHedgehog("plain", {x, y}, path));
+    traces[run] = columnsBattle(
+        m_constructions, hedgehogs, run == 0,
+        [this](int id, int path, float progress) { return spawn(id, path, progress); },
+        [this] { step(); }, &longest[run]);
+    TearDown();
+  }
+  ASSERT_EQ(traces[0].size(), traces[1].size());
+  for (std::size_t i = 0; i < traces[0].size(); ++i)
+    ASSERT_EQ(traces[0][i], traces[1][i]) << "step " << i;
+  // Columns did form: vehicles behind vehicles and hedgehogs.
+  EXPECT_GE(longest[1], 4);
 }
 
 }  // namespace

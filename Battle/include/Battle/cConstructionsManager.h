@@ -11,6 +11,7 @@
 // until the next update, which tells its engineer, removes it and deletes it.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -68,8 +69,19 @@ class cConstructionsManager : public Engine::cSingleton<cConstructionsManager> {
   // The object right behind the hedgehog in its chain; null when none.
   iCollisionObject* pusherOf(iCollisionObject* hedgehog);
   // The head of a column looking ahead along `direction`: merges with the
-  // column it touches (true). Vehicles run over barbed wire here.
+  // column it touches (true), the first such column in the order of
+  // getChains. Vehicles run over barbed wire here.
   bool processContacts(iCollisionObject* object, const Engine::cVector2& direction);
+  // The heads find the columns they touch through a grid of the columns'
+  // rearmost objects, filed where they stand. Each object that moves tells
+  // the manager after its own step (noteMoved); every column is filed anew
+  // when the enemies' and the constructions' steps begin (refileContacts).
+  // An object moved by other means counts from the next refileContacts.
+  void noteMoved(iCollisionObject* object);
+  void refileContacts();
+  // With the reference scan the heads walk every column instead; both
+  // merge with the same column.
+  void setReferenceScan(bool reference) { m_referenceScan = reference; }
   cHedgehogPushChain* findChain(iCollisionObject* object) const;
   const std::list<cHedgehogPushChain*>& getChains() const { return m_chains; }
   // One more or one fewer hedgehog being pushed (never below 0).
@@ -106,6 +118,17 @@ class cConstructionsManager : public Engine::cSingleton<cConstructionsManager> {
   void stopPushingSound();
   // Files every object of the chain under it (see m_chainOf).
   void indexChain(cHedgehogPushChain* chain);
+  // A chain enters m_chains (at its end) or leaves it.
+  void appendChain(cHedgehogPushChain* chain);
+  void forgetChain(const cHedgehogPushChain* chain);
+  // Files the chain in the contact grid where its rearmost object stands.
+  void fileContact(cHedgehogPushChain* chain);
+  // Whether `chain`'s rearmost object is one `object` (heading along
+  // `direction`) runs into.
+  bool touches(iCollisionObject* object, const Engine::cVector2& direction,
+               const cHedgehogPushChain* own, cHedgehogPushChain* chain);
+  cHedgehogPushChain* firstTouchedChain(iCollisionObject* object, const Engine::cVector2& direction,
+                                        const cHedgehogPushChain* own);
 
   Engine::cVector2 m_stopPoint;
   std::vector<std::unique_ptr<cCrossroadZone>> m_crossroads;
@@ -116,6 +139,27 @@ class cConstructionsManager : public Engine::cSingleton<cConstructionsManager> {
   // m_chains is filed whole, so an object missing here is in no chain. An
   // entry is checked on use, since a chain may lose objects on its own.
   std::unordered_map<iCollisionObject*, cHedgehogPushChain*> m_chainOf;
+
+  // The contact grid: square cells hashed into a fixed number of buckets
+  // (cells that share a bucket only add candidates). Each chain is filed
+  // with its place in m_chains, counted up as chains are appended, so the
+  // first touched column in list order is the one with the least number.
+  static constexpr float kContactCell = 32.0f;
+  static constexpr std::size_t kContactBuckets = 4096;  // a power of two
+  struct sContactEntry {
+    std::uint64_t order;
+    cHedgehogPushChain* chain;
+  };
+  struct sFiling {
+    std::uint64_t order = 0;
+    long bucket = -1;  // none: empty, or not standing at a number
+  };
+  std::vector<std::vector<sContactEntry>> m_contactBuckets;
+  std::unordered_map<const cHedgehogPushChain*, sFiling> m_filing;
+  std::uint64_t m_nextChainOrder = 0;
+  // The largest radius of a rearmost object filed since the last reset.
+  float m_maxBackRadius = 0.0f;
+  bool m_referenceScan = false;
   unsigned m_pushedCount = 0;
   Engine::cSound* m_pushingSound = nullptr;  // held for the game sound manager
   // Draws a damaged hedgehog's bar; empty (draws nothing) without its layout.

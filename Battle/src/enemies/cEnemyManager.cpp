@@ -125,6 +125,7 @@ cEnemyBase* cEnemyManager::spawnEnemy(int unitId, std::uint32_t color, int pathI
   // Listed before its first step: the step may already look the unit up.
   m_units.push_back(unit);
   m_listed.insert(unit);
+  m_byId.emplace(unit->getTargetId(), unit);
   m_gridValid = false;
   unit->setPath(path, progress);
   return unit;
@@ -135,6 +136,7 @@ std::list<cEnemyBase*>::iterator cEnemyManager::removeUnit(std::list<cEnemyBase*
   unregisterVehicle(unit);
   it = m_units.erase(it);
   m_listed.erase(unit);
+  m_byId.erase(unit->getTargetId());
   m_gridValid = false;
   delete unit;
   return it;
@@ -148,6 +150,10 @@ void cEnemyManager::setGodHandClick(const Engine::cVector2& worldPoint) {
 void cEnemyManager::update(float dt) {
   m_gridValid = false;
   m_inUpdate = true;
+  // The vehicles' columns are filed where they stand; each vehicle files its
+  // own again after its step.
+  if (cConstructionsManager* constructions = getConstructionsManager())
+    constructions->refileContacts();
   const bool godHand = m_hasClick && m_godHandArmed;
   m_hasClick = false;
   float best = float(m_godHandRadiusSq);
@@ -240,6 +246,11 @@ void cEnemyManager::drawHealthBars() {
 
 bool cEnemyManager::contains(const cEnemyBase* unit) const {
   return unit && m_listed.count(unit) != 0;
+}
+
+cEnemyBase* cEnemyManager::findUnitByTargetId(int targetId) const {
+  const auto found = m_byId.find(targetId);
+  return found == m_byId.end() ? nullptr : found->second;
 }
 
 namespace {
@@ -447,12 +458,15 @@ void cEnemyManager::collectUnitsNear(const Engine::cVector2& p, float reach, int
     out.assign(m_units.begin(), m_units.end());
     return;
   }
-  forUnitsNear(p, reach, cEnemyBase::kAnyKind, [&](cEnemyBase* unit) { out.push_back(unit); });
-  // Target ids grow in creation order, which is the list's order.
-  const auto byId = [](cEnemyBase* a, cEnemyBase* b) {
-    return a->getTargetId() < b->getTargetId();
-  };
-  std::sort(out.begin(), out.end(), byId);
+  // Target ids grow in creation order, which is the list's order; each id is
+  // read once, so the sort compares numbers instead of reaching into units.
+  m_nearById.clear();
+  forUnitsNear(p, reach, cEnemyBase::kAnyKind,
+               [&](cEnemyBase* unit) { m_nearById.emplace_back(unit->getTargetId(), unit); });
+  std::sort(m_nearById.begin(), m_nearById.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  out.reserve(m_nearById.size() + 1);
+  for (const auto& entry : m_nearById) out.push_back(entry.second);
   if (alsoTargetId < 0) return;
   const auto idBelow = [](cEnemyBase* unit, int id) { return unit->getTargetId() < id; };
   auto near = std::lower_bound(out.begin(), out.end(), alsoTargetId, idBelow);

@@ -166,10 +166,9 @@ Engine::cVector2 cInterceptor::getTargetShift() {
 cAircraftBase* cInterceptor::getTarget() const {
   cEnemyManager* manager = getEnemyManager();
   if (m_targetAircraft < 0 || !manager) return nullptr;
-  for (cEnemyBase* unit : manager->getUnits())
-    if (unit->getTargetId() == m_targetAircraft && unit->getKind() == cEnemyBase::kAircraft)
-      return static_cast<cAircraftBase*>(unit);
-  return nullptr;
+  cEnemyBase* unit = manager->findUnitByTargetId(m_targetAircraft);
+  return unit && unit->getKind() == cEnemyBase::kAircraft ? static_cast<cAircraftBase*>(unit)
+                                                          : nullptr;
 }
 
 void cInterceptor::setTarget(cAircraftBase* aircraft) {

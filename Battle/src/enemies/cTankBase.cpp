@@ -32,6 +32,8 @@ int cTankBase::update(float dt) {
     if (constructions)
       constructions->processContacts(this, Engine::cVector2(std::cos(m_angle), std::sin(m_angle)));
   }
+  // Columns find this one where it stands now.
+  if (constructions) constructions->noteMoved(this);
   return result;
 }
 

@@ -1,6 +1,5 @@
 #include "Battle/towers/Explosions.h"
 
-#include <list>
 #include <vector>
 
 #include "Battle/cBarbWire.h"
@@ -80,9 +79,10 @@ float applyExplosionDamage(float x, float y, float power, float range,
                            const cArray<float, 8>& coefficients, float loss) {
   cEnemyManager* enemies = getEnemyManager();
   if (!enemies) return 0.0f;
-  std::list<cEnemyBase*> units;
-  enemies->getEnemies(units);
   const Engine::cVector2 centre(x, y);
+  // The units the blast may reach, in the list's order.
+  std::vector<cEnemyBase*> units;
+  enemies->collectUnitsNear(centre, range, -1, units);
   float sum = 0.0f;
   for (cEnemyBase* unit : units) {
     const float c = coefficients[unsigned(unit->getUnitId())];

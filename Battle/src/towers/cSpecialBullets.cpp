@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <list>
+#include <vector>
 
 #include "Battle/enemies/cEnemyBase.h"
 #include "Battle/enemies/cEnemyManager.h"
@@ -62,8 +63,9 @@ void cPiercingBullet::applyRayDamage() {
   const Engine::cVector2 origin = m_position;
   const Engine::cVector2 dir = m_aimPoint - origin;
   const float reachA = attackRadius();
-  std::list<cEnemyBase*> units;
-  enemies->getEnemies(units);
+  // The units the ray may reach, in the list's order.
+  std::vector<cEnemyBase*> units;
+  enemies->collectUnitsNear(origin, reachA, -1, units);
   std::list<cEnemyBase*> hit;
   cEnemyBase* nearest = nullptr;
   float nearestDistance = 1e10f;

@@ -73,6 +73,7 @@ cExplodingManager::~cExplodingManager() {
     delete d;
   }
   m_effects.clear();
+  m_effectsByName.clear();
   gfxRenderer::setParticleFlushHook(nullptr);
   m_library->releaseDeviceObjects();
   delete m_library;
@@ -118,23 +119,26 @@ void cExplodingManager::loadEffects() {
       m_effects.emplace(d->m_name, d);
     }
   }
+  for (const auto& [name, description] : m_effects) m_effectsByName[name].push_back(description);
+}
+
+const std::vector<cEffectDescription*>* cExplodingManager::effectsNamed(
+    std::string_view name) const {
+  const auto found = m_effectsByName.find(name);
+  return found == m_effectsByName.end() ? nullptr : &found->second;
 }
 
 cEffectDescription* cExplodingManager::findEffect(const char* name) {
   if (!name) return nullptr;
-  std::string key;
+  const std::vector<cEffectDescription*>* named = nullptr;
   ParticleGameState state;
   if (readParticleGameState(state)) {
     const int holiday = lookupHolidayWorld(state.currentWorld);
-    if (holiday != 0) key = "feast" + std::to_string(holiday) + "_" + name;
+    if (holiday != 0) named = effectsNamed("feast" + std::to_string(holiday) + "_" + name);
   }
-  if (key.empty() || m_effects.count(key) == 0) key = name;
-  const auto range = m_effects.equal_range(key);
-  const int count = static_cast<int>(std::distance(range.first, range.second));
-  if (count == 0) return nullptr;
-  auto it = range.first;
-  std::advance(it, Engine::visualRandomInt(0, count));
-  return it->second;
+  if (!named) named = effectsNamed(name);
+  if (!named) return nullptr;
+  return (*named)[std::size_t(Engine::visualRandomInt(0, int(named->size())))];
 }
 
 cEmitter* cExplodingManager::makeEmitter(cEffectDescription* d, const Engine::cVector2* position,

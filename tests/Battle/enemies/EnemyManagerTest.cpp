@@ -75,6 +75,28 @@ TEST_F(EnemyManagerTest, UnitTypesOfAGoneResourceManagerAreReadAgainFromTheNextO
   EXPECT_EQ(cEnemyManager::getEnemyUnitKind(4), 0);
 }
 
+// Flyers follow their target by id: a unit is found by its id while it is
+// listed, and a gone unit's id finds nothing, not even after others came.
+TEST_F(EnemyManagerTest, AUnitIsFoundByItsTargetIdOnlyWhileListed) {
+  startBattle();
+  cEnemyBase* a = spawn(0);
+  cEnemyBase* b = spawn(2);
+  cEnemyBase* c = spawn(6);
+  const int goneId = b->getTargetId();
+  b->takeDamage(10000.0f, Engine::cVector2(), iTarget::kDirectHit);
+  m_manager->update(1.0f / 60.0f);
+  ASSERT_FALSE(m_manager->contains(b));
+  cEnemyBase* d = spawn(2);
+  EXPECT_EQ(m_manager->findUnitByTargetId(a->getTargetId()), a);
+  EXPECT_EQ(m_manager->findUnitByTargetId(c->getTargetId()), c);
+  EXPECT_EQ(m_manager->findUnitByTargetId(d->getTargetId()), d);
+  EXPECT_EQ(m_manager->findUnitByTargetId(goneId), nullptr);
+  EXPECT_NE(d->getTargetId(), goneId);
+  const int aId = a->getTargetId();
+  m_manager->clear();
+  EXPECT_EQ(m_manager->findUnitByTargetId(aId), nullptr);
+}
+
 TEST_F(EnemyManagerTest, CarrierReleasesAtOnceThenEveryDeltaAndGoesAfterTheLast) {
   startBattle();
   cEnemyBase* truck = spawn(5, 1, 300.0f);

@@ -33,6 +33,7 @@ TEST_F(SpecialBulletTest, RailHitsTheLineNearestFirst) {
   cEnemyBase* wide = soldierAt(o + Engine::cVector2(60, 8));         // exactly r + R: out
   cEnemyBase* behind = soldierAt(o + Engine::cVector2(-5, 0));       // behind the muzzle
   cEnemyBase* far = soldierAt(o + Engine::cVector2(157, 0));         // beyond r + A
+  cEnemyBase* edge = soldierAt(o + Engine::cVector2(155.5f, 0));     // within r + A
   root(0)->m_attackRadius.fill(150.0f);
   m_bullets->createBullet("rail", o, o + Engine::cVector2(10, 0), root(0), 0, nullptr);
   m_bullets->update(1.0f / 60.0f);
@@ -42,6 +43,7 @@ TEST_F(SpecialBulletTest, RailHitsTheLineNearestFirst) {
   EXPECT_FLOAT_EQ(wide->getHealth(), 10.0f);
   EXPECT_FLOAT_EQ(behind->getHealth(), 10.0f);
   EXPECT_FLOAT_EQ(far->getHealth(), 10.0f);
+  EXPECT_FLOAT_EQ(edge->getHealth(), 10.0f - 15.0f);
   // The picture flies on for the attack radius, dealing nothing more.
   ASSERT_EQ(m_bullets->getBullets().size(), 1u);
   for (int i = 0; i < 30; ++i) m_bullets->update(1.0f / 60.0f);

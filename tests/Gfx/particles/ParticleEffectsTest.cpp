@@ -124,6 +124,12 @@ TEST_F(ParticleEffectsTest, HolidayKeyComesFirstAndDuplicatesAreDrawnBySeed) {
   EXPECT_EQ(first, second);
   seen.insert(first.begin(), first.end());
   EXPECT_EQ(seen.size(), 2u);
+  // The draw counts the duplicates in the file's order.
+  Engine::seedVisualRandom(99);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(first[std::size_t(i)],
+              Engine::visualRandomInt(0, 2) == 0 ? "fx/short.xml" : "fx/other.xml")
+        << i;
 }
 
 TEST_F(ParticleEffectsTest, LoopsPeriodsAndRandomDelay) {

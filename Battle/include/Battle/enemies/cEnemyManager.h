@@ -12,10 +12,12 @@
 
 #include <cstdint>
 #include <list>
-#include <unordered_set>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Engine/cSingleton.h"
@@ -101,6 +103,8 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
                         std::vector<cEnemyBase*>& out);
   const std::list<cEnemyBase*>& getUnits() const { return m_units; }
   bool contains(const cEnemyBase* unit) const;
+  // The listed unit with this target id; null when none is (any more).
+  cEnemyBase* findUnitByTargetId(int targetId) const;
 
   // The searches for towers and flyers answer from a grid of the units'
   // positions, rebuilt on the first search after the units moved. With the
@@ -170,6 +174,9 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   // The same units as m_units, for `contains` (asked for every gun's target
   // every step): a walk of the list grew with the square of the battle.
   std::unordered_set<const cEnemyBase*> m_listed;
+  // The same units by target id (ids are never reused), for the flyers that
+  // follow one unit by its id every step.
+  std::unordered_map<int, cEnemyBase*> m_byId;
   Engine::cSound* m_engineSounds[kEngineSoundSlots] = {};
   int m_nextTargetId = 1;
 
@@ -196,6 +203,8 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   std::vector<std::vector<sGridEntry>> m_grid;
   std::vector<cEnemyBase*> m_offGrid;     // positions that are not numbers
   std::vector<cEnemyBase*> m_byTargetId;  // the list at the last rebuild: ids ascend
+  // collectUnitsNear's candidates with their target ids (kept for its storage).
+  std::vector<std::pair<int, cEnemyBase*>> m_nearById;
 };
 
 // The battle's enemy manager; null outside a battle.

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -96,6 +97,18 @@ class cExplodingManager : public Engine::cSingleton<cExplodingManager> {
   std::vector<cEmitter*> m_emitters;
   pf::particles::iAtlasLoader* m_atlasLoader = nullptr;
   std::multimap<std::string, cEffectDescription*> m_effects;
+  // The same descriptions by name, each name's in m_effects' order: effects
+  // are spawned by name for every hit, and a hash lookup of the name as it
+  // comes takes no copy of it.
+  struct sNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>()(name);
+    }
+  };
+  std::unordered_map<std::string, std::vector<cEffectDescription*>, sNameHash, std::equal_to<>>
+      m_effectsByName;
+  const std::vector<cEffectDescription*>* effectsNamed(std::string_view name) const;
 
   static inline std::vector<cEmitter*> s_externalEmitters;
   // Each listed external emitter's place in the list, so that taking one
