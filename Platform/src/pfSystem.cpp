@@ -41,6 +41,11 @@ constexpr int kEnglish = 9;
 constexpr int kMmapThresholdBytes = 32 * 1024 * 1024;
 // Free memory at the top of the heap is given back only above this.
 constexpr int kTrimThresholdBytes = 64 * 1024 * 1024;
+// Heaps shared by every thread. Each further heap keeps what its threads
+// (the sound decoding helpers, the GL driver's) freed, megabytes of it, long
+// after they have finished; the game's threads allocate rarely enough that
+// sharing one costs nothing measurable.
+constexpr int kArenaCount = 1;
 
 ClockFn g_clock;
 SleepFn g_sleeper;
@@ -368,6 +373,7 @@ void tuneMemoryAllocator() {
   // would only raise them after the first large block went back to the system.
   mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
   mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
+  mallopt(M_ARENA_MAX, kArenaCount);
 }
 
 void releaseFreeMemory() { malloc_trim(0); }

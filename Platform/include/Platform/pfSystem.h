@@ -40,8 +40,9 @@ void setFineTiming(FineClockFn clock, FineSleepFn sleeper);
 // Sets the memory allocator up for a game that frees and allocates large
 // buffers every frame (the graphics driver's among them): such blocks are
 // served from the heap and kept there for reuse instead of being mapped and
-// unmapped, and page-faulted in again, each frame. Call once, early, before
-// other threads start.
+// unmapped, and page-faulted in again, each frame; and every thread shares
+// the one heap, which gives back what any thread freed. Call once, early,
+// before other threads start.
 void tuneMemoryAllocator();
 // Gives the free memory the allocator keeps for reuse back to the system
 // (what loading decoded and freed: images, sounds, files). Call after a
