@@ -1,9 +1,13 @@
 // How a picture is made (makePicture), in one frame:
 //   1. the back buffer as it is goes to the spare slot;
-//   2. cleared to transparent black, the layers are drawn, read back and
-//      saved in the picture slot;
-//   3. cleared to opaque white, the layers are drawn again and read back;
-//   4. the spare slot is copied back and the layers are drawn over it, as
+//   2. cleared to transparent black, the layers are drawn and read back;
+//   3. cleared to opaque white and read back (the clear must show: a back
+//      buffer that keeps its pixels, drawing switched off under the device
+//      as a test driver does, would make every reading the same), then the
+//      layers are drawn again and read back;
+//   4. the picture is saved, the back buffer cleared, the picture copied
+//      back and read, to see that the copies work;
+//   5. the spare slot is copied back and the layers are drawn over it, as
 //      the frame would have drawn them; the spare slot is freed.
 // Blending is monotonic in the destination, so when the pixels of 2 and 3
 // agree, no back buffer could have changed them: the picture is what
@@ -145,17 +149,38 @@ void gfxLayerCache::makePicture(pf::gfx::Device* device, const std::function<voi
   const pf::gfx::PresentParams& params = device->presentParams();
   bool keep = viewport.x == 0 && viewport.y == 0 && viewport.width == params.backBufferWidth &&
               viewport.height == params.backBufferHeight;
-  std::vector<std::uint32_t> overBlack, overWhite;
+  std::vector<std::uint32_t> overBlack, cleared, overWhite, copied;
   std::uint32_t width = 0, height = 0;
-  auto drawOver = [&](std::uint32_t argb, std::vector<std::uint32_t>& pixels) {
-    device->clear(0, nullptr, pf::gfx::CLEAR_TARGET, argb, 1.0f, 0);
-    drawLayers();
-    flushQueued(renderer);
+  auto read = [&](std::vector<std::uint32_t>& pixels) {
     return pf::gfx::succeeded(device->readBackBuffer(pixels, width, height));
   };
-  keep = keep && drawOver(0x00000000u, overBlack) &&
-         pf::gfx::succeeded(device->saveBackBuffer(m_slot)) && drawOver(0xFFFFFFFFu, overWhite) &&
-         overBlack == overWhite;
+  auto clear = [&](std::uint32_t argb) {
+    device->clear(0, nullptr, pf::gfx::CLEAR_TARGET, argb, 1.0f, 0);
+  };
+  auto drawLayersAndRead = [&](std::vector<std::uint32_t>& pixels) {
+    drawLayers();
+    flushQueued(renderer);
+    return read(pixels);
+  };
+  auto allWhite = [&] {
+    for (std::uint32_t pixel : cleared)
+      if ((pixel & 0x00FFFFFFu) != 0x00FFFFFFu) return false;
+    return !cleared.empty();
+  };
+  if (keep) {
+    clear(0x00000000u);
+    keep = drawLayersAndRead(overBlack);
+  }
+  if (keep) {
+    clear(0xFFFFFFFFu);
+    keep = read(cleared) && allWhite() && drawLayersAndRead(overWhite) && overBlack == overWhite;
+  }
+  if (keep) {
+    keep = pf::gfx::succeeded(device->saveBackBuffer(m_slot));
+    clear(0x00000000u);
+    keep = keep && pf::gfx::succeeded(device->restoreBackBuffer(m_slot)) && read(copied) &&
+           copied == overBlack;
+  }
   device->restoreBackBuffer(spare);
   device->releaseBackBuffer(spare);
   drawLayers();

@@ -2,6 +2,8 @@
 // look exactly as frames that draw them, on the real OpenGL backend; layers
 // that leave the back buffer showing through, a changed key or view, a reset
 // and a device without pixels all get the layers drawn.
+#include <dlfcn.h>
+
 #include <vector>
 
 #include "../../Engine/graphics/GraphicsFixture.h"
@@ -147,6 +149,28 @@ TEST_F(LayerCachePixelTest, NewKeyMovedViewOrLostPictureDrawTheLayersAgain) {
   EXPECT_FALSE(m_cache->holdsPicture());
   EXPECT_EQ(device->restoreBackBuffer(0), pf::gfx::Result::InvalidCall);
   EXPECT_EQ(layerDrawsOf(11, 2), 1);
+}
+
+// Drawing switched off under the device (GL's rasterizer discard, as the
+// game test driver does for frames it reads no pixel of) while a picture
+// would be made: the key gets its layers drawn from then on, so the first
+// frame drawn again shows them and not what the back buffer held.
+TEST_F(LayerCachePixelTest, APictureMadeWhileDrawingIsOffIsNotKept) {
+  const auto discard = [](bool on) {
+    using Switch = void (*)(unsigned);
+    constexpr unsigned kRasterizerDiscard = 0x8C89;
+    if (auto fn = reinterpret_cast<Switch>(dlsym(RTLD_DEFAULT, on ? "glEnable" : "glDisable")))
+      fn(kRasterizerDiscard);
+  };
+  std::vector<std::vector<std::uint32_t>> drawn;
+  for (int i = 0; i < 4; ++i) drawn.push_back(frame(i, false, 1, kOpaque));
+  frame(0, true, 1, kOpaque);
+  discard(true);
+  frame(1, true, 1, kOpaque);
+  frame(2, true, 1, kOpaque);
+  discard(false);
+  EXPECT_FALSE(m_cache->holdsPicture());
+  EXPECT_EQ(frame(3, true, 1, kOpaque), drawn[3]);
 }
 
 class LayerCacheRecordingTest : public rendertest::RendererFixture {};

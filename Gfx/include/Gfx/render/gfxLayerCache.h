@@ -19,8 +19,10 @@
 // size are added to the key here. A key is drawn directly on the first frame
 // it shows up, and a picture is made on the second, so a key that changes
 // every frame (a view being dragged) costs nothing extra. Making a picture
-// draws the layers three times and reads the back buffer twice. Devices that
-// keep no pixels (the recording device) always get the layers drawn.
+// draws the layers three times and reads the back buffer four times.
+// Devices that keep no pixels (the recording device) always get the layers
+// drawn, and so does a key whose picture was to be made while the back
+// buffer did not take drawing (a clear that left it unchanged).
 //
 // A cache uses the device's saved back-buffer slots `slot` and `slot + 1`
 // (the second only while it makes a picture) and frees them when deleted or
