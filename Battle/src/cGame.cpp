@@ -483,7 +483,7 @@ void cGame::draw() {
   if (!m_loaded) return;
   if (m_panZoom && m_panZoom->getZoom() != m_lastZoom) m_lastZoom = m_panZoom->getZoom();
   if (m_panZoom) m_panZoom->apply();
-  if (m_world) m_world->drawBackground();
+  if (m_world) m_world->drawBackgroundCached();
   if (m_dissolvings) m_dissolvings->draw();
   if (m_constructions) m_constructions->draw(true);
   if (m_enemies) m_enemies->drawUnitsUnderBridges();

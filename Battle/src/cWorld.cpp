@@ -25,6 +25,7 @@
 #include "Engine/iResourceManager.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/path/cPath.h"
+#include "Gfx/render/gfxLayerCache.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxAnimation2.h"
 #include "Gfx/sprite/gfxSprite.h"
@@ -264,6 +265,7 @@ bool cWorld::loadMission(int missionIndex) {
 }
 
 void cWorld::clearGeometry() {
+  ++m_backgroundVersion;
   m_extraTowerPlaces.clear();
   m_background.reset();
   m_backgroundWidth = m_backgroundHeight = 0;
@@ -280,6 +282,7 @@ void cWorld::clearGeometry() {
 }
 
 void cWorld::loadGeometry(Engine::iXML* background) {
+  ++m_backgroundVersion;
   m_background = std::make_unique<gfxSprite>(background, "background");
   m_backgroundWidth = m_background->getDisplayedWidth();
   m_backgroundHeight = m_background->getDisplayedHeight();
@@ -343,6 +346,7 @@ void cWorld::loadMask(const std::string& name) {
 }
 
 void cWorld::loadPaths(Engine::iXML* background) {
+  ++m_backgroundVersion;
   for (cPath* path : m_paths) delete path;
   m_paths.clear();
   m_satellitePaths.clear();
@@ -637,6 +641,12 @@ void cWorld::drawBackground() {
       Engine::cVector2 p;
       if (path->getPointAt(static_cast<float>(i), &p)) m_pointSprite->drawAt(p);
     }
+}
+
+void cWorld::drawBackgroundCached() {
+  if (!m_backgroundCache) m_backgroundCache = std::make_unique<gfxLayerCache>();
+  const std::uint32_t color = m_background ? *m_background->getColor() : 0u;
+  m_backgroundCache->draw({m_backgroundVersion, color}, [this] { drawBackground(); });
 }
 
 void cWorld::drawCells(bool withObjects) {

@@ -37,6 +37,7 @@ class cPath;
 class cSaveReader;
 class cWaveTrails;
 class gfxAnimation2;
+class gfxLayerCache;
 class gfxSprite;
 
 class cTournamentWaveGenerator;
@@ -126,6 +127,10 @@ class cWorld : public iSerializable {
   void setFloatingPlatformSize(int size) { m_floatingPlatformSize = size; }
   void setPlaceFreeQuery(PlaceFreeQuery query) { m_isPlaceFree = std::move(query); }
   void drawBackground();
+  // drawBackground through a picture kept between frames (gfxLayerCache): the
+  // battle's map and path dots are drawn once and copied back while nothing
+  // about them changes. Call it where the map is the first thing drawn.
+  void drawBackgroundCached();
   void drawCells(bool withObjects);
 
   int getMoneyFinishTotal() const;
@@ -178,6 +183,10 @@ class cWorld : public iSerializable {
   std::vector<Engine::cVector2> m_extraTowerPlaces;
   Engine::cVector2 m_boxExplodingPos;
   std::unique_ptr<gfxSprite> m_pointSprite;
+  // The map's picture between frames, and a count that changes whenever the
+  // map or its paths are loaded again (part of the picture's key).
+  std::unique_ptr<gfxLayerCache> m_backgroundCache;
+  std::uint32_t m_backgroundVersion = 0;
   std::unique_ptr<gfxAnimation2> m_cellAnimation;
   Engine::cVector2 m_gridOrigin;
   std::vector<std::uint8_t> m_mask;

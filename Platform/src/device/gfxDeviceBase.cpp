@@ -477,6 +477,22 @@ Result DeviceBase::readBackBuffer(std::vector<std::uint32_t>& argb, std::uint32_
   return doReadBackBuffer(argb, width, height);
 }
 
+Result DeviceBase::saveBackBuffer(unsigned slot) {
+  if (slot >= kBackBufferSlots) return Result::InvalidCall;
+  if (m_lost) return Result::DeviceLost;
+  return doSaveBackBuffer(slot);
+}
+
+Result DeviceBase::restoreBackBuffer(unsigned slot) {
+  if (slot >= kBackBufferSlots) return Result::InvalidCall;
+  if (m_lost) return Result::DeviceLost;
+  return doRestoreBackBuffer(slot);
+}
+
+void DeviceBase::releaseBackBuffer(unsigned slot) {
+  if (slot < kBackBufferSlots) doReleaseBackBuffer(slot);
+}
+
 Caps DeviceBase::backendCaps() const {
   Caps c;
   c.maxTextureWidth = kMaxTextureSize;

@@ -171,6 +171,9 @@ class DeviceBase : public RecordingDevice {
   Viewport getViewport() const override { return m_viewport; }
   Result readBackBuffer(std::vector<std::uint32_t>& argb, std::uint32_t& width,
                         std::uint32_t& height) override;
+  Result saveBackBuffer(unsigned slot) override;
+  Result restoreBackBuffer(unsigned slot) override;
+  void releaseBackBuffer(unsigned slot) override;
   Caps caps() const override;
   bool isDepthFormatSupported(DepthFormat format) const override;
   Result createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
@@ -263,6 +266,11 @@ class DeviceBase : public RecordingDevice {
   virtual Result doReadBackBuffer(std::vector<std::uint32_t>&, std::uint32_t&, std::uint32_t&) {
     return Result::NotAvailable;
   }
+  // Saved back buffers, slot already checked: fill, copy back (InvalidCall
+  // when the slot holds nothing), free. A reset must empty them all.
+  virtual Result doSaveBackBuffer(unsigned /*slot*/) { return Result::NotAvailable; }
+  virtual Result doRestoreBackBuffer(unsigned /*slot*/) { return Result::NotAvailable; }
+  virtual void doReleaseBackBuffer(unsigned /*slot*/) {}
   virtual Caps backendCaps() const;
   // Pushes every state to the backend (after creation and reset).
   void applyAllState();

@@ -29,6 +29,9 @@
 //   goes to GL at present, unless it is exactly the frame shown and drawing
 //   it again is known to leave its picture as it is: then neither it nor the
 //   present reaches GL (see "frames shown again" below).
+// - Saved back buffers (saveBackBuffer) are colour renderbuffers of the back
+//   buffer's size in framebuffers of their own, filled and copied back by
+//   blits of equal size; a reset frees them with the back buffer.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <sys/mman.h>
@@ -524,6 +527,58 @@ class cGlDevice final : public DeviceBase, private FrameRecord::Player {
     return Result::Ok;
   }
 
+  // Saved back buffers: each slot is a colour renderbuffer of the back
+  // buffer's size and format in a framebuffer of its own; saving and
+  // restoring are framebuffer blits of equal size and format, which copy the
+  // pixels unchanged (a driver may do them as a plain memory copy).
+  // A frame being recorded is sent first, and the rest of it goes to GL as
+  // drawn: the copies work on the pixels, which a recorded frame has not
+  // made yet, and such a frame is never taken for the one shown.
+  Result doSaveBackBuffer(unsigned slot) override {
+    if (!makeCurrent()) return Result::DeviceLost;
+    sendFrame();
+    SavedPicture& saved = m_savedPictures[slot];
+    const auto w = static_cast<GLsizei>(m_params.backBufferWidth);
+    const auto h = static_cast<GLsizei>(m_params.backBufferHeight);
+    if (!saved.fbo || saved.width != w || saved.height != h) {
+      freeSavedPicture(saved);
+      m_gl.genFramebuffers(1, &saved.fbo);
+      m_gl.bindFramebuffer(GL_FRAMEBUFFER, saved.fbo);
+      m_gl.genRenderbuffers(1, &saved.color);
+      m_gl.bindRenderbuffer(GL_RENDERBUFFER, saved.color);
+      m_gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+      m_gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                   saved.color);
+      const bool complete = m_gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+      m_gl.bindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+      if (!complete) {
+        freeSavedPicture(saved);
+        glGetError();
+        return Result::OutOfVideoMemory;
+      }
+      saved.width = w;
+      saved.height = h;
+    }
+    copyPicture(m_fbo, saved.fbo, w, h);
+    saved.filled = true;
+    checkErrors("saveBackBuffer");
+    return Result::Ok;
+  }
+
+  Result doRestoreBackBuffer(unsigned slot) override {
+    if (!makeCurrent()) return Result::DeviceLost;
+    sendFrame();
+    const SavedPicture& saved = m_savedPictures[slot];
+    if (!saved.filled) return Result::InvalidCall;
+    copyPicture(saved.fbo, m_fbo, saved.width, saved.height);
+    checkErrors("restoreBackBuffer");
+    return Result::Ok;
+  }
+
+  void doReleaseBackBuffer(unsigned slot) override {
+    if (makeCurrent()) freeSavedPicture(m_savedPictures[slot]);
+  }
+
   Caps backendCaps() const override {
     Caps c = DeviceBase::backendCaps();
     c.maxTextureWidth = c.maxTextureHeight = m_maxTextureSize;
@@ -846,7 +901,32 @@ class cGlDevice final : public DeviceBase, private FrameRecord::Player {
 #endif
   }
 
+  struct SavedPicture {
+    GLuint fbo = 0, color = 0;
+    GLsizei width = 0, height = 0;
+    bool filled = false;
+  };
+
+  void freeSavedPicture(SavedPicture& saved) {
+    if (saved.fbo) m_gl.deleteFramebuffers(1, &saved.fbo);
+    if (saved.color) m_gl.deleteRenderbuffers(1, &saved.color);
+    saved = SavedPicture{};
+  }
+
+  // Copies every pixel of one framebuffer's colour into another of the same
+  // size; no scissor is ever left on, and the write mask is opened for the copy.
+  void copyPicture(GLuint from, GLuint to, GLsizei w, GLsizei h) {
+    m_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    m_gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m_gl.blitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    m_gl.bindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    applyRenderState(RenderState::ColorWriteEnable,
+                     m_renderStates[u(RenderState::ColorWriteEnable)]);
+  }
+
   void destroyFramebuffer() {
+    for (SavedPicture& saved : m_savedPictures) freeSavedPicture(saved);
     if (m_fbo) m_gl.deleteFramebuffers(1, &m_fbo);
     if (m_colorBuffer) m_gl.deleteRenderbuffers(1, &m_colorBuffer);
     if (m_depthBuffer) m_gl.deleteRenderbuffers(1, &m_depthBuffer);
@@ -1762,6 +1842,7 @@ class cGlDevice final : public DeviceBase, private FrameRecord::Player {
   GlFunctions m_gl;
   GLuint m_fbo = 0, m_colorBuffer = 0, m_depthBuffer = 0;
   bool m_hasDepth = true;
+  std::array<SavedPicture, kBackBufferSlots> m_savedPictures{};
   unsigned m_maxTextureSize = kMaxTextureSize;
   unsigned m_stages = kMaxTextureStages;
   float m_maxAnisotropy = 1.0f;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/device/gfxDevice.h"
+#include "Platform/device/gfxLimits.h"
 #include "Platform/device/gfxMath.h"
 #include "Platform/device/gfxOverlayFont.h"
 #include "Platform/pfWindow.h"
@@ -473,6 +474,37 @@ TEST_F(GlDeviceTest, ResetResizesBackBufferAndRestoresDefaults) {
   p.backBufferWidth = kW;
   p.backBufferHeight = kH;
   EXPECT_EQ(m_device->reset(p), Result::Ok);
+}
+
+// A saved back buffer comes back whole, whatever the viewport, blending and
+// write mask say at the time; slots are checked, and a reset (a new back
+// buffer size) empties them.
+TEST_F(GlDeviceTest, SavedBackBufferComesBackWholeUntilAReset) {
+  ASSERT_EQ(m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF336699, 1.0f, 0), Result::Ok);
+  useBlending();
+  drawScreenQuad(8, 8, 24, 24, 0x80FF0000u);
+  const std::vector<std::uint32_t> drawn = pixels();
+  ASSERT_EQ(m_device->saveBackBuffer(1), Result::Ok);
+
+  ASSERT_EQ(m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0), Result::Ok);
+  m_device->setRenderState(RenderState::ColorWriteEnable, COLORWRITE_RED);
+  Viewport corner;
+  corner.width = corner.height = 16;
+  ASSERT_EQ(m_device->setViewport(corner), Result::Ok);
+  ASSERT_EQ(m_device->restoreBackBuffer(1), Result::Ok);
+  EXPECT_EQ(pixels(), drawn);
+  // The write mask still holds for drawing.
+  drawScreenQuad(0, 0, 4, 4, 0xFF00FF00u);
+  EXPECT_EQ(at(pixels(), 1, 1), 0xFF006699u);
+
+  EXPECT_EQ(m_device->restoreBackBuffer(0), Result::InvalidCall);  // never saved
+  EXPECT_EQ(m_device->saveBackBuffer(kBackBufferSlots), Result::InvalidCall);
+  EXPECT_EQ(m_device->restoreBackBuffer(kBackBufferSlots), Result::InvalidCall);
+  ASSERT_EQ(m_device->reset(m_device->presentParams()), Result::Ok);
+  EXPECT_EQ(m_device->restoreBackBuffer(1), Result::InvalidCall);
+  ASSERT_EQ(m_device->saveBackBuffer(0), Result::Ok);
+  m_device->releaseBackBuffer(0);
+  EXPECT_EQ(m_device->restoreBackBuffer(0), Result::InvalidCall);
 }
 
 // Presenting waits for the display unless the parameters say not to. SDL's

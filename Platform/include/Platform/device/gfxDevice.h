@@ -99,6 +99,19 @@ class Device {
   // has no pixels and returns NotAvailable.
   virtual Result readBackBuffer(std::vector<std::uint32_t>& argb, std::uint32_t& width,
                                 std::uint32_t& height) = 0;
+  // Saved copies of the whole back buffer (colour only), kept by the device in
+  // kBackBufferSlots slots, so that a picture drawn once can be put back in
+  // later frames by a copy. saveBackBuffer fills the slot (making its storage
+  // on first use); restoreBackBuffer copies it over the whole back buffer,
+  // whatever the viewport, render states and write masks say. Both return
+  // InvalidCall for a slot out of range, DeviceLost while the device is lost,
+  // and NotAvailable where the backend keeps no pixels (the recording
+  // backend); restoring an empty slot is InvalidCall. A reset empties every
+  // slot (the back buffer may have changed size).
+  virtual Result saveBackBuffer(unsigned slot) = 0;
+  virtual Result restoreBackBuffer(unsigned slot) = 0;
+  // Empties the slot and frees its storage (nothing for an empty slot).
+  virtual void releaseBackBuffer(unsigned slot) = 0;
   virtual Caps caps() const = 0;
   virtual bool isDepthFormatSupported(DepthFormat format) const = 0;
 
