@@ -507,6 +507,25 @@ TEST_F(GlDeviceTest, SavedBackBufferComesBackWholeUntilAReset) {
   EXPECT_EQ(m_device->restoreBackBuffer(0), Result::InvalidCall);
 }
 
+// Saving and restoring work on the pixels drawn so far, also when the frame
+// is being recorded: what came before a save is in the copy, and what came
+// between the save and the restore is covered by it.
+TEST_P(GlDeviceBothWays, SavingAndRestoringSeeEveryDrawBeforeThem) {
+  ASSERT_EQ(m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF336699, 1.0f, 0), Result::Ok);
+  drawScreenQuad(8, 8, 24, 24, 0xFFFF0000u);
+  ASSERT_EQ(m_device->saveBackBuffer(1), Result::Ok);
+  ASSERT_EQ(m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0), Result::Ok);
+  drawScreenQuad(30, 30, 40, 40, 0xFF00FF00u);
+  ASSERT_EQ(m_device->restoreBackBuffer(1), Result::Ok);
+  drawScreenQuad(0, 0, 4, 4, 0xFF0000FFu);
+  const std::vector<std::uint32_t> p = pixels();
+  EXPECT_EQ(at(p, 12, 12), 0xFFFF0000u);
+  EXPECT_EQ(at(p, 34, 34), 0xFF336699u);
+  EXPECT_EQ(at(p, 50, 50), 0xFF336699u);
+  EXPECT_EQ(at(p, 1, 1), 0xFF0000FFu);
+  m_device->releaseBackBuffer(1);
+}
+
 // Presenting waits for the display unless the parameters say not to. SDL's
 // offscreen driver takes the request (a virtual X server refuses it, and
 // presenting then goes on without waiting).
