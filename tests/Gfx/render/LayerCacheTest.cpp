@@ -6,49 +6,31 @@
 
 #include <vector>
 
-#include "../../Engine/graphics/GraphicsFixture.h"
 #include "Engine/cTexture.h"
 #include "Gfx/render/gfxLayerCache.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "GlPixelDevice.h"
+#include "GlRendererFixture.h"
 #include "RendererFixture.h"
 
 namespace {
 
 using rendertest::rectQuad;
 
-constexpr int kW = 160, kH = 120;
-
-class LayerCachePixelTest : public gfxtest::GraphicsFixture {
+class LayerCachePixelTest : public rendertest::GlRendererFixture {
  protected:
   void SetUp() override {
-    test::useOffscreenGl();
-    start("width=\"160\" height=\"120\"");
-    if (!m_graphics->hasPixels()) GTEST_SKIP() << "no OpenGL context here";
-    m_renderer = new gfxRenderer();
-    m_renderer->init(100, kW, kH);
+    GlRendererFixture::SetUp();
+    if (IsSkipped()) return;
     // Opaque in the middle, see-through at the edges: a texture whose bilinear
     // samples mix transparent texels into the layer's border.
-    pf::gfx::Texture* t = nullptr;
-    ASSERT_EQ(m_graphics->getDevice()->createTexture(4, 4, 1, 0, pf::gfx::Format::A8R8G8B8,
-                                                     pf::gfx::Pool::Managed, &t),
-              pf::gfx::Result::Ok);
-    pf::gfx::LockedRect lr;
-    ASSERT_EQ(t->lockRect(0, lr, nullptr, 0), pf::gfx::Result::Ok);
-    for (int y = 0; y < 4; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(lr.bits) + y * lr.pitch);
-      for (int x = 0; x < 4; ++x)
-        row[x] = (x == 0 || y == 0) ? 0x00000000u : 0xFF20A040u + 0x00100000u * unsigned(x + y);
-    }
-    t->unlockRect(0);
-    m_texture = std::make_unique<Engine::cTexture>(t);
+    makeTexture(4, 4, [](int x, int y) {
+      return (x == 0 || y == 0) ? 0x00000000u : 0xFF20A040u + 0x00100000u * unsigned(x + y);
+    });
   }
   void TearDown() override {
     m_cache.reset();
-    m_texture.reset();
-    gfxRenderer::destroyInstance();
-    gfxRenderer::s_stencilRef = 1;
-    GraphicsFixture::TearDown();
+    GlRendererFixture::TearDown();
   }
 
   // The map: an opaque backdrop over the whole screen, a half-transparent
@@ -83,8 +65,6 @@ class LayerCachePixelTest : public gfxtest::GraphicsFixture {
     return test::readBackBuffer(m_graphics->getDevice(), kW).pixels;
   }
 
-  gfxRenderer* m_renderer = nullptr;
-  std::unique_ptr<Engine::cTexture> m_texture;
   std::unique_ptr<gfxLayerCache> m_cache = std::make_unique<gfxLayerCache>();
   int m_layerDraws = 0;
 };

@@ -3,52 +3,25 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../../Engine/graphics/GraphicsFixture.h"
 #include "Engine/cRect.h"
 #include "Engine/cTexture.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "GlPixelDevice.h"
+#include "GlRendererFixture.h"
 #include "RendererFixture.h"
 
 namespace {
 
 using rendertest::rectQuad;
 
-class RendererPixelTest : public gfxtest::GraphicsFixture {
+class RendererPixelTest : public rendertest::GlRendererFixture {
  protected:
-  void SetUp() override {
-    test::useOffscreenGl();
-    start("width=\"160\" height=\"120\"");
-    if (!m_graphics->hasPixels()) GTEST_SKIP() << "no OpenGL context here";
-    m_renderer = new gfxRenderer();
-    m_renderer->init(100, 160, 120);
-  }
-  void TearDown() override {
-    m_texture.reset();
-    gfxRenderer::destroyInstance();
-    gfxRenderer::s_stencilRef = 1;
-    GraphicsFixture::TearDown();
-  }
   // A 2x2 texture of one colour.
   Engine::cTexture* solidTexture(std::uint32_t argb) {
-    pf::gfx::Texture* t = nullptr;
-    EXPECT_EQ(m_graphics->getDevice()->createTexture(2, 2, 1, 0, pf::gfx::Format::A8R8G8B8,
-                                                     pf::gfx::Pool::Managed, &t),
-              pf::gfx::Result::Ok);
-    pf::gfx::LockedRect lr;
-    EXPECT_EQ(t->lockRect(0, lr, nullptr, 0), pf::gfx::Result::Ok);
-    for (int y = 0; y < 2; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(lr.bits) + y * lr.pitch);
-      row[0] = row[1] = argb;
-    }
-    t->unlockRect(0);
-    m_texture = std::make_unique<Engine::cTexture>(t);
-    return m_texture.get();
+    return makeTexture(2, 2, [argb](int, int) { return argb; });
   }
   std::uint32_t at(int x, int y) { return m_pixels.at(m_graphics->getDevice(), 160, x, y); }
 
-  gfxRenderer* m_renderer = nullptr;
-  std::unique_ptr<Engine::cTexture> m_texture;
   test::FramePixels m_pixels;
 };
 
