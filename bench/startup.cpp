@@ -15,11 +15,18 @@
 // in milliseconds since the process start.
 // - BM_MainMenuIdle: the main menu left alone in a real window (clicked
 //   through the splash as above): the share of a core the whole process
-//   burns, every thread counted, and its resident memory.
+//   burns, every thread counted, and its resident memory. Its user folder is
+//   fresh, so the menu shows the New-profile dialog.
+// - BM_MainMenuIdleReturning: the same for a returning player, whose profile
+//   a first start made through that dialog (xdotool types a name and clicks
+//   "Create"): the menu itself, with its smoke.
 //
 // Run: build with -DGAME_BENCH=ON (Release), then bench/bench_startup. The
 // environment variable STARTUP_BENCH_GAME names another game executable to
-// start instead (a build of an older version, for paired runs).
+// start instead (a build of an older version, for paired runs). The game
+// lets one copy run per user: beside another running game, give the run a
+// runtime folder of its own (XDG_RUNTIME_DIR) and a network namespace of
+// its own (unshare -n).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -156,11 +163,16 @@ ProcessUse processUse(pid_t pid) {
 // 60 s without. `firstFrame`, when given, receives the milliseconds of the
 // first frame drawn. `atMenu`, when given, runs with the game's process once
 // the main menu is there, before the game is ended.
+// `seed`, when given, is a user folder copied in before the start (a player
+// who played before); `keep`, when given, receives the user folder as the
+// game left it.
 long startOnce(const std::vector<std::string>& env, const std::string& display,
-               const std::function<void(pid_t)>& atMenu = {}, long* firstFrame = nullptr) {
+               const std::function<void(pid_t)>& atMenu = {}, long* firstFrame = nullptr,
+               const fs::path& seed = {}, const fs::path& keep = {}) {
   const fs::path user = fs::temp_directory_path() / ("startup_bench_" + std::to_string(getpid()));
   fs::remove_all(user);
   fs::create_directories(user);
+  if (!seed.empty()) fs::copy(seed, user, fs::copy_options::recursive);
   std::vector<std::string> extra = env;
   extra.push_back("XDG_DATA_HOME=" + user.string());
   const char* other = std::getenv("STARTUP_BENCH_GAME");
@@ -183,6 +195,10 @@ long startOnce(const std::vector<std::string>& env, const std::string& display,
   if (ms >= 0 && firstFrame) *firstFrame = loggedMilliseconds(user, kFirstFrameLine);
   if (ms >= 0 && atMenu) atMenu(game);
   endProgram(game);
+  if (!keep.empty()) {
+    fs::remove_all(keep);
+    fs::copy(user, keep, fs::copy_options::recursive);
+  }
   fs::remove_all(user);
   return ms;
 }
@@ -250,14 +266,9 @@ void BM_StartupSplashClicked(benchmark::State& st) {
 
 // The main menu left alone in a real window, as a player who walked away
 // sees it: the share of one core the whole process burns (every thread, the
-// software rasteriser's included) over 5 s, and its resident memory.
-void BM_MainMenuIdle(benchmark::State& st) {
-  pid_t server = -1;
-  const std::string display = startDisplay(server);
-  if (display.empty()) {
-    st.SkipWithError("Xvfb or xdotool missing");
-    return;
-  }
+// software rasteriser's included) over 5 s, and its resident memory. With
+// `seed`, the game starts over that user folder.
+void measureMenuIdle(benchmark::State& st, const std::string& display, const fs::path& seed) {
   constexpr auto kSpan = 5s;
   for (auto _ : st) {
     ProcessUse before, after;
@@ -268,7 +279,8 @@ void BM_MainMenuIdle(benchmark::State& st) {
           before = processUse(game);
           std::this_thread::sleep_for(kSpan);
           after = processUse(game);
-        });
+        },
+        nullptr, seed);
     if (ms < 0 || before.cpuSeconds < 0 || after.cpuSeconds < 0) {
       st.SkipWithError("the game did not reach its main menu, or could not be read");
       break;
@@ -277,12 +289,80 @@ void BM_MainMenuIdle(benchmark::State& st) {
     st.counters["cpu_share"] = (after.cpuSeconds - before.cpuSeconds) / seconds;
     st.counters["rss_mb"] = after.residentMb;
   }
+}
+
+// A first start: the splash clicked away, the New-profile dialog that then
+// shows gets a name typed and its "Create" button clicked, and the game is
+// ended. `user` receives the user folder the game left (its start-up log
+// taken out, so that the next start's log is the one read). False when no
+// profile was made.
+bool makeReturningPlayer(const std::string& display, const fs::path& user) {
+  const std::string env = "DISPLAY=" + display;
+  const long ms = startOnce(
+      {env, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"}, display,
+      [&](pid_t game) {
+        std::this_thread::sleep_for(2s);  // the dialog's opening
+        auto run = [&](const std::vector<std::string>& argv) {
+          const pid_t p = spawnProgram(argv, {env}, true);
+          if (p > 0) waitpid(p, nullptr, 0);
+        };
+        run({"xdotool", "type", "--delay", "60", "Ann"});
+        // "Create", in the 1024 x 768 window: the 512 x 384 dialog is centred
+        // and its button's middle is at (368, 320) in it.
+        run({"xdotool", "search", "--sync", "--pid", std::to_string(game), ".", "mousemove",
+             "--window", "%1", "624", "512", "mousedown", "1", "sleep", "0.1", "mouseup", "1"});
+        std::this_thread::sleep_for(1s);
+      },
+      nullptr, {}, user);
+  if (ms < 0) return false;
+  bool profile = false;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(user)) {
+    if (entry.path().filename() == "profiles.xml") profile = true;
+  }
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(user)) {
+    if (entry.path().filename() == "startup.log") {
+      fs::remove(entry.path());
+      break;
+    }
+  }
+  return profile;
+}
+
+void BM_MainMenuIdle(benchmark::State& st) {
+  pid_t server = -1;
+  const std::string display = startDisplay(server);
+  if (display.empty()) {
+    st.SkipWithError("Xvfb or xdotool missing");
+    return;
+  }
+  measureMenuIdle(st, display, {});
+  endProgram(server);
+}
+
+// The same for a returning player: a profile exists (made through the game's
+// own dialog in a first start), so the menu itself shows, with its smoke.
+void BM_MainMenuIdleReturning(benchmark::State& st) {
+  pid_t server = -1;
+  const std::string display = startDisplay(server);
+  if (display.empty()) {
+    st.SkipWithError("Xvfb or xdotool missing");
+    return;
+  }
+  const fs::path seed =
+      fs::temp_directory_path() / ("startup_bench_player_" + std::to_string(getpid()));
+  if (makeReturningPlayer(display, seed)) {
+    measureMenuIdle(st, display, seed);
+  } else {
+    st.SkipWithError("no profile could be made through the New-profile dialog");
+  }
+  fs::remove_all(seed);
   endProgram(server);
 }
 
 BENCHMARK(BM_StartupUntouched)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupSplashClicked)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainMenuIdle)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuIdleReturning)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -113,6 +113,7 @@ bool gfxRenderer::beginFrame() {
 
 void gfxRenderer::endFrame() {
   flush();
+  flushParticles();
   const float t = Engine::iTime::exists() ? Engine::iTime::getInstance()->getTotalTime() : 0.0f;
   ++m_fpsFrames;
   if (t - m_fpsTime >= 1.0f) {

@@ -90,20 +90,30 @@ TEST(UnchangedFrames, AnIdleMenuIsDrawnOnlyWhenItsPictureChanges) {
 }
 
 // The main menu of a player with a profile: the towers' smoke drifts, so
-// every frame is drawn, each with its own picture.
+// every frame is drawn, each with its own picture. The sparks over the
+// emblem, the menu's last layer, move in it too.
 TEST(UnchangedFrames, TheMenuSmokeStillMovesEveryFrame) {
   test::GameDriver game;
   ASSERT_TRUE(game.enterMainMenuWithProfile());
   game.step(60);
   const std::uint64_t shownBefore = framesShown();
   test::Screenshot last = game.screenshot();
+  // Where the sparks rise ("mainmenu/mainmenu.xml"), clear of the smoke.
+  test::WidgetInfo sparks;
+  sparks.x = 144;
+  sparks.y = 100;
+  sparks.width = 80;
+  sparks.height = 70;
+  int sparksMoved = 0;
   for (int frame = 0; frame < 20; ++frame) {
     game.step(1);
     test::Screenshot now = game.screenshot();
     EXPECT_NE(now.pixels, last.pixels) << "frame " << frame;
+    if (differInside(now, last, sparks)) ++sparksMoved;
     last = std::move(now);
   }
   EXPECT_EQ(framesShown() - shownBefore, 20u);
+  EXPECT_GE(sparksMoved, 10);
 }
 
 }  // namespace

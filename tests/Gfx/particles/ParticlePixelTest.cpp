@@ -97,6 +97,23 @@ TEST_F(ParticlePixelTest, ParticlesLieBetweenTheQuadsDrawnBeforeAndAfterThem) {
   EXPECT_EQ(m_log.find("(WW)"), std::string::npos) << m_log;
 }
 
+// An effect drawn last in a frame (a screen's top layer, with no quad after
+// it) is in that frame's picture, over what was drawn before it.
+TEST_F(ParticlePixelTest, AnEffectDrawnLastIsInItsOwnFrame) {
+  const Engine::cVector2 centre{80.0f, 60.0f};
+  ASSERT_NE(m_manager->spawnEffect("block", &centre, true), nullptr) << m_log;
+  m_manager->update(0.1f);
+
+  m_renderer->beginFrame();
+  m_renderer->clear(0, 0, 0, 1);
+  m_renderer->applyViewTransform();
+  m_renderer->addQuad(rectQuad(0, 0, 160, 120, 0xFFFF0000u));
+  m_manager->drawEffects();
+  m_renderer->endFrame();
+  EXPECT_TRUE(test::nearColor(at(80, 60), 0xFF808000u)) << std::hex << at(80, 60);
+  EXPECT_EQ(m_log.find("(EE)"), std::string::npos) << m_log;
+}
+
 }  // namespace
 
 namespace {

@@ -92,7 +92,9 @@ class gfxRenderer : public Engine::cSingleton<gfxRenderer> {
   bool init(int quadCapacity, int width, int height);
   // Drops queued quads, notes a change of the graphics size, begins the scene.
   bool beginFrame();
-  // Draws the last batch, counts the frame, ends the scene.
+  // Draws the last batch and the particles queued after it (effects drawn
+  // last in a frame belong to that frame, over everything drawn before
+  // them), counts the frame, ends the scene.
   void endFrame();
   // Components are multiplied by 255, truncated, and only the low 8 bits kept.
   void clear(float r, float g, float b, float a);
