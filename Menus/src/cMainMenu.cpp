@@ -8,6 +8,7 @@
 // drawing rate, and with it the level stored in the settings, once per run.
 #include "Menus/cMainMenu.h"
 
+#include <bit>
 #include <exception>
 
 #include "Engine/PlatformHelpers.h"
@@ -21,6 +22,7 @@
 #include "Engine/iSettings.h"
 #include "Engine/iStringManager.h"
 #include "Engine/net/iHttpTransport.h"
+#include "Gfx/render/gfxLayerCache.h"
 #include "Gfx/particles/ParticleHooks.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gfx/text/gfxFont.h"
@@ -172,6 +174,7 @@ void cMainMenu::unloadResources() {
   m_logoText2.reset();
   m_backParticles.reset();
   m_topParticles.reset();
+  m_backgroundCache.reset();
   m_background.reset();
   m_moreGames.reset();
   m_achievementsDialog.reset();
@@ -403,10 +406,25 @@ void cMainMenu::probe() {
   ++m_probeFrame;
 }
 
+// The backdrop is the same picture every frame while its sprite stays put:
+// a software rasteriser copies it back far cheaper than it draws it.
+void cMainMenu::drawBackground() {
+  if (!m_background) return;
+  gfxSprite* sprite = m_background->getSprite();
+  if (!sprite) return;
+  if (!m_backgroundCache) m_backgroundCache = std::make_unique<gfxLayerCache>(2);
+  const Engine::cVector2 at = *sprite->getPosition() + m_background->getOrigin();
+  const auto texture = reinterpret_cast<std::uintptr_t>(sprite->getTexture());
+  m_backgroundCache->draw({std::bit_cast<std::uint32_t>(at.x), std::bit_cast<std::uint32_t>(at.y),
+                           *sprite->getColor(), static_cast<std::uint32_t>(texture),
+                           static_cast<std::uint32_t>(std::uint64_t(texture) >> 32)},
+                          [this] { m_background->draw(); });
+}
+
 void cMainMenu::draw() {
   probe();
   const bool covered = isCovered();
-  if (m_background) m_background->draw();
+  drawBackground();
   if (m_backParticles && !covered) m_backParticles->draw();
   if (m_buttons) m_buttons->draw();
   if (m_logo) m_logo->draw();

@@ -21,6 +21,7 @@
 
 #include "Gfx/render/gfxRenderer.h"
 #include "Platform/device/gfxDevice.h"
+#include "Platform/pfSystem.h"
 
 namespace {
 
@@ -186,4 +187,8 @@ void gfxLayerCache::makePicture(pf::gfx::Device* device, const std::function<voi
   drawLayers();
   m_state = keep ? State::Saved : State::Rejected;
   if (!keep) device->releaseBackBuffer(m_slot);
+  // The four screenfuls read back (and the spare copy) are freed, but the
+  // allocator keeps such blocks for reuse: hand them back now, once.
+  overBlack = cleared = overWhite = copied = {};
+  pf::releaseFreeMemory();
 }

@@ -37,6 +37,7 @@ class cMoregames;
 class cProfiles;
 class cStarsDialog;
 class gfxFont;
+class gfxLayerCache;
 class gfxSprite;
 class guiImage;
 class guiManager;
@@ -124,6 +125,8 @@ class cMainMenu : public Engine::cSingleton<cMainMenu> {
                                   void* menu);
 
  private:
+  // The backdrop, through its picture cache.
+  void drawBackground();
   void sendGiftRequest();
   void showGiftMessage(std::vector<char>& reply);
   void closeGiftMessage();
@@ -139,6 +142,9 @@ class cMainMenu : public Engine::cSingleton<cMainMenu> {
   std::unique_ptr<cBackground> m_backParticles;
   std::unique_ptr<cBackground> m_topParticles;
   std::unique_ptr<guiImage> m_background;
+  // The backdrop kept as a picture between frames (device slots 2 and 3; the
+  // battle's map takes 0 and 1).
+  std::unique_ptr<gfxLayerCache> m_backgroundCache;
   std::unique_ptr<guiManager> m_buttons;
   std::unique_ptr<gfxSprite> m_logo;
   std::unique_ptr<gfxSprite> m_logoText;

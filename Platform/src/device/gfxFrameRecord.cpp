@@ -71,6 +71,7 @@ enum class FrameRecord::Op : std::uint32_t {
   Viewport,
   Clear,
   Draw,
+  RestorePicture,
 };
 
 void FrameRecord::put(const void* data, std::size_t bytes) {
@@ -178,6 +179,12 @@ void FrameRecord::draw(const DrawRequest& d) {
   }
 }
 
+void FrameRecord::restorePicture(std::uint32_t slot, std::uint64_t generation) {
+  putOp(Op::RestorePicture);
+  put(slot);
+  put(generation);
+}
+
 void FrameRecord::play(Player& player) const {
   Reader r(m_bytes);
   while (!r.done()) {
@@ -262,6 +269,12 @@ void FrameRecord::play(Player& player) const {
         if (d.indexCount)
           d.indices = reinterpret_cast<const std::uint16_t*>(r.take(std::size_t(d.indexCount) * 2));
         player.playDraw(d);
+        break;
+      }
+      case Op::RestorePicture: {
+        const auto slot = r.get<std::uint32_t>();
+        r.get<std::uint64_t>();  // for comparing only
+        player.playRestorePicture(slot);
         break;
       }
       default:

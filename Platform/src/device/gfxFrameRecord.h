@@ -54,6 +54,8 @@ class FrameRecord {
     virtual void playClear(std::uint32_t rectCount, const Rect* rects, std::uint32_t flags,
                            std::uint32_t argb, float z, std::uint32_t stencil) = 0;
     virtual void playDraw(const DrawRequest& request) = 0;
+    // Copies a saved back buffer (the device's slot) over the back buffer.
+    virtual void playRestorePicture(std::uint32_t slot) = 0;
 
    protected:
     ~Player() = default;
@@ -78,6 +80,9 @@ class FrameRecord {
   // Keeps the vertices the draw reads (and its indices, made relative to the
   // first vertex kept), so the record no longer needs the caller's memory.
   void draw(const DrawRequest& request);
+  // A saved back buffer copied over the back buffer; `generation` tells this
+  // slot's contents from any it held before or will hold after.
+  void restorePicture(std::uint32_t slot, std::uint64_t generation);
 
   void play(Player& player) const;
 

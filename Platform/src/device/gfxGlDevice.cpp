@@ -531,9 +531,11 @@ class cGlDevice final : public DeviceBase, private FrameRecord::Player {
   // buffer's size and format in a framebuffer of its own; saving and
   // restoring are framebuffer blits of equal size and format, which copy the
   // pixels unchanged (a driver may do them as a plain memory copy).
-  // A frame being recorded is sent first, and the rest of it goes to GL as
-  // drawn: the copies work on the pixels, which a recorded frame has not
-  // made yet, and such a frame is never taken for the one shown.
+  // Saving works on the pixels, which a recorded frame has not made yet: a
+  // frame being recorded is sent first, and the rest of it goes to GL as
+  // drawn (such a frame is never taken for the one shown). A restore is
+  // recorded like a draw, with the number of what the slot holds, so a frame
+  // that copies the same saved picture back compares equal.
   Result doSaveBackBuffer(unsigned slot) override {
     if (!makeCurrent()) return Result::DeviceLost;
     sendFrame();
@@ -561,21 +563,26 @@ class cGlDevice final : public DeviceBase, private FrameRecord::Player {
     }
     copyPicture(m_fbo, saved.fbo, w, h);
     saved.filled = true;
+    saved.generation = ++m_pictureGenerations;
     checkErrors("saveBackBuffer");
     return Result::Ok;
   }
 
   Result doRestoreBackBuffer(unsigned slot) override {
     if (!makeCurrent()) return Result::DeviceLost;
-    sendFrame();
     const SavedPicture& saved = m_savedPictures[slot];
     if (!saved.filled) return Result::InvalidCall;
+    if (m_recordingFrame) {
+      m_frame.restorePicture(slot, saved.generation);
+      return Result::Ok;
+    }
     copyPicture(saved.fbo, m_fbo, saved.width, saved.height);
     checkErrors("restoreBackBuffer");
     return Result::Ok;
   }
 
   void doReleaseBackBuffer(unsigned slot) override {
+    if (m_recordingFrame && m_frame.hasEntries()) sendFrame();  // may copy it back
     if (makeCurrent()) freeSavedPicture(m_savedPictures[slot]);
   }
 
@@ -905,6 +912,7 @@ class cGlDevice final : public DeviceBase, private FrameRecord::Player {
     GLuint fbo = 0, color = 0;
     GLsizei width = 0, height = 0;
     bool filled = false;
+    std::uint64_t generation = 0;  // of what it holds; no two fillings share one
   };
 
   void freeSavedPicture(SavedPicture& saved) {
@@ -1827,6 +1835,10 @@ class cGlDevice final : public DeviceBase, private FrameRecord::Player {
     doClear(rectCount, rects, flags, argb, z, stencil);
   }
   void playDraw(const DrawRequest& request) override { doDraw(request); }
+  void playRestorePicture(std::uint32_t slot) override {
+    const SavedPicture& saved = m_savedPictures[slot];
+    copyPicture(saved.fbo, m_fbo, saved.width, saved.height);
+  }
 
   void putLight(std::uint32_t index, const Light* light) {
     if (light)
@@ -1843,6 +1855,7 @@ class cGlDevice final : public DeviceBase, private FrameRecord::Player {
   GLuint m_fbo = 0, m_colorBuffer = 0, m_depthBuffer = 0;
   bool m_hasDepth = true;
   std::array<SavedPicture, kBackBufferSlots> m_savedPictures{};
+  std::uint64_t m_pictureGenerations = 0;
   unsigned m_maxTextureSize = kMaxTextureSize;
   unsigned m_stages = kMaxTextureStages;
   float m_maxAnisotropy = 1.0f;

@@ -626,6 +626,37 @@ TEST_F(GlDeviceSkipping, AFrameShownAlreadyIsNeitherDrawnNorPresentedAgain) {
   t->release();
 }
 
+// A frame that copies a saved picture back is skipped like any other once it
+// repeats; the same calls after the slot was filled again draw the new
+// picture on that very frame.
+TEST_F(GlDeviceSkipping, ASavedPictureCopiedBackRepeatsUntilTheSlotIsFilledAgain) {
+  const auto saveOver = [&](std::uint32_t argb) {
+    m_device->clear(0, nullptr, CLEAR_TARGET, argb, 1.0f, 0);
+    ASSERT_EQ(m_device->saveBackBuffer(0), Result::Ok);
+    ASSERT_EQ(m_device->present(), Result::Ok);
+  };
+  auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(m_device->restoreBackBuffer(0), Result::Ok);
+      drawScreenQuad(8, 8, 24, 24, 0xFF00FF00u);
+      ASSERT_EQ(m_device->present(), Result::Ok);
+    }
+  };
+  saveOver(0xFF336699u);
+  EXPECT_EQ(skippedDuring([&] { frames(2); }), 0u);
+  EXPECT_EQ(skippedDuring([&] { frames(4); }), 4u);
+  auto p = pixels();
+  EXPECT_EQ(at(p, 4, 4), 0xFF336699u);
+  EXPECT_EQ(at(p, 16, 16), 0xFF00FF00u);
+
+  saveOver(0xFF996633u);
+  EXPECT_EQ(skippedDuring([&] { frames(1); }), 0u);
+  p = pixels();
+  EXPECT_EQ(at(p, 4, 4), 0xFF996633u);
+  EXPECT_EQ(at(p, 16, 16), 0xFF00FF00u);
+  m_device->releaseBackBuffer(0);
+}
+
 // A frame without a clear that darkens what is under it: drawn again it
 // changes the picture, until the picture stops changing. The back buffer
 // holds what a device that draws every frame holds, after every frame.

@@ -25,8 +25,10 @@ constexpr unsigned kMaxIndexedVertices = 65536;
 constexpr std::uint32_t kMaxBufferBytes = 64u * 1024u * 1024u;
 // Largest back buffer side.
 constexpr unsigned kMaxBackBufferSize = 8192;
-// Slots for saved copies of the back buffer (saveBackBuffer).
-constexpr unsigned kBackBufferSlots = 2;
+// Slots for saved copies of the back buffer (saveBackBuffer): two for the
+// battle's map, two for the main menu's backdrop, so that neither can take
+// the other's picture even in a frame that draws both.
+constexpr unsigned kBackBufferSlots = 4;
 // Rows of a glyph in the built-in overlay font, before scaling.
 constexpr unsigned kOverlayGlyphRows = 7;
 // Columns of a glyph in the built-in overlay font, before scaling.
