@@ -1,6 +1,7 @@
 #include "Battle/towers/cBulletBase.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "Battle/enemies/cAircraftBase.h"
@@ -47,6 +48,10 @@ void playNamed(const std::string& name) {
 void spawnTurned(const std::string& name, const Engine::cVector2& at, float angle) {
   if (cEmitter* effect = towers::spawnEffect(name, at)) effect->setDirection(angle);
 }
+
+// The units list of the last blast, kept for its storage: taken while a
+// blast uses it, so that a blast set off by a hit gets a list of its own.
+std::vector<cEnemyBase*> g_spareUnits;
 }  // namespace
 
 cBulletBase::cBulletBase(Engine::iXML* definition, const Engine::cVector2& launch,
@@ -212,7 +217,8 @@ void cBulletBase::applyImpactDamage() {
     if (!enemies) return;
     // Only the units the splash can reach, and the aimed one wherever it
     // is, in the list's order: hits draw from the simulation generator.
-    std::vector<cEnemyBase*> units;
+    std::vector<cEnemyBase*> units = std::move(g_spareUnits);
+    g_spareUnits.clear();
     enemies->collectUnitsNear(m_aimPoint, m_range, m_targetId, units);
     for (cEnemyBase* unit : units) {
       const float c = hitCoefficient(unit);
@@ -225,6 +231,8 @@ void cBulletBase::applyImpactDamage() {
       const float reach = unit->getRadius() + m_range;
       if (d <= reach) hitTarget(unit, m_power * c * falloff(m_rangePowerLoss, d, reach));
     }
+    units.clear();
+    if (units.capacity() > g_spareUnits.capacity()) g_spareUnits = std::move(units);
     return;
   }
   if (m_targetKind != 2 && m_targetKind != 3) return;

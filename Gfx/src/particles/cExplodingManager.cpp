@@ -128,6 +128,16 @@ const std::vector<cEffectDescription*>* cExplodingManager::effectsNamed(
   return found == m_effectsByName.end() ? nullptr : &found->second;
 }
 
+const std::vector<cEffectDescription*>* cExplodingManager::cachedEffectsNamed(const char* name) {
+  sNameCacheEntry& entry =
+      m_nameCache[(reinterpret_cast<std::uintptr_t>(name) >> 3) % kNameCacheSize];
+  if (entry.key == name && entry.name == name) return entry.named;
+  entry.key = name;
+  entry.name = name;
+  entry.named = effectsNamed(name);
+  return entry.named;
+}
+
 cEffectDescription* cExplodingManager::findEffect(const char* name) {
   if (!name) return nullptr;
   const std::vector<cEffectDescription*>* named = nullptr;
@@ -136,7 +146,7 @@ cEffectDescription* cExplodingManager::findEffect(const char* name) {
     const int holiday = lookupHolidayWorld(state.currentWorld);
     if (holiday != 0) named = effectsNamed("feast" + std::to_string(holiday) + "_" + name);
   }
-  if (!named) named = effectsNamed(name);
+  if (!named) named = cachedEffectsNamed(name);
   if (!named) return nullptr;
   return (*named)[std::size_t(Engine::visualRandomInt(0, int(named->size())))];
 }
