@@ -52,6 +52,8 @@ void spawnTurned(const std::string& name, const Engine::cVector2& at, float angl
 // The units list of the last blast, kept for its storage: taken while a
 // blast uses it, so that a blast set off by a hit gets a list of its own.
 std::vector<cEnemyBase*> g_spareUnits;
+// Likewise the towers or planes a blast aimed at them may reach.
+std::vector<iTarget*> g_spareTargets;
 }  // namespace
 
 cBulletBase::cBulletBase(Engine::iXML* definition, const Engine::cVector2& launch,
@@ -236,7 +238,9 @@ void cBulletBase::applyImpactDamage() {
     return;
   }
   if (m_targetKind != 2 && m_targetKind != 3) return;
-  std::vector<iTarget*> targets;
+  std::vector<iTarget*> targets = std::move(g_spareTargets);
+  g_spareTargets.clear();
+  targets.clear();
   if (m_targetKind == 2) {
     if (cTowersManager* towers = getTowersManager())
       for (cTowerBase* tower : towers->getTowers()) targets.push_back(tower);
@@ -255,6 +259,8 @@ void cBulletBase::applyImpactDamage() {
       target->takeDamage(m_power * falloff(m_rangePowerLoss, d, reach), m_aimPoint,
                          iTarget::kDirectHit);
   }
+  targets.clear();
+  if (targets.capacity() > g_spareTargets.capacity()) g_spareTargets = std::move(targets);
 }
 
 void cBulletBase::hitTarget(cEnemyBase* unit, float damage) {
