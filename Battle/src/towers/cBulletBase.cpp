@@ -223,15 +223,16 @@ void cBulletBase::applyImpactDamage() {
     g_spareUnits.clear();
     enemies->collectUnitsNear(m_aimPoint, m_range, m_targetId, units);
     for (cEnemyBase* unit : units) {
-      const float c = hitCoefficient(unit);
-      if (c <= 0.0f) continue;
       if (isDirectTarget(unit)) {
-        hitTarget(unit, m_power * c);
+        const float c = hitCoefficient(unit);
+        if (c > 0.0f) hitTarget(unit, m_power * c);
         continue;
       }
       const float d = (unit->getPosition() - m_aimPoint).getLength();
       const float reach = unit->getRadius() + m_range;
-      if (d <= reach) hitTarget(unit, m_power * c * falloff(m_rangePowerLoss, d, reach));
+      if (d > reach) continue;
+      const float c = hitCoefficient(unit);
+      if (c > 0.0f) hitTarget(unit, m_power * c * falloff(m_rangePowerLoss, d, reach));
     }
     units.clear();
     if (units.capacity() > g_spareUnits.capacity()) g_spareUnits = std::move(units);

@@ -1,6 +1,7 @@
 #include "Gfx/particles/cExplodingManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "Engine/MathHelpers.h"
@@ -131,7 +132,7 @@ const std::vector<cEffectDescription*>* cExplodingManager::effectsNamed(
 const std::vector<cEffectDescription*>* cExplodingManager::cachedEffectsNamed(const char* name) {
   sNameCacheEntry& entry =
       m_nameCache[(reinterpret_cast<std::uintptr_t>(name) >> 3) % kNameCacheSize];
-  if (entry.key == name && entry.name == name) return entry.named;
+  if (entry.key == name && std::strcmp(entry.name.c_str(), name) == 0) return entry.named;
   entry.key = name;
   entry.name = name;
   entry.named = effectsNamed(name);

@@ -637,8 +637,9 @@ void FileImpl::destroyTextures() {
 
 Emitter* FileImpl::createEmitter(const char* name) {
   if (!name) return nullptr;
+  // Callers mostly pass the name this file handed out (getEmitterName).
   for (std::size_t i = 0; i < m_prototypes.size(); ++i)
-    if (m_prototypes[i].name == name)
+    if (m_prototypes[i].name.c_str() == name || m_prototypes[i].name == name)
       return new EmitterImpl(m_library, m_prototypes[i], m_shapes[i]);
   return nullptr;
 }
