@@ -62,7 +62,8 @@ struct LayerState {
 
 // Particle arrays and layer lists of emitters that ended, kept for the next
 // emitters: a busy battle starts and ends hundreds of emitters a second, and
-// each would grow its arrays again from nothing. Shared by the library and
+// each would grow its arrays again from nothing. At most kMaxKept arrays of
+// at most kMaxKeptParticles particles are kept. Shared by the library and
 // its emitters, so that an emitter outliving its library still has somewhere
 // to give back to.
 class ParticlePool {
@@ -86,26 +87,19 @@ class ParticlePool {
       layers = std::move(m_freeLayers.back());
       m_freeLayers.pop_back();
     }
-    while (layers.size() > count) {
-      give(std::move(layers.back().particles));
-      layers.pop_back();
-    }
-    for (LayerState& l : layers) {
-      l.particles.clear();
-      l.carry = 0.0f;
-      l.burstDone = false;
-    }
-    while (layers.size() < count) layers.push_back(LayerState{take(), 0.0f, false});
+    layers.resize(count);
+    for (LayerState& l : layers) l = LayerState{take(), 0.0f, false};
     return layers;
   }
+  // The particle arrays go back as give() keeps them; the list is kept
+  // empty of particles.
   void giveLayers(std::vector<LayerState>&& layers) {
-    for (LayerState& l : layers)
-      if (l.particles.capacity() > kMaxKeptParticles) std::vector<Particle>().swap(l.particles);
-    if (layers.capacity() == 0 || m_freeLayers.size() >= kMaxKept) {
-      for (LayerState& l : layers) give(std::move(l.particles));
-      return;
+    for (LayerState& l : layers) {
+      give(std::move(l.particles));
+      std::vector<Particle>().swap(l.particles);
     }
-    m_freeLayers.push_back(std::move(layers));
+    if (layers.capacity() != 0 && m_freeLayers.size() < kMaxKept)
+      m_freeLayers.push_back(std::move(layers));
   }
 
  private:
