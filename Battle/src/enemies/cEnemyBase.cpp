@@ -61,10 +61,16 @@ bool hasSound(const std::string& name) {
   return sounds && sounds->hasSound(name.c_str());
 }
 
-void playEffect(const std::string& name, const Engine::cVector2& at) {
-  if (name.empty()) return;
+// Takes the name as it comes: the fixed names of hits keep one address,
+// which the effects manager's name lookup is quickest with.
+void playEffect(const char* name, const Engine::cVector2& at) {
+  if (!name || !*name) return;
   if (cExplodingManager* particles = getExplodingManager())
-    particles->spawnEffect(name.c_str(), &at, false);
+    particles->spawnEffect(name, &at, false);
+}
+
+void playEffect(const std::string& name, const Engine::cVector2& at) {
+  playEffect(name.c_str(), at);
 }
 
 cEmitter* ownEffect(const char* name, const Engine::cVector2& at) {

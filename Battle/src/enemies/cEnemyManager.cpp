@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cGame.h"
@@ -377,7 +378,8 @@ void cEnemyManager::rebuildGrid() {
   m_byTargetId.assign(m_units.begin(), m_units.end());
   for (cEnemyBase* unit : m_units) {
     const Engine::cVector2& p = unit->getPosition();
-    m_maxRadius = std::max(m_maxRadius, unit->getRadius());
+    const float radius = unit->getRadius();
+    m_maxRadius = std::max(m_maxRadius, radius);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
       m_offGrid.push_back(unit);
       continue;
@@ -386,7 +388,7 @@ void cEnemyManager::rebuildGrid() {
     const int cy = std::clamp(int((p.y - m_gridY) / kGridCell), 0, m_gridH - 1);
     m_grid[std::size_t(cy) * std::size_t(m_gridW) + std::size_t(cx)].push_back(
         {p.x, p.y, unit->getKind(), unit->getUnitId(), unit->getRemainingPath(),
-         unit->getTargetId(), 0, unit});
+         unit->getTargetId(), 0, radius, unit});
   }
   const auto byRunThenNearerExit = [](const sGridEntry& a, const sGridEntry& b) {
     if (a.kind != b.kind) return a.kind < b.kind;
@@ -444,7 +446,13 @@ void cEnemyManager::forUnitsNear(const Engine::cVector2& p, float reach, int kin
           const sGridEntry& entry = cell[i];
           if (cutoff(entry)) break;
           const float dx = entry.x - p.x, dy = entry.y - p.y;
-          if (dx * dx + dy * dy <= r2) visit(entry.unit);
+          if (dx * dx + dy * dy > r2) continue;
+          // A visitor that takes the entry sees the unit's place and radius
+          // as filed.
+          if constexpr (std::is_invocable_v<Visit, const sGridEntry&>)
+            visit(entry);
+          else
+            visit(entry.unit);
         }
         i = end;
       }
@@ -460,9 +468,19 @@ void cEnemyManager::collectUnitsNear(const Engine::cVector2& p, float reach, int
   }
   // Target ids grow in creation order, which is the list's order; each id is
   // read once, so the sort compares numbers instead of reaching into units.
+  // A unit filed on the grid is kept when its own radius reaches: the
+  // callers' test (distance within radius plus reach) with a margin.
   m_nearById.clear();
-  forUnitsNear(p, reach, cEnemyBase::kAnyKind,
-               [&](cEnemyBase* unit) { m_nearById.emplace_back(unit->getTargetId(), unit); });
+  const float margin = std::max(reach, 0.0f) + 1.0f;
+  forUnitsNear(p, reach, cEnemyBase::kAnyKind, [&](const auto& found) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(found)>, sGridEntry>) {
+      const float dx = found.x - p.x, dy = found.y - p.y;
+      const float within = found.radius + margin;
+      if (dx * dx + dy * dy <= within * within) m_nearById.emplace_back(found.targetId, found.unit);
+    } else {
+      m_nearById.emplace_back(found->getTargetId(), found);
+    }
+  });
   std::sort(m_nearById.begin(), m_nearById.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   out.reserve(m_nearById.size() + 1);

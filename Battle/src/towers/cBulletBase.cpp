@@ -1,6 +1,7 @@
 #include "Battle/towers/cBulletBase.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "Battle/enemies/cAircraftBase.h"
@@ -47,6 +48,12 @@ void playNamed(const std::string& name) {
 void spawnTurned(const std::string& name, const Engine::cVector2& at, float angle) {
   if (cEmitter* effect = towers::spawnEffect(name, at)) effect->setDirection(angle);
 }
+
+// The units list of the last blast, kept for its storage: taken while a
+// blast uses it, so that a blast set off by a hit gets a list of its own.
+std::vector<cEnemyBase*> g_spareUnits;
+// Likewise the towers or planes a blast aimed at them may reach.
+std::vector<iTarget*> g_spareTargets;
 }  // namespace
 
 cBulletBase::cBulletBase(Engine::iXML* definition, const Engine::cVector2& launch,
@@ -212,23 +219,29 @@ void cBulletBase::applyImpactDamage() {
     if (!enemies) return;
     // Only the units the splash can reach, and the aimed one wherever it
     // is, in the list's order: hits draw from the simulation generator.
-    std::vector<cEnemyBase*> units;
+    std::vector<cEnemyBase*> units = std::move(g_spareUnits);
+    g_spareUnits.clear();
     enemies->collectUnitsNear(m_aimPoint, m_range, m_targetId, units);
     for (cEnemyBase* unit : units) {
-      const float c = hitCoefficient(unit);
-      if (c <= 0.0f) continue;
       if (isDirectTarget(unit)) {
-        hitTarget(unit, m_power * c);
+        const float c = hitCoefficient(unit);
+        if (c > 0.0f) hitTarget(unit, m_power * c);
         continue;
       }
       const float d = (unit->getPosition() - m_aimPoint).getLength();
       const float reach = unit->getRadius() + m_range;
-      if (d <= reach) hitTarget(unit, m_power * c * falloff(m_rangePowerLoss, d, reach));
+      if (d > reach) continue;
+      const float c = hitCoefficient(unit);
+      if (c > 0.0f) hitTarget(unit, m_power * c * falloff(m_rangePowerLoss, d, reach));
     }
+    units.clear();
+    if (units.capacity() > g_spareUnits.capacity()) g_spareUnits = std::move(units);
     return;
   }
   if (m_targetKind != 2 && m_targetKind != 3) return;
-  std::vector<iTarget*> targets;
+  std::vector<iTarget*> targets = std::move(g_spareTargets);
+  g_spareTargets.clear();
+  targets.clear();
   if (m_targetKind == 2) {
     if (cTowersManager* towers = getTowersManager())
       for (cTowerBase* tower : towers->getTowers()) targets.push_back(tower);
@@ -247,6 +260,8 @@ void cBulletBase::applyImpactDamage() {
       target->takeDamage(m_power * falloff(m_rangePowerLoss, d, reach), m_aimPoint,
                          iTarget::kDirectHit);
   }
+  targets.clear();
+  if (targets.capacity() > g_spareTargets.capacity()) g_spareTargets = std::move(targets);
 }
 
 void cBulletBase::hitTarget(cEnemyBase* unit, float damage) {

@@ -11,25 +11,47 @@
 namespace {
 constexpr float kMaxStep = 0.3f;
 constexpr float kMinRunTime = 1.0f;
+
+// Storage of deleted emitters, one list per thread, at most kMaxFree blocks.
+struct FreeBlock {
+  FreeBlock* next;
+};
+constexpr std::size_t kMaxFree = 4096;
+thread_local FreeBlock* t_free = nullptr;
+thread_local std::size_t t_freeCount = 0;
 }  // namespace
+
+void* cEmitter::operator new(std::size_t size) {
+  if (size != sizeof(cEmitter) || !t_free) return ::operator new(size);
+  FreeBlock* block = t_free;
+  t_free = block->next;
+  --t_freeCount;
+  return block;
+}
+
+void cEmitter::operator delete(void* p, std::size_t size) {
+  if (size != sizeof(cEmitter) || t_freeCount >= kMaxFree) return ::operator delete(p);
+  auto* block = static_cast<FreeBlock*>(p);
+  block->next = t_free;
+  t_free = block;
+  ++t_freeCount;
+}
 
 cEmitter::cEmitter(pf::particles::Emitter* kitEmitter, const Engine::cVector2* position,
                    bool external, const std::string& name, bool followsAcceleration,
                    bool ignoresGamePause)
     : m_emitter(kitEmitter),
       m_external(external),
-      m_transform(new cMatrix()),
       m_name(name),
       m_followsAcceleration(followsAcceleration),
       m_ignoresGamePause(ignoresGamePause) {
-  m_transform->m_axis = Vector3{0.0f, 0.0f, 1.0f};
+  m_transform.m_axis = Vector3{0.0f, 0.0f, 1.0f};
   if (position) m_position = *position;
 }
 
 cEmitter::~cEmitter() {
   delete m_emitter;
   if (m_external) cExplodingManager::removeExternalEmitter(this);
-  delete m_transform;
 }
 
 bool cEmitter::update(float step) {
@@ -82,13 +104,13 @@ void cEmitter::setPosition(const Engine::cVector2* p) {
 }
 
 void cEmitter::setTranslation(const Engine::cVector2& p) {
-  m_transform->m_rows[0][3] = p.x;
-  m_transform->m_rows[1][3] = p.y;
+  m_transform.m_rows[0][3] = p.x;
+  m_transform.m_rows[1][3] = p.y;
   applyTransform();
 }
 
 void cEmitter::setRotation(float angle) {
-  m_transform->setRotation(angle);
+  m_transform.setRotation(angle);
   applyTransform();
 }
 
@@ -100,7 +122,7 @@ void cEmitter::setScale(float scale) {
 // The kit gets the rotation scaled; the translation stays as set.
 void cEmitter::applyTransform() {
   float rows[12];
-  std::copy_n(m_transform->getRows(), 12, rows);
+  std::copy_n(m_transform.getRows(), 12, rows);
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column) rows[row * 4 + column] *= m_scale;
   m_emitter->setTransform(rows);

@@ -1,6 +1,7 @@
 #include "Gfx/particles/cExplodingManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "Engine/MathHelpers.h"
@@ -128,6 +129,16 @@ const std::vector<cEffectDescription*>* cExplodingManager::effectsNamed(
   return found == m_effectsByName.end() ? nullptr : &found->second;
 }
 
+const std::vector<cEffectDescription*>* cExplodingManager::cachedEffectsNamed(const char* name) {
+  sNameCacheEntry& entry =
+      m_nameCache[(reinterpret_cast<std::uintptr_t>(name) >> 3) % kNameCacheSize];
+  if (entry.key == name && std::strcmp(entry.name.c_str(), name) == 0) return entry.named;
+  entry.key = name;
+  entry.name = name;
+  entry.named = effectsNamed(name);
+  return entry.named;
+}
+
 cEffectDescription* cExplodingManager::findEffect(const char* name) {
   if (!name) return nullptr;
   const std::vector<cEffectDescription*>* named = nullptr;
@@ -136,7 +147,7 @@ cEffectDescription* cExplodingManager::findEffect(const char* name) {
     const int holiday = lookupHolidayWorld(state.currentWorld);
     if (holiday != 0) named = effectsNamed("feast" + std::to_string(holiday) + "_" + name);
   }
-  if (!named) named = effectsNamed(name);
+  if (!named) named = cachedEffectsNamed(name);
   if (!named) return nullptr;
   return (*named)[std::size_t(Engine::visualRandomInt(0, int(named->size())))];
 }

@@ -53,10 +53,19 @@ struct Particle {
   std::uint32_t frame;
 };
 
-// Particle arrays of emitters that ended, kept for the next emitters: a busy
-// battle starts and ends hundreds of emitters a second, and each would grow
-// its arrays again from nothing. Shared by the library and its emitters, so
-// that an emitter outliving its library still has somewhere to give back to.
+// One layer's running state in an emitter.
+struct LayerState {
+  std::vector<Particle> particles;
+  float carry = 0.0f;  // fraction of a particle still to emit
+  bool burstDone = false;
+};
+
+// Particle arrays and layer lists of emitters that ended, kept for the next
+// emitters: a busy battle starts and ends hundreds of emitters a second, and
+// each would grow its arrays again from nothing. At most kMaxKept arrays of
+// at most kMaxKeptParticles particles are kept. Shared by the library and
+// its emitters, so that an emitter outliving its library still has somewhere
+// to give back to.
 class ParticlePool {
  public:
   std::vector<Particle> take() {
@@ -70,12 +79,45 @@ class ParticlePool {
     v.clear();
     m_free.push_back(std::move(v));
   }
+  // `count` layers as a new emitter starts them: no particles, nothing
+  // carried, the opening burst still to come.
+  std::vector<LayerState> takeLayers(std::size_t count) {
+    std::vector<LayerState> layers;
+    if (!m_freeLayers.empty()) {
+      layers = std::move(m_freeLayers.back());
+      m_freeLayers.pop_back();
+    }
+    layers.resize(count);
+    for (LayerState& l : layers) l = LayerState{take(), 0.0f, false};
+    return layers;
+  }
+  // The particle arrays go back as give() keeps them; the list is kept
+  // empty of particles.
+  void giveLayers(std::vector<LayerState>&& layers) {
+    for (LayerState& l : layers) {
+      give(std::move(l.particles));
+      std::vector<Particle>().swap(l.particles);
+    }
+    if (layers.capacity() != 0 && m_freeLayers.size() < kMaxKept)
+      m_freeLayers.push_back(std::move(layers));
+  }
 
  private:
   static constexpr std::size_t kMaxKept = 4096;
   static constexpr std::size_t kMaxKeptParticles = 4096;
   std::vector<std::vector<Particle>> m_free;
+  std::vector<std::vector<LayerState>> m_freeLayers;
 };
+
+// The storage of ended emitters, for the next ones: a busy battle makes
+// hundreds of emitters a second. One list per thread, never given back, at
+// most kMaxFreeEmitters blocks.
+struct FreeBlock {
+  FreeBlock* next;
+};
+constexpr std::size_t kMaxFreeEmitters = 4096;
+thread_local FreeBlock* t_freeEmitters = nullptr;
+thread_local std::size_t t_freeEmitterCount = 0;
 
 class LibraryImpl;
 
@@ -281,19 +323,32 @@ class LibraryImpl : public Library {
   std::shared_ptr<ParticlePool> m_pool = std::make_shared<ParticlePool>();
 };
 
-class EmitterImpl : public Emitter {
+class EmitterImpl final : public Emitter {
  public:
   EmitterImpl(LibraryImpl& library, const EmitterDesc& desc, const std::vector<Shape>& shapes)
       : m_library(library),
         m_desc(desc),
         m_shapes(shapes),
-        m_layers(desc.layers.size()),
         m_pool(library.pool()) {
+    m_layers = m_pool->takeLayers(desc.layers.size());
     m_rng = library.nextSeed();
-    for (LayerState& l : m_layers) l.particles = m_pool->take();
   }
-  ~EmitterImpl() override {
-    for (LayerState& l : m_layers) m_pool->give(std::move(l.particles));
+  ~EmitterImpl() override { m_pool->giveLayers(std::move(m_layers)); }
+
+  static void* operator new(std::size_t size) {
+    if (size != sizeof(EmitterImpl) || !t_freeEmitters) return ::operator new(size);
+    FreeBlock* block = t_freeEmitters;
+    t_freeEmitters = block->next;
+    --t_freeEmitterCount;
+    return block;
+  }
+  static void operator delete(void* p, std::size_t size) {
+    if (size != sizeof(EmitterImpl) || t_freeEmitterCount >= kMaxFreeEmitters)
+      return ::operator delete(p);
+    auto* block = static_cast<FreeBlock*>(p);
+    block->next = t_freeEmitters;
+    t_freeEmitters = block;
+    ++t_freeEmitterCount;
   }
 
   void restart() override {
@@ -344,12 +399,6 @@ class EmitterImpl : public Emitter {
   }
 
  private:
-  struct LayerState {
-    std::vector<Particle> particles;
-    float carry = 0.0f;  // fraction of a particle still to emit
-    bool burstDone = false;
-  };
-
   float unit() { return static_cast<float>(mix(m_rng) >> 40) * (1.0f / 16777216.0f); }
   float signedUnit() { return unit() * 2.0f - 1.0f; }
 
@@ -582,8 +631,9 @@ void FileImpl::destroyTextures() {
 
 Emitter* FileImpl::createEmitter(const char* name) {
   if (!name) return nullptr;
+  // Callers mostly pass the name this file handed out (getEmitterName).
   for (std::size_t i = 0; i < m_prototypes.size(); ++i)
-    if (m_prototypes[i].name == name)
+    if (m_prototypes[i].name.c_str() == name || m_prototypes[i].name == name)
       return new EmitterImpl(m_library, m_prototypes[i], m_shapes[i]);
   return nullptr;
 }

@@ -68,6 +68,30 @@ INSTANTIATE_TEST_SUITE_P(
                       FalloffRow{"ImmuneEvenAsDirectTarget", 0, true, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each blast hits the units and towers around its own landing place only:
+// nothing of the blast before it (its list of units or towers) is hit again.
+TEST_F(DamageModelTest, EachBlastHitsOnlyWhatItReaches) {
+  const Engine::cVector2 second = kAim + Engine::cVector2(200, 0);
+  cEnemyBase* first = unitAt(3, kAim);
+  cEnemyBase* other = unitAt(3, second);
+  fire("shell", kAim, nullptr);
+  EXPECT_NEAR(300.0f - first->getHealth(), 50.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(other->getHealth(), 300.0f);
+  fire("shell", second, nullptr);
+  EXPECT_NEAR(300.0f - first->getHealth(), 50.0f, 1e-3f) << "hit once";
+  EXPECT_NEAR(300.0f - other->getHealth(), 50.0f, 1e-3f);
+  // Enemy shells at towers, one after the other.
+  cTowerBase* near = build(0, cell(7, 2));
+  cTowerBase* far = build(0, cell(12, 8));
+  for (cTowerBase* aimed : {near, far}) {
+    const Engine::cVector2 at = aimed->getPosition();
+    m_bullets->createEnemyBullet("enemy_shell", at + Engine::cVector2(0, 100), at, 2.0f, aimed);
+    for (int i = 0; i < 60; ++i) m_bullets->update(1.0f / 60.0f);
+  }
+  EXPECT_FLOAT_EQ(near->getHealth(), 200.0f - 20.0f);
+  EXPECT_FLOAT_EQ(far->getHealth(), 200.0f - 20.0f);
+}
+
 // An immune unit is not rolled for: the generator is where it was.
 TEST_F(DamageModelTest, ImmuneUnitDrawsNoRandomNumber) {
   node()->m_hitCoefficients[3] = 0.0f;

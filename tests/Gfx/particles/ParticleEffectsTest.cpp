@@ -132,6 +132,73 @@ TEST_F(ParticleEffectsTest, HolidayKeyComesFirstAndDuplicatesAreDrawnBySeed) {
         << i;
 }
 
+// Names are looked up by their text: a buffer that held one name and now
+// holds another finds the other, and a manager made again over a changed
+// effect list (the next battle) finds the new descriptions.
+TEST_F(ParticleEffectsTest, NameLookupFollowsTheTextWhereverItIs) {
+  start("<e name=\"smoke\" filename=\"fx/short.xml\"/><e name=\"fire\" filename=\"fx/other.xml\"/>");
+  char name[16] = "smoke";
+  for (int round = 0; round < 2; ++round) {
+    std::strcpy(name, "smoke");
+    EXPECT_EQ(m_manager->findEffect(name)->m_fileName, "fx/short.xml");
+    std::strcpy(name, "fire");
+    EXPECT_EQ(m_manager->findEffect(name)->m_fileName, "fx/other.xml");
+    std::strcpy(name, "fir");
+    EXPECT_EQ(m_manager->findEffect(name), nullptr);
+    std::strcpy(name, "fire2");
+    EXPECT_EQ(m_manager->findEffect(name), nullptr);
+  }
+  EXPECT_EQ(m_manager->findEffect("smoke")->m_fileName, "fx/short.xml");
+  m_manager.reset();
+  m_files.reset();
+  start("<e name=\"smoke\" filename=\"fx/other.xml\"/>");
+  EXPECT_EQ(m_manager->findEffect("smoke")->m_fileName, "fx/other.xml");
+  EXPECT_EQ(m_manager->findEffect("fire"), nullptr);
+  std::strcpy(name, "smoke");
+  EXPECT_EQ(m_manager->findEffect(name)->m_fileName, "fx/other.xml");
+}
+
+// Deleted emitters' storage serves the next ones: an emitter made there
+// starts with nothing of the last one's settings or ownership.
+TEST_F(ParticleEffectsTest, AnEmitterMadeWhereAnotherWasStartsClean) {
+  start("<e name=\"a\" filename=\"fx/short.xml\" loop=\"3\"/>"
+        "<e name=\"b\" filename=\"fx/other.xml\"/>");
+  std::vector<cEmitter*> used;
+  for (int i = 0; i < 4; ++i) {
+    const Engine::cVector2 at(float(i), 2.0f);
+    cEmitter* e = spawn("a", &at);
+    ASSERT_NE(e, nullptr);
+    e->setScale(3.0f);
+    e->setRotation(1.0f);
+    e->m_state = cEmitter::kHeld;
+    e->m_time = 7.0f;
+    used.push_back(e);
+  }
+  m_manager->removeAllEffects();
+  for (int i = 0; i < 4; ++i) {
+    cEmitter* e = i % 2 ? spawn("b") : m_manager->createExternalEmitter("b", nullptr, true);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->getName(), "b");
+    EXPECT_FLOAT_EQ(e->getScale(), 1.0f);
+    EXPECT_EQ(e->m_state, cEmitter::kRunning);
+    EXPECT_FLOAT_EQ(e->m_time, 0.0f);
+    EXPECT_EQ(e->m_loops, 1);
+    ASSERT_TRUE(e->getPosition().has_value());
+    EXPECT_FLOAT_EQ(e->getPosition()->x, 0.0f) << "the description's place";
+    EXPECT_FLOAT_EQ(e->getPosition()->y, 0.0f);
+    EXPECT_EQ(e->isExternal(), i % 2 == 0);
+    EXPECT_FALSE(e->getKitEmitter()->hasLiveParticles());
+  }
+  EXPECT_EQ(cExplodingManager::getExternalEmitters().size(), 2u);
+  for (cEmitter* e : std::vector<cEmitter*>(cExplodingManager::getExternalEmitters())) delete e;
+  EXPECT_TRUE(cExplodingManager::getExternalEmitters().empty());
+  EXPECT_EQ(m_manager->getEmitters().size(), 2u);
+  // Made again, the runs are the description's: one run of the 1 s minimum.
+  m_manager->removeAllEffects();
+  ASSERT_NE(spawn("b"), nullptr);
+  EXPECT_NEAR(runOut(0.05f), 1.0f, 0.06f);
+}
+
 TEST_F(ParticleEffectsTest, LoopsPeriodsAndRandomDelay) {
   start(
       "<e name=\"once\" filename=\"fx/short.xml\"/><e name=\"zero\" filename=\"fx/short.xml\""

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "KitFakes.h"
 
@@ -212,6 +214,50 @@ TEST(ParticleKit, DirectionAndRestart) {
   EXPECT_EQ(e->liveParticleCount(), 1u) << "a restart fires the burst again";
   e->prepare(2.0f, 0.5f, 0, 0, 0, false);
   EXPECT_EQ(e->liveParticleCount(), 1u);
+}
+
+// Ended emitters' storage and layer lists go to the next emitters: one made
+// after a busy emitter of another shape ended (more layers, fewer, particles
+// live, bursts fired, fractions carried) starts and runs exactly as one made
+// after an emitter that never ran.
+const char* kShapes =
+    "<emitter name=\"three\"><layer burst=\"5\" rate=\"37\" life=\"5\" speed=\"40\"/>"
+    "<layer burst=\"3\" rate=\"11\" life=\"5\" blend=\"additive\"/>"
+    "<layer burst=\"2\" rate=\"7\" life=\"5\" spread=\"90\"/></emitter>"
+    "<emitter name=\"one\"><layer burst=\"4\" rate=\"23\" life=\"5\" speed=\"60\""
+    " spread=\"45\"/></emitter>";
+
+std::vector<Vertex> afterAnother(bool busyFirst) {
+  Options o;
+  o.seed = 5;
+  Kit kit(library(kShapes), o);
+  std::vector<Vertex> out;
+  // three -> one (fewer layers), then one -> three (more layers).
+  for (const char* next : {"one", "three"}) {
+    auto first = kit.emitter(next[0] == 'o' ? "three" : "one");
+    if (busyFirst) {
+      first->setDirection(1.0f);
+      first->setOffset(9.0f, 9.0f, 0.0f);
+      run(*first, 0.37f, 0.013f, 70, 80);
+      EXPECT_TRUE(first->hasLiveParticles());
+    }
+    first.reset();
+    auto e = kit.emitter(next);
+    EXPECT_FALSE(e->hasLiveParticles());
+    run(*e, 0.25f, 0.02f, 10, 20);
+    e->renderAll();
+    kit.lib->flush();
+    out.insert(out.end(), kit.device.drawn.begin(), kit.device.drawn.end());
+    kit.device.drawn.clear();
+  }
+  return out;
+}
+
+TEST(ParticleKit, AnEmitterMadeFromAnEndedOneCarriesNothingOfIt) {
+  const auto reused = afterAnother(true), fresh = afterAnother(false);
+  ASSERT_FALSE(fresh.empty());
+  ASSERT_EQ(reused.size(), fresh.size());
+  EXPECT_EQ(0, std::memcmp(reused.data(), fresh.data(), fresh.size() * sizeof(Vertex)));
 }
 
 TEST(ParticleKit, RenderPartSharesTheLimitAmongLayers) {

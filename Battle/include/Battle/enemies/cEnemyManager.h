@@ -198,6 +198,7 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
     std::uint32_t remaining;  // samples to the end of its path
     int targetId;
     std::uint32_t runEnd;  // past the last entry of its cell of its kind and type
+    float radius;
     cEnemyBase* unit;
   };
   std::vector<std::vector<sGridEntry>> m_grid;

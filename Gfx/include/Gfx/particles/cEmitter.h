@@ -8,17 +8,17 @@
 // particle lives; between runs the emitter pauses for its period.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "Engine/cVector2.h"
+#include "Gfx/math/cMatrix.h"
 
 namespace pf::particles {
 class Emitter;
 }
-class cMatrix;
-
 class cEmitter {
  public:
   enum State : std::int32_t { kRunning = 0, kPausing = 1, kHeld = 2 };
@@ -29,6 +29,11 @@ class cEmitter {
   virtual ~cEmitter();
   cEmitter(const cEmitter&) = delete;
   cEmitter& operator=(const cEmitter&) = delete;
+
+  // Ended emitters' storage is kept for the next ones (a busy battle makes
+  // hundreds a second).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
 
   // Advances by `step` seconds (scaled by the particle time scale, at most
   // 0.3 s); returns whether the emitter is still alive.
@@ -70,7 +75,7 @@ class cEmitter {
 
   pf::particles::Emitter* m_emitter;
   bool m_external;
-  cMatrix* m_transform;
+  cMatrix m_transform;
   float m_scale = 1.0f;
   std::optional<Engine::cVector2> m_position;
   std::string m_name;

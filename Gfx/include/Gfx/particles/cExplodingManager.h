@@ -12,6 +12,9 @@
 // Main thread only.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -109,6 +112,17 @@ class cExplodingManager : public Engine::cSingleton<cExplodingManager> {
   std::unordered_map<std::string, std::vector<cEffectDescription*>, sNameHash, std::equal_to<>>
       m_effectsByName;
   const std::vector<cEffectDescription*>* effectsNamed(std::string_view name) const;
+  // effectsNamed through a small cache placed by the name's address: most
+  // names come from the same few literals hit after hit. An entry serves only
+  // a name of the same text, so a buffer reused for another name misses.
+  const std::vector<cEffectDescription*>* cachedEffectsNamed(const char* name);
+  struct sNameCacheEntry {
+    const char* key = nullptr;
+    std::string name;
+    const std::vector<cEffectDescription*>* named = nullptr;
+  };
+  static constexpr std::size_t kNameCacheSize = 64;
+  std::array<sNameCacheEntry, kNameCacheSize> m_nameCache;
 
   static inline std::vector<cEmitter*> s_externalEmitters;
   // Each listed external emitter's place in the list, so that taking one
