@@ -7,16 +7,18 @@
 #include "Gfx/particles/ParticleHooks.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Platform/pfParticlesLibrary.h"
+#include "Platform/pfSanitizer.h"
 
 namespace {
 constexpr float kMaxStep = 0.3f;
 constexpr float kMinRunTime = 1.0f;
 
-// Storage of deleted emitters, one list per thread, at most kMaxFree blocks.
+// Storage of deleted emitters, one list per thread, at most kMaxFree blocks
+// (none under AddressSanitizer).
 struct FreeBlock {
   FreeBlock* next;
 };
-constexpr std::size_t kMaxFree = 4096;
+constexpr std::size_t kMaxFree = pf::kAddressSanitizer ? 0 : 4096;
 thread_local FreeBlock* t_free = nullptr;
 thread_local std::size_t t_freeCount = 0;
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/pfParticlesLibrary.h"
+#include "Platform/pfSanitizer.h"
 #include "particles/pfParticleFormat.h"
 
 namespace pf::particles {
@@ -111,11 +112,11 @@ class ParticlePool {
 
 // The storage of ended emitters, for the next ones: a busy battle makes
 // hundreds of emitters a second. One list per thread, never given back, at
-// most kMaxFreeEmitters blocks.
+// most kMaxFreeEmitters blocks (none under AddressSanitizer).
 struct FreeBlock {
   FreeBlock* next;
 };
-constexpr std::size_t kMaxFreeEmitters = 4096;
+constexpr std::size_t kMaxFreeEmitters = kAddressSanitizer ? 0 : 4096;
 thread_local FreeBlock* t_freeEmitters = nullptr;
 thread_local std::size_t t_freeEmitterCount = 0;
 
