@@ -81,7 +81,9 @@ bool isImageHeader(const unsigned char* type) {
 
 // Walks the chunks after the 8-byte signature: refuses a stream in which any
 // image or frame header (not only the first, which libmng reports) is larger
-// than the decoder limits, and copies the stream without the chunks it drops
+// than the decoder limits, or an image header (not the MNG frame's, which may
+// leave its size open) says 0 columns or 0 rows, which libmng would read
+// past; and copies the stream without the chunks it drops
 // into `filtered` when it has any (otherwise `filtered` stays empty).
 // A chunk that runs past the end stops the walk; libmng then reports the cut.
 bool inspectChunks(const unsigned char* data, std::size_t size,
@@ -98,18 +100,19 @@ bool inspectChunks(const unsigned char* data, std::size_t size,
     return pos;
   };
   if (size < kSignature) return true;
-  bool drop = false, tooLarge = false;
+  bool drop = false, refused = false;
   walk([&](std::size_t pos, std::uint32_t length) {
     const unsigned char* type = data + pos + 4;
     drop = drop || isDroppedChunk(type);
     if (isImageHeader(type) && length >= 8) {
       const std::uint32_t w = be32(type + 4), h = be32(type + 8);
-      // MNG frames may leave their size 0 (unspecified).
       if (w > kMaxImageSide || h > kMaxImageSide || std::uint64_t(w) * h > kMaxImagePixels)
-        tooLarge = true;
+        refused = true;
+      // MNG frames may leave their size 0 (unspecified); images may not.
+      if (std::memcmp(type, "MHDR", 4) != 0 && (w == 0 || h == 0)) refused = true;
     }
   });
-  if (tooLarge) return false;
+  if (refused) return false;
   if (drop) {
     filtered.assign(data, data + kSignature);
     const std::size_t end = walk([&](std::size_t pos, std::uint32_t length) {

@@ -522,6 +522,12 @@ TEST(MngDecoder, BadInputThrowsItsText) {
        withChunkSize(fixture("mng_two_frames.mng"), "IHDR", 0xFFFFFFFF, 8)},
       {"MNG frame of 20000x20000",
        withChunkSize(fixture("mng_two_frames.mng"), "MHDR", 20000, 20000)},
+      // An image of no rows or no columns inside an MNG: libmng would read
+      // its missing rows.
+      {"MNG frame holding an 8x0 image",
+       withChunkSize(fixture("mng_two_frames.mng"), "IHDR", 8, 0)},
+      {"MNG frame holding a 0x8 image",
+       withChunkSize(fixture("mng_two_frames.mng"), "IHDR", 0, 8)},
   };
   for (const auto& r : rows) {
     LogCapture log;
