@@ -29,6 +29,7 @@
 // its own (unshare -n).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -203,16 +204,39 @@ long startOnce(const std::vector<std::string>& env, const std::string& display,
   return ms;
 }
 
-// Xvfb on a display of its own, for the benchmarks that click; empty when
-// Xvfb or xdotool is missing.
-std::string startDisplay(pid_t& server) {
+// Xvfb on a free display of its own, for the benchmarks that click: Xvfb
+// picks the display and writes its number once it listens, so two runs side
+// by side never share one. Empty when Xvfb or xdotool is missing or the
+// server did not come up, after a skip with the reason.
+std::string startDisplay(benchmark::State& st, pid_t& server) {
   server = -1;
-  if (!onPath("Xvfb") || !onPath("xdotool")) return "";
-  const std::string display = ":" + std::to_string(90 + getpid() % 100);
-  server =
-      spawnProgram({"Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {}, true);
-  std::this_thread::sleep_for(500ms);
-  return display;
+  if (!onPath("Xvfb") || !onPath("xdotool")) {
+    st.SkipWithError("Xvfb or xdotool missing");
+    return "";
+  }
+  int fds[2];
+  if (pipe(fds) != 0) {
+    st.SkipWithError("no pipe for Xvfb's display number");
+    return "";
+  }
+  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+  server = spawnProgram({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                         "1280x800x24", "-nolisten", "tcp"},
+                        {}, true);
+  close(fds[1]);
+  std::string number;
+  pollfd ready{fds[0], POLLIN, 0};
+  char c = 0;
+  while (server > 0 && poll(&ready, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+    number += c;
+  close(fds[0]);
+  if (number.empty()) {
+    endProgram(server);
+    server = -1;
+    st.SkipWithError("Xvfb did not start");
+    return "";
+  }
+  return ":" + number;
 }
 
 // The first frame's milliseconds since the process start, the mean over the
@@ -243,11 +267,8 @@ void BM_StartupUntouched(benchmark::State& st) {
 
 void BM_StartupSplashClicked(benchmark::State& st) {
   pid_t server = -1;
-  const std::string display = startDisplay(server);
-  if (display.empty()) {
-    st.SkipWithError("Xvfb or xdotool missing");
-    return;
-  }
+  const std::string display = startDisplay(st, server);
+  if (display.empty()) return;
   std::vector<double> firstFrames;
   for (auto _ : st) {
     long firstFrame = -1;
@@ -330,11 +351,8 @@ bool makeReturningPlayer(const std::string& display, const fs::path& user) {
 
 void BM_MainMenuIdle(benchmark::State& st) {
   pid_t server = -1;
-  const std::string display = startDisplay(server);
-  if (display.empty()) {
-    st.SkipWithError("Xvfb or xdotool missing");
-    return;
-  }
+  const std::string display = startDisplay(st, server);
+  if (display.empty()) return;
   measureMenuIdle(st, display, {});
   endProgram(server);
 }
@@ -343,11 +361,8 @@ void BM_MainMenuIdle(benchmark::State& st) {
 // own dialog in a first start), so the menu itself shows, with its smoke.
 void BM_MainMenuIdleReturning(benchmark::State& st) {
   pid_t server = -1;
-  const std::string display = startDisplay(server);
-  if (display.empty()) {
-    st.SkipWithError("Xvfb or xdotool missing");
-    return;
-  }
+  const std::string display = startDisplay(st, server);
+  if (display.empty()) return;
   const fs::path seed =
       fs::temp_directory_path() / ("startup_bench_player_" + std::to_string(getpid()));
   if (makeReturningPlayer(display, seed)) {
