@@ -205,16 +205,18 @@ void cConstructionsManager::appendChain(cHedgehogPushChain* chain) {
 void cConstructionsManager::forgetChain(const cHedgehogPushChain* chain) {
   const auto filed = m_filing.find(chain);
   if (filed == m_filing.end()) return;
-  if (filed->second.bucket >= 0) {
-    auto& bucket = m_contactBuckets[std::size_t(filed->second.bucket)];
-    const auto at = std::find_if(bucket.begin(), bucket.end(),
-                                 [chain](const sContactEntry& e) { return e.chain == chain; });
-    if (at != bucket.end()) {
-      *at = bucket.back();
-      bucket.pop_back();
-    }
-  }
+  unfileContact(chain, filed->second.bucket);
   m_filing.erase(filed);
+}
+
+void cConstructionsManager::unfileContact(const cHedgehogPushChain* chain, long bucket) {
+  if (bucket < 0) return;
+  auto& entries = m_contactBuckets[std::size_t(bucket)];
+  const auto at = std::find_if(entries.begin(), entries.end(),
+                               [chain](const sContactEntry& e) { return e.chain == chain; });
+  if (at == entries.end()) return;
+  *at = entries.back();
+  entries.pop_back();
 }
 
 void cConstructionsManager::fileContact(cHedgehogPushChain* chain) {
@@ -229,15 +231,7 @@ void cConstructionsManager::fileContact(cHedgehogPushChain* chain) {
   }
   sFiling& filing = filed->second;
   if (bucket == filing.bucket) return;
-  if (filing.bucket >= 0) {
-    auto& old = m_contactBuckets[std::size_t(filing.bucket)];
-    const auto at = std::find_if(old.begin(), old.end(),
-                                 [chain](const sContactEntry& e) { return e.chain == chain; });
-    if (at != old.end()) {
-      *at = old.back();
-      old.pop_back();
-    }
-  }
+  unfileContact(chain, filing.bucket);
   if (bucket >= 0) {
     if (m_contactBuckets.empty()) m_contactBuckets.resize(kContactBuckets);
     m_contactBuckets[std::size_t(bucket)].push_back({filing.order, chain});

@@ -22,8 +22,8 @@
 #include "Engine/iSettings.h"
 #include "Engine/iStringManager.h"
 #include "Engine/net/iHttpTransport.h"
-#include "Gfx/render/gfxLayerCache.h"
 #include "Gfx/particles/ParticleHooks.h"
+#include "Gfx/render/gfxLayerCache.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gfx/text/gfxFont.h"
 #include "Gui/widgets/guiButtonEx.h"
@@ -147,6 +147,7 @@ void cMainMenu::buildScreen() {
   node = nullptr;
   if (root->getChild("logo_text2", node)) m_logoText2 = std::make_unique<gfxFont>(node);
   m_background = std::make_unique<guiImage>(0, root.get(), "background");
+  m_backgroundCache.reset();  // a picture of the backdrop built before
 
   node = nullptr;
   if (root->getChild("btnmoregames", node))
@@ -407,18 +408,17 @@ void cMainMenu::probe() {
 }
 
 // The backdrop is the same picture every frame while its sprite stays put:
-// a software rasteriser copies it back far cheaper than it draws it.
+// a software rasteriser copies it back far cheaper than it draws it. The
+// cache goes with the backdrop it was made for (buildScreen, unloadResources).
 void cMainMenu::drawBackground() {
   if (!m_background) return;
   gfxSprite* sprite = m_background->getSprite();
   if (!sprite) return;
   if (!m_backgroundCache) m_backgroundCache = std::make_unique<gfxLayerCache>(2);
   const Engine::cVector2 at = *sprite->getPosition() + m_background->getOrigin();
-  const auto texture = reinterpret_cast<std::uintptr_t>(sprite->getTexture());
-  m_backgroundCache->draw({std::bit_cast<std::uint32_t>(at.x), std::bit_cast<std::uint32_t>(at.y),
-                           *sprite->getColor(), static_cast<std::uint32_t>(texture),
-                           static_cast<std::uint32_t>(std::uint64_t(texture) >> 32)},
-                          [this] { m_background->draw(); });
+  m_backgroundCache->draw(
+      {std::bit_cast<std::uint32_t>(at.x), std::bit_cast<std::uint32_t>(at.y), *sprite->getColor()},
+      [this] { m_background->draw(); });
 }
 
 void cMainMenu::draw() {

@@ -123,6 +123,8 @@ class cConstructionsManager : public Engine::cSingleton<cConstructionsManager> {
   void forgetChain(const cHedgehogPushChain* chain);
   // Files the chain in the contact grid where its rearmost object stands.
   void fileContact(cHedgehogPushChain* chain);
+  // Takes the chain out of that bucket of the grid (none below 0).
+  void unfileContact(const cHedgehogPushChain* chain, long bucket);
   // Whether `chain`'s rearmost object is one `object` (heading along
   // `direction`) runs into.
   bool touches(iCollisionObject* object, const Engine::cVector2& direction,

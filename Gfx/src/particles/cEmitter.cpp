@@ -7,36 +7,17 @@
 #include "Gfx/particles/ParticleHooks.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Platform/pfParticlesLibrary.h"
-#include "Platform/pfSanitizer.h"
+#include "Platform/pfBlockPool.h"
 
 namespace {
 constexpr float kMaxStep = 0.3f;
 constexpr float kMinRunTime = 1.0f;
-
-// Storage of deleted emitters, one list per thread, at most kMaxFree blocks
-// (none under AddressSanitizer).
-struct FreeBlock {
-  FreeBlock* next;
-};
-constexpr std::size_t kMaxFree = pf::kAddressSanitizer ? 0 : 4096;
-thread_local FreeBlock* t_free = nullptr;
-thread_local std::size_t t_freeCount = 0;
 }  // namespace
 
-void* cEmitter::operator new(std::size_t size) {
-  if (size != sizeof(cEmitter) || !t_free) return ::operator new(size);
-  FreeBlock* block = t_free;
-  t_free = block->next;
-  --t_freeCount;
-  return block;
-}
+void* cEmitter::operator new(std::size_t size) { return pf::BlockPool<cEmitter>::allocate(size); }
 
 void cEmitter::operator delete(void* p, std::size_t size) {
-  if (size != sizeof(cEmitter) || t_freeCount >= kMaxFree) return ::operator delete(p);
-  auto* block = static_cast<FreeBlock*>(p);
-  block->next = t_free;
-  t_free = block;
-  ++t_freeCount;
+  pf::BlockPool<cEmitter>::release(p, size);
 }
 
 cEmitter::cEmitter(pf::particles::Emitter* kitEmitter, const Engine::cVector2* position,

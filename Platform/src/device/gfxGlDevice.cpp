@@ -1604,7 +1604,7 @@ class cGlDevice final : public DeviceBase, private FrameRecord::Player {
   // and after, after its 1st, 2nd, 4th, ... repeat; once they match, its
   // repeats are skipped. A window that was exposed, resized or restored, a
   // reset and a texture change make the next frame show; a frame that had
-  // to go to GL midway (read back, texture changed) is drawn straight on
+  // to go to GL midway (read back, texture changed, back buffer saved) is drawn straight on
   // and shown, and is not kept.
 
   // Ends the frame being presented: plays it to GL unless the window keeps

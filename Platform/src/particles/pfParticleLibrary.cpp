@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Platform/pfParticlesLibrary.h"
-#include "Platform/pfSanitizer.h"
+#include "Platform/pfBlockPool.h"
 #include "particles/pfParticleFormat.h"
 
 namespace pf::particles {
@@ -109,16 +109,6 @@ class ParticlePool {
   std::vector<std::vector<Particle>> m_free;
   std::vector<std::vector<LayerState>> m_freeLayers;
 };
-
-// The storage of ended emitters, for the next ones: a busy battle makes
-// hundreds of emitters a second. One list per thread, never given back, at
-// most kMaxFreeEmitters blocks (none under AddressSanitizer).
-struct FreeBlock {
-  FreeBlock* next;
-};
-constexpr std::size_t kMaxFreeEmitters = kAddressSanitizer ? 0 : 4096;
-thread_local FreeBlock* t_freeEmitters = nullptr;
-thread_local std::size_t t_freeEmitterCount = 0;
 
 class LibraryImpl;
 
@@ -336,20 +326,10 @@ class EmitterImpl final : public Emitter {
   }
   ~EmitterImpl() override { m_pool->giveLayers(std::move(m_layers)); }
 
-  static void* operator new(std::size_t size) {
-    if (size != sizeof(EmitterImpl) || !t_freeEmitters) return ::operator new(size);
-    FreeBlock* block = t_freeEmitters;
-    t_freeEmitters = block->next;
-    --t_freeEmitterCount;
-    return block;
-  }
+  // Ended emitters' storage serves the next ones.
+  static void* operator new(std::size_t size) { return BlockPool<EmitterImpl>::allocate(size); }
   static void operator delete(void* p, std::size_t size) {
-    if (size != sizeof(EmitterImpl) || t_freeEmitterCount >= kMaxFreeEmitters)
-      return ::operator delete(p);
-    auto* block = static_cast<FreeBlock*>(p);
-    block->next = t_freeEmitters;
-    t_freeEmitters = block;
-    ++t_freeEmitterCount;
+    BlockPool<EmitterImpl>::release(p, size);
   }
 
   void restart() override {
