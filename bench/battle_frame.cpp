@@ -217,8 +217,10 @@ class BusyBattle {
     if (int(game->getTowersManager()->getTowers().size()) < m_towers)
       m_battle.buildTowers(m_towers, m_cells);
     cGameState::getInstance()->m_lives = 1000000000;
-    // The first mission's lessons pause the battle when a tank shows up.
-    cGameState::getInstance()->setPaused(false);
+    // The first mission's lessons pause the battle when a tank shows up;
+    // it is taken off the way the player's pause button does, so the frame
+    // shows no "Paused" banner.
+    if (cGameState::getInstance()->m_paused) game->setPause(false);
     while (int(enemies->getUnits().size()) < m_units) {
       const auto [id, kind] = m_unitIds[m_nextUnit % m_unitIds.size()];
       // Aircraft on the last path, the others along the roads.
