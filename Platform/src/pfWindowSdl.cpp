@@ -132,12 +132,14 @@ bool driverIs(const char* name) {
 
 // The graphics device draws into a framebuffer of its own, with its own depth
 // and stencil, and only copies the colours into the window: the window needs
-// no depth or stencil buffer (each would cost a screenful of memory).
+// no depth or stencil buffer (each would cost a screenful of memory), and no
+// alpha channel either (on a compositing desktop, one could pick a visual
+// through which the desktop shows).
 void setGlAttributes() {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
