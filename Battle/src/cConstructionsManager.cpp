@@ -324,8 +324,23 @@ cHedgehogPushChain* cConstructionsManager::firstTouchedChain(iCollisionObject* o
   }
   cHedgehogPushChain* first = nullptr;
   std::uint64_t firstOrder = UINT64_MAX;
-  const long x0 = contactCell(p.x - r, kContactCell), x1 = contactCell(p.x + r, kContactCell);
-  const long y0 = contactCell(p.y - r, kContactCell), y1 = contactCell(p.y + r, kContactCell);
+  // A contact lies ahead along the heading, so within the half of the reach's
+  // disc in front: its bounds reach back across only as far as the heading
+  // leans sideways (a unit more, for the rounding).
+  float left = r, right = r, down = r, up = r;
+  const float heading = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  if (heading > 0.0f && std::isfinite(heading)) {
+    const float acrossX = r * std::fabs(direction.y) / heading + 1.0f;
+    const float acrossY = r * std::fabs(direction.x) / heading + 1.0f;
+    if (direction.x > 0.0f) left = std::min(left, acrossX);
+    if (direction.x < 0.0f) right = std::min(right, acrossX);
+    if (direction.y > 0.0f) down = std::min(down, acrossY);
+    if (direction.y < 0.0f) up = std::min(up, acrossY);
+  }
+  const long x0 = contactCell(p.x - left, kContactCell);
+  const long x1 = contactCell(p.x + right, kContactCell);
+  const long y0 = contactCell(p.y - down, kContactCell);
+  const long y1 = contactCell(p.y + up, kContactCell);
   for (long cy = y0; cy <= y1; ++cy)
     for (long cx = x0; cx <= x1; ++cx)
       for (const sContactEntry& entry : m_contactBuckets[contactBucket(cx, cy, kContactBuckets)])
