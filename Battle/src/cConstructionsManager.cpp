@@ -291,17 +291,18 @@ bool cConstructionsManager::processContacts(iCollisionObject* object,
   return true;
 }
 
-bool cConstructionsManager::touches(iCollisionObject* object, const Engine::cVector2& direction,
+bool cConstructionsManager::touches(iCollisionObject* object, const Engine::cVector2& at,
+                                    float radius, const Engine::cVector2& direction,
                                     const cHedgehogPushChain* own, cHedgehogPushChain* chain) {
   // The heading, the contact and then the bridge levels: the heading rules
   // out half the chains from their places alone, the contact nearly all the
   // rest.
   const Engine::cVector2* back = chain->backPosition();
   if (chain == own || !back) return false;
-  const Engine::cVector2 d = *back - *object->getPosition();
+  const Engine::cVector2 d = *back - at;
   if (!(direction.x * d.x + direction.y * d.y > 0.0f)) return false;
   iCollisionObject* e = chain->back();
-  const float reach = object->getRadius() + e->getRadius();
+  const float reach = radius + e->getRadius();
   if (!(reach * reach > d.x * d.x + d.y * d.y)) return false;
   return object->isUnderBridge() == e->isUnderBridge() ||
          (nearBridgeEnd(object) && nearBridgeEnd(e));
@@ -310,16 +311,19 @@ bool cConstructionsManager::touches(iCollisionObject* object, const Engine::cVec
 cHedgehogPushChain* cConstructionsManager::firstTouchedChain(iCollisionObject* object,
                                                              const Engine::cVector2& direction,
                                                              const cHedgehogPushChain* own) {
-  const Engine::cVector2& p = *object->getPosition();
+  // The head's place and radius are read once for every column it is held
+  // against.
+  const Engine::cVector2 p = *object->getPosition();
+  const float radius = object->getRadius();
   // Every contact lies within the two radii (a little more, for the
   // rounding of the squares compared); a search wider than a few cells, or
   // from no number, walks the list instead.
-  const float r = (std::fabs(object->getRadius()) + m_maxBackRadius) * 1.001f + 1.0f;
+  const float r = (std::fabs(radius) + m_maxBackRadius) * 1.001f + 1.0f;
   const bool gridServes = !m_referenceScan && r < 8.0f * kContactCell && std::isfinite(p.x) &&
                           std::isfinite(p.y) && !m_contactBuckets.empty();
   if (!gridServes) {
     for (cHedgehogPushChain* chain : m_chains)
-      if (touches(object, direction, own, chain)) return chain;
+      if (touches(object, p, radius, direction, own, chain)) return chain;
     return nullptr;
   }
   cHedgehogPushChain* first = nullptr;
@@ -344,7 +348,7 @@ cHedgehogPushChain* cConstructionsManager::firstTouchedChain(iCollisionObject* o
   for (long cy = y0; cy <= y1; ++cy)
     for (long cx = x0; cx <= x1; ++cx)
       for (const sContactEntry& entry : m_contactBuckets[contactBucket(cx, cy, kContactBuckets)])
-        if (entry.order < firstOrder && touches(object, direction, own, entry.chain)) {
+        if (entry.order < firstOrder && touches(object, p, radius, direction, own, entry.chain)) {
           firstOrder = entry.order;
           first = entry.chain;
         }

@@ -125,10 +125,11 @@ class cConstructionsManager : public Engine::cSingleton<cConstructionsManager> {
   void fileContact(cHedgehogPushChain* chain);
   // Takes the chain out of that bucket of the grid (none below 0).
   void unfileContact(const cHedgehogPushChain* chain, long bucket);
-  // Whether `chain`'s rearmost object is one `object` (heading along
-  // `direction`) runs into.
-  bool touches(iCollisionObject* object, const Engine::cVector2& direction,
-               const cHedgehogPushChain* own, cHedgehogPushChain* chain);
+  // Whether `chain`'s rearmost object is one `object` (standing at `at` with
+  // `radius`, heading along `direction`) runs into.
+  bool touches(iCollisionObject* object, const Engine::cVector2& at, float radius,
+               const Engine::cVector2& direction, const cHedgehogPushChain* own,
+               cHedgehogPushChain* chain);
   cHedgehogPushChain* firstTouchedChain(iCollisionObject* object, const Engine::cVector2& direction,
                                         const cHedgehogPushChain* own);
 
