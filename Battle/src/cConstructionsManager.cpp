@@ -53,6 +53,8 @@ cConstructionsManager::~cConstructionsManager() {
   m_chainOf.clear();
   m_filing.clear();
   m_collisionObjects.clear();
+  m_registrations.clear();
+  m_registered.clear();
   m_crossroads.clear();
 }
 
@@ -123,6 +125,8 @@ void cConstructionsManager::reset() {
   m_maxBackRadius = 0.0f;
   for (auto& zone : m_crossroads) zone->reset();
   m_collisionObjects.clear();
+  m_registrations.clear();
+  m_registered.clear();
 }
 
 void cConstructionsManager::applyPause() {
@@ -167,10 +171,9 @@ void cConstructionsManager::discard(cEngineeringConstruction* construction) {
 
 void cConstructionsManager::addCollisionObject(iCollisionObject* object) {
   // An object registered twice would sit in two chains at once.
-  if (!object || std::find(m_collisionObjects.begin(), m_collisionObjects.end(), object) !=
-                     m_collisionObjects.end())
-    return;
+  if (!object || !m_registered.emplace(object, m_nextRegistration).second) return;
   m_collisionObjects.push_back(object);
+  m_registrations.push_back(m_nextRegistration++);
   appendChain(new cHedgehogPushChain(object));
 }
 
@@ -180,9 +183,16 @@ void cConstructionsManager::indexChain(cHedgehogPushChain* chain) {
 
 void cConstructionsManager::removeCollisionObject(iCollisionObject* object) {
   if (!object) return;
-  m_collisionObjects.erase(
-      std::remove(m_collisionObjects.begin(), m_collisionObjects.end(), object),
-      m_collisionObjects.end());
+  // The registrations ascend in the list's order: the object's place is
+  // found by its number.
+  if (const auto registered = m_registered.find(object); registered != m_registered.end()) {
+    const auto at =
+        std::lower_bound(m_registrations.begin(), m_registrations.end(), registered->second);
+    const auto index = at - m_registrations.begin();
+    m_registrations.erase(at);
+    m_collisionObjects.erase(m_collisionObjects.begin() + index);
+    m_registered.erase(registered);
+  }
   releaseCrossroad(object);
   if (cHedgehogPushChain* chain = findChain(object)) {
     chain->remove(object);
