@@ -304,19 +304,42 @@ cEnemyBase* cEnemyManager::findTarget(const Engine::cVector2& position, const fl
   };
   forUnitsNear(
       position, range, kind,
-      [&](cEnemyBase* unit) {
-        // The winner is the least (remaining path, id) whatever the order the
-        // units come in, so a unit that cannot beat the best so far is passed
-        // by before the dearer tests.
-        if (!beatsBest(unit, unit->getRemainingPath(), best, result)) return;
-        if (kind != cEnemyBase::kAnyKind && unit->getKind() != kind) return;
-        if (!unit->isTargetable()) return;
-        if (towerNode && towerNode->getHitCoefficient(level, unit->getUnitId()) <= 0.0f) return;
-        if (std::find(excluded.begin(), excluded.end(), unit) != excluded.end()) return;
-        const float d = (unit->getPosition() - position).getLength();
-        if (!(d < unit->getRadius() + range)) return;
-        if (!(unit->getRadius() + d >= minRange)) return;
-        keepNearestToExit(unit, best, result);
+      [&](const auto& found) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(found)>, sGridEntry>) {
+          // A unit from the grid comes with its place, radius and path left
+          // as filed, which are its own until the units move again (the grid
+          // is made anew then); runs of a kind or a type the tower cannot
+          // hurt were passed over before.
+          cEnemyBase* unit = found.unit;
+          if (!(found.remaining < best ||
+                (found.remaining == best && result && found.targetId < result->getTargetId())))
+            return;
+          if (!unit->isTargetable()) return;
+          if (towerNode && (found.unitId < 0 || found.unitId >= 64) &&
+              towerNode->getHitCoefficient(level, found.unitId) <= 0.0f)
+            return;
+          if (std::find(excluded.begin(), excluded.end(), unit) != excluded.end()) return;
+          const float dx = found.x - position.x, dy = found.y - position.y;
+          const float d = float(std::sqrt(double(dx * dx + dy * dy)));
+          if (!(d < found.radius + range)) return;
+          if (!(found.radius + d >= minRange)) return;
+          best = found.remaining;
+          result = unit;
+        } else {
+          cEnemyBase* unit = found;
+          // The winner is the least (remaining path, id) whatever the order
+          // the units come in, so a unit that cannot beat the best so far is
+          // passed by before the dearer tests.
+          if (!beatsBest(unit, unit->getRemainingPath(), best, result)) return;
+          if (kind != cEnemyBase::kAnyKind && unit->getKind() != kind) return;
+          if (!unit->isTargetable()) return;
+          if (towerNode && towerNode->getHitCoefficient(level, unit->getUnitId()) <= 0.0f) return;
+          if (std::find(excluded.begin(), excluded.end(), unit) != excluded.end()) return;
+          const float d = (unit->getPosition() - position).getLength();
+          if (!(d < unit->getRadius() + range)) return;
+          if (!(unit->getRadius() + d >= minRange)) return;
+          keepNearestToExit(unit, best, result);
+        }
       },
       [&](const sGridEntry& entry) {
         // The cell's later units come after this one: none of them can win.
