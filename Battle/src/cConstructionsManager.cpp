@@ -53,6 +53,8 @@ cConstructionsManager::~cConstructionsManager() {
   m_chainOf.clear();
   m_filing.clear();
   m_collisionObjects.clear();
+  m_registrations.clear();
+  m_registered.clear();
   m_crossroads.clear();
 }
 
@@ -123,6 +125,8 @@ void cConstructionsManager::reset() {
   m_maxBackRadius = 0.0f;
   for (auto& zone : m_crossroads) zone->reset();
   m_collisionObjects.clear();
+  m_registrations.clear();
+  m_registered.clear();
 }
 
 void cConstructionsManager::applyPause() {
@@ -167,10 +171,9 @@ void cConstructionsManager::discard(cEngineeringConstruction* construction) {
 
 void cConstructionsManager::addCollisionObject(iCollisionObject* object) {
   // An object registered twice would sit in two chains at once.
-  if (!object || std::find(m_collisionObjects.begin(), m_collisionObjects.end(), object) !=
-                     m_collisionObjects.end())
-    return;
+  if (!object || !m_registered.emplace(object, m_nextRegistration).second) return;
   m_collisionObjects.push_back(object);
+  m_registrations.push_back(m_nextRegistration++);
   appendChain(new cHedgehogPushChain(object));
 }
 
@@ -180,9 +183,16 @@ void cConstructionsManager::indexChain(cHedgehogPushChain* chain) {
 
 void cConstructionsManager::removeCollisionObject(iCollisionObject* object) {
   if (!object) return;
-  m_collisionObjects.erase(
-      std::remove(m_collisionObjects.begin(), m_collisionObjects.end(), object),
-      m_collisionObjects.end());
+  // The registrations ascend in the list's order: the object's place is
+  // found by its number.
+  if (const auto registered = m_registered.find(object); registered != m_registered.end()) {
+    const auto at =
+        std::lower_bound(m_registrations.begin(), m_registrations.end(), registered->second);
+    const auto index = at - m_registrations.begin();
+    m_registrations.erase(at);
+    m_collisionObjects.erase(m_collisionObjects.begin() + index);
+    m_registered.erase(registered);
+  }
   releaseCrossroad(object);
   if (cHedgehogPushChain* chain = findChain(object)) {
     chain->remove(object);
@@ -291,17 +301,18 @@ bool cConstructionsManager::processContacts(iCollisionObject* object,
   return true;
 }
 
-bool cConstructionsManager::touches(iCollisionObject* object, const Engine::cVector2& direction,
+bool cConstructionsManager::touches(iCollisionObject* object, const Engine::cVector2& at,
+                                    float radius, const Engine::cVector2& direction,
                                     const cHedgehogPushChain* own, cHedgehogPushChain* chain) {
   // The heading, the contact and then the bridge levels: the heading rules
   // out half the chains from their places alone, the contact nearly all the
   // rest.
   const Engine::cVector2* back = chain->backPosition();
   if (chain == own || !back) return false;
-  const Engine::cVector2 d = *back - *object->getPosition();
+  const Engine::cVector2 d = *back - at;
   if (!(direction.x * d.x + direction.y * d.y > 0.0f)) return false;
   iCollisionObject* e = chain->back();
-  const float reach = object->getRadius() + e->getRadius();
+  const float reach = radius + e->getRadius();
   if (!(reach * reach > d.x * d.x + d.y * d.y)) return false;
   return object->isUnderBridge() == e->isUnderBridge() ||
          (nearBridgeEnd(object) && nearBridgeEnd(e));
@@ -310,26 +321,44 @@ bool cConstructionsManager::touches(iCollisionObject* object, const Engine::cVec
 cHedgehogPushChain* cConstructionsManager::firstTouchedChain(iCollisionObject* object,
                                                              const Engine::cVector2& direction,
                                                              const cHedgehogPushChain* own) {
-  const Engine::cVector2& p = *object->getPosition();
+  // The head's place and radius are read once for every column it is held
+  // against.
+  const Engine::cVector2 p = *object->getPosition();
+  const float radius = object->getRadius();
   // Every contact lies within the two radii (a little more, for the
   // rounding of the squares compared); a search wider than a few cells, or
   // from no number, walks the list instead.
-  const float r = (std::fabs(object->getRadius()) + m_maxBackRadius) * 1.001f + 1.0f;
+  const float r = (std::fabs(radius) + m_maxBackRadius) * 1.001f + 1.0f;
   const bool gridServes = !m_referenceScan && r < 8.0f * kContactCell && std::isfinite(p.x) &&
                           std::isfinite(p.y) && !m_contactBuckets.empty();
   if (!gridServes) {
     for (cHedgehogPushChain* chain : m_chains)
-      if (touches(object, direction, own, chain)) return chain;
+      if (touches(object, p, radius, direction, own, chain)) return chain;
     return nullptr;
   }
   cHedgehogPushChain* first = nullptr;
   std::uint64_t firstOrder = UINT64_MAX;
-  const long x0 = contactCell(p.x - r, kContactCell), x1 = contactCell(p.x + r, kContactCell);
-  const long y0 = contactCell(p.y - r, kContactCell), y1 = contactCell(p.y + r, kContactCell);
+  // A contact lies ahead along the heading, so within the half of the reach's
+  // disc in front: its bounds reach back across only as far as the heading
+  // leans sideways (a unit more, for the rounding).
+  float left = r, right = r, down = r, up = r;
+  const float heading = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  if (heading > 0.0f && std::isfinite(heading)) {
+    const float acrossX = r * std::fabs(direction.y) / heading + 1.0f;
+    const float acrossY = r * std::fabs(direction.x) / heading + 1.0f;
+    if (direction.x > 0.0f) left = std::min(left, acrossX);
+    if (direction.x < 0.0f) right = std::min(right, acrossX);
+    if (direction.y > 0.0f) down = std::min(down, acrossY);
+    if (direction.y < 0.0f) up = std::min(up, acrossY);
+  }
+  const long x0 = contactCell(p.x - left, kContactCell);
+  const long x1 = contactCell(p.x + right, kContactCell);
+  const long y0 = contactCell(p.y - down, kContactCell);
+  const long y1 = contactCell(p.y + up, kContactCell);
   for (long cy = y0; cy <= y1; ++cy)
     for (long cx = x0; cx <= x1; ++cx)
       for (const sContactEntry& entry : m_contactBuckets[contactBucket(cx, cy, kContactBuckets)])
-        if (entry.order < firstOrder && touches(object, direction, own, entry.chain)) {
+        if (entry.order < firstOrder && touches(object, p, radius, direction, own, entry.chain)) {
           firstOrder = entry.order;
           first = entry.chain;
         }

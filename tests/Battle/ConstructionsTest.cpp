@@ -381,7 +381,7 @@ std::vector<std::string> columnsBattle(cConstructionsManager* manager,
   int spawned = 0;
   for (int i = 0; i < 60 * 30; ++i) {
     if (i % 20 == 0 && spawned < 60) {
-      cEnemyBase* unit = spawn(kinds[spawned % 4], 1 + spawned % 3, float(spawned % 5) * 30.0f);
+      cEnemyBase* unit = spawn(kinds[spawned % 4], 1 + spawned % 5, float(spawned % 5) * 30.0f);
       if (auto* vehicle = dynamic_cast<iCollisionObject*>(unit))
         names[vehicle] = "t" + std::to_string(unit->getTargetId());
       ++spawned;
@@ -410,10 +410,19 @@ std::vector<std::string> columnsBattle(cConstructionsManager* manager,
 
 TEST_F(ConstructionsFixture, TheContactGridJoinsWhatTheWalkOfEveryColumnJoins) {
   // From the top left to the bottom right: it crosses y = 100 at x = 100
-  // and y = 400 at x = 700.
+  // and y = 400 at x = 700. Columns head every way: one path comes back
+  // from right to left along y = 250, another climbs steeply from the
+  // bottom up to the left, crossing y = 100 at x = 650.
   std::string crossing = "<path id=\"3\">";
   for (int x = -100; x <= 1100; x += 50)
     crossing += "<p point=\"" + std::to_string(x) + "," + std::to_string(50 + x / 2) + "\"/>";
+  crossing += "</path><path id=\"4\">";
+  for (int x = 1100; x >= -100; x -= 100)
+    crossing += "<p point=\"" + std::to_string(x) + ",250\"/>";
+  crossing += "</path><path id=\"5\">";
+  for (int y = 700; y >= -100; y -= 50)
+    crossing +=
+        "<p point=\"" + std::to_string(600 + (y + 100) / 4) + "," + std::to_string(y) + "\"/>";
   crossing += "</path>";
   std::vector<std::string> traces[2];
   int longest[2] = {0, 0};
@@ -422,7 +431,8 @@ TEST_F(ConstructionsFixture, TheContactGridJoinsWhatTheWalkOfEveryColumnJoins) {
     std::vector<cHedgehog*> hedgehogs;
     for (auto [x, y, path] : {std::tuple{300.0f, 100.0f, 1}, std::tuple{330.0f, 100.0f, 1},
                               std::tuple{700.0f, 100.0f, 1}, std::tuple{500.0f, 400.0f, 2},
-                              std::tuple{400.0f, 250.0f, 3}, std::tuple{900.0f, 500.0f, 3}})
+                              std::tuple{400.0f, 250.0f, 3}, std::tuple{900.0f, 500.0f, 3},
+                              std::tuple{600.0f, 250.0f, 4}, std::tuple{700.0f, 300.0f, 5}})
       hedgehogs.push_back(placeHedgehog("plain", {x, y}, path));
     traces[run] = columnsBattle(
         m_constructions, hedgehogs, run == 0,

@@ -1,6 +1,9 @@
 // Crossroad zones keep vehicles of different path groups apart.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cCrossroadZone.h"
 #include "BattleFixture.h"
@@ -77,6 +80,40 @@ TEST(CrossroadZoneTest, ManagerNumbersZonesAndFindsObjectsByReach) {
   manager.collectCollisionObjectsInRange({0, 201}, 45, found, true);
   EXPECT_TRUE(found.empty());
   EXPECT_EQ(manager.findConstructionAt({0, 200}, 45), nullptr);
+}
+
+// Objects leave the list from anywhere and come back at its end; the list
+// keeps the order they came in, and the first in reach is the first listed.
+TEST(CrossroadZoneTest, CollisionObjectsStayInTheOrderTheyCameIn) {
+  cConstructionsManager manager;
+  auto path = crossingPath(1, 0, 200, 400, 200);
+  std::vector<std::unique_ptr<battletest::StandingVehicle>> vehicles;
+  for (int i = 0; i < 5; ++i)
+    vehicles.push_back(std::make_unique<battletest::StandingVehicle>(
+        path.get(), Engine::cVector2(float(i) * 10.0f, 200.0f), 10.0f));
+  iCollisionObject* v[5];
+  for (int i = 0; i < 5; ++i) v[i] = vehicles[std::size_t(i)].get();
+  const auto listed = [&] { return manager.getCollisionObjects(); };
+  for (iCollisionObject* object : v) manager.addCollisionObject(object);
+  manager.removeCollisionObject(v[2]);
+  EXPECT_EQ(listed(), (std::vector<iCollisionObject*>{v[0], v[1], v[3], v[4]}));
+  manager.removeCollisionObject(v[2]);  // no longer listed: nothing changes
+  manager.removeCollisionObject(v[0]);
+  manager.addCollisionObject(v[2]);
+  manager.addCollisionObject(v[3]);  // listed already
+  manager.addCollisionObject(v[0]);
+  EXPECT_EQ(listed(), (std::vector<iCollisionObject*>{v[1], v[3], v[4], v[2], v[0]}));
+  manager.removeCollisionObject(v[4]);
+  manager.removeCollisionObject(v[1]);
+  EXPECT_EQ(listed(), (std::vector<iCollisionObject*>{v[3], v[2], v[0]}));
+  std::vector<iCollisionObject*> found;
+  manager.collectCollisionObjectsInRange({0, 200}, 25, found, true);
+  EXPECT_EQ(found, (std::vector<iCollisionObject*>{v[3]}));
+  for (iCollisionObject* object : v) manager.removeCollisionObject(object);
+  EXPECT_TRUE(listed().empty());
+  manager.addCollisionObject(v[1]);
+  EXPECT_EQ(listed(), (std::vector<iCollisionObject*>{v[1]}));
+  manager.removeCollisionObject(v[1]);
 }
 
 }  // namespace

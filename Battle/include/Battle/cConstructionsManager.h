@@ -125,10 +125,11 @@ class cConstructionsManager : public Engine::cSingleton<cConstructionsManager> {
   void fileContact(cHedgehogPushChain* chain);
   // Takes the chain out of that bucket of the grid (none below 0).
   void unfileContact(const cHedgehogPushChain* chain, long bucket);
-  // Whether `chain`'s rearmost object is one `object` (heading along
-  // `direction`) runs into.
-  bool touches(iCollisionObject* object, const Engine::cVector2& direction,
-               const cHedgehogPushChain* own, cHedgehogPushChain* chain);
+  // Whether `chain`'s rearmost object is one `object` (standing at `at` with
+  // `radius`, heading along `direction`) runs into.
+  bool touches(iCollisionObject* object, const Engine::cVector2& at, float radius,
+               const Engine::cVector2& direction, const cHedgehogPushChain* own,
+               cHedgehogPushChain* chain);
   cHedgehogPushChain* firstTouchedChain(iCollisionObject* object, const Engine::cVector2& direction,
                                         const cHedgehogPushChain* own);
 
@@ -137,6 +138,12 @@ class cConstructionsManager : public Engine::cSingleton<cConstructionsManager> {
   std::list<cHedgehogPushChain*> m_chains;               // owned
   std::list<cEngineeringConstruction*> m_constructions;  // owned
   std::vector<iCollisionObject*> m_collisionObjects;     // not owned
+  // Each registered object's number, counted up as objects register, and the
+  // numbers of m_collisionObjects in its order (so ascending): an object is
+  // found in the list without a walk of it.
+  std::unordered_map<const iCollisionObject*, std::uint64_t> m_registered;
+  std::vector<std::uint64_t> m_registrations;
+  std::uint64_t m_nextRegistration = 0;
   // The chain each object was last filed under: every chain that enters
   // m_chains is filed whole, so an object missing here is in no chain. An
   // entry is checked on use, since a chain may lose objects on its own.

@@ -127,8 +127,18 @@ cEnemyBase* cEnemyManager::spawnEnemy(int unitId, std::uint32_t color, int pathI
   m_units.push_back(unit);
   m_listed.insert(unit);
   m_byId.emplace(unit->getTargetId(), unit);
+  // A search grid made since the units last moved takes the newcomer in
+  // where it stands after its first placing; a search made during that
+  // placing makes the grid anew, as it would without the newcomer.
+  const bool gridWasValid = m_gridValid && !m_inUpdate;
+  const std::size_t listed = m_units.size();
   m_gridValid = false;
   unit->setPath(path, progress);
+  // A unit listed during the placing (none is taken out then) is not filed.
+  if (gridWasValid && !m_gridValid && m_units.size() == listed) {
+    fileOnGrid(unit);
+    m_gridValid = true;
+  }
   return unit;
 }
 
@@ -294,19 +304,42 @@ cEnemyBase* cEnemyManager::findTarget(const Engine::cVector2& position, const fl
   };
   forUnitsNear(
       position, range, kind,
-      [&](cEnemyBase* unit) {
-        // The winner is the least (remaining path, id) whatever the order the
-        // units come in, so a unit that cannot beat the best so far is passed
-        // by before the dearer tests.
-        if (!beatsBest(unit, unit->getRemainingPath(), best, result)) return;
-        if (kind != cEnemyBase::kAnyKind && unit->getKind() != kind) return;
-        if (!unit->isTargetable()) return;
-        if (towerNode && towerNode->getHitCoefficient(level, unit->getUnitId()) <= 0.0f) return;
-        if (std::find(excluded.begin(), excluded.end(), unit) != excluded.end()) return;
-        const float d = (unit->getPosition() - position).getLength();
-        if (!(d < unit->getRadius() + range)) return;
-        if (!(unit->getRadius() + d >= minRange)) return;
-        keepNearestToExit(unit, best, result);
+      [&](const auto& found) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(found)>, sGridEntry>) {
+          // A unit from the grid comes with its place, radius and path left
+          // as filed, which are its own until the units move again (the grid
+          // is made anew then); runs of a kind or a type the tower cannot
+          // hurt were passed over before.
+          cEnemyBase* unit = found.unit;
+          if (!(found.remaining < best ||
+                (found.remaining == best && result && found.targetId < result->getTargetId())))
+            return;
+          if (!unit->isTargetable()) return;
+          if (towerNode && (found.unitId < 0 || found.unitId >= 64) &&
+              towerNode->getHitCoefficient(level, found.unitId) <= 0.0f)
+            return;
+          if (std::find(excluded.begin(), excluded.end(), unit) != excluded.end()) return;
+          const float dx = found.x - position.x, dy = found.y - position.y;
+          const float d = float(std::sqrt(double(dx * dx + dy * dy)));
+          if (!(d < found.radius + range)) return;
+          if (!(found.radius + d >= minRange)) return;
+          best = found.remaining;
+          result = unit;
+        } else {
+          cEnemyBase* unit = found;
+          // The winner is the least (remaining path, id) whatever the order
+          // the units come in, so a unit that cannot beat the best so far is
+          // passed by before the dearer tests.
+          if (!beatsBest(unit, unit->getRemainingPath(), best, result)) return;
+          if (kind != cEnemyBase::kAnyKind && unit->getKind() != kind) return;
+          if (!unit->isTargetable()) return;
+          if (towerNode && towerNode->getHitCoefficient(level, unit->getUnitId()) <= 0.0f) return;
+          if (std::find(excluded.begin(), excluded.end(), unit) != excluded.end()) return;
+          const float d = (unit->getPosition() - position).getLength();
+          if (!(d < unit->getRadius() + range)) return;
+          if (!(unit->getRadius() + d >= minRange)) return;
+          keepNearestToExit(unit, best, result);
+        }
       },
       [&](const sGridEntry& entry) {
         // The cell's later units come after this one: none of them can win.
@@ -348,6 +381,12 @@ cEnemyBase* cEnemyManager::findUnitNearestToExit(const Engine::cVector2& positio
   return result;
 }
 
+bool cEnemyManager::runThenNearerExit(const sGridEntry& a, const sGridEntry& b) {
+  if (a.kind != b.kind) return a.kind < b.kind;
+  if (a.unitId != b.unitId) return a.unitId < b.unitId;
+  return a.remaining != b.remaining ? a.remaining < b.remaining : a.targetId < b.targetId;
+}
+
 void cEnemyManager::rebuildGrid() {
   m_gridValid = true;
   m_offGrid.clear();
@@ -384,26 +423,63 @@ void cEnemyManager::rebuildGrid() {
       m_offGrid.push_back(unit);
       continue;
     }
-    const int cx = std::clamp(int((p.x - m_gridX) / kGridCell), 0, m_gridW - 1);
-    const int cy = std::clamp(int((p.y - m_gridY) / kGridCell), 0, m_gridH - 1);
-    m_grid[std::size_t(cy) * std::size_t(m_gridW) + std::size_t(cx)].push_back(
-        {p.x, p.y, unit->getKind(), unit->getUnitId(), unit->getRemainingPath(),
-         unit->getTargetId(), 0, radius, unit});
+    gridCell(p).push_back(gridEntry(unit, p, radius));
   }
-  const auto byRunThenNearerExit = [](const sGridEntry& a, const sGridEntry& b) {
-    if (a.kind != b.kind) return a.kind < b.kind;
-    if (a.unitId != b.unitId) return a.unitId < b.unitId;
-    return a.remaining != b.remaining ? a.remaining < b.remaining : a.targetId < b.targetId;
-  };
   for (std::size_t i = 0; i < cells; ++i) {
     std::vector<sGridEntry>& cell = m_grid[i];
-    if (cell.size() > 1) std::sort(cell.begin(), cell.end(), byRunThenNearerExit);
-    for (std::size_t end = cell.size(); end > 0; --end) {
-      const bool runGoesOn = end < cell.size() && cell[end].kind == cell[end - 1].kind &&
-                             cell[end].unitId == cell[end - 1].unitId;
-      cell[end - 1].runEnd = runGoesOn ? cell[end].runEnd : std::uint32_t(end);
-    }
+    if (cell.size() > 1)
+      std::sort(cell.begin(), cell.end(),
+                [](const sGridEntry& a, const sGridEntry& b) { return runThenNearerExit(a, b); });
+    markRuns(cell);
   }
+}
+
+std::vector<cEnemyManager::sGridEntry>& cEnemyManager::gridCell(const Engine::cVector2& p) {
+  // Clamped at the edges: a unit beyond the bounds lies in an edge cell,
+  // which every search reaching it covers.
+  const int cx = std::clamp(int((p.x - m_gridX) / kGridCell), 0, m_gridW - 1);
+  const int cy = std::clamp(int((p.y - m_gridY) / kGridCell), 0, m_gridH - 1);
+  return m_grid[std::size_t(cy) * std::size_t(m_gridW) + std::size_t(cx)];
+}
+
+cEnemyManager::sGridEntry cEnemyManager::gridEntry(cEnemyBase* unit, const Engine::cVector2& p,
+                                                   float radius) {
+  return {p.x,
+          p.y,
+          unit->getKind(),
+          unit->getUnitId(),
+          unit->getRemainingPath(),
+          unit->getTargetId(),
+          0,
+          radius,
+          unit};
+}
+
+void cEnemyManager::markRuns(std::vector<sGridEntry>& cell) {
+  for (std::size_t end = cell.size(); end > 0; --end) {
+    const bool runGoesOn = end < cell.size() && cell[end].kind == cell[end - 1].kind &&
+                           cell[end].unitId == cell[end - 1].unitId;
+    cell[end - 1].runEnd = runGoesOn ? cell[end].runEnd : std::uint32_t(end);
+  }
+}
+
+void cEnemyManager::fileOnGrid(cEnemyBase* unit) {
+  // The newest unit has the greatest target id.
+  m_byTargetId.push_back(unit);
+  const Engine::cVector2& p = unit->getPosition();
+  const float radius = unit->getRadius();
+  m_maxRadius = std::max(m_maxRadius, radius);
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+    m_offGrid.push_back(unit);
+    return;
+  }
+  std::vector<sGridEntry>& cell = gridCell(p);
+  const sGridEntry entry = gridEntry(unit, p, radius);
+  const auto at = std::upper_bound(
+      cell.begin(), cell.end(), entry,
+      [](const sGridEntry& a, const sGridEntry& b) { return runThenNearerExit(a, b); });
+  cell.insert(at, entry);
+  markRuns(cell);
 }
 
 bool cEnemyManager::gridServes(const Engine::cVector2& p, float reach) const {

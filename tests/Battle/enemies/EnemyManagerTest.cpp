@@ -213,24 +213,39 @@ std::vector<std::string> scriptedBattle(cEnemyManager* manager, cGameState* stat
       // The oldest unit stands for a shell's aimed unit, wherever it is.
       const int aimed = manager->getUnits().empty() ? -1 : manager->getUnits().front()->getTargetId();
       std::vector<cEnemyBase*> near;
-      for (const Tower& t : towers) {
-        // What a shell landing on the tower's place would hit, in order.
-        const float splash = t.range * 0.5f;
-        manager->collectUnitsNear(t.at, splash, aimed, near);
-        for (cEnemyBase* unit : near)
-          if (unit->getTargetId() == aimed ||
-              (unit->getPosition() - t.at).getLength() <= unit->getRadius() + splash)
-            line += std::to_string(unit->getTargetId()) + ",";
-        const int i = int(&t - towers.data());
-        cEnemyBase* target = manager->findTarget(t.at, t.range, t.minRange,
-                                                 i % 4 < 2 ? &node : nullptr, t.kind, i % 2, {});
-        cEnemyBase* exit =
-            manager->findUnitNearestToExit(t.at, t.range, cEnemyBase::kAircraft, true);
-        line += std::to_string(target ? target->getTargetId() : 0) + "/" +
-                std::to_string(exit ? exit->getTargetId() : 0) + " ";
-        if (target) target->takeDamage(1.5f, Engine::cVector2(), iTarget::kDirectHit);
-        if (target && step == 0) manager->applySlow(target, 0.5f, 1.0f);
-        if (target && step == 30) target->applyDot(1.0f, 2.0f);
+      const auto searchAll = [&] {
+        for (const Tower& t : towers) {
+          // What a shell landing on the tower's place would hit, in order.
+          const float splash = t.range * 0.5f;
+          manager->collectUnitsNear(t.at, splash, aimed, near);
+          for (cEnemyBase* unit : near)
+            if (unit->getTargetId() == aimed ||
+                (unit->getPosition() - t.at).getLength() <= unit->getRadius() + splash)
+              line += std::to_string(unit->getTargetId()) + ",";
+          const int i = int(&t - towers.data());
+          cEnemyBase* target = manager->findTarget(t.at, t.range, t.minRange,
+                                                   i % 4 < 2 ? &node : nullptr, t.kind, i % 2, {});
+          cEnemyBase* exit =
+              manager->findUnitNearestToExit(t.at, t.range, cEnemyBase::kAircraft, true);
+          line += std::to_string(target ? target->getTargetId() : 0) + "/" +
+                  std::to_string(exit ? exit->getTargetId() : 0) + " ";
+          if (target) target->takeDamage(1.5f, Engine::cVector2(), iTarget::kDirectHit);
+          if (target && step == 0) manager->applySlow(target, 0.5f, 1.0f);
+          if (target && step == 30) target->applyDot(1.0f, 2.0f);
+        }
+      };
+      searchAll();
+      // Units that come between two searches of one step (carriers drop
+      // troops, waves go on) are found by the second: at the start of a
+      // path, behind every other unit, and close to its end, ahead of all.
+      if (step % 20 == 10) {
+        for (cPath* path : *manager->getPaths()) {
+          const float last = float(path->getSampleCount());
+          manager->spawnEnemy(step % 8, 0xFFFFFFFFu, path->getId(), 0.0f);
+          manager->spawnEnemy((step + second) % 8, 0xFFFFFFFFu, path->getId(), last * 0.95f);
+        }
+        line += "| ";
+        searchAll();
       }
       trace.push_back(line);
       manager->update(1.0f / 60.0f);
@@ -254,6 +269,35 @@ TEST_F(EnemyManagerTest, TheSearchGridPicksWhatTheReferenceScanPicksEveryStep) {
     ASSERT_EQ(reference[i], fast[i]) << "step " << i;
   // The battle did something worth comparing.
   EXPECT_GT(m_state->m_enemiesDestroyed, 10);
+}
+
+// The grid made by a search takes in the units that come before the units
+// next move, each in its place in its cell: a vehicle nearer the exit goes
+// before the one behind it in their run, or the soldier filed first between
+// them would cut the run off before it; a unit beyond the grid's bounds is
+// found from its edge cell.
+TEST_F(EnemyManagerTest, UnitsListedAfterASearchAreFoundByTheNextOne) {
+  startBattle();
+  const float last = float(m_paths[1]->getSampleCount());
+  cEnemyBase* first = spawn(0, 1, last * 0.5f);
+  Engine::cVector2 ahead;
+  m_paths[1]->getSample(unsigned(last * 0.805f), &ahead);
+  EXPECT_EQ(m_manager->findTarget(ahead, 200.0f, 0.0f, nullptr, cEnemyBase::kAnyKind, 0, {}),
+            nullptr);
+  cEnemyBase* soldier = spawn(0, 1, last * 0.805f);
+  spawn(2, 1, last * 0.800f);
+  cEnemyBase* leader = spawn(2, 1, last * 0.810f);
+  cEnemyBase* behind = spawn(3, 1, 0.0f);
+  EXPECT_EQ(m_manager->findTarget(ahead, 200.0f, 0.0f, nullptr, cEnemyBase::kAnyKind, 0, {}),
+            leader);
+  EXPECT_EQ(m_manager->findTarget(ahead, 200.0f, 0.0f, nullptr, cEnemyBase::kInfantry, 0, {}),
+            soldier);
+  EXPECT_EQ(
+      m_manager->findUnitNearestToExit(behind->getPosition(), 30.0f, cEnemyBase::kAnyKind, false),
+      behind);
+  std::vector<cEnemyBase*> near;
+  m_manager->collectUnitsNear(behind->getPosition(), 10.0f, first->getTargetId(), near);
+  EXPECT_EQ(near, (std::vector<cEnemyBase*>{first, behind}));
 }
 
 TEST_F(EnemyManagerTest, AScriptedBattleReplaysExactlyForAFixedSeed) {

@@ -135,6 +135,8 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
  private:
   std::list<cEnemyBase*>::iterator removeUnit(std::list<cEnemyBase*>::iterator it);
   void rebuildGrid();
+  // Files a unit listed after the grid was made (the grid stays as it was).
+  void fileOnGrid(cEnemyBase* unit);
   bool gridServes(const Engine::cVector2& p, float reach) const;
   // Calls visit(unit) for every listed unit whose disc may lie within
   // `reach` of p (all units with the reference scan), in no set order.
@@ -201,6 +203,12 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
     float radius;
     cEnemyBase* unit;
   };
+  std::vector<sGridEntry>& gridCell(const Engine::cVector2& p);
+  static sGridEntry gridEntry(cEnemyBase* unit, const Engine::cVector2& p, float radius);
+  // A cell's order: runs of one kind and type, each by (remaining, target id).
+  static bool runThenNearerExit(const sGridEntry& a, const sGridEntry& b);
+  // Sets each entry's runEnd.
+  static void markRuns(std::vector<sGridEntry>& cell);
   std::vector<std::vector<sGridEntry>> m_grid;
   std::vector<cEnemyBase*> m_offGrid;     // positions that are not numbers
   std::vector<cEnemyBase*> m_byTargetId;  // the list at the last rebuild: ids ascend
