@@ -23,7 +23,9 @@
 // same load; the drawing iterations also step the battle, the effects and
 // the floating texts, so every frame shows a moved scene and the texts fade
 // as they do for a player. Counters: the live counts, draw calls per frame,
-// and the resident memory of the process with the battle running (rss_mb).
+// and the resident memory of the process with the battle running (rss_mb;
+// BM_BusyFrameOpenGL also gives its anonymous, file-backed and shared parts,
+// rss_anon_mb, rss_file_mb and rss_shmem_mb).
 //
 // - BM_BusyBattleReplay: the busy scene stepped a fixed number of times
 //   (topped up after every step); ms_per_step is the CPU of one step.
@@ -90,12 +92,26 @@ const char* const kBulletNames[] = {"mg_bullet", "shell", "rocket"};
 
 void drawNothing() {}
 
-long residentKilobytes() {
+// A line of /proc/self/status in kilobytes ("VmRSS" and its parts
+// "RssAnon", "RssFile", "RssShmem"), 0 when missing.
+long statusKilobytes(const std::string& name) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
   return 0;
+}
+
+long residentKilobytes() { return statusKilobytes("VmRSS"); }
+
+// The resident memory and its parts: anonymous (heap, stacks and the pages
+// of libraries written at load), file-backed (the libraries' code and data
+// as read from their files) and shared memory.
+void countResident(benchmark::State& st) {
+  st.counters["rss_mb"] = double(residentKilobytes()) / 1024.0;
+  st.counters["rss_anon_mb"] = double(statusKilobytes("RssAnon")) / 1024.0;
+  st.counters["rss_file_mb"] = double(statusKilobytes("RssFile")) / 1024.0;
+  st.counters["rss_shmem_mb"] = double(statusKilobytes("RssShmem")) / 1024.0;
 }
 
 pf::gfx::RecordingDevice* recordingDevice() {
@@ -547,7 +563,7 @@ void BM_BusyFrameOpenGL(benchmark::State& st) {
   st.counters["draw_calls"] = draws;
   st.counters["cpu_ms"] = (after.cpuSeconds - before.cpuSeconds - topUpCpu) * 1000.0 / frames;
   st.counters["page_faults"] = double(after.pageFaults - before.pageFaults - topUpFaults) / frames;
-  st.counters["rss_mb"] = double(residentKilobytes()) / 1024.0;
+  countResident(st);
   if (st.range(0) == 1 && draws > kMaxDrawCalls) {
     // An error drops the counters: the figures go into its text.
     char text[160];

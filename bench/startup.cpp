@@ -15,8 +15,10 @@
 // in milliseconds since the process start.
 // - BM_MainMenuIdle: the main menu left alone in a real window (clicked
 //   through the splash as above): the share of a core the whole process
-//   burns, every thread counted, and its resident memory. Its user folder is
-//   fresh, so the menu shows the New-profile dialog.
+//   burns, every thread counted, and its resident memory (rss_mb, and its
+//   anonymous, file-backed and shared parts: rss_anon_mb, rss_file_mb,
+//   rss_shmem_mb). Its user folder is fresh, so the menu shows the
+//   New-profile dialog.
 // - BM_MainMenuIdleReturning: the same for a returning player, whose profile
 //   a first start made through that dialog (xdotool types a name and clicks
 //   "Create"): the menu itself, with its smoke.
@@ -38,6 +40,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -135,6 +138,10 @@ long loggedMilliseconds(const fs::path& user, const char* lineStart = kMainMenuL
 struct ProcessUse {
   double cpuSeconds = -1.0;
   double residentMb = -1.0;
+  // The resident memory's parts: anonymous (heap, stacks and the pages of
+  // libraries written at load), file-backed (the libraries' code and data as
+  // read from their files) and shared memory (the window's image).
+  double anonMb = -1.0, fileMb = -1.0, shmemMb = -1.0;
 };
 
 ProcessUse processUse(pid_t pid) {
@@ -155,8 +162,16 @@ ProcessUse processUse(pid_t pid) {
   use.cpuSeconds = double(ticks) / double(sysconf(_SC_CLK_TCK));
   std::ifstream status(base + "/status");
   std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) use.residentMb = std::atof(line.c_str() + 6) / 1024.0;
+  auto value = [&line](const char* name, double& mb) {
+    const std::size_t length = std::strlen(name);
+    if (line.compare(0, length, name) == 0) mb = std::atof(line.c_str() + length) / 1024.0;
+  };
+  while (std::getline(status, line)) {
+    value("VmRSS:", use.residentMb);
+    value("RssAnon:", use.anonMb);
+    value("RssFile:", use.fileMb);
+    value("RssShmem:", use.shmemMb);
+  }
   return use;
 }
 
@@ -309,6 +324,9 @@ void measureMenuIdle(benchmark::State& st, const std::string& display, const fs:
     const double seconds = std::chrono::duration<double>(kSpan).count();
     st.counters["cpu_share"] = (after.cpuSeconds - before.cpuSeconds) / seconds;
     st.counters["rss_mb"] = after.residentMb;
+    st.counters["rss_anon_mb"] = after.anonMb;
+    st.counters["rss_file_mb"] = after.fileMb;
+    st.counters["rss_shmem_mb"] = after.shmemMb;
   }
 }
 

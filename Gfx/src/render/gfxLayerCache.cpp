@@ -150,37 +150,41 @@ void gfxLayerCache::makePicture(pf::gfx::Device* device, const std::function<voi
   const pf::gfx::PresentParams& params = device->presentParams();
   bool keep = viewport.x == 0 && viewport.y == 0 && viewport.width == params.backBufferWidth &&
               viewport.height == params.backBufferHeight;
-  std::vector<std::uint32_t> overBlack, cleared, overWhite, copied;
-  std::uint32_t width = 0, height = 0;
-  auto read = [&](std::vector<std::uint32_t>& pixels) {
-    return pf::gfx::succeeded(device->readBackBuffer(pixels, width, height));
-  };
-  auto clear = [&](std::uint32_t argb) {
-    device->clear(0, nullptr, pf::gfx::CLEAR_TARGET, argb, 1.0f, 0);
-  };
-  auto drawLayersAndRead = [&](std::vector<std::uint32_t>& pixels) {
-    drawLayers();
-    flushQueued(renderer);
-    return read(pixels);
-  };
-  auto allWhite = [&] {
-    for (std::uint32_t pixel : cleared)
-      if ((pixel & 0x00FFFFFFu) != 0x00FFFFFFu) return false;
-    return !cleared.empty();
-  };
-  if (keep) {
-    clear(0x00000000u);
-    keep = drawLayersAndRead(overBlack);
-  }
-  if (keep) {
-    clear(0xFFFFFFFFu);
-    keep = read(cleared) && allWhite() && drawLayersAndRead(overWhite) && overBlack == overWhite;
-  }
-  if (keep) {
-    keep = pf::gfx::succeeded(device->saveBackBuffer(m_slot));
-    clear(0x00000000u);
-    keep = keep && pf::gfx::succeeded(device->restoreBackBuffer(m_slot)) && read(copied) &&
-           copied == overBlack;
+  {
+    // The four screenfuls read back live in this block only, so that they are
+    // gone before the memory is handed back below.
+    std::vector<std::uint32_t> overBlack, cleared, overWhite, copied;
+    std::uint32_t width = 0, height = 0;
+    auto read = [&](std::vector<std::uint32_t>& pixels) {
+      return pf::gfx::succeeded(device->readBackBuffer(pixels, width, height));
+    };
+    auto clear = [&](std::uint32_t argb) {
+      device->clear(0, nullptr, pf::gfx::CLEAR_TARGET, argb, 1.0f, 0);
+    };
+    auto drawLayersAndRead = [&](std::vector<std::uint32_t>& pixels) {
+      drawLayers();
+      flushQueued(renderer);
+      return read(pixels);
+    };
+    auto allWhite = [&] {
+      for (std::uint32_t pixel : cleared)
+        if ((pixel & 0x00FFFFFFu) != 0x00FFFFFFu) return false;
+      return !cleared.empty();
+    };
+    if (keep) {
+      clear(0x00000000u);
+      keep = drawLayersAndRead(overBlack);
+    }
+    if (keep) {
+      clear(0xFFFFFFFFu);
+      keep = read(cleared) && allWhite() && drawLayersAndRead(overWhite) && overBlack == overWhite;
+    }
+    if (keep) {
+      keep = pf::gfx::succeeded(device->saveBackBuffer(m_slot));
+      clear(0x00000000u);
+      keep = keep && pf::gfx::succeeded(device->restoreBackBuffer(m_slot)) && read(copied) &&
+             copied == overBlack;
+    }
   }
   device->restoreBackBuffer(spare);
   device->releaseBackBuffer(spare);
@@ -189,6 +193,5 @@ void gfxLayerCache::makePicture(pf::gfx::Device* device, const std::function<voi
   if (!keep) device->releaseBackBuffer(m_slot);
   // The four screenfuls read back (and the spare copy) are freed, but the
   // allocator keeps such blocks for reuse: hand them back now, once.
-  overBlack = cleared = overWhite = copied = {};
   pf::releaseFreeMemory();
 }

@@ -54,7 +54,7 @@ gfxRenderer::gfxRenderer(pf::gfx::Device* device) : m_device(device) {
 }
 
 gfxRenderer::~gfxRenderer() {
-  delete[] m_vertices;
+  ::operator delete[](m_vertices);
   delete[] m_indices;
   delete m_developerMode;
 }
@@ -62,9 +62,12 @@ gfxRenderer::~gfxRenderer() {
 bool gfxRenderer::init(int quadCapacity, int width, int height) {
   m_vertexCapacity = 4 * quadCapacity;
   m_indexCapacity = 6 * quadCapacity;
-  delete[] m_vertices;
+  ::operator delete[](m_vertices);
   m_vertices = nullptr;
-  m_vertices = new gfxVertex[static_cast<std::size_t>(m_vertexCapacity)]();
+  // Left unfilled: each batch writes the vertices it draws, and the pages
+  // of the array that no batch reaches are never touched.
+  m_vertices = static_cast<gfxVertex*>(
+      ::operator new[](sizeof(gfxVertex) * static_cast<std::size_t>(m_vertexCapacity)));
   delete[] m_indices;
   m_indices = nullptr;
   m_indices = new std::uint16_t[static_cast<std::size_t>(m_indexCapacity)];

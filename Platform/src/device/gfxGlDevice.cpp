@@ -251,7 +251,14 @@ void setColor4(GLenum face, GLenum what, const ColorValue& c) {
 
 enum class MatrixMode { Unknown, Transformed, Pretransformed, Skinned };
 
-// Size of each stream buffer; a draw larger than this grows it.
+// Size each stream buffer starts at. A buffer that comes round to a part
+// written fewer than kLapPresents presents ago (so that writing on could
+// wait for the driver to finish reading it) doubles instead, up to
+// kStreamBytes: a game that streams little keeps a small buffer.
+constexpr std::size_t kFirstStreamBytes = 1u * 1024u * 1024u;
+constexpr std::uint64_t kLapPresents = 2;
+// Size up to which a stream buffer grows rather than waits; a draw larger
+// than the buffer grows it to at least this.
 constexpr std::size_t kStreamBytes = 4u * 1024u * 1024u;
 // Draws larger than this are drawn from caller memory instead of streamed.
 constexpr std::size_t kMaxStreamBytes = 64u * 1024u * 1024u;
@@ -268,6 +275,7 @@ struct StreamRing {
   std::size_t used = 0;                          // next free byte
   std::size_t segment = 0;                       // segment of the last write
   std::array<GLsync, kStreamSegments> fences{};  // set when writing left the segment
+  std::array<std::uint64_t, kStreamSegments> fencePresents{};  // presents made by then
 };
 
 // Where a draw's streamed data went.
@@ -356,8 +364,9 @@ class cGlDevice final : public DeviceBase, private FrameRecord::Player {
     }
     m_gl.drawRangeElements =
         reinterpret_cast<PFNGLDRAWRANGEELEMENTSPROC>(SDL_GL_GetProcAddress("glDrawRangeElements"));
-    m_streaming = m_gl.loadStreaming() && makeRing(m_vertexRing, GL_ARRAY_BUFFER, kStreamBytes) &&
-                  makeRing(m_indexRing, GL_ELEMENT_ARRAY_BUFFER, kStreamBytes);
+    m_streaming = m_gl.loadStreaming() &&
+                  makeRing(m_vertexRing, GL_ARRAY_BUFFER, kFirstStreamBytes) &&
+                  makeRing(m_indexRing, GL_ELEMENT_ARRAY_BUFFER, kFirstStreamBytes);
     bindArrayBuffer(0);
     bindElementBuffer(0);
     glGetError();
@@ -1327,7 +1336,16 @@ class cGlDevice final : public DeviceBase, private FrameRecord::Player {
       offset = 0;
     }
     if (bytes == 0) return offset;
-    enterSegments(ring, segmentOf(ring, offset + bytes - 1), wrapped);
+    std::size_t last = segmentOf(ring, offset + bytes - 1);
+    if (ring.capacity < kStreamBytes && lapsTooFast(ring, last, wrapped)) {
+      // The driver may still read what this write would cover: a larger
+      // buffer instead of a wait.
+      if (!makeRing(ring, target, std::min(ring.capacity * 2, kStreamBytes))) return SIZE_MAX;
+      offset = 0;
+      wrapped = false;
+      last = segmentOf(ring, bytes - 1);
+    }
+    enterSegments(ring, last, wrapped);
     std::memcpy(ring.mapped + offset, data, bytes);
     ring.used = offset + bytes;
     return offset;
@@ -1335,6 +1353,21 @@ class cGlDevice final : public DeviceBase, private FrameRecord::Player {
 
   static std::size_t segmentOf(const StreamRing& ring, std::size_t position) {
     return std::min(position / (ring.capacity / kStreamSegments), kStreamSegments - 1);
+  }
+
+  // Whether moving the write segment forward to `last` (as enterSegments
+  // does) would enter a segment left fewer than kLapPresents presents ago.
+  // Counted in presents, not by asking the driver, so that how large the
+  // buffer grows depends on what is drawn and not on how busy the machine is.
+  bool lapsTooFast(const StreamRing& ring, std::size_t last, bool wrapped) const {
+    std::size_t steps = (last + kStreamSegments - ring.segment) % kStreamSegments;
+    if (wrapped && steps == 0) steps = kStreamSegments;
+    for (std::size_t segment = ring.segment; steps > 0; --steps) {
+      segment = (segment + 1) % kStreamSegments;
+      if (ring.fences[segment] && m_stats.presents < ring.fencePresents[segment] + kLapPresents)
+        return true;
+    }
+    return false;
   }
 
   // Moves the ring's write segment forward to `last` (through the end and
@@ -1346,6 +1379,7 @@ class cGlDevice final : public DeviceBase, private FrameRecord::Player {
     for (; steps > 0; --steps) {
       if (ring.fences[ring.segment]) m_gl.deleteSync(ring.fences[ring.segment]);
       ring.fences[ring.segment] = m_gl.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+      ring.fencePresents[ring.segment] = m_stats.presents;
       ring.segment = (ring.segment + 1) % kStreamSegments;
       if (GLsync fence = ring.fences[ring.segment]) {
         GLenum r;
@@ -1387,6 +1421,9 @@ class cGlDevice final : public DeviceBase, private FrameRecord::Player {
     if (ring.name) {
       if (m_boundArrayBuffer == ring.name) m_boundArrayBuffer = ~0u;
       if (m_boundElementBuffer == ring.name) m_boundElementBuffer = ~0u;
+      // The next buffer may get the same name: the vertex arrays are sent
+      // again for it, not taken for the ones that pointed into this one.
+      if (m_arrays.buffer == ring.name) m_arrays.stride = ~0u;
       m_gl.deleteBuffers(1, &ring.name);  // unmaps it
     }
     ring = StreamRing{};

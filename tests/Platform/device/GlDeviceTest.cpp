@@ -875,6 +875,56 @@ TEST_P(GlDeviceBothWays, StreamedDrawsKeepTheirOwnVerticesAcrossManyMegabytes) {
   EXPECT_EQ(at(p, column + 1, 32), 0xFF000000u);
 }
 
+// A stream buffer starts small and grows when it comes round to what the
+// same frame wrote: draws smaller than the buffer, tens of them in one frame,
+// make it grow twice while earlier draws still read the old buffers, and
+// every draw must still show its own vertices (its own colour in its own
+// pixel column, its last quad the only one on screen).
+TEST_P(GlDeviceBothWays, StreamedDrawsKeepTheirOwnVerticesWhileTheBufferGrows) {
+  auto colourOf = [](int column) {
+    return 0xFF000000u | std::uint32_t(column * 53 % 256) << 16 |
+           std::uint32_t(255 - column * 3) << 8 | std::uint32_t(column * 29 % 256);
+  };
+  ASSERT_EQ(m_device->clear(0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0), Result::Ok);
+  ASSERT_EQ(m_device->setVertexShader(kScreenFormat), Result::Ok);
+  constexpr int kColumns = 48;
+  constexpr int kQuads = 1000;  // 112 or 168 KB of vertices a draw, 6.7 MB in all
+  for (int column = 0; column < kColumns; ++column) {
+    std::vector<ScreenVertex> v;
+    std::vector<std::uint16_t> indices;
+    for (int q = 0; q < kQuads; ++q) {
+      const bool shown = q == kQuads - 1;
+      const float l = shown ? float(column) - 0.5f : -100.0f, r = l + 1.0f;
+      const std::uint32_t c = shown ? colourOf(column) : 0xFFFFFFFFu;
+      const auto base = std::uint16_t(v.size());
+      v.push_back({l, -0.5f, 0, 1, c, 0, 0});
+      v.push_back({r, -0.5f, 0, 1, c, 0, 0});
+      v.push_back({l, 63.5f, 0, 1, c, 0, 0});
+      v.push_back({r, 63.5f, 0, 1, c, 0, 0});
+      for (int k : {0, 1, 2, 1, 2, 3}) indices.push_back(std::uint16_t(base + k));
+    }
+    // Every other draw indexed, its indices streamed beside the vertices.
+    if (column % 2) {
+      ASSERT_EQ(m_device->drawIndexedPrimitiveUP(
+                    PrimitiveType::TriangleList, 0, std::uint32_t(v.size()), 2 * kQuads,
+                    indices.data(), IndexFormat::Index16, v.data(), sizeof(ScreenVertex)),
+                Result::Ok);
+    } else {
+      std::vector<ScreenVertex> list;
+      for (std::uint16_t i : indices) list.push_back(v[i]);
+      ASSERT_EQ(m_device->drawPrimitiveUP(PrimitiveType::TriangleList, 2 * kQuads, list.data(),
+                                          sizeof(ScreenVertex)),
+                Result::Ok);
+    }
+  }
+  const auto p = pixels();
+  for (int c = 0; c < kColumns; ++c) {
+    EXPECT_EQ(at(p, c, 0), colourOf(c)) << "column " << c;
+    EXPECT_EQ(at(p, c, 63), colourOf(c)) << "column " << c;
+  }
+  EXPECT_EQ(at(p, kColumns, 32), 0xFF000000u);
+}
+
 // Two quads in one vertex array, pixels [0,16) and [16,32) across: each
 // indexed draw reads only its index range, with the texture bound for it.
 TEST_P(GlDeviceBothWays, IndexedDrawsReadTheirRangeWithTheTextureBoundForEach) {
