@@ -15,6 +15,7 @@
 #include "App/cModeScreen.h"
 #include "App/iLoadingProgress.h"
 #include "AppState.h"
+#include "Engine/ImagePrefetch.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iSoundManager.h"
 #include "Engine/iTime.h"
@@ -155,7 +156,9 @@ void pollLoader() {
   if (!loaded) return;
   s.appState = kRunning;
   Engine::debugPrint("(II) --- Requested resources has been loaded.");
-  // What the loading decoded and let go of goes back to the system.
+  // Pictures decoded ahead that the loading did not take are not wanted now;
+  // what the loading decoded and let go of goes back to the system.
+  Engine::dropPrefetchedImageData();
   pf::releaseFreeMemory();
   // The time spent loading must not arrive as one long frame.
   if (Engine::iTime* timer = Engine::iTime::getInstance()) timer->reset();
