@@ -156,12 +156,14 @@ void pollLoader() {
   if (!loaded) return;
   s.appState = kRunning;
   Engine::debugPrint("(II) --- Requested resources has been loaded.");
-  // Pictures decoded ahead that the loading did not take are not wanted now;
-  // what the loading decoded and let go of goes back to the system.
-  Engine::dropPrefetchedImageData();
-  pf::releaseFreeMemory();
   // The time spent loading must not arrive as one long frame.
   if (Engine::iTime* timer = Engine::iTime::getInstance()) timer->reset();
+  // Pictures decoded ahead that the loading did not take are not wanted now;
+  // what the loading decoded and let go of goes back to the system. After the
+  // reset, so that this counts towards the first frame's pause instead of
+  // adding to it.
+  Engine::dropPrefetchedImageData();
+  pf::releaseFreeMemory();
 }
 
 void openOverlay(int mode, int behind) {
