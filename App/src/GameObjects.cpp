@@ -38,6 +38,7 @@
 #include "Gui/dialogs/cDialogsManager.h"
 #include "Gui/particles/guiParticleAtlas.h"
 #include "Menus/cDefectiveProfileDlg.h"
+#include "Menus/cMainMenu.h"
 #include "Progress/cGameState.h"
 #include "Shop/Bank/cBankDialog.h"
 #include "Shop/Roulette/RouletteAccess.h"
@@ -201,10 +202,19 @@ std::vector<GameObjectRow> gameObjectRows() {
   using F = GameObjectFactories;
   return {
       // The game's sounds decode on the helper threads while the stages up
-      // to the sound manager's run.
+      // to the sound manager's run, after the main menu's music: the longest
+      // decode, and the one a player who clicks the splash away waits for.
       stepRow(0, "sound decoding",
               [] {
+                if (!state().screens[kMainMenu]) cMainMenu::decodeMusicAhead();
                 if (!cGameSoundManager::getInstance()) cGameSoundManager::decodeAhead();
+              }),
+      // So are the main menu's pictures (the stages below load some of
+      // them, the menu the rest), unless the menu is there already.
+      stepRow(0, "main menu pictures decoding",
+              [] {
+                if (!state().screens[kMainMenu])
+                  cResourceLoader::decodeGroupPicturesAhead(cMainMenuScreen::kPrecacheGroup);
               }),
       stepRow(0, "achievement names", fillAchievementNames),
       {0, {"event manager", createEventManager, deleteEventManager}},

@@ -15,6 +15,7 @@
 #include "App/cModeScreen.h"
 #include "App/iLoadingProgress.h"
 #include "AppState.h"
+#include "Engine/ImagePrefetch.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iSoundManager.h"
 #include "Engine/iTime.h"
@@ -155,10 +156,14 @@ void pollLoader() {
   if (!loaded) return;
   s.appState = kRunning;
   Engine::debugPrint("(II) --- Requested resources has been loaded.");
-  // What the loading decoded and let go of goes back to the system.
-  pf::releaseFreeMemory();
   // The time spent loading must not arrive as one long frame.
   if (Engine::iTime* timer = Engine::iTime::getInstance()) timer->reset();
+  // Pictures decoded ahead that the loading did not take are not wanted now;
+  // what the loading decoded and let go of goes back to the system. After the
+  // reset, so that this counts towards the first frame's pause instead of
+  // adding to it.
+  Engine::dropPrefetchedImageData();
+  pf::releaseFreeMemory();
 }
 
 void openOverlay(int mode, int behind) {

@@ -17,7 +17,7 @@ constexpr float kFastDeviceRating = 3.2f;
 }  // namespace
 
 cMainMenuScreen::cMainMenuScreen() : m_menu(std::make_unique<cMainMenu>()) {
-  loadPrecacheGroup("main_menu");
+  loadPrecacheGroup(kPrecacheGroup);
   cMainMenu::Hooks hooks;
   hooks.showExitConfirmation = App::showExitConfirmation;
   hooks.updateAdsState = App::updateAdsState;

@@ -12,6 +12,9 @@ class cMainMenu;
 
 class cMainMenuScreen : public cModeScreen {
  public:
+  // The menu's group in cResourceLoader::kPrecacheGroups.
+  static constexpr const char* kPrecacheGroup = "main_menu";
+
   cMainMenuScreen();
   ~cMainMenuScreen() override;
 

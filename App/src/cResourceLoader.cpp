@@ -1,9 +1,11 @@
 #include "App/cResourceLoader.h"
 
 #include <algorithm>
+#include <set>
 
 #include "App/ModeMachine.h"
 #include "App/iLoadingProgress.h"
+#include "Engine/ImagePrefetch.h"
 #include "Engine/TextUtils.h"
 #include "Engine/cResourceHandle.h"
 #include "Engine/cTextureSubstitutions.h"
@@ -65,12 +67,35 @@ void cResourceLoader::readPrecacheDirs(Engine::iXML* node) {
   }
 }
 
-void cResourceLoader::collectPrecacheList() {
+void cResourceLoader::collectPending() {
   m_pending.clear();
   for (const std::string& path : m_precacheDirs) {
     DocumentHandle document = openDocument(path);
     if (document) collectFromXml(document.get());
   }
+}
+
+void cResourceLoader::decodeGroupPicturesAhead(const std::string& group) {
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  if (!resources) return;
+  cResourceLoader loader;
+  loader.loadPrecacheGroup(group);
+  loader.collectPending();
+  // The names as loadStep hands them to the resource manager.
+  std::set<std::string> pictures;
+  for (std::string name : loader.m_pending) {
+    if (Engine::getKindForExtension(extensionOf(name)) != kImageKind) continue;
+    getTextureSubstitutions()->substituteTexture(name);
+    pictures.insert(name);
+  }
+  std::vector<std::string> files;
+  for (const std::string& file : resources->resolveTextureFiles(pictures))
+    if (!resources->findResource(file)) files.push_back(file);
+  Engine::prefetchImageData(files);
+}
+
+void cResourceLoader::collectPrecacheList() {
+  collectPending();
   m_total = int(m_pending.size());
   if (m_progressBar) {
     m_progressBar->show(m_showProgress);

@@ -83,8 +83,11 @@ cMainMenu::cMainMenu() {
     m_probeFrame = -1;
     setPerformanceLevel(stored);
   }
-  // The menu's music decodes while the rest of the game is made, so that
-  // starting it does not hold up the menu's first frame.
+  // The menu's music decodes while the rest of the game is made.
+  decodeMusicAhead();
+}
+
+void cMainMenu::decodeMusicAhead() {
   std::string music;
   if (const XmlHandle root = adoptXml(openLayout(kLayout))) {
     Engine::iXML* node = nullptr;

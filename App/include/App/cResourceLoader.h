@@ -53,6 +53,12 @@ class cResourceLoader {
   // loadPrecacheDirsFrom over the group of that name in kPrecacheGroups.
   void loadPrecacheGroup(const std::string& group);
 
+  // Starts decoding the pictures of that group, those whose texture is not
+  // loaded yet, on helper threads (Engine/ImagePrefetch.h), so that loading
+  // the group later only makes their textures. Nothing else is loaded, and
+  // neither the progress bar nor the random tip is touched.
+  static void decodeGroupPicturesAhead(const std::string& group);
+
   int getTotal() const { return m_total; }
   bool isShowingProgress() const { return m_showProgress; }
   const std::list<std::string>& getPending() const { return m_pending; }
@@ -61,6 +67,8 @@ class cResourceLoader {
 
  protected:
   void collectFromXml(Engine::iXML* node);
+  // The pending names of the precache documents, built anew.
+  void collectPending();
 
   iLoadingProgress* m_progressBar = nullptr;
   int m_total = 0;

@@ -22,6 +22,8 @@ class Texture;
 
 namespace Engine {
 
+struct cDecodedImage;
+
 class cTexture : public cResource {
  public:
   // Loads the named file at once.
@@ -38,6 +40,8 @@ class cTexture : public cResource {
   // Loads the texture again from its name (replacing a device texture it holds).
   void load() override;
 
+  // Loads the named file; pixels decoded ahead for that file (ImagePrefetch.h)
+  // are taken instead of decoding the file again.
   void loadFromFile(const std::string& name);
   // Creates the device texture from image bytes, first releasing one that is
   // held. Data no decoder can read leaves the texture empty.
@@ -64,6 +68,11 @@ class cTexture : public cResource {
 
  private:
   void releaseDeviceTexture();
+  // The texture of pixels decoded ahead for this file; false, with the held
+  // texture kept, when the graphics device cannot make it from them.
+  bool loadFromDecoded(const cDecodedImage& image);
+  // Takes the sizes of the device texture just made into m_texture.
+  void adoptCreated(const int imageSize[2]);
 
   pf::gfx::Texture* m_texture = nullptr;
   float m_uScale = 1.0f;

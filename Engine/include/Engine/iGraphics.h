@@ -127,6 +127,17 @@ class iGraphResourceCreator : public cSingleton<iGraphResourceCreator> {
                                         int height) = 0;
   virtual pf::gfx::Result deleteVertexShader(const std::uint32_t* handle) = 0;
   virtual void reserved(std::uint32_t) {}
+  // The texture createTexture makes from image bytes, from the pixels those
+  // bytes decode to (decodeTextureImage, ImagePrefetch.h): width x height
+  // BGRA. A creator that cannot answers NotAvailable and the caller decodes
+  // the bytes through createTexture instead.
+  virtual pf::gfx::Result createTextureFromDecoded(const unsigned char* pixels, unsigned width,
+                                                   unsigned height, pf::gfx::Texture** out,
+                                                   int* imageSize) {
+    (void)pixels, (void)width, (void)height, (void)imageSize;
+    if (out) *out = nullptr;
+    return pf::gfx::Result::NotAvailable;
+  }
 };
 
 }  // namespace Engine

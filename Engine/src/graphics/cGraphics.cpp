@@ -25,6 +25,7 @@
 
 #include "Engine/EngineErrors.h"
 #include "Engine/ImageDecoders.h"
+#include "Engine/ImagePrefetch.h"
 #include "Engine/LoadProfiler.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
@@ -138,6 +139,8 @@ cGraphics::~cGraphics() {
     const unsigned reserved = static_cast<unsigned>(m_reservedSprites);
     settings->setUInt("graphics", "reserve_sprite_count", &reserved);
   }
+  // Pictures decoded ahead for textures of this device are of no use now.
+  dropPrefetchedImageData();
   releaseFrameResources();
   delete m_device;
   m_device = nullptr;
@@ -715,7 +718,6 @@ Result cGraphics::createTextureFromImage(const void* data, const int* length, Te
   const std::size_t size = length && *length > 0 ? static_cast<std::size_t>(*length) : 0;
   const auto* bytes = static_cast<const unsigned char*>(data);
   unsigned width = 0, height = 0;
-  unsigned char* pixels = nullptr;
   Result r = Result::InvalidCall;
 
   switch (classifyImage(data, size)) {
@@ -742,25 +744,18 @@ Result cGraphics::createTextureFromImage(const void* data, const int* length, Te
       break;
     }
     case eImageKind::Jpeg:
-      if (size <= 0xFFFFFFFFu)
-        decodeJpeg(bytes, static_cast<unsigned>(size), &width, &height, &pixels);
-      break;
     case eImageKind::Png:
-    case eImageKind::Jng:
-      if (size <= 0xFFFFFFFFu)
-        decodeMng(bytes, static_cast<unsigned>(size), &width, &height, &pixels);
+    case eImageKind::Jng: {
+      cDecodedImage decoded;
+      if (decodeTextureImage(bytes, size, decoded))
+        return textureFromPixels(decoded.pixels.get(), decoded.width, decoded.height, out,
+                                 imageSize);
       break;
+    }
     default:
       break;
   }
 
-  if (pixels) {
-    TextureLoadOptions options;
-    options.powerOfTwo = true;
-    options.pool = Pool::Managed;
-    r = createTextureFromPixels(*m_device, pixels, width, height, 0, options, out);
-    delete[] pixels;
-  }
   if (failed(r) || !*out) {
     if (*out) (*out)->release();
     *out = nullptr;
@@ -771,6 +766,39 @@ Result cGraphics::createTextureFromImage(const void* data, const int* length, Te
     imageSize[0] = static_cast<int>(width);
     imageSize[1] = static_cast<int>(height);
   }
+  return r;
+}
+
+Result cGraphics::textureFromPixels(const unsigned char* pixels, unsigned width, unsigned height,
+                                    Texture** out, int* imageSize) {
+  *out = nullptr;
+  if (imageSize) imageSize[0] = imageSize[1] = 0;
+  TextureLoadOptions options;
+  options.powerOfTwo = true;
+  options.pool = Pool::Managed;
+  const Result r = createTextureFromPixels(*m_device, pixels, width, height, 0, options, out);
+  if (failed(r) || !*out) {
+    if (*out) (*out)->release();
+    *out = nullptr;
+    debugPrint("(EE) Failed to create texture");
+    return failed(r) ? r : Result::InvalidCall;
+  }
+  if (imageSize) {
+    imageSize[0] = static_cast<int>(width);
+    imageSize[1] = static_cast<int>(height);
+  }
+  return r;
+}
+
+Result cGraphics::createTextureFromDecoded(const unsigned char* pixels, unsigned width,
+                                           unsigned height, Texture** out, int* imageSize) {
+  if (!out) return Result::InvalidCall;
+  *out = nullptr;
+  if (!pixels) return Result::InvalidCall;
+  const std::int64_t t0 = getCurrentTimeMs();
+  const Result r = textureFromPixels(pixels, width, height, out, imageSize);
+  loadProfiler().textureTime += static_cast<std::uint32_t>(getCurrentTimeMs() - t0);
+  loadProfiler().textureCount += 1;
   return r;
 }
 

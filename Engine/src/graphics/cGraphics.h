@@ -99,12 +99,19 @@ class cGraphics : public iGraphics, public iGraphResourceCreator, public iQuadDr
   pf::gfx::Result createTexture(const void* data, const int* length, pf::gfx::Texture** out,
                                 pf::gfx::Pool pool, int* imageSize, int width, int height) override;
   pf::gfx::Result deleteVertexShader(const std::uint32_t* handle) override;
+  // Counted in the loading profiler as createTexture with image bytes is.
+  pf::gfx::Result createTextureFromDecoded(const unsigned char* pixels, unsigned width,
+                                           unsigned height, pf::gfx::Texture** out,
+                                           int* imageSize) override;
 
   // A texture from image bytes (see createTexture); imageSize gets the image's
   // width and height (0, 0 when no texture was made). Throws the PNG/JNG
   // decoder's text for data it cannot read.
   pf::gfx::Result createTextureFromImage(const void* data, const int* length,
                                          pf::gfx::Texture** out, int* imageSize);
+  // The texture of decoded BGRA pixels; imageSize as above.
+  pf::gfx::Result textureFromPixels(const unsigned char* pixels, unsigned width, unsigned height,
+                                    pf::gfx::Texture** out, int* imageSize);
 
   // Back buffer: the desktop size in fullscreen, else the logical size.
   int getBackBufferWidth() const override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/EngineErrors.h"
+#include "Engine/ImagePrefetch.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iFileManager.h"
 #include "Engine/iGraphics.h"
@@ -49,15 +50,18 @@ void cTexture::load() { loadFromFile(m_name); }
 void cTexture::loadFromFile(const std::string& name) {
   iFileManager* files = iFileManager::getInstance();
   if (!files) return;
-  iFile* file = files->openRead(name, kFileAccessRead);
-  if (!file) return;
-  const std::uint32_t size = file->getSize();
-  std::shared_ptr<unsigned char[]> data(new unsigned char[size ? size : 1]);
-  const std::uint32_t got = size ? file->read(data.get(), size) : 0;
-  delete file;
   iGraphics* graphics = iGraphics::getInstance();
   const unsigned before = graphics ? graphics->getTextureMemory() : 0;
-  loadFromMemory(std::move(data), got);
+  cDecodedImage decoded;
+  if (!takePrefetchedImage(name, decoded) || !loadFromDecoded(decoded)) {
+    iFile* file = files->openRead(name, kFileAccessRead);
+    if (!file) return;
+    const std::uint32_t size = file->getSize();
+    std::shared_ptr<unsigned char[]> data(new unsigned char[size ? size : 1]);
+    const std::uint32_t got = size ? file->read(data.get(), size) : 0;
+    delete file;
+    loadFromMemory(std::move(data), got);
+  }
   const unsigned after = graphics ? graphics->getTextureMemory() : 0;
   debugPrint("(II) Loaded texture '%s' [%dx%d]=%dkb", name.c_str(),
              static_cast<int>(m_textureWidth), static_cast<int>(m_textureHeight),
@@ -79,6 +83,24 @@ void cTexture::loadFromMemory(std::shared_ptr<unsigned char[]> data, unsigned si
     debugPrint("(EE) Texture '%s' cannot be decoded: %s", m_name.c_str(), error.what());
     m_texture = nullptr;
   }
+  adoptCreated(imageSize);
+}
+
+bool cTexture::loadFromDecoded(const cDecodedImage& image) {
+  iGraphResourceCreator* creator = iGraphResourceCreator::getInstance();
+  if (!creator || !image.pixels) return false;
+  pf::gfx::Texture* made = nullptr;
+  int imageSize[2] = {0, 0};
+  const pf::gfx::Result r = creator->createTextureFromDecoded(image.pixels.get(), image.width,
+                                                              image.height, &made, imageSize);
+  if (r == pf::gfx::Result::NotAvailable) return false;
+  releaseDeviceTexture();
+  m_texture = pf::gfx::succeeded(r) ? made : nullptr;
+  adoptCreated(imageSize);
+  return true;
+}
+
+void cTexture::adoptCreated(const int imageSize[2]) {
   if (!m_texture) {
     debugPrint("(EE) Texture '%s' holds no image the device can use.", m_name.c_str());
     return;

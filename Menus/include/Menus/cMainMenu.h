@@ -76,6 +76,10 @@ class cMainMenu : public Engine::cSingleton<cMainMenu> {
   // Reads the stored performance level (the probe stays off when there is one).
   cMainMenu();
   ~cMainMenu();
+
+  // Starts decoding the menu's music on the sound helpers, so that starting
+  // it does not hold up the menu's first frame; the constructor calls it too.
+  static void decodeMusicAhead();
   cMainMenu(const cMainMenu&) = delete;
   cMainMenu& operator=(const cMainMenu&) = delete;
 

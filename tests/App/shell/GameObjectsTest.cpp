@@ -77,6 +77,7 @@ TEST(GameObjects, TheTableHoldsTheStagesInOrder) {
     names.push_back(row.row.name);
   }
   const std::vector<std::string> expected = {"sound decoding",
+                                             "main menu pictures decoding",
                                              "achievement names",
                                              "event manager",
                                              "achievements registration",

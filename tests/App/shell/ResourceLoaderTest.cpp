@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "App/cResourceLoader.h"
+#include "Engine/ImagePrefetch.h"
 #include "Engine/cResource.h"
+#include "Engine/cTexture.h"
 #include "Engine/cXML.h"
 #include "Engine/iResourceManager.h"
 #include "GameDriver.h"
@@ -151,6 +153,62 @@ TEST_F(ResourceLoader, CollectingAgainWithoutUnloadingHoldsEveryLoadOnce) {
   EXPECT_EQ(references("t/1.xml"), 2);
   loader.unloadResources();
   EXPECT_EQ(references("t/1.xml"), 0) << "every load given back";
+}
+
+bool takeDecoded(const std::string& file, unsigned* width = nullptr) {
+  Engine::cDecodedImage image;
+  if (!Engine::takePrefetchedImage(file, image)) return false;
+  if (width) *width = image.width;
+  return true;
+}
+
+TEST_F(ResourceLoader, AGroupsPicturesAreDecodedAheadForTheTexturesItWillLoad) {
+  const std::string png =
+      test::readFile(test::sourceDir() + "/tests/fixtures/graphics/red_100x50.png");
+  start({{"common/precached_pathes.xml",
+          R"(<groups><g><precache_dirs><d path="p/pics.xml"/></precache_dirs></g></groups>)"},
+         {"p/pics.xml",
+          R"(<r><a texture="T/One.png"/><b texture="t/held.png"/><c texture="t/doc.xml"/></r>)"},
+         {"t/one.png", png},
+         {"t/held.png", png},
+         {"t/doc.xml", "<doc/>"}});
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  Engine::cTexture* held = resources->getTexture("t/held.png");
+  const int heldReferences = references("t/held.png");
+
+  cResourceLoader::decodeGroupPicturesAhead("g");
+  unsigned width = 0;
+  EXPECT_TRUE(takeDecoded("t/one.png", &width)) << "by the name its texture loads";
+  EXPECT_EQ(width, 100u);
+  EXPECT_FALSE(takeDecoded("t/held.png")) << "its texture is there already";
+  EXPECT_FALSE(takeDecoded("t/doc.xml"));
+  // Only decoded: nothing was loaded or taken.
+  EXPECT_EQ(resources->findResource("t/one.png"), nullptr);
+  EXPECT_EQ(references("t/held.png"), heldReferences);
+
+  // The group's loading takes the pixels for its texture.
+  cResourceLoader::decodeGroupPicturesAhead("g");
+  TestLoader loader;
+  loader.loadPrecacheGroup("g");
+  loader.setShowProgress(false);
+  loader.collectPrecacheList();
+  EXPECT_TRUE(loader.loadStep());
+  EXPECT_FALSE(takeDecoded("t/one.png"));
+  auto* one = dynamic_cast<Engine::cTexture*>(resources->findResource("t/one.png"));
+  ASSERT_NE(one, nullptr);
+  EXPECT_NE(one->getTexture(), nullptr);
+  EXPECT_EQ(one->getImageWidth(), 100u);
+  loader.unloadResources();
+  held->release();
+}
+
+TEST_F(ResourceLoader, TheMainMenusPicturesAreDecodedAheadByTheirAtlasFiles) {
+  start({});
+  // Atlas members are decoded as their atlas sheet, the file the texture loads.
+  cResourceLoader::decodeGroupPicturesAhead("main_menu");
+  EXPECT_TRUE(takeDecoded("atlases/ui.png"));
+  EXPECT_TRUE(takeDecoded("mainmenu/background.png"));
+  Engine::dropPrefetchedImageData();
 }
 
 }  // namespace

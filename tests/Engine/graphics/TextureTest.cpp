@@ -4,6 +4,7 @@
 
 #include "../decode/DecodeFixtures.h"
 #include "Engine/EngineErrors.h"
+#include "Engine/ImagePrefetch.h"
 #include "Engine/LoadProfiler.h"
 #include "Engine/cTexture.h"
 #include "GraphicsFixture.h"
@@ -290,6 +291,100 @@ TEST_F(TextureTest, CorruptImageFileLeavesTheTextureEmptyWithALogLine) {
   Engine::cTexture texture("bad.png");
   EXPECT_EQ(texture.getTexture(), nullptr);
   EXPECT_NE(m_log.find("(EE) "), std::string::npos);
+}
+
+// What a texture holds, read back from the device.
+struct TextureContents {
+  bool made = false;
+  unsigned textureWidth = 0, textureHeight = 0, imageWidth = 0, imageHeight = 0;
+  std::string pixels;
+};
+
+TextureContents contentsOf(const Engine::cTexture& texture) {
+  TextureContents c;
+  Texture* t = texture.getTexture();
+  if (!t) return c;
+  c.made = true;
+  c.textureWidth = texture.getTextureWidth();
+  c.textureHeight = texture.getTextureHeight();
+  c.imageWidth = texture.getImageWidth();
+  c.imageHeight = texture.getImageHeight();
+  LockedRect locked;
+  if (t->lockRect(0, locked, nullptr, LOCK_READONLY) != Result::Ok) return c;
+  for (unsigned y = 0; y < c.textureHeight; ++y)
+    c.pixels.append(static_cast<const char*>(locked.bits) + std::size_t(y) * locked.pitch,
+                    std::size_t(c.textureWidth) * 4);
+  t->unlockRect(0);
+  return c;
+}
+
+TEST_F(TextureTest, PicturesDecodedAheadMakeTheSameTexturesAndFailuresStillLogged) {
+  const std::vector<unsigned char> keyed = decodetest::makePng(
+      2, 2, 8, 6, {0, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 255, 255, 255, 128});
+  startWith({{"img/red.png", fixture("red_100x50.png")},
+             {"img/green.jpg", fixture("green_100x50.jpg")},
+             {"img/keyed.png", std::string(keyed.begin(), keyed.end())},
+             {"img/raw.raw", raw(9, 4, 2, 32)},
+             {"img/bad.png", fixture("bad_signature.png")},
+             {"img/short.jpg", fixture("green_100x50.jpg").substr(0, 40)}});
+  const std::vector<std::string> files = {"img/red.png",    "img/green.jpg", "img/keyed.png",
+                                          "img/raw.raw",    "img/bad.png",   "img/short.jpg",
+                                          "img/missing.png"};
+  std::vector<TextureContents> alone;
+  std::vector<bool> loggedFailure;
+  Engine::resetLoadProfile();
+  for (const std::string& file : files) {
+    m_log.clear();
+    Engine::cTexture texture(file);
+    alone.push_back(contentsOf(texture));
+    loggedFailure.push_back(m_log.find("(EE) ") != std::string::npos);
+  }
+  ASSERT_TRUE(alone[0].made);
+  ASSERT_FALSE(alone[4].made);
+  ASSERT_TRUE(loggedFailure[4]);
+  const std::uint32_t created = Engine::loadProfiler().textureCount;
+  const unsigned memory = m_graphics->getTextureMemory();
+
+  // Taken at once (whatever no helper started is decoded by the taker) and
+  // once more after a first taker waited for the helpers: the same either way.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Engine::prefetchImageData(files);
+    if (round == 1) {
+      Engine::cDecodedImage first;
+      EXPECT_TRUE(Engine::takePrefetchedImage("img/red.png", first));
+      EXPECT_EQ(first.width, 100u);
+      EXPECT_EQ(first.height, 50u);
+      EXPECT_FALSE(Engine::takePrefetchedImage("img/red.png", first)) << "taken once";
+      Engine::prefetchImageData({"img/red.png"});
+    }
+    Engine::resetLoadProfile();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      SCOPED_TRACE(files[i]);
+      m_log.clear();
+      Engine::cTexture texture(files[i]);
+      const TextureContents ahead = contentsOf(texture);
+      EXPECT_EQ(ahead.made, alone[i].made);
+      EXPECT_EQ(ahead.textureWidth, alone[i].textureWidth);
+      EXPECT_EQ(ahead.textureHeight, alone[i].textureHeight);
+      EXPECT_EQ(ahead.imageWidth, alone[i].imageWidth);
+      EXPECT_EQ(ahead.imageHeight, alone[i].imageHeight);
+      EXPECT_TRUE(ahead.pixels == alone[i].pixels);
+      EXPECT_EQ(m_log.find("(EE) ") != std::string::npos, loggedFailure[i]) << m_log;
+      if (ahead.made) EXPECT_NE(m_log.find("Loaded texture '" + files[i] + "'"), std::string::npos);
+      Engine::cDecodedImage left;
+      EXPECT_FALSE(Engine::takePrefetchedImage(files[i], left)) << "nothing left behind";
+    }
+    // Every texture counted once for the profiler, as when decoded in place.
+    EXPECT_EQ(Engine::loadProfiler().textureCount, created);
+  }
+  EXPECT_EQ(m_graphics->getTextureMemory(), memory);
+
+  // Dropped, nothing is taken.
+  Engine::prefetchImageData(files);
+  Engine::dropPrefetchedImageData();
+  Engine::cDecodedImage none;
+  EXPECT_FALSE(Engine::takePrefetchedImage("img/red.png", none));
 }
 
 }  // namespace
