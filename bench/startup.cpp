@@ -101,6 +101,21 @@ void endProgram(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// Runs a helper program (xdotool) to its end, or ends it after `limit`: a
+// helper that blocks on the display must not hang the benchmark.
+void runBounded(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                std::chrono::milliseconds limit = 10s) {
+  const pid_t pid = spawnProgram(argv, env, true);
+  if (pid <= 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(5ms);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
 bool onPath(const char* program) {
   const char* path = std::getenv("PATH");
   if (!path) return false;
@@ -201,10 +216,9 @@ long startOnce(const std::vector<std::string>& env, const std::string& display,
     if (!display.empty()) {
       // Pressed and released a few frames apart: the game reads the button
       // once a frame.
-      const pid_t click = spawnProgram(
+      runBounded(
           {"xdotool", "mousemove", "512", "384", "mousedown", "1", "sleep", "0.05", "mouseup", "1"},
-          {"DISPLAY=" + display}, true);
-      if (click > 0) waitpid(click, nullptr, 0);
+          {"DISPLAY=" + display});
     }
     std::this_thread::sleep_for(20ms);
   }
@@ -341,10 +355,7 @@ bool makeReturningPlayer(const std::string& display, const fs::path& user) {
       {env, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"}, display,
       [&](pid_t game) {
         std::this_thread::sleep_for(2s);  // the dialog's opening
-        auto run = [&](const std::vector<std::string>& argv) {
-          const pid_t p = spawnProgram(argv, {env}, true);
-          if (p > 0) waitpid(p, nullptr, 0);
-        };
+        auto run = [&](const std::vector<std::string>& argv) { runBounded(argv, {env}); };
         run({"xdotool", "type", "--delay", "60", "Ann"});
         // "Create", in the 1024 x 768 window: the 512 x 384 dialog is centred
         // and its button's middle is at (368, 320) in it.
