@@ -1,16 +1,12 @@
 #include "Engine/ImagePrefetch.h"
 
-#include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <map>
-#include <mutex>
+#include <memory>
 #include <new>
-#include <thread>
 
 #include "Engine/ImageDecoders.h"
 #include "Engine/iFile.h"
 #include "Engine/iFileManager.h"
+#include "decode/DecodeAhead.h"
 #include "logic/DebugMute.h"
 
 namespace Engine {
@@ -43,110 +39,17 @@ namespace {
 // helpers of their own at the same time.
 constexpr unsigned kMaxHelpers = 2;
 
-struct ImageJob {
-  enum State { kQueued, kDecoding, kDone } state = kQueued;
-  std::vector<unsigned char> bytes;
-  cDecodedImage image;
-  bool ok = false;
-};
-
-// Muted: a failure is logged once, when the texture loads the file itself.
-// The decoders throw what they cannot read.
-bool decodeQuietly(ImageJob& job, cDecodedImage& image) {
-  setThreadDebugMuted(true);
-  bool ok = false;
+// The decoders throw what they cannot read; a failure is logged once, when
+// the texture loads the file itself.
+bool decodeImage(const std::vector<unsigned char>& bytes, cDecodedImage& image) {
   try {
-    ok = decodeTextureImage(job.bytes.data(), job.bytes.size(), image);
+    return decodeTextureImage(bytes.data(), bytes.size(), image);
   } catch (...) {
-    ok = false;
+    return false;
   }
-  setThreadDebugMuted(false);
-  return ok;
 }
 
-class cImagePrefetch {
- public:
-  ~cImagePrefetch() { stop(); }
-
-  bool has(const std::string& file) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_jobs.count(file) != 0;
-  }
-
-  void add(const std::string& file, std::vector<unsigned char> bytes) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_jobs.count(file)) return;
-    auto job = std::make_shared<ImageJob>();
-    job->bytes = std::move(bytes);
-    m_jobs.emplace(file, job);
-    m_queue.push_back(job);
-    if (m_helpers.size() < helperCount()) m_helpers.emplace_back([this] { work(); });
-    m_wake.notify_one();
-  }
-
-  std::shared_ptr<ImageJob> take(const std::string& file) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    auto found = m_jobs.find(file);
-    if (found == m_jobs.end()) return nullptr;
-    std::shared_ptr<ImageJob> job = found->second;
-    m_jobs.erase(found);
-    if (job->state == ImageJob::kQueued) {
-      m_queue.erase(std::find(m_queue.begin(), m_queue.end(), job));
-      lock.unlock();
-      job->ok = decodeQuietly(*job, job->image);
-      job->state = ImageJob::kDone;
-      return job;
-    }
-    m_done.wait(lock, [&] { return job->state == ImageJob::kDone; });
-    return job;
-  }
-
-  void stop() {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_stopping = true;
-      m_queue.clear();
-    }
-    m_wake.notify_all();
-    for (std::thread& helper : m_helpers) helper.join();
-    m_helpers.clear();
-    m_jobs.clear();
-    m_stopping = false;
-  }
-
- private:
-  static unsigned helperCount() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxHelpers);
-  }
-
-  void work() {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-      m_wake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
-      if (m_stopping) return;
-      std::shared_ptr<ImageJob> job = m_queue.front();
-      m_queue.pop_front();
-      job->state = ImageJob::kDecoding;
-      lock.unlock();
-      cDecodedImage image;
-      const bool ok = decodeQuietly(*job, image);
-      lock.lock();
-      job->image = std::move(image);
-      job->ok = ok;
-      job->state = ImageJob::kDone;
-      m_done.notify_all();
-    }
-  }
-
-  std::mutex m_mutex;
-  std::condition_variable m_wake;
-  std::condition_variable m_done;
-  std::map<std::string, std::shared_ptr<ImageJob>> m_jobs;
-  std::deque<std::shared_ptr<ImageJob>> m_queue;
-  std::vector<std::thread> m_helpers;
-  bool m_stopping = false;
-};
+using cImagePrefetch = cDecodeAhead<cDecodedImage>;
 
 std::unique_ptr<cImagePrefetch> g_prefetch;
 
@@ -181,15 +84,15 @@ void prefetchImageData(const std::vector<std::string>& files) {
     if (!readFile(*fileManager, name, bytes)) continue;
     const eImageKind kind = classifyImage(bytes.data(), bytes.size());
     if (kind != eImageKind::Jpeg && kind != eImageKind::Png && kind != eImageKind::Jng) continue;
-    if (!g_prefetch) g_prefetch = std::make_unique<cImagePrefetch>();
+    if (!g_prefetch) g_prefetch = std::make_unique<cImagePrefetch>(decodeImage, kMaxHelpers);
     g_prefetch->add(name, std::move(bytes));
   }
 }
 
 bool takePrefetchedImage(const std::string& file, cDecodedImage& out) {
-  std::shared_ptr<ImageJob> job = g_prefetch ? g_prefetch->take(file) : nullptr;
+  std::shared_ptr<cImagePrefetch::Job> job = g_prefetch ? g_prefetch->take(file) : nullptr;
   if (!job || !job->ok) return false;
-  out = std::move(job->image);
+  out = std::move(job->decoded);
   return true;
 }
 
