@@ -711,6 +711,27 @@ Result cGraphics::createTexture(const void* data, const int* length, Texture** o
   return r;
 }
 
+namespace {
+
+// The end of making a texture from a picture: a failure releases what was
+// made and is logged; a success gives the picture's own size.
+Result finishImageTexture(Result r, Texture** out, int* imageSize, unsigned width,
+                          unsigned height) {
+  if (failed(r) || !*out) {
+    if (*out) (*out)->release();
+    *out = nullptr;
+    debugPrint("(EE) Failed to create texture");
+    return failed(r) ? r : Result::InvalidCall;
+  }
+  if (imageSize) {
+    imageSize[0] = static_cast<int>(width);
+    imageSize[1] = static_cast<int>(height);
+  }
+  return r;
+}
+
+}  // namespace
+
 Result cGraphics::createTextureFromImage(const void* data, const int* length, Texture** out,
                                          int* imageSize) {
   *out = nullptr;
@@ -756,17 +777,7 @@ Result cGraphics::createTextureFromImage(const void* data, const int* length, Te
       break;
   }
 
-  if (failed(r) || !*out) {
-    if (*out) (*out)->release();
-    *out = nullptr;
-    debugPrint("(EE) Failed to create texture");
-    return failed(r) ? r : Result::InvalidCall;
-  }
-  if (imageSize) {
-    imageSize[0] = static_cast<int>(width);
-    imageSize[1] = static_cast<int>(height);
-  }
-  return r;
+  return finishImageTexture(r, out, imageSize, width, height);
 }
 
 Result cGraphics::textureFromPixels(const unsigned char* pixels, unsigned width, unsigned height,
@@ -777,17 +788,7 @@ Result cGraphics::textureFromPixels(const unsigned char* pixels, unsigned width,
   options.powerOfTwo = true;
   options.pool = Pool::Managed;
   const Result r = createTextureFromPixels(*m_device, pixels, width, height, 0, options, out);
-  if (failed(r) || !*out) {
-    if (*out) (*out)->release();
-    *out = nullptr;
-    debugPrint("(EE) Failed to create texture");
-    return failed(r) ? r : Result::InvalidCall;
-  }
-  if (imageSize) {
-    imageSize[0] = static_cast<int>(width);
-    imageSize[1] = static_cast<int>(height);
-  }
-  return r;
+  return finishImageTexture(r, out, imageSize, width, height);
 }
 
 Result cGraphics::createTextureFromDecoded(const unsigned char* pixels, unsigned width,
