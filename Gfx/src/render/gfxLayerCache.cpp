@@ -151,9 +151,11 @@ void gfxLayerCache::makePicture(pf::gfx::Device* device, const std::function<voi
   bool keep = viewport.x == 0 && viewport.y == 0 && viewport.width == params.backBufferWidth &&
               viewport.height == params.backBufferHeight;
   {
-    // The four screenfuls read back live in this block only, so that they are
-    // gone before the memory is handed back below.
-    std::vector<std::uint32_t> overBlack, cleared, overWhite, copied;
+    // The layers over black are kept to compare with; the clear to white, the
+    // layers over white and the copy brought back are read in turn into one
+    // more screenful. Both live in this block only, so that they are gone
+    // before the memory is handed back below.
+    std::vector<std::uint32_t> overBlack, scratch;
     std::uint32_t width = 0, height = 0;
     auto read = [&](std::vector<std::uint32_t>& pixels) {
       return pf::gfx::succeeded(device->readBackBuffer(pixels, width, height));
@@ -166,10 +168,10 @@ void gfxLayerCache::makePicture(pf::gfx::Device* device, const std::function<voi
       flushQueued(renderer);
       return read(pixels);
     };
-    auto allWhite = [&] {
-      for (std::uint32_t pixel : cleared)
+    auto allWhite = [&](const std::vector<std::uint32_t>& pixels) {
+      for (std::uint32_t pixel : pixels)
         if ((pixel & 0x00FFFFFFu) != 0x00FFFFFFu) return false;
-      return !cleared.empty();
+      return !pixels.empty();
     };
     if (keep) {
       clear(0x00000000u);
@@ -177,13 +179,14 @@ void gfxLayerCache::makePicture(pf::gfx::Device* device, const std::function<voi
     }
     if (keep) {
       clear(0xFFFFFFFFu);
-      keep = read(cleared) && allWhite() && drawLayersAndRead(overWhite) && overBlack == overWhite;
+      keep =
+          read(scratch) && allWhite(scratch) && drawLayersAndRead(scratch) && overBlack == scratch;
     }
     if (keep) {
       keep = pf::gfx::succeeded(device->saveBackBuffer(m_slot));
       clear(0x00000000u);
-      keep = keep && pf::gfx::succeeded(device->restoreBackBuffer(m_slot)) && read(copied) &&
-             copied == overBlack;
+      keep = keep && pf::gfx::succeeded(device->restoreBackBuffer(m_slot)) && read(scratch) &&
+             scratch == overBlack;
     }
   }
   device->restoreBackBuffer(spare);
@@ -191,7 +194,7 @@ void gfxLayerCache::makePicture(pf::gfx::Device* device, const std::function<voi
   drawLayers();
   m_state = keep ? State::Saved : State::Rejected;
   if (!keep) device->releaseBackBuffer(m_slot);
-  // The four screenfuls read back (and the spare copy) are freed, but the
+  // The screenfuls read back (and the spare copy) are freed, but the
   // allocator keeps such blocks for reuse: hand them back now, once.
   pf::releaseFreeMemory();
 }

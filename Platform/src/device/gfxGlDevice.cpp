@@ -521,17 +521,18 @@ class cGlDevice final : public DeviceBase, private FrameRecord::Player {
     if (!makeCurrent()) return Result::DeviceLost;
     width = m_params.backBufferWidth;
     height = m_params.backBufferHeight;
-    std::vector<std::uint32_t> rows(std::size_t(width) * height);
+    argb.resize(std::size_t(width) * height);
     m_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
     glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-    argb.resize(rows.size());
-    const bool opaque = m_params.backBufferFormat != Format::A8R8G8B8;
-    for (std::uint32_t y = 0; y < height; ++y) {
-      const std::uint32_t* src = rows.data() + std::size_t(height - 1 - y) * width;
-      std::uint32_t* dst = argb.data() + std::size_t(y) * width;
-      for (std::uint32_t x = 0; x < width; ++x) dst[x] = opaque ? (src[x] | 0xFF000000u) : src[x];
+                 GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+    // GL's rows run from the bottom up: turned over in place, without a
+    // second screenful.
+    for (std::uint32_t y = 0; y < height / 2; ++y) {
+      std::uint32_t* top = argb.data() + std::size_t(y) * width;
+      std::swap_ranges(top, top + width, argb.data() + std::size_t(height - 1 - y) * width);
     }
+    if (m_params.backBufferFormat != Format::A8R8G8B8)
+      for (std::uint32_t& pixel : argb) pixel |= 0xFF000000u;
     checkErrors("readBackBuffer");
     return Result::Ok;
   }
