@@ -1,7 +1,8 @@
 // The program's entry: sets the locale from the environment, builds the
 // start-up record with the application's hooks, runs the engine and deletes
 // it. A second copy of the program hands over to the first inside the engine
-// and ends here with exit code 0, saying so on standard error. An error that
+// and ends here with exit code 0, saying so on standard error. Without a
+// display for the window it ends before the run, non-zero. An error that
 // leaves start-up or the run is shown (a message box, or standard error
 // without a display) and the process exits non-zero.
 #include <clocale>
@@ -44,6 +45,12 @@ int main() {
                        "ends.\n",
                  stderr);
       return 0;
+    }
+    // The game needs a display: without one the window is only a record, and
+    // the game would run on where the player can neither see nor end it.
+    if (pf::activeBackend() == pf::Backend::Headless) {
+      reportStartupError("Can't open a window: no display could be reached");
+      return 1;
     }
     engine->run();
   } catch (const std::exception& error) {

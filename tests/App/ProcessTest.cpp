@@ -1,6 +1,6 @@
 // The game executable as a user starts it: single instance across processes
 // (also when both copies start at once, or the first is busy) and start-up
-// errors reported with a non-zero exit.
+// errors reported with a non-zero exit, a missing display among them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -216,6 +217,31 @@ TEST_F(GameProcess, StartupErrorIsReportedWithNonZeroExit) {
   ASSERT_TRUE(code);
   EXPECT_NE(*code, 0);
   EXPECT_NE(readFile(m_dir.path() / "lonely.err").find("Error: "), std::string::npos);
+}
+
+// An X display number that nothing serves: no socket file and no abstract
+// socket of that name.
+std::string unservedDisplay() {
+  std::ifstream table("/proc/net/unix");
+  const std::string sockets((std::istreambuf_iterator<char>(table)),
+                            std::istreambuf_iterator<char>());
+  for (int number = 4242;; ++number) {
+    const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+    if (!fs::exists(name) && sockets.find(name + "\n") == std::string::npos)
+      return ":" + std::to_string(number);
+  }
+}
+
+TEST_F(GameProcess, WithoutADisplayTheGameSaysSoAndExitsNonZero) {
+  // A display that cannot be reached (no server, or one that refuses the
+  // connection) must not leave a game running on with no window.
+  Process game(kGame, m_dir.path() / "game.err",
+               {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", unservedDisplay()}});
+  const std::optional<int> code = game.waitExit(20s);
+  ASSERT_TRUE(code) << "still running, with no window: " << readFile(m_dir.path() / "game.err");
+  EXPECT_NE(*code, 0);
+  const std::string err = readFile(m_dir.path() / "game.err");
+  EXPECT_NE(err.find("Error: Can't open a window: "), std::string::npos) << err;
 }
 
 }  // namespace
