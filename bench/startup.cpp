@@ -237,6 +237,10 @@ long startOnce(const std::vector<std::string>& env, const std::string& display,
 // picks the display and writes its number once it listens, so two runs side
 // by side never share one. Empty when Xvfb or xdotool is missing or the
 // server did not come up, after a skip with the reason.
+// The server must not reset when its last client leaves: before the game
+// connects, every xdotool run is that last client, and a connection made
+// while the server resets is refused or never answered (the game then had
+// no display, and xdotool waited for ever for the server's greeting).
 std::string startDisplay(benchmark::State& st, pid_t& server) {
   server = -1;
   if (!onPath("Xvfb") || !onPath("xdotool")) {
@@ -250,7 +254,7 @@ std::string startDisplay(benchmark::State& st, pid_t& server) {
   }
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   server = spawnProgram({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                         "1280x800x24", "-nolisten", "tcp"},
+                         "1280x800x24", "-nolisten", "tcp", "-noreset"},
                         {}, true);
   close(fds[1]);
   std::string number;
