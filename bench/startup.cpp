@@ -210,9 +210,14 @@ long startOnce(const std::vector<std::string>& env, const std::string& display,
   const pid_t game = spawnProgram({other && *other ? other : GAME_EXECUTABLE}, extra, true);
   long ms = -1;
   const auto deadline = std::chrono::steady_clock::now() + 60s;
+  bool ended = false;  // the game ended by itself (no display, say): nothing to wait for
   while (game > 0 && std::chrono::steady_clock::now() < deadline) {
     ms = loggedMilliseconds(user);
     if (ms >= 0) break;
+    if (waitpid(game, nullptr, WNOHANG) == game) {
+      ended = true;
+      break;
+    }
     if (!display.empty()) {
       // Pressed and released a few frames apart: the game reads the button
       // once a frame.
@@ -224,7 +229,7 @@ long startOnce(const std::vector<std::string>& env, const std::string& display,
   }
   if (ms >= 0 && firstFrame) *firstFrame = loggedMilliseconds(user, kFirstFrameLine);
   if (ms >= 0 && atMenu) atMenu(game);
-  endProgram(game);
+  if (!ended) endProgram(game);
   if (!keep.empty()) {
     fs::remove_all(keep);
     fs::copy(user, keep, fs::copy_options::recursive);
