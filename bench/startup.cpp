@@ -90,23 +90,8 @@ pid_t spawnProgram(const std::vector<std::string>& argv, const std::vector<std::
   return pid;
 }
 
-void endProgram(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 100; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    std::this_thread::sleep_for(20ms);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
-
-// Runs a helper program (xdotool) to its end, or ends it after `limit`: a
-// helper that blocks on the display must not hang the benchmark.
-void runBounded(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                std::chrono::milliseconds limit = 10s) {
-  const pid_t pid = spawnProgram(argv, env, true);
-  if (pid <= 0) return;
+// Waits for the program to end, for at most `limit`, then ends it for sure.
+void waitOrKill(pid_t pid, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
     if (waitpid(pid, nullptr, WNOHANG) == pid) return;
@@ -114,6 +99,20 @@ void runBounded(const std::vector<std::string>& argv, const std::vector<std::str
   }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
+}
+
+void endProgram(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitOrKill(pid, 2s);
+}
+
+// Runs a helper program (xdotool) to its end, or ends it after `limit`: a
+// helper that blocks on the display must not hang the benchmark.
+void runBounded(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                std::chrono::milliseconds limit = 10s) {
+  const pid_t pid = spawnProgram(argv, env, true);
+  if (pid > 0) waitOrKill(pid, limit);
 }
 
 bool onPath(const char* program) {
