@@ -10,6 +10,7 @@
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiCheckBox.h"
 #include "Gui/widgets/guiManager.h"
+#include "Gui/widgets/guiText.h"
 #include "Menus/cMainMenu.h"
 #include "Progress/cGameState.h"
 #include "Widgets/XmlDocument.h"
@@ -36,6 +37,17 @@ cCreateProfile::cCreateProfile(bool withCloseButton) {
   }
   m_nameEdit = new guiEditBox(kNameEdit, root.get(), "editbox");
   addGuiObject(tag(m_nameEdit, "editbox"));
+  Engine::iXML* note = nullptr;
+  if (root->getChild("note_blank_end", note) && note) {
+    m_blankEndNote = new guiText(kBlankEndNote, note);
+    addGuiObject(tag(m_blankEndNote, "note_blank_end"));
+  }
+  if (root->getChild("note_no_room", note) && note) {
+    m_noRoomNote = new guiText(kNoRoomNote, note);
+    addGuiObject(tag(m_noRoomNote, "note_no_room"));
+  }
+  for (guiText* shownLater : {m_blankEndNote, m_noRoomNote})
+    if (shownLater) shownLater->m_visible = false;
   m_easyBox = new guiCheckBox(kEasyBox, root.get(), "btneasy");
   addGuiObject(tag(m_easyBox, "btneasy"));
   m_hardBox = new guiCheckBox(kHardBox, root.get(), "btnhard");
@@ -74,9 +86,12 @@ bool cCreateProfile::update(float elapsed) {
     if (!m_existsMessage->update(elapsed)) return false;
     m_existsMessage->show(false);
   }
-  if (m_okButton && m_nameEdit) {
+  if (m_nameEdit) {
     const std::wstring& name = m_nameEdit->getText();
-    m_okButton->m_enabled = !name.empty() && name.back() != L' ';
+    const bool blankEnd = !name.empty() && name.back() == L' ';
+    if (m_okButton) m_okButton->m_enabled = !name.empty() && !blankEnd;
+    if (m_blankEndNote) m_blankEndNote->m_visible = blankEnd;
+    if (m_noRoomNote) m_noRoomNote->m_visible = !blankEnd && m_nameEdit->isOutOfRoom();
   }
   if (!cDialog::update(elapsed)) return false;
   switch (m_pressedId) {

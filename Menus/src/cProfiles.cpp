@@ -136,6 +136,9 @@ void cProfiles::deleteSelected() {
   const std::string next = profile->getProfileCount() > 0 ? profile->getName() : std::string();
   switchToProfile(next, true);
   refresh();
+  // The menu behind the dialog names the profile that is live now, not the
+  // one just deleted.
+  if (cMainMenu* menu = cMainMenu::getInstance()) menu->updateProfileButton();
 }
 
 void cProfiles::chooseSelected() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 
@@ -107,6 +108,8 @@ TEST(FirstProfile, QuittingAtTheForcedDialogMakesNoProfile) {
   EXPECT_NE(menu().getCreateProfileDialog(), nullptr);
 }
 
+// "Create" greys for an empty name and for one ending in a blank; the note
+// beside the field says why for the blank.
 TEST(FirstProfile, TheOkButtonFollowsTheBlanksOfTheName) {
   auto game = startMenu();
   struct Row {
@@ -119,7 +122,43 @@ TEST(FirstProfile, TheOkButtonFollowsTheBlanksOfTheName) {
     game->step(1);
     EXPECT_EQ(game->findWidget(kCreate, "btnok")->enabled, row.enabled)
         << Engine::wideToUtf8(row.name);
+    const bool blankEnd = *row.name && row.name[wcslen(row.name) - 1] == L' ';
+    EXPECT_EQ(game->findWidget(kCreate, "note_blank_end")->visible, blankEnd)
+        << Engine::wideToUtf8(row.name);
   }
+}
+
+// Typed as a player types: a letter that no longer fits the name is refused
+// with a note saying so; the note goes with the next change of the name. A
+// space typed at the end shows its own note instead.
+TEST(FirstProfile, ALetterWithoutRoomInTheNameIsRefusedWithANote) {
+  auto game = startMenu();
+  guiEditBox* name = menu().getCreateProfileDialog()->getNameEdit();
+  const auto noted = [&](const char* note) { return game->findWidget(kCreate, note)->visible; };
+  typeText(*game, L"WWWW");
+  EXPECT_EQ(name->getText(), L"WWWW");
+  EXPECT_FALSE(noted("note_no_room"));
+  EXPECT_FALSE(noted("note_blank_end"));
+  std::wstring typed = L"WWWW";
+  while (typed.size() < 40 && !name->isOutOfRoom()) {
+    typed += L'W';
+    typeText(*game, L"W");
+  }
+  ASSERT_TRUE(name->isOutOfRoom()) << "forty wide letters fit the name";
+  EXPECT_LT(name->getText().size(), typed.size()) << "the last letter was refused";
+  EXPECT_TRUE(noted("note_no_room"));
+  EXPECT_TRUE(game->findWidget(kCreate, "btnok")->enabled) << "the name as it stands is fine";
+  if (const char* dir = std::getenv("GAME_SCREENSHOTS"))
+    game->saveScreenshot(std::string(dir) + "/profile_create_no_room.png");
+
+  typeText(*game, L"\b");
+  EXPECT_FALSE(noted("note_no_room")) << "backspace made room";
+  typeText(*game, L"\b\b ");
+  EXPECT_TRUE(noted("note_blank_end"));
+  EXPECT_FALSE(noted("note_no_room"));
+  EXPECT_FALSE(game->findWidget(kCreate, "btnok")->enabled);
+  if (const char* dir = std::getenv("GAME_SCREENSHOTS"))
+    game->saveScreenshot(std::string(dir) + "/profile_create_blank_end.png");
 }
 
 TEST(FirstProfile, DifficultyBoxesAreExclusiveAndANameTakenInAnotherCaseIsRefused) {
@@ -215,6 +254,8 @@ TEST_F(ProfilesDialog, DeletingTheCurrentProfileLoadsTheFirstOneLeftAndNeverSave
   EXPECT_EQ(dialog()->getNames(), (std::vector<std::string>{"P1", "P3"}));
   EXPECT_EQ(dialog()->getList()->m_selected, 0);
   EXPECT_EQ(currentProfileName(), "P1");
+  // The menu behind the dialog no longer names the deleted profile.
+  EXPECT_EQ(profileButtonCaption(*m_game), "P1");
   // Back right after the deletion: P1's own progress is what the game holds.
   m_game->character(27);
   m_game->step(3);

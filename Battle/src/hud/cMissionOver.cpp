@@ -34,6 +34,7 @@
 #include "Progress/Currencies.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
+#include "Widgets/BackKey.h"
 #include "Widgets/XmlDocument.h"
 #include "Widgets/cAnimatedText.h"
 #include "Widgets/cGameSoundManager.h"
@@ -156,9 +157,29 @@ void cMissionOver::build(Engine::iXML* root) {
     state->getScoreRangeWidths(m_thresholds[0], m_thresholds[1], m_thresholds[2]);
   // A medal needs at least one heart: the fill divides by its threshold.
   for (std::int32_t& threshold : m_thresholds) threshold = std::max(threshold, 1);
+  buildHint(root);
 
   if (m_guiManager) m_guiManager->setOriginAll(m_position);
   m_livesCounter->setOrigin(m_position);
+}
+
+// The caption names the lives left that reach each medal: the hearts fill
+// the medals in turn, so a medal is reached at the sum of its own threshold
+// and those before it.
+void cMissionOver::buildHint(Engine::iXML* root) {
+  Engine::iXML* node = nullptr;
+  if (!root->getChild("hint", node) || !node) return;
+  auto* hint = new guiText(kHintId, node);
+  addGuiObject(tag(hint, "hint"));
+  std::wstring text = hint->getText();
+  long long reached = 0;
+  for (const std::int32_t threshold : m_thresholds) {
+    reached += threshold;
+    const std::size_t at = text.find(L"%d");
+    if (at == std::wstring::npos) break;
+    text.replace(at, 2, std::to_wstring(reached));
+  }
+  hint->setText(text);
 }
 
 void cMissionOver::readShareTemplates(Engine::iXML* root) {
@@ -301,9 +322,17 @@ bool cMissionOver::update(float dt) {
   void* const rightData = m_rightHandlerData;
   m_leftHandler = m_rightHandler = nullptr;
   const std::shared_ptr<bool> alive = m_alive;
-  const bool released = cDialog::update(dt);
+  // The back key leaves for the mission list, after a win as after a
+  // defeat: neither button here is a way back (left retries, right starts
+  // the next mission), so it must not stand for one of them.
+  const bool back = takeBackRequest();
+  bool released = cDialog::update(dt);
   m_leftHandler = left;
   m_rightHandler = right;
+  if (!released && back) {
+    m_pressedId = kMissionSelectorId;
+    released = true;
+  }
   if (!released) return m_pressedId != 0;
 
   const std::int32_t id = m_pressedId;

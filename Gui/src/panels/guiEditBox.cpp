@@ -58,8 +58,9 @@ void guiEditBox::handleChar(wchar_t c) {
   if (!m_filter.empty() && m_filter.find(c) == std::wstring::npos) return;
   if (!m_prohibitedFilter.empty() && m_prohibitedFilter.find(c) != std::wstring::npos) return;
   const std::wstring longer = text + c;
-  if (m_font->getLineWidth(longer.c_str(), false) <= m_font->getSize()->x) text = longer;
-  setText(text);
+  const bool fits = m_font->getLineWidth(longer.c_str(), false) <= m_font->getSize()->x;
+  setText(fits ? longer : text);
+  m_outOfRoom = !fits;
 }
 
 // The cursor stands where the text's first line ends as the font lays it out:
@@ -109,5 +110,6 @@ void guiEditBox::setPosition(const Engine::cVector2& position) {
 
 void guiEditBox::setText(const std::wstring& text) {
   guiText::setText(text);
+  m_outOfRoom = false;
   placeCursor();
 }

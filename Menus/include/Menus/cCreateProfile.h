@@ -4,7 +4,9 @@
 // without one, and by the profiles dialog with it.
 //
 // Ok is enabled only for a name that is not empty and does not end in a
-// blank. A name that equals a listed one, ignoring the case of ASCII letters,
+// blank; a line under the name says so, and says when a typed letter found
+// no more room in the name (the name is as wide as the menu's Profile button
+// can show). A name that equals a listed one, ignoring the case of ASCII letters,
 // shows the "exists" message and touches nothing. Otherwise the new profile
 // becomes the current one with a new player's progress and the chosen
 // difficulty ("complexity" 0 easy, 1 hard), saved at once.
@@ -19,6 +21,7 @@
 class guiButtonEx;
 class guiCheckBox;
 class guiEditBox;
+class guiText;
 
 class cCreateProfile : public cDialog {
  public:
@@ -28,7 +31,9 @@ class cCreateProfile : public cDialog {
     kEasyBox = 1,
     kHardBox = 2,
     kOkButton = 3,
-    kCloseButton = 4
+    kCloseButton = 4,
+    kBlankEndNote = 5,
+    kNoRoomNote = 6
   };
   enum Difficulty : int { kEasy = 1, kHard = 2 };
 
@@ -58,5 +63,8 @@ class cCreateProfile : public cDialog {
   guiCheckBox* m_hardBox = nullptr;
   guiButtonEx* m_okButton = nullptr;
   std::unique_ptr<cDialog> m_existsMessage;
+  // Why the name cannot be confirmed, or why it took no more letters.
+  guiText* m_blankEndNote = nullptr;
+  guiText* m_noRoomNote = nullptr;
   int m_difficulty = kEasy;
 };

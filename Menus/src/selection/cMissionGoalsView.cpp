@@ -108,6 +108,10 @@ void cMissionGoalsView::refresh() {
   m_supplies.fill(m_data.get());
   m_map.load(m_data->m_startViewImages);
   m_heroes.refresh();
+  // Start supplies come with a mission's first briefing only: without any
+  // the panel's caption would head an empty row.
+  if (guiObject* label = getChild("supplies_label"))
+    label->m_visible = !m_supplies.getIcons().empty();
   guiObject* prompt1 = getChild("prompt_1");
   guiObject* prompt2 = getChild("prompt_2");
   guiObject* prompt3 = getChild("prompt_3");

@@ -1,6 +1,8 @@
 #include "Menus/selection/cMissionHeroes.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <string>
 
 #include "Engine/ValueParsing.h"
@@ -8,6 +10,7 @@
 #include "Gfx/draw/Anchors.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxSprite.h"
+#include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiManager.h"
 #include "Menus/selection/cAdditionalSlotInMissionGoalView.h"
 #include "Progress/WorldsTable.h"
@@ -28,11 +31,47 @@ Engine::cVector2 readVector(Engine::iXML* node, const char* name, Engine::cVecto
   return Engine::parseVector2W(fallback, node->getAttribute(name));
 }
 
-// A deck slot shown in the briefing: the shared slot picture under the hero.
+// A deck slot shown in the briefing: the hero tower's picture by its type
+// (the children of the world entry's "slots", by position: type 0, 1, 2, 3),
+// or the shared slot picture when the slot is empty; the rank badge over it.
+// A display only: the pictures take no clicks.
 class cBriefingDeckSlot : public cTowerHeroSlotBase {
  public:
-  using cTowerHeroSlotBase::cTowerHeroSlotBase;
+  static constexpr int kTypeCount = 4;
+
+  cBriefingDeckSlot(std::int32_t id, Engine::iXML* slots, const Engine::cVector2& heroIconOffset,
+                    const Engine::cVector2& rankOffset)
+      : cTowerHeroSlotBase(id, heroIconOffset, rankOffset) {
+    for (int i = 0; i < kTypeCount && slots; ++i) {
+      Engine::iXML* child = nullptr;
+      if (slots->getChildAt(i, child, nullptr) && child)
+        m_pictures[std::size_t(i)] = std::make_unique<guiButton>(i, child);
+    }
+  }
+
+  void setTowerNode(cHeroTowerProperties* record) override {
+    cTowerHeroSlotBase::setTowerNode(record);
+    if (!record) return;
+    const int type = record->m_type;
+    m_picture = type >= 0 && type < kTypeCount ? m_pictures[std::size_t(type)].get() : nullptr;
+  }
+
+  void draw() override {
+    if (m_picture) {
+      m_picture->setOrigin(m_origin);
+      m_picture->setPosition(m_position);
+      m_picture->draw();
+    }
+    cTowerHeroSlotBase::draw();
+  }
+
+  guiButton* getPicture() const { return m_picture; }
+
   cHeroTowerProperties m_record;
+
+ private:
+  std::array<std::unique_ptr<guiButton>, kTypeCount> m_pictures;
+  guiButton* m_picture = nullptr;
 };
 
 }  // namespace
@@ -123,7 +162,7 @@ void cMissionHeroes::refresh() {
     if (!entry) entry = findWorldNodeByNumber(m_layout, current);
     Engine::iXML* slots = nullptr;
     if (!entry || !entry->getChild("slots", slots)) return;
-    auto* widget = new cBriefingDeckSlot(id, m_rankIconDelta, m_rankDelta);
+    auto* widget = new cBriefingDeckSlot(id, slots, m_rankIconDelta, m_rankDelta);
     widget->m_record = *record;
     widget->setBackground(m_slotBackground.get());
     widget->setTowerNode(&widget->m_record);
@@ -148,4 +187,12 @@ void cMissionHeroes::refresh() {
 
 void cMissionHeroes::draw() {
   if (m_list) m_list->draw();
+}
+
+guiButton* cMissionHeroes::getTowerPicture(int index) const {
+  if (!m_list || index < 0 || index >= m_slotsShown) return nullptr;
+  const std::vector<guiObject*> items = m_list->getObjects();
+  if (std::size_t(index) >= items.size()) return nullptr;
+  auto* slot = dynamic_cast<cBriefingDeckSlot*>(items[std::size_t(index)]);
+  return slot ? slot->getPicture() : nullptr;
 }

@@ -65,6 +65,7 @@ TEST_F(Briefing, StartSuppliesComeOnceAndAreSavedAtOnce) {
   EXPECT_EQ(cGameState::getInstance()->getIntValue("world_1_mission_0_replay", 0), 1);
   EXPECT_EQ(cGameState::getInstance()->getIntValue("new_packs_already_shown", 0), 1);
   EXPECT_EQ(view().getSupplies().getIcons().size(), 3u);
+  EXPECT_TRUE(m_game->findWidget(kBriefing, "supplies_label")->visible);
   EXPECT_EQ(view().getData()->m_moneyFinish[3], 100u) << "the fifth value is ignored";
 
   // Reopening grants nothing and shows no supplies.
@@ -74,6 +75,8 @@ TEST_F(Briefing, StartSuppliesComeOnceAndAreSavedAtOnce) {
   ASSERT_NE(missions().getBriefing(), nullptr);
   EXPECT_EQ(supplyCounts(), granted);
   EXPECT_TRUE(view().getSupplies().getIcons().empty());
+  EXPECT_FALSE(m_game->findWidget(kBriefing, "supplies_label")->visible)
+      << "no caption over an empty row";
 
   // Nor does a restart of the game: the grant was saved with the profile.
   m_game->stop();
@@ -187,6 +190,43 @@ TEST_F(Briefing, AFreshProfileSeesItsExtraSlotsAsButtonsThatSellNothing) {
   EXPECT_EQ(m_game->mode(), App::kMissionSelection);
   ASSERT_EQ(missions().getBriefing(), &view()) << "the briefing stays open";
   EXPECT_EQ(heroes.getLockedShown(), extra);
+}
+
+// A hero in the deck shows as its type's picture under its rank badge, as in
+// the shop's deck; an empty slot shows the empty frame. Heroes of two types
+// look different, and each differs from an empty slot.
+TEST_F(Briefing, TheDeckShowsEachHeroByItsTypesPicture) {
+  startCampaign();
+  cGameState* state = cGameState::getInstance();
+  state->setStringValue("hero_towers_additional", "1 0 0 0 ");
+  cHeroTowerProperties gunner(0), rocket(2);
+  gunner.m_world = rocket.m_world = 1;
+  state->setSlotHeroTower(1, gunner);
+  state->setSlotHeroTower(2, rocket);
+  openMission(1);
+  cMissionHeroes& heroes = view().getHeroes();
+  ASSERT_EQ(heroes.getSlotsShown(), 3);
+  ASSERT_NE(heroes.getTowerPicture(0), nullptr);
+  ASSERT_NE(heroes.getTowerPicture(1), nullptr);
+  EXPECT_NE(heroes.getTowerPicture(0), heroes.getTowerPicture(1));
+  EXPECT_EQ(heroes.getTowerPicture(2), nullptr) << "an empty slot";
+
+  // The three slots as drawn, 72 px apart from the first slot's centre.
+  m_game->step(1);
+  const test::Screenshot shot = m_game->screenshot();
+  m_game->saveScreenshot(GAME_BINARY_DIR "/briefing_deck_heroes.png");
+  const std::vector<guiObject*> items = heroes.getList()->getObjects();
+  const auto slotPixels = [&](int index) {
+    const Engine::cVector2 at = items[std::size_t(index)]->getOrigin();
+    std::vector<std::uint32_t> pixels;
+    for (int y = int(at.y) - 24; y < int(at.y) + 24; ++y)
+      for (int x = int(at.x) - 24; x < int(at.x) + 24; ++x)
+        pixels.push_back(shot.pixels[std::size_t(y) * shot.width + std::size_t(x)]);
+    return pixels;
+  };
+  EXPECT_NE(slotPixels(0), slotPixels(1)) << "two types, one look";
+  EXPECT_NE(slotPixels(0), slotPixels(2));
+  EXPECT_NE(slotPixels(1), slotPixels(2));
 }
 
 TEST_F(Briefing, AHeroOfAWorldWithoutDeckLayoutStillTakesItsSlot) {

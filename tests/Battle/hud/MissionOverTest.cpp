@@ -6,16 +6,20 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "Battle/cFlyingPath.h"
 #include "Battle/cMedalObject.h"
+#include "Engine/TextUtils.h"
 #include "Events/Bonus/cBonusActionBase.h"
 #include "Events/Bonus/cBonusActionManager.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiManager.h"
+#include "Gui/widgets/guiText.h"
 #include "MissionOverFixture.h"
 #include "Widgets/cAnimatedText.h"
 
@@ -466,25 +470,85 @@ TEST_F(MissionOverLayoutTest, WithoutItsLayoutTheScreenStillEndsItsShow) {
   screen.draw();
 }
 
-// With the bundled grades, the medals that fill up are the ones the lives
-// earn as a rank, and every life left goes into a medal: the lives counter
-// ends at 0 after the full show as after a skip.
+// Every mission of the bundled campaign (its start lives and awards), at
+// every number of lives it can end with, a first finish: with the bundled
+// grades and caption, the medals that fill up are the ones the caption names
+// for those lives and the ones the rank earns; every life left goes into a
+// medal (the lives counter ends at 0); the award counter ends at the stars
+// the finish earns, and a medal not reached still shows what it holds.
 TEST_F(MissionOverLayoutTest, TheBundledGradesFillTheMedalsTheRankEarns) {
-  writeData("game/mission_over.xml", screenLayout());
+  writeData("game/mission_over.xml",
+            screenLayout().insert(std::string("<mission_over>").size(),
+                                   "<hint font='fonts/main.font' texture='fonts/main.png' "
+                                   "localized='1' string='missionover.hint' position='512,600'/>"));
   startScreenServices(test::readFile(test::sourceDir() + "/data/game/mission_score_ranges.xml"));
   cMissionOver screen;
-  for (int lives : {1, 4, 5, 13, 14, 18, 19, 20}) {
-    const int rank = m_state->getScoreRank(lives);
-    screen.showResult(victory(lives, 1, 0));
-    screen.show(true);
-    runToEnd(screen);
-    int medals = 0;
-    for (int i = 0; i < 3; ++i) medals += screen.getMedal(i)->isVisible() ? 1 : 0;
-    EXPECT_EQ(medals, std::max(rank - 1, 0)) << lives << " lives, rank " << rank;
-    EXPECT_EQ(screen.getLivesLeftToShow(), 0) << lives << " lives";
+  auto* hint = dynamic_cast<guiText*>(screen.findGuiObject(cMissionOver::kHintId));
+  ASSERT_NE(hint, nullptr);
+  std::vector<int> caption;
+  const std::string hintText = Engine::wideToUtf8(hint->getText());
+  const std::regex number("[0-9]+");
+  for (std::sregex_iterator it(hintText.begin(), hintText.end(), number), end; it != end; ++it)
+    caption.push_back(std::stoi(it->str()));
+  ASSERT_EQ(caption.size(), 3u) << hintText;
+  EXPECT_EQ(hintText.find('%'), std::string::npos) << hintText;
+
+  // The bundled missions: the worlds' files, each mission's lives and awards.
+  const std::string worlds = test::readFile(test::sourceDir() + "/data/game/worlds.xml");
+  const std::regex worldPath("<world [^>]*? path=\"([^\"]+)\"");
+  const std::regex mission("<mission [^>]*lives=\"([0-9]+)\" money_finish=\"([0-9 ,]+)\"");
+  int missions = 0;
+  for (std::sregex_iterator w(worlds.begin(), worlds.end(), worldPath), end; w != end; ++w) {
+    const std::string file = test::readFile(test::sourceDir() + "/data/" + (*w)[1].str());
+    for (std::sregex_iterator m(file.begin(), file.end(), mission); m != end; ++m) {
+      ++missions;
+      const int startLives = std::stoi((*m)[1].str());
+      std::vector<int> e;
+      const std::string awards = (*m)[2].str();
+      for (std::sregex_iterator v(awards.begin(), awards.end(), number); v != end; ++v)
+        e.push_back(std::stoi(v->str()));
+      ASSERT_GE(e.size(), 5u) << awards;
+      EXPECT_GE(startLives, caption[2]) << (*w)[1] << ": gold out of reach";
+      for (int lives = 0; lives <= startLives; ++lives) {
+        SCOPED_TRACE((*w)[1].str() + " mission " + std::to_string(missions) + ", " +
+                     std::to_string(lives) + " lives");
+        const int rank = lives > 0 ? m_state->getScoreRank(lives) : 0;
+        const int improved[5] = {e[4], e[3], e[2], e[2] + e[1], e[2] + e[1] + e[0]};
+        cMissionResult result;
+        result.m_lives = lives;
+        result.m_previousState = 1;
+        result.m_scoreRank = rank;
+        result.m_missionNumber = 1;
+        result.m_starsEarned = std::min(improved[rank], e[0] + e[1] + e[2]);
+        const int available[3] = {e[2], e[1], e[0]};
+        int left = result.m_starsEarned;
+        for (int i = 0; i < 3; ++i) {
+          result.m_availableStars[i] = available[i];
+          result.m_remainingStars[i] = available[i] - std::min(available[i], left);
+          left -= available[i] - result.m_remainingStars[i];
+        }
+        screen.showResult(result);
+        screen.show(true);
+        runToEnd(screen, 0.1f);
+        int medals = 0;
+        for (int i = 0; i < 3; ++i) {
+          const bool shown = screen.getMedal(i)->isVisible();
+          medals += shown ? 1 : 0;
+          EXPECT_EQ(shown, lives >= caption[std::size_t(i)]) << "medal " << i;
+          if (!shown && result.m_availableStars[i] != 0)
+            EXPECT_EQ(dynamic_cast<cAnimatedText*>(
+                          screen.findGuiObject(cMissionOver::kFirstStarsId + i))->getText(),
+                      std::to_wstring(result.m_remainingStars[i]))
+                << "medal " << i;
+        }
+        EXPECT_EQ(medals, std::max(rank - 1, 0)) << "rank " << rank;
+        EXPECT_EQ(screen.getAwardTotal(), result.m_starsEarned);
+        EXPECT_EQ(screen.getLivesLeftToShow(), 0);
+      }
+    }
   }
-  EXPECT_EQ(screen.getThreshold(0) + screen.getThreshold(1) + screen.getThreshold(2), 20)
-      << "a mission starts with 20 lives";
+  EXPECT_GE(missions, 18);
+  EXPECT_EQ(screen.getThreshold(0) + screen.getThreshold(1) + screen.getThreshold(2), caption[2]);
 }
 
 }  // namespace

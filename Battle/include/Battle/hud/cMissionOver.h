@@ -6,12 +6,15 @@
 // them down and the place fills from the bottom ("time_for_medal" seconds for
 // a medal's hearts); the stars a medal gave fly into the award counter, and a
 // medal that is reached appears with an effect. A click skips to the final
-// picture. At the end the screen notes in the game state whether the player
+// picture. The caption ("hint", a text with three "%d") names the lives left
+// that reach each medal, counted from the thresholds the show fills the
+// medals by. At the end the screen notes in the game state whether the player
 // lost the same mission again and plays "next_mission_final_effect".
 //
 // The battle builds one screen when it loads and sets its handlers: the left
 // button (restart), the right button (next mission) and the mission-selector
-// button (shown after a defeat). Per ended battle it calls showResult, shows
+// button (shown after a defeat), which the back key stands for whether it is
+// shown or not. Per ended battle it calls showResult, shows
 // the dialog, then update every frame until a button is released, and draw in
 // every frame. A released button first finishes the show (the closing step
 // runs exactly once), then hides the dialog, then runs its handler; a handler
@@ -51,6 +54,8 @@ class cMissionOver : public cDialog {
   static constexpr std::int32_t kFacebookShareId = 110;
   static constexpr std::int32_t kTwitterShareId = 111;
   static constexpr std::int32_t kAwardId = 112;
+  // The caption that names the lives each medal takes ("hint").
+  static constexpr std::int32_t kHintId = 113;
 
   // Presentation states.
   enum State : std::int32_t {
@@ -114,6 +119,7 @@ class cMissionOver : public cDialog {
 
  private:
   void build(Engine::iXML* root);
+  void buildHint(Engine::iXML* root);
   void readShareTemplates(Engine::iXML* root);
   void readTitles(Engine::iXML* root);
   void prepareShare();

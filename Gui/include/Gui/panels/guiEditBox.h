@@ -48,6 +48,9 @@ class guiEditBox : public guiText {
   bool isCursorShown() const { return m_cursor && m_cursorSign > 0.0f; }
   const std::wstring& getFilter() const { return m_filter; }
   const std::wstring& getProhibitedFilter() const { return m_prohibitedFilter; }
+  // The last character typed was refused because the text would no longer
+  // fit the box; any change of the text (backspace included) clears it.
+  bool isOutOfRoom() const { return m_outOfRoom; }
 
  private:
   void handleChar(wchar_t c);
@@ -56,5 +59,6 @@ class guiEditBox : public guiText {
   std::wstring m_prohibitedFilter;
   cCountDown m_flashTimer{0.5f};  // half the blink period
   float m_cursorSign = 1.0f;      // +1 shown, -1 hidden
+  bool m_outOfRoom = false;
   gfxSprite* m_cursor = nullptr;
 };

@@ -5,7 +5,7 @@
 //
 // Layout: the "heroes_deck" element of the briefing's layout, with one entry
 // per world number under "worlds" ("slots_settings", "list", "tower_icon_proto",
-// "slots", "additional_slot"). The entry of the current world gives the counts
+// "slots" with one picture per hero tower type, "additional_slot"). The entry of the current world gives the counts
 // and the row; a hero tower's slot takes the entry of its own world, or the
 // current world's when its world has none.
 //
@@ -19,6 +19,7 @@
 #include "Engine/cVector2.h"
 
 class gfxSprite;
+class guiButton;
 class guiManager;
 
 namespace Engine {
@@ -50,6 +51,10 @@ class cMissionHeroes {
   // Deck slots in the last refresh.
   int getSlotsShown() const { return m_slotsShown; }
   guiManager* getList() const { return m_list.get(); }
+  // The tower picture that deck slot `index` (0-based) shows: the picture of
+  // its hero tower's type; null for an empty slot, a locked one, or a type
+  // its world's "slots" has no picture for.
+  guiButton* getTowerPicture(int index) const;
 
  private:
   Engine::iXML* m_layout = nullptr;
