@@ -99,6 +99,7 @@ cMissionOver::cMissionOver() {
   m_layoutFile = kLayoutPath;
   load(root.get());
   build(root.get());
+  buildHint(root.get());
 }
 
 cMissionOver::~cMissionOver() {
@@ -157,7 +158,6 @@ void cMissionOver::build(Engine::iXML* root) {
     state->getScoreRangeWidths(m_thresholds[0], m_thresholds[1], m_thresholds[2]);
   // A medal needs at least one heart: the fill divides by its threshold.
   for (std::int32_t& threshold : m_thresholds) threshold = std::max(threshold, 1);
-  buildHint(root);
 
   if (m_guiManager) m_guiManager->setOriginAll(m_position);
   m_livesCounter->setOrigin(m_position);
@@ -171,6 +171,7 @@ void cMissionOver::buildHint(Engine::iXML* root) {
   if (!root->getChild("hint", node) || !node) return;
   auto* hint = new guiText(kHintId, node);
   addGuiObject(tag(hint, "hint"));
+  hint->setOrigin(m_position);
   std::wstring text = hint->getText();
   long long reached = 0;
   for (const std::int32_t threshold : m_thresholds) {

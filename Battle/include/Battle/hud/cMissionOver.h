@@ -119,10 +119,10 @@ class cMissionOver : public cDialog {
 
  private:
   void build(Engine::iXML* root);
-  void buildHint(Engine::iXML* root);
   void readShareTemplates(Engine::iXML* root);
   void readTitles(Engine::iXML* root);
   void prepareShare();
+  void buildHint(Engine::iXML* root);
   void burstHearts();
   void step(float dt);
   void stepPause(float dt);
