@@ -30,6 +30,9 @@ LEVEL_TEXTS = {
     "machine_gun": ("Machine gun", "A quick gun nest that cuts down infantry."),
     "machine_gun_heavy": ("Heavy machine gun", "Heavier rounds that also pierce light armour."),
     "machine_gun_twin": ("Twin machine gun", "Two barrels: twice the lead in the air."),
+    "radar": ("Radar", "A control tower whose fighters chase enemy aircraft."),
+    "radar_long": ("Long-range radar", "Sees aircraft from further away."),
+    "radar_wing": ("Fighter wing", "More fighters in the air at once."),
     "cannon": ("Field cannon", "Slow shells that crack open tanks."),
     "cannon_heavy": ("Heavy cannon", "A bigger bore: tanks stop for good."),
     "cannon_long": ("Long cannon", "A long barrel that reaches further down the road."),
@@ -89,7 +92,10 @@ def walk(node):
 
 def level_element(node, place):
     name = node.get("icon_name")
-    title, about = LEVEL_TEXTS.get(name, (name.replace("_", " ").title(), ""))
+    if name not in LEVEL_TEXTS:
+        # A level without its own texts would show only the rank note.
+        raise SystemExit(f"gen_shop_layout.py: no title and description for tower level '{name}'")
+    title, about = LEVEL_TEXTS[name]
     x, y = place
     pos = f"{x},{y}"
     has_branches = bool(node.findall("tower"))
