@@ -329,7 +329,7 @@ TEST(LayoutTextFit, EveryLayoutTextFitsItsRoom) {
 }
 
 // The first occurrence of each placeholder, in order, becomes its value.
-std::wstring fillIn(std::wstring text,
+std::wstring fitFill(std::wstring text,
                     std::initializer_list<std::pair<const wchar_t*, std::wstring>> values) {
   for (const auto& [placeholder, value] : values) {
     const std::size_t at = text.find(placeholder);
@@ -338,12 +338,21 @@ std::wstring fillIn(std::wstring text,
   return text;
 }
 
-Engine::iXML* child(Engine::iXML* node, const char* name) {
+// The first child named `name`, or else the first whose "tag" it is.
+Engine::iXML* fitChild(Engine::iXML* node, const char* name) {
   Engine::iXML* found = nullptr;
-  return node && node->getChild(name, found) ? found : nullptr;
+  if (!node) return nullptr;
+  if (node->getChild(name, found)) return found;
+  for (int i = 0; i < node->getChildCount(); ++i) {
+    Engine::iXML* child = nullptr;
+    if (node->getChildAt(i, child, nullptr) && child &&
+        Engine::wideToUtf8(child->getAttribute("tag")) == name)
+      return child;
+  }
+  return nullptr;
 }
 
-std::wstring translated(const char* key) {
+std::wstring fitTranslated(const char* key) {
   const std::wstring wide = Engine::utf8StringToWide(key);
   Engine::iStringManager* strings = Engine::iStringManager::getInstance();
   const std::wstring text = strings ? strings->translate(wide) : wide;
@@ -354,10 +363,10 @@ std::wstring translated(const char* key) {
 // Amounts as wide as a player's can be: five digits held (stars, coins,
 // money), the dearest prices the data asks (three digits), a friend's full
 // name.
-const std::wstring kHeld = L"99999";
-const std::wstring kShort = L"9999";  // held when short of a five-digit price
-const std::wstring kPrice = L"999";
-const std::wstring kFriend = L"Alexandra Konstantinova";
+const std::wstring kFitHeld = L"99999";
+const std::wstring kFitShort = L"9999";  // held when short of a five-digit price
+const std::wstring kFitPrice = L"999";
+const std::wstring kFitFriend = L"Alexandra Konstantinova";
 
 TEST(LayoutTextFit, EveryTextTheGameFillsInFitsItsRoom) {
   test::GameDriver::Options options;
@@ -375,27 +384,27 @@ TEST(LayoutTextFit, EveryTextTheGameFillsInFitsItsRoom) {
   };
   const Box boxes[] = {
       {"game/confirmation_not_enough.xml", "caption",
-       fillIn(translated("heroslot.not_enough"), {{L"%dp", kPrice}, {L"%cur", L"998"}})},
+       fitFill(fitTranslated("heroslot.not_enough"), {{L"%dp", kFitPrice}, {L"%cur", L"998"}})},
       {"game/confirmation_buy_hero_deck_slot_by_stars.xml", "caption",
-       fillIn(translated("heroslot.stars"), {{L"%dp", kPrice}, {L"%da", kHeld}})},
+       fitFill(fitTranslated("heroslot.stars"), {{L"%dp", kFitPrice}, {L"%da", kFitHeld}})},
       {"game/confirmation_buy_hero_deck_slot_by_coins.xml", "caption",
-       fillIn(translated("heroslot.coins"), {{L"%dp", kPrice}, {L"%da", kHeld}})},
+       fitFill(fitTranslated("heroslot.coins"), {{L"%dp", kFitPrice}, {L"%da", kFitHeld}})},
       {"game/confirmation_nostars.xml", "text",
-       fillIn(translated("nostars.text"), {{L"%d", kShort}, {L"%d", kHeld}})},
+       fitFill(fitTranslated("nostars.text"), {{L"%d", kFitShort}, {L"%d", kFitHeld}})},
       {"game/confirmation_nocoins.xml", "text",
-       fillIn(translated("nocoins.text"), {{L"%d", kShort}, {L"%d", kHeld}})},
+       fitFill(fitTranslated("nocoins.text"), {{L"%d", kFitShort}, {L"%d", kFitHeld}})},
       {"game/confirmation_nomoney.xml", "text",
-       fillIn(translated("nomoney.text"), {{L"%d", kShort}, {L"%d", kHeld}})},
+       fitFill(fitTranslated("nomoney.text"), {{L"%d", kFitShort}, {L"%d", kFitHeld}})},
       {"game/buy_hero_dialog.xml", "description",
-       fillIn(translated("buyhero.description"), {{L"%d", kPrice}, {L"%d", kHeld}})},
+       fitFill(fitTranslated("buyhero.description"), {{L"%d", kFitPrice}, {L"%d", kFitHeld}})},
       {"game/buy_hero_dialog.xml", "insufficient",
-       fillIn(translated("buyhero.insufficient"), {{L"%d", kPrice}})},
-      {"common/addstarsdialog.xml", "text", fillIn(translated("addstars.text"), {{L"%d", kHeld}})},
+       fitFill(fitTranslated("buyhero.insufficient"), {{L"%d", kFitPrice}})},
+      {"common/addstarsdialog.xml", "text", fitFill(fitTranslated("addstars.text"), {{L"%d", kFitHeld}})},
       {"common/messagebox.xml", "texts/body",
-       fillIn(translated("tournament.newfriends"), {{L"%d", kPrice}, {L"%d", kHeld}})},
+       fitFill(fitTranslated("tournament.newfriends"), {{L"%d", kFitPrice}, {L"%d", kFitHeld}})},
       {"common/messagebox.xml", "texts/body",
-       fillIn(translated("tournament.gift.text"), {{L"%s", kFriend}, {L"%d", kHeld}})},
-      {"common/messagebox.xml", "texts/body", translated("tournament.network")},
+       fitFill(fitTranslated("tournament.gift.text"), {{L"%s", kFitFriend}, {L"%d", kFitHeld}})},
+      {"common/messagebox.xml", "texts/body", fitTranslated("tournament.network")},
       {"game/slot_availability_view.xml", "level_txt", L"99"},
   };
   for (const Box& box : boxes) checker.checkFilled(data, box.layout, box.element, box.text);
@@ -406,16 +415,16 @@ TEST(LayoutTextFit, EveryTextTheGameFillsInFitsItsRoom) {
   const std::string shop = "shop_extended/shop_extended_view.xml";
   const std::string bytes = test::readFile((data / shop).string());
   Engine::cXML doc(bytes.data(), bytes.size());
-  Engine::iXML* worlds = child(child(child(child(&doc, "shop_back"), "tab_control"), "shop_column"),
+  Engine::iXML* worlds = fitChild(fitChild(fitChild(fitChild(&doc, "shop_back"), "tab_control"), "shop_column"),
                                "worlds");
   ASSERT_NE(worlds, nullptr);
   int levels = 0;
   for (int w = 0; w < worlds->getChildCount(); ++w) {
     Engine::iXML* world = nullptr;
     if (!worlds->getChildAt(w, world, nullptr) || !world) continue;
-    Engine::iXML* page = child(world, "page_towers");
-    Engine::iXML* title = child(page, "info_title");
-    Engine::iXML* description = child(page, "info_description");
+    Engine::iXML* page = fitChild(world, "page_towers");
+    Engine::iXML* title = fitChild(page, "info_title");
+    Engine::iXML* description = fitChild(page, "info_description");
     ASSERT_TRUE(title && description) << "world " << w;
     Engine::cVector2 at, size;
     Engine::parseVector2W(at, description->getAttribute("position"));
@@ -423,14 +432,15 @@ TEST(LayoutTextFit, EveryTextTheGameFillsInFitsItsRoom) {
     const Room column{at.x, 136.0f, at.x + size.x, 648.0f};
     const std::string where = shop + " world " + std::to_string(w) + " ";
     for (const char* note : {"info_unavailable", "hits", "rank_label"}) {
-      Engine::iXML* node = child(page, note);
-      if (!node) node = child(world, note);
-      if (node) checker.checkNode(*node, where + note, "", gfxFont(node).getText(), column);
+      Engine::iXML* node = fitChild(page, note);
+      if (!node) node = fitChild(world, note);
+      ASSERT_NE(node, nullptr) << where << note;
+      checker.checkNode(*node, where + note, "", gfxFont(node).getText(), column);
     }
-    Engine::iXML* pages = child(page, "pages");
+    Engine::iXML* pages = fitChild(page, "pages");
     for (int p = 0; pages && p < pages->getChildCount(); ++p) {
       Engine::iXML* tree = nullptr;
-      if (!pages->getChildAt(p, tree, nullptr) || !tree || !(tree = child(tree, "towers"))) continue;
+      if (!pages->getChildAt(p, tree, nullptr) || !tree || !(tree = fitChild(tree, "towers"))) continue;
       for (int l = 0; l < tree->getChildCount(); ++l) {
         Engine::iXML* level = nullptr;
         std::string name;

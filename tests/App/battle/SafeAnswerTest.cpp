@@ -5,10 +5,13 @@
 // the layouts for every question.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "BattleInPlay.h"
 #include "Battle/hud/cTowerInfo.h"
+#include "Engine/TextUtils.h"
 #include "Engine/cXML.h"
 
 namespace {
