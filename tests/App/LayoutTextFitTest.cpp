@@ -408,6 +408,10 @@ TEST(LayoutTextFit, EveryTextTheGameFillsInFitsItsRoom) {
       {"game/slot_availability_view.xml", "level_txt", L"99"},
   };
   for (const Box& box : boxes) checker.checkFilled(data, box.layout, box.element, box.text);
+  // The store's progress line, each of the texts it shows in turn.
+  for (const char* key : {"transactions.wait", "transactions.begin", "transactions.done",
+                          "transactions.repair", "transactions.fail", "transactions.cancel"})
+    checker.checkFilled(data, "common/transactions_dlg.xml", "description", fitTranslated(key));
 
   // Each tower level's title and descriptions on the shop's upgrade page,
   // with the page's own notes, in the information column beside the tree:

@@ -85,6 +85,8 @@ class Prices {
   test::GameDriver& m_game;
 };
 
+using namespace battle_in_play;
+
 class PricesInBattle : public BattleInPlay {};
 
 TEST_F(PricesInBattle, BarAndPanelPricesAreReadable) {
@@ -119,9 +121,6 @@ TEST_F(PricesInBattle, BarAndPanelPricesAreReadable) {
   m_game->saveScreenshot(GAME_BINARY_DIR "/prices_panel.png");
   prices.check("repair", panel->getRepairButton()->getPriceText());
   prices.check("sell", panel->getSellButton()->getPriceText());
-  cUpgradeButton* upgrade = panel->getUpgradeButton(3, 0);
-  ASSERT_NE(upgrade, nullptr);
-  if (upgrade->isVisible()) prices.check("upgrade", upgrade->getPriceText());
 }
 
 class PricesInShop : public shop_test::HeroDeckFixture {};

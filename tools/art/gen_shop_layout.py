@@ -44,7 +44,7 @@ LEVEL_TEXTS = {
     "engineer_hedgehog": ("Tank traps", "Steel hedgehogs that stop vehicles."),
 }
 SUBLEVEL_NOTES = [
-    "Locked: buy out the level above to open it.",
+    "Locked: buy the level above first.",
     "First rank: sharper aim.",
     "Second rank: faster fire.",
     "Top rank: the best this level gets.",
@@ -175,7 +175,7 @@ def world_element(world, trees, perks):
         f'{text("rank_label", "shop.rank", "648,464", font="small", color=PALE)}'
         f'{selectors}'
         f'<page_towers>'
-        f'<info_title {attrs(deep=5, font="fonts/large.font", texture="fonts/large.png", localized=0, string="", position="648,196", align=1, color=GOLD)}/>'
+        f'<info_title {attrs(deep=5, font="fonts/large.font", texture="fonts/large.png", localized=0, string="", position="648,156", align=1, color=GOLD, size="288,40", auto_scale=1)}/>'
         f'<info_description {attrs(deep=5, font="fonts/main.font", texture="fonts/main.png", localized=0, string="", position="648,206", align=1, color=PAPER_TEXT, multiline=1, size="288,136")}/>'
         f'<info_unavailable {attrs(deep=5, font="fonts/small.font", texture="fonts/small.png", localized=1, string="shop.unavailable", position="648,528", align=1, color=GOLD)}/>'
         f'<info_stars deep="6" delta="34" position="792,476" align="0"/>'
