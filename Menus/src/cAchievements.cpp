@@ -10,6 +10,7 @@
 #include "Engine/cXML.h"
 #include "Gui/scroll/guiList.h"
 #include "Gui/union/cConfigurableGuiUnion.h"
+#include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiText.h"
 #include "Menus/LayoutTags.h"
 #include "Menus/cGuiFactoryForAchievements.h"
@@ -135,6 +136,10 @@ void cAchievementCommandHandler::refresh(cAchievementEventInfo* event) {
     const bool rewarded = event->getRewardAmount() != 0;
     get->m_enabled = rewarded && !done && complete;
     get->m_visible = rewarded && !done && (complete || hasAmount);
+    // A list item's button is not hovered every frame: its look follows
+    // the enabled flag now, so a reward not yet earned shows a disabled
+    // button rather than one that looks ready and takes no press.
+    if (auto* button = dynamic_cast<guiButton*>(get)) button->updateVisual();
   }
   bool showProgress = false;
   Engine::parseBoolW(showProgress, item->getAttribute("show_progress"));

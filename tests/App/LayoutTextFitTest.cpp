@@ -11,11 +11,17 @@
 //     within its dialog's "bounding_box";
 //   - each hint of "common/tooltip.xml": within its balloon's text box at the
 //     hint's width.
-// Texts a screen sets at run time (names, counts, prices) are not known here;
-// the screens' own tests look at those.
+// Texts the game fills in at run time are measured the same way in the
+// element that shows them, with the widest values they can carry: every
+// tower level's title and descriptions as the shop's upgrade page shows
+// them, the page's fixed notes, and the text of every question and message
+// box the game opens with numbers or names put into it.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
+#include <initializer_list>
+#include <utility>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -27,6 +33,7 @@
 #include "Engine/ValueParsing.h"
 #include "Engine/cRect.h"
 #include "Engine/cXML.h"
+#include "Engine/iStringManager.h"
 #include "GameDriver.h"
 #include "Gfx/text/gfxFont.h"
 #include "TestSupport.h"
@@ -94,6 +101,46 @@ class TextFitChecker {
     Engine::iXML* node;
   };
 
+ public:
+  // The element at `path` (names or "tag"s from the root's children down,
+  // "/" between them) of a layout, showing `text`; a problem when there is
+  // no such element.
+  void checkFilled(const fs::path& dataFolder, const std::string& file, const std::string& path,
+                   const std::wstring& text, const std::optional<Room>& room = std::nullopt) {
+    const std::string bytes = test::readFile((dataFolder / file).string());
+    Engine::cXML doc(bytes.data(), bytes.size());
+    std::vector<Frame> chain;
+    Engine::iXML* node = &doc;
+    std::size_t start = 0;
+    while (node && start <= path.size()) {
+      const std::size_t end = std::min(path.find('/', start), path.size());
+      const std::string step = path.substr(start, end - start);
+      chain.push_back({step, node});  // the ancestors, as the layout walk keeps them
+      Engine::iXML* next = nullptr;
+      for (int i = 0; i < node->getChildCount() && !next; ++i) {
+        Engine::iXML* child = nullptr;
+        std::string name;
+        if (!node->getChildAt(i, child, &name) || !child) continue;
+        if (name == step || Engine::wideToUtf8(child->getAttribute("tag")) == step) next = child;
+      }
+      node = next;
+      start = end + 1;
+    }
+    if (!node) {
+      m_problems.push_back(file + " " + path + ": no such element");
+      return;
+    }
+    checkText(*node, file, "/" + path, chain, &text, room);
+  }
+  // A text element found by the caller, showing `text` within `room`.
+  void checkNode(Engine::iXML& node, const std::string& file, const std::string& path,
+                 const std::wstring& text, const Room& room) {
+    checkText(node, file, path, {}, &text, room);
+  }
+  const std::vector<std::string>& problems() const { return m_problems; }
+
+ private:
+
   void walk(Engine::iXML& node, const std::string& file, const std::string& path,
             std::vector<Frame>& chain) {
     if (!node.getAttribute("font").empty()) checkText(node, file, path, chain);
@@ -111,14 +158,22 @@ class TextFitChecker {
     m_problems.push_back(file + " " + path + " \"" + Engine::wideToUtf8(text) + "\": " + what);
   }
 
+  // `filled`: the text the game puts there instead of the layout's; `room`:
+  // where it must stay when it has no box (else found from the layout).
   void checkText(Engine::iXML& node, const std::string& file, const std::string& path,
-                 const std::vector<Frame>& chain) {
+                 const std::vector<Frame>& chain, const std::wstring* filled = nullptr,
+                 const std::optional<Room>& room = std::nullopt) {
     gfxFont font(&node);
+    if (filled) font.setText(filled->c_str());
     const std::wstring& text = font.getText();
     if (text.empty() || font.getAngle() != 0.0f) return;
     const Engine::cVector2 box = *font.getSize();
     if (box.x > 0.0f) {
       checkBox(font, box, file, path);
+      return;
+    }
+    if (room) {
+      within(font, *room, "its column", file, path);
       return;
     }
     // A button's caption: the button's picture.
@@ -271,6 +326,147 @@ TEST(LayoutTextFit, EveryLayoutTextFitsItsRoom) {
   std::string lines;
   for (const std::string& p : problems) lines += "  " + p + "\n";
   EXPECT_TRUE(problems.empty()) << problems.size() << " texts do not fit:\n" << lines;
+}
+
+// The first occurrence of each placeholder, in order, becomes its value.
+std::wstring fitFill(std::wstring text,
+                    std::initializer_list<std::pair<const wchar_t*, std::wstring>> values) {
+  for (const auto& [placeholder, value] : values) {
+    const std::size_t at = text.find(placeholder);
+    if (at != std::wstring::npos) text.replace(at, std::wcslen(placeholder), value);
+  }
+  return text;
+}
+
+// The first child named `name`, or else the first whose "tag" it is.
+Engine::iXML* fitChild(Engine::iXML* node, const char* name) {
+  Engine::iXML* found = nullptr;
+  if (!node) return nullptr;
+  if (node->getChild(name, found)) return found;
+  for (int i = 0; i < node->getChildCount(); ++i) {
+    Engine::iXML* child = nullptr;
+    if (node->getChildAt(i, child, nullptr) && child &&
+        Engine::wideToUtf8(child->getAttribute("tag")) == name)
+      return child;
+  }
+  return nullptr;
+}
+
+std::wstring fitTranslated(const char* key) {
+  const std::wstring wide = Engine::utf8StringToWide(key);
+  Engine::iStringManager* strings = Engine::iStringManager::getInstance();
+  const std::wstring text = strings ? strings->translate(wide) : wide;
+  if (text == wide) ADD_FAILURE() << key << " has no translation";
+  return text;
+}
+
+// Amounts as wide as a player's can be: five digits held (stars, coins,
+// money), the dearest prices the data asks (three digits), a friend's full
+// name.
+const std::wstring kFitHeld = L"99999";
+const std::wstring kFitShort = L"9999";  // held when short of a five-digit price
+const std::wstring kFitPrice = L"999";
+const std::wstring kFitFriend = L"Alexandra Konstantinova";
+
+TEST(LayoutTextFit, EveryTextTheGameFillsInFitsItsRoom) {
+  test::GameDriver::Options options;
+  options.headless = true;
+  test::GameDriver game(options);
+  ASSERT_TRUE(game.skipSplash());
+  const fs::path data = fs::path(test::sourceDir()) / "data";
+  TextFitChecker checker;
+
+  // Every question and message box that carries numbers or names.
+  struct Box {
+    const char* layout;
+    const char* element;
+    std::wstring text;
+  };
+  const Box boxes[] = {
+      {"game/confirmation_not_enough.xml", "caption",
+       fitFill(fitTranslated("heroslot.not_enough"), {{L"%dp", kFitPrice}, {L"%cur", L"998"}})},
+      {"game/confirmation_buy_hero_deck_slot_by_stars.xml", "caption",
+       fitFill(fitTranslated("heroslot.stars"), {{L"%dp", kFitPrice}, {L"%da", kFitHeld}})},
+      {"game/confirmation_buy_hero_deck_slot_by_coins.xml", "caption",
+       fitFill(fitTranslated("heroslot.coins"), {{L"%dp", kFitPrice}, {L"%da", kFitHeld}})},
+      {"game/confirmation_nostars.xml", "text",
+       fitFill(fitTranslated("nostars.text"), {{L"%d", kFitShort}, {L"%d", kFitHeld}})},
+      {"game/confirmation_nocoins.xml", "text",
+       fitFill(fitTranslated("nocoins.text"), {{L"%d", kFitShort}, {L"%d", kFitHeld}})},
+      {"game/confirmation_nomoney.xml", "text",
+       fitFill(fitTranslated("nomoney.text"), {{L"%d", kFitShort}, {L"%d", kFitHeld}})},
+      {"game/buy_hero_dialog.xml", "description",
+       fitFill(fitTranslated("buyhero.description"), {{L"%d", kFitPrice}, {L"%d", kFitHeld}})},
+      {"game/buy_hero_dialog.xml", "insufficient",
+       fitFill(fitTranslated("buyhero.insufficient"), {{L"%d", kFitPrice}})},
+      {"common/addstarsdialog.xml", "text", fitFill(fitTranslated("addstars.text"), {{L"%d", kFitHeld}})},
+      {"common/messagebox.xml", "texts/body",
+       fitFill(fitTranslated("tournament.newfriends"), {{L"%d", kFitPrice}, {L"%d", kFitHeld}})},
+      {"common/messagebox.xml", "texts/body",
+       fitFill(fitTranslated("tournament.gift.text"), {{L"%s", kFitFriend}, {L"%d", kFitHeld}})},
+      {"common/messagebox.xml", "texts/body", fitTranslated("tournament.network")},
+      {"game/slot_availability_view.xml", "level_txt", L"99"},
+  };
+  for (const Box& box : boxes) checker.checkFilled(data, box.layout, box.element, box.text);
+  // The store's progress line, each of the texts it shows in turn.
+  for (const char* key : {"transactions.wait", "transactions.begin", "transactions.done",
+                          "transactions.repair", "transactions.fail", "transactions.cancel"})
+    checker.checkFilled(data, "common/transactions_dlg.xml", "description", fitTranslated(key));
+
+  // Each tower level's title and descriptions on the shop's upgrade page,
+  // with the page's own notes, in the information column beside the tree:
+  // the description box's width, the shop's inset's height.
+  const std::string shop = "shop_extended/shop_extended_view.xml";
+  const std::string bytes = test::readFile((data / shop).string());
+  Engine::cXML doc(bytes.data(), bytes.size());
+  Engine::iXML* worlds = fitChild(fitChild(fitChild(fitChild(&doc, "shop_back"), "tab_control"), "shop_column"),
+                               "worlds");
+  ASSERT_NE(worlds, nullptr);
+  int levels = 0;
+  for (int w = 0; w < worlds->getChildCount(); ++w) {
+    Engine::iXML* world = nullptr;
+    if (!worlds->getChildAt(w, world, nullptr) || !world) continue;
+    Engine::iXML* page = fitChild(world, "page_towers");
+    Engine::iXML* title = fitChild(page, "info_title");
+    Engine::iXML* description = fitChild(page, "info_description");
+    ASSERT_TRUE(title && description) << "world " << w;
+    Engine::cVector2 at, size;
+    Engine::parseVector2W(at, description->getAttribute("position"));
+    Engine::parseVector2W(size, description->getAttribute("size"));
+    const Room column{at.x, 136.0f, at.x + size.x, 648.0f};
+    const std::string where = shop + " world " + std::to_string(w) + " ";
+    for (const char* note : {"info_unavailable", "hits", "rank_label"}) {
+      Engine::iXML* node = fitChild(page, note);
+      if (!node) node = fitChild(world, note);
+      ASSERT_NE(node, nullptr) << where << note;
+      checker.checkNode(*node, where + note, "", gfxFont(node).getText(), column);
+    }
+    Engine::iXML* pages = fitChild(page, "pages");
+    for (int p = 0; pages && p < pages->getChildCount(); ++p) {
+      Engine::iXML* tree = nullptr;
+      if (!pages->getChildAt(p, tree, nullptr) || !tree || !(tree = fitChild(tree, "towers"))) continue;
+      for (int l = 0; l < tree->getChildCount(); ++l) {
+        Engine::iXML* level = nullptr;
+        std::string name;
+        if (!tree->getChildAt(l, level, &name) || !level) continue;
+        ++levels;
+        checker.checkNode(*title, where + name, " title", level->getAttribute("title"), column);
+        for (const char* key : {"description", "description_1", "description_2",
+                                "description_final"}) {
+          const std::wstring& text = level->getAttribute(key);
+          // A level's texts open with what the tower is, then its rank.
+          EXPECT_FALSE(text.empty() || text.front() == L' ') << where << name << " " << key;
+          checker.checkNode(*description, where + name, std::string(" ") + key, text, column);
+        }
+      }
+    }
+  }
+  EXPECT_GT(levels, 0);
+
+  std::string lines;
+  for (const std::string& p : checker.problems()) lines += "  " + p + "\n";
+  EXPECT_TRUE(checker.problems().empty())
+      << checker.problems().size() << " texts do not fit:\n" << lines;
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ LEVEL_TEXTS = {
     "machine_gun": ("Machine gun", "A quick gun nest that cuts down infantry."),
     "machine_gun_heavy": ("Heavy machine gun", "Heavier rounds that also pierce light armour."),
     "machine_gun_twin": ("Twin machine gun", "Two barrels: twice the lead in the air."),
+    "radar": ("Radar", "A control tower whose fighters chase enemy aircraft."),
+    "radar_long": ("Long-range radar", "Sees aircraft from further away."),
+    "radar_wing": ("Fighter wing", "More fighters in the air at once."),
     "cannon": ("Field cannon", "Slow shells that crack open tanks."),
     "cannon_heavy": ("Heavy cannon", "A bigger bore: tanks stop for good."),
     "cannon_long": ("Long cannon", "A long barrel that reaches further down the road."),
@@ -41,7 +44,7 @@ LEVEL_TEXTS = {
     "engineer_hedgehog": ("Tank traps", "Steel hedgehogs that stop vehicles."),
 }
 SUBLEVEL_NOTES = [
-    "Locked: buy out the level above to open it.",
+    "Locked: buy the level above first.",
     "First rank: sharper aim.",
     "Second rank: faster fire.",
     "Top rank: the best this level gets.",
@@ -89,7 +92,10 @@ def walk(node):
 
 def level_element(node, place):
     name = node.get("icon_name")
-    title, about = LEVEL_TEXTS.get(name, (name.replace("_", " ").title(), ""))
+    if name not in LEVEL_TEXTS:
+        # A level without its own texts would show only the rank note.
+        raise SystemExit(f"gen_shop_layout.py: no title and description for tower level '{name}'")
+    title, about = LEVEL_TEXTS[name]
     x, y = place
     pos = f"{x},{y}"
     has_branches = bool(node.findall("tower"))
@@ -169,7 +175,7 @@ def world_element(world, trees, perks):
         f'{text("rank_label", "shop.rank", "648,464", font="small", color=PALE)}'
         f'{selectors}'
         f'<page_towers>'
-        f'<info_title {attrs(deep=5, font="fonts/large.font", texture="fonts/large.png", localized=0, string="", position="648,196", align=1, color=GOLD)}/>'
+        f'<info_title {attrs(deep=5, font="fonts/large.font", texture="fonts/large.png", localized=0, string="", position="648,156", align=1, color=GOLD, size="288,40", auto_scale=1)}/>'
         f'<info_description {attrs(deep=5, font="fonts/main.font", texture="fonts/main.png", localized=0, string="", position="648,206", align=1, color=PAPER_TEXT, multiline=1, size="288,136")}/>'
         f'<info_unavailable {attrs(deep=5, font="fonts/small.font", texture="fonts/small.png", localized=1, string="shop.unavailable", position="648,528", align=1, color=GOLD)}/>'
         f'<info_stars deep="6" delta="34" position="792,476" align="0"/>'

@@ -15,8 +15,9 @@ BUTTON_SCHEMES = {
     # light, base, lip (the darker lower edge that makes the button stand)
     "signal": ("signal_light", "signal", "signal_dark"),
     "olive": ("olive_light", "olive", "olive_dark"),
-    # Only the price back: a steel tag under a price.
-    "steel": ("steel_light", "steel", "steel_dark"),
+    # Only the price back: a dark steel tag under a price, dark enough for
+    # paper text to read at 4.5:1 or better.
+    "steel": ("steel", "steel_dark", "ink"),
 }
 STATES = ("normal", "hover", "pressed", "disabled")
 
@@ -153,8 +154,8 @@ def buttons():
 
 
 def price_parts():
-    """The steel tag behind a price on the tower panel (96 x 32, four states,
-    paper text on it) and the round counter badge of an owned supply (28 x 28,
+    """The dark steel tag behind a price on the tower panel and the towers bar
+    (96 x 32, four states, paper text on it) and the round counter badge of an owned supply (28 x 28,
     ink text on amber)."""
     out = {f"price_back_{state}": button(96, 32, "steel", state) for state in STATES}
     defs = lin("badge", [(0, "signal_light"), (1, "signal")], 0, 0, 1, 1) + blur_filter("soft", 1.0)

@@ -5,6 +5,7 @@
 #include "Gui/widgets/guiText.h"
 #include "Progress/cGameState.h"
 #include "Battle/towers/cHeroSlots.h"
+#include "Widgets/BackKey.h"
 #include "Widgets/XmlDocument.h"
 
 std::wstring replaceFirstPlaceholder(const std::wstring& text, const std::wstring& placeholder,
@@ -41,6 +42,12 @@ void cBuyHeroSlotsDlgBase::onLoaded() {
                          reinterpret_cast<guiListenerData>(this));
   addChildActionListener("close_btn", "release", &cBuyHeroSlotsDlgBase::onCloseReleased,
                          reinterpret_cast<guiListenerData>(this));
+}
+
+std::int32_t cBuyHeroSlotsDlgBase::update(float elapsed) {
+  const std::int32_t clicked = cTemplateDialog::update(elapsed);
+  if (clicked == 0 && m_visible && takeBackRequest()) close();
+  return clicked;
 }
 
 void cBuyHeroSlotsDlgBase::onBuyReleased(guiObject* button) {

@@ -91,6 +91,9 @@ class cTowersListControl {
   // selection among the usable slots, no record, no "floated_slot" for the
   // tower's world, or slots waiting for their rebuild.
   cCollectionPageFloatedSlot* createFloatedSlot();
+  // The selection is a usable slot holding a tower: something a move or a
+  // drag can carry (an empty deck slot or a slot for sale is not).
+  bool selectionHoldsTower() const;
   // The screen centre of item index (index -1: where the first item goes).
   Engine::cVector2 getItemCenter(int index);
   // kListIdle, kListDragItem, kListScroll, or kNoList.

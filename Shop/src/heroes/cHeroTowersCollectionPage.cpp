@@ -150,9 +150,13 @@ void cHeroTowersCollectionPage::updateRows(float elapsed) {
   if (guiObject* move = getChild(kMoveButton)) {
     cGameState* game = cGameState::getInstance();
     const int filled = game ? game->getSlotHeroTowersCount() : 0;
+    // Enabled only for a move it can make: a selected tower, and for one
+    // from the collection a free deck slot to take it. A selected empty slot
+    // has nothing to move, and the button shows so.
     move->m_enabled =
-        m_deckRow->getSelectedIndex() != -1 ||
-        (m_collectionRow->getSelectedIndex() != -1 && filled != int(m_deckRow->getSlotsInUse()));
+        m_deckRow->selectionHoldsTower() ||
+        (m_collectionRow->selectionHoldsTower() && filled != int(m_deckRow->getSlotsInUse()));
+    if (auto* button = dynamic_cast<guiButton*>(move)) button->updateVisual();
   }
   m_deckManager->update(elapsed);
 }

@@ -163,6 +163,14 @@ cCollectionPageFloatedSlot* cTowersListControl::createFloatedSlot() {
   return copy;
 }
 
+bool cTowersListControl::selectionHoldsTower() const {
+  if (!m_list || m_needsRefresh) return false;
+  const int selected = m_list->m_selected;
+  if (selected < 0 || unsigned(selected) >= m_slotsInUse) return false;
+  auto* slot = dynamic_cast<cListSlot*>(m_list->getItem(selected));
+  return slot && slot->getTowerNode();
+}
+
 Engine::cVector2 cTowersListControl::getItemCenter(int index) {
   if (!m_list) return Engine::cVector2(0.0f, 0.0f);
   const Engine::cVector2 half = m_slotSize * 0.5f;

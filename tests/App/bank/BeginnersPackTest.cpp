@@ -4,6 +4,7 @@
 // once, "ok" and "close" only close it (no store purchase, no money moves),
 // and a hide unloads the layout that the next show loads again.
 #include "BankGame.h"
+#include "Events/cEventInfo.h"
 #include "Events/cEventManager.h"
 #include "Shop/cBeginersDialog.h"
 #include "Shop/cPurchaseCatalog.h"

@@ -24,6 +24,9 @@ class cBuyHeroSlotsDlgBase : public cTemplateDialog {
   ~cBuyHeroSlotsDlgBase() override;
 
   void onLoaded() override;
+  // The children's update; the back key (Escape) closes the dialog as its
+  // close button would, buying nothing.
+  std::int32_t update(float elapsed) override;
   // Keeps the price and fills the caption from its template.
   virtual void prepare(std::int32_t price, int currency);
 
