@@ -481,6 +481,13 @@ void cGame::simulate(float scaledTime) {
 
 void cGame::draw() {
   if (!m_loaded) return;
+  // A screen of another size (fullscreen on or off): the camera covers the
+  // new screen from the middle of the field, and what points at the
+  // field's edges follows it.
+  if (m_panZoom && gfxRenderer::screenSizeChanged()) {
+    m_panZoom->resetView();
+    if (m_waveMarker) m_waveMarker->followCamera();
+  }
   if (m_panZoom && m_panZoom->getZoom() != m_lastZoom) m_lastZoom = m_panZoom->getZoom();
   if (m_panZoom) m_panZoom->apply();
   if (m_world) m_world->drawBackgroundCached();
