@@ -50,11 +50,11 @@ Engine::cVector2 cFlyingPath::resolveAnchoredPoint(Engine::cVector2 point, std::
 }
 
 Engine::cVector2 cFlyingPath::resolvedStart() const {
-  return resolveAnchoredPoint(m_effectiveStart, m_startAnchor);
+  return resolveAnchoredPoint(m_effectiveStart, m_startAnchor) + m_origin;
 }
 
 Engine::cVector2 cFlyingPath::resolvedFinish() const {
-  return resolveAnchoredPoint(m_effectiveFinish, m_finishAnchor);
+  return resolveAnchoredPoint(m_effectiveFinish, m_finishAnchor) + m_origin;
 }
 
 void cFlyingPath::start() {
@@ -83,7 +83,7 @@ void cFlyingPath::start() {
 
 void cFlyingPath::computeArc() {
   const Engine::cVector2 s = resolvedStart();
-  const Engine::cVector2 m = resolveAnchoredPoint(m_middlePoint, m_middleAnchor);
+  const Engine::cVector2 m = resolveAnchoredPoint(m_middlePoint, m_middleAnchor) + m_origin;
   const Engine::cVector2 f = resolvedFinish();
   const float d = m.x - s.x;
   const float c = m.y - s.y;

@@ -319,7 +319,12 @@ bool cGame::startMission(int missionIndex) {
   if (isBattleSaveFor(world, missionIndex)) {
     restored = readBattleSave(world, missionIndex, saveSections());
   }
-  if (!restored) beginWave(0);
+  if (!restored) {
+    // A fresh start: whatever was saved before (another mission's battle)
+    // cannot be resumed any more.
+    deleteBattleSave();
+    beginWave(0);
+  }
   if (gameAppLink().setEventPlace) gameAppLink().setEventPlace(2, 0);
   return true;
 }
@@ -331,7 +336,10 @@ bool cGame::beginWave(int waveIndex) {
   if (!m_world) return false;
   if (waveIndex >= int(m_world->getWaveCount()) && !tournament) return false;
   if (state) state->m_currentWave = waveIndex;
-  if (state && !state->m_skipNextBattleSave) writeSave();
+  // The first wave's start is the mission's start: a save of it would only
+  // start the mission afresh, so there is something to resume only from the
+  // second wave on.
+  if (state && !state->m_skipNextBattleSave && waveIndex > 0) writeSave();
   m_world->startWave(waveIndex);
   if (m_statistic) m_statistic->setWave(waveIndex + 1, int(m_world->getWaveCount()));
   if (m_waveInfo) m_waveInfo->show(waveIndex + 1);
@@ -481,6 +489,13 @@ void cGame::simulate(float scaledTime) {
 
 void cGame::draw() {
   if (!m_loaded) return;
+  // A screen of another size (fullscreen on or off): the camera covers the
+  // new screen from the middle of the field, and what points at the
+  // field's edges follows it.
+  if (m_panZoom && gfxRenderer::screenSizeChanged()) {
+    m_panZoom->resetView();
+    if (m_waveMarker) m_waveMarker->followCamera();
+  }
   if (m_panZoom && m_panZoom->getZoom() != m_lastZoom) m_lastZoom = m_panZoom->getZoom();
   if (m_panZoom) m_panZoom->apply();
   if (m_world) m_world->drawBackgroundCached();

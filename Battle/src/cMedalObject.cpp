@@ -40,6 +40,11 @@ cMedalObject::~cMedalObject() {
   delete m_picture;
 }
 
+void cMedalObject::setOrigin(const Engine::cVector2& origin) {
+  m_origin = origin;
+  if (m_picture) m_picture->setOrigin(origin);
+}
+
 void cMedalObject::draw() {
   if (!m_visible || !m_picture) return;
   m_picture->draw();
@@ -47,6 +52,7 @@ void cMedalObject::draw() {
   for (auto& [emitter, offset] : m_effects) {
     Engine::cVector2 p(m_position.x + offset.x, m_position.y + offset.y);
     if (sprite) sprite->applyAnchorXY(&p.x, &p.y);
+    p = p + m_origin;
     emitter->setTranslation(p);
     emitter->draw(-1);
   }

@@ -166,7 +166,10 @@ void cToolTip::closeCurrentTip() {
 }
 
 bool cToolTip::update(float dt) {
-  if (!m_showing && !m_queue.empty()) showNextRequest();
+  // A modal tip takes the input: it waits while the pointer is held, so a
+  // press or a drag under way is never cut off by it.
+  if (!m_showing && !m_queue.empty() && !(m_queue.front().modal && isPointerButtonDown(0)))
+    showNextRequest();
   if (!m_showing) {
     m_closeRequested = false;
     return false;

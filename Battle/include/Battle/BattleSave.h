@@ -1,5 +1,7 @@
 // The mid-mission save: one file per profile in the user folder, written at
-// every wave start and read when the player resumes the mission.
+// every wave start but the first (a save of the mission's start would only
+// start it afresh, so a save always holds something to resume) and read when
+// the player resumes the mission.
 //
 // Layout: int32 world number, int32 mission index, then the streams of the
 // sections in order (the battle's with the world and towers inside, the

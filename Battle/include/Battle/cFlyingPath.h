@@ -39,6 +39,9 @@ class cFlyingPath {
 
   void setStartOffset(float x, float y) { m_startOffset = Engine::cVector2(x, y); }
   void setFinishOffset(float x, float y) { m_finishOffset = Engine::cVector2(x, y); }
+  // Moves all three points by this much (where the owner's layout sits on
+  // the screen); takes effect at the next start.
+  void setOrigin(const Engine::cVector2& origin) { m_origin = origin; }
   // Begins a flight from the (offset) start, also while one is under way,
   // and restarts the effect.
   void start();
@@ -77,6 +80,7 @@ class cFlyingPath {
   Engine::cVector2 m_effectiveFinish{0.0f, 0.0f};
   std::int32_t m_finishAnchor = 0;
   Engine::cVector2 m_finishOffset{0.0f, 0.0f};
+  Engine::cVector2 m_origin{0.0f, 0.0f};
   bool m_curved = false;
   Engine::cVector2 m_position{0.0f, 0.0f};
   float m_flyingTime = 0.0f;

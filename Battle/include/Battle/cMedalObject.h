@@ -34,6 +34,9 @@ class cMedalObject {
   bool isVisible() const { return m_visible; }
   // The picture, then each effect at its offset from the picture's position.
   void draw();
+  // Where the owner's layout sits on the screen: added to the picture's
+  // position and the effects'.
+  void setOrigin(const Engine::cVector2& origin);
 
   guiImage* getPicture() const { return m_picture; }
   const Engine::cVector2& getPosition() const { return m_position; }
@@ -47,5 +50,6 @@ class cMedalObject {
  private:
   guiImage* m_picture = nullptr;
   Engine::cVector2 m_position{0.0f, 0.0f};
+  Engine::cVector2 m_origin{0.0f, 0.0f};
   std::vector<std::pair<cEmitter*, Engine::cVector2>> m_effects;
 };

@@ -102,6 +102,11 @@ void cEntryPointMarkerExt::placePointer() {
   m_pointerAngle = border.angle;
 }
 
+void cEntryPointMarkerExt::followCamera() {
+  placePointer();
+  relayout();
+}
+
 bool cEntryPointMarkerExt::removeGroup(int enemyUnitId, float key) {
   const int kind = unitKindOf(enemyUnitId);
   bool removed = false;

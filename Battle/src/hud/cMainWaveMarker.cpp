@@ -88,6 +88,10 @@ void cMainWaveMarker::rebuildEntries(bool skipAnimations) {
   }
 }
 
+void cMainWaveMarker::followCamera() {
+  for (const std::shared_ptr<cEntryPointMarkerExt>& entry : m_entries) entry->followCamera();
+}
+
 void cMainWaveMarker::startMove(cTypeMarker* marker, const Engine::cVector2& from,
                                 const Engine::cVector2& to, float time, int easeType,
                                 tween::Tweener& tweener) {

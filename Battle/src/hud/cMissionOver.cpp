@@ -24,6 +24,7 @@
 #include "Events/Bonus/cBonusActionManager.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/particles/cExplodingManager.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gfx/text/gfxFont.h"
 #include "Gui/input/PointerButtons.h"
@@ -159,8 +160,19 @@ void cMissionOver::build(Engine::iXML* root) {
   // A medal needs at least one heart: the fill divides by its threshold.
   for (std::int32_t& threshold : m_thresholds) threshold = std::max(threshold, 1);
 
+  placeOnScreen();
+}
+
+void cMissionOver::placeOnScreen() {
+  // Halves in integers, as a centred dialog's.
+  m_position = Engine::cVector2(float((gfxRenderer::screenWidth() - kLayoutWidth) / 2),
+                                float((gfxRenderer::screenHeight() - kLayoutHeight) / 2));
   if (m_guiManager) m_guiManager->setOriginAll(m_position);
-  m_livesCounter->setOrigin(m_position);
+  if (m_livesCounter) m_livesCounter->setOrigin(m_position);
+  for (auto& medal : m_medals)
+    if (medal) medal->setOrigin(m_position);
+  for (cFlyingPath* path : {m_heartPath.get(), m_fakeHeartPath.get(), m_awardPath.get()})
+    if (path) path->setOrigin(m_position);
 }
 
 // The caption names the lives left that reach each medal: the hearts fill
@@ -571,6 +583,7 @@ void cMissionOver::setMedalFill(float fraction) {
 }
 
 void cMissionOver::draw() {
+  if (gfxRenderer::screenSizeChanged() && m_isLoaded) placeOnScreen();
   cDialog::draw();
   if (!isShown()) return;
   if (m_livesCounter) m_livesCounter->draw();

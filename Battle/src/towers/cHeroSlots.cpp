@@ -329,6 +329,16 @@ bool cHeroSlots::placeTowerInSlot(cTowerBase* tower, const Engine::cVector2& poi
   return false;
 }
 
+cTowerHeroSlot* cHeroSlots::heroTowerAt(const Engine::cVector2& point) const {
+  for (int id = 1; id <= m_slotCount; ++id) {
+    cTowerHeroSlot* slot = slotButton(id);
+    if (!slot || !slot->m_visible || !slot->hitTest(point)) continue;
+    const cHeroTowerProperties* hero = slot->getTowerNode();
+    return hero && hero->m_type >= 0 ? slot : nullptr;
+  }
+  return nullptr;
+}
+
 void cHeroSlots::getFirstSlotPosition(Engine::cVector2* out) {
   if (m_slotCount >= 1) getSlotPosition(1, out);
 }

@@ -11,6 +11,7 @@
 #include "Engine/ValueParsing.h"
 #include "Engine/cRect.h"
 #include "Engine/iFile.h"
+#include "Engine/iLogic.h"
 #include "Engine/iXML.h"
 #include "Gfx/draw/Anchors.h"
 #include "Gfx/render/gfxRenderer.h"
@@ -29,6 +30,7 @@
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
 #include "Battle/towers/cHeroSlots.h"
+#include "Battle/towers/cTowerHeroSlot.h"
 #include "Battle/towers/cTowerSlot.h"
 #include "Widgets/XmlDocument.h"
 #include "Widgets/cToolTipBack.h"
@@ -116,6 +118,8 @@ void cTowersBarV1::loadLayout(Engine::iXML* layout) {
     Engine::parseFloatW(m_hideLength, child->getAttribute("hide_length"));
     m_tip = new cToolTipBack(kTip, child);
     m_tip->m_visible = false;
+    m_tipText = child->getAttribute("text");
+    Engine::parseFloatW(m_tipWidth, child->getAttribute("width"));
     m_leftManager->addObject(m_tip);
   }
 
@@ -149,6 +153,29 @@ int cTowersBarV1::shownHeroSlots() const {
 
 void cTowersBarV1::hideTip() {
   if (m_tip) m_tip->m_visible = false;
+  m_tipSlot = nullptr;
+}
+
+void cTowersBarV1::updateHeroTip(const Engine::cVector2& pointer) {
+  cTowerHeroSlot* slot = m_tip && m_state == kShown && !m_tipText.empty()
+                             ? m_heroSlots->heroTowerAt(pointer)
+                             : nullptr;
+  if (!slot) {
+    hideTip();
+    return;
+  }
+  if (m_tipSlot == slot) return;
+  // The arrow on the middle of the slot's top edge; the balloon keeps to
+  // the screen.
+  Engine::cVector2 at(0.0f, 0.0f);
+  slot->getIconPoint(&at);
+  if (cTowerHeroSlotPublic* button = slot->getCurrentPriceButton())
+    if (gfxSprite* visual = button->getCurrentVisual())
+      at.x += float(visual->getDisplayedWidth()) * 0.5f;
+  m_tip->placeAt(at, m_tipWidth);
+  m_tip->setText(m_tipText);
+  m_tip->m_visible = true;
+  m_tipSlot = slot;
 }
 
 void cTowersBarV1::onLeftButton() {
@@ -389,14 +416,24 @@ std::int32_t cTowersBarV1::update(float elapsed, bool* heroFlag) {
   const cGameState* state = cGameState::getInstance();
   const bool management = state && state->m_heroManagement;
   m_dragTracker->update(elapsed);
+  std::int32_t result = -1;
   switch (m_dragTracker->getDragState()) {
     case 2:
-      return updateInSector(elapsed, down, pointer, heroFlag);
+      result = updateInSector(elapsed, down, pointer, heroFlag);
+      break;
     case 1:
-      return updatePanelDrag(down, pointer, management);
+      result = updatePanelDrag(down, pointer, management);
+      break;
     default:
-      return updateIdle(elapsed, down, pointer, management);
+      result = updateIdle(elapsed, down, pointer, management);
+      break;
   }
+  // A hero tower under the resting pointer shows its hint; a press hides it.
+  if (!down) {
+    Engine::iLogic* logic = Engine::iLogic::getInstance();
+    updateHeroTip(logic ? logic->getCursorPosition() : pointer);
+  }
+  return result;
 }
 
 std::int32_t cTowersBarV1::updateIdle(float dt, bool down, const Engine::cVector2& pointer,

@@ -12,6 +12,9 @@
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
 #include "Battle/tutorial/BattleTutorials.h"
+#include "Battle/tutorial/cTutorialTowerRepair.h"
+#include "Battle/tutorial/cTutorialTowerUpgrade.h"
+#include "tutorial/TutorialSteps.h"
 #include "Battle/hud/cTowerInfo.h"
 #include "Battle/enemies/cInterceptorsManager.h"
 #include "Engine/PlatformHelpers.h"
@@ -249,8 +252,8 @@ void cTowersManager::update(float dt) {
   const bool fire = !(state && state->m_paused);
   // The upgrade and repair lessons pause the battle and point at a tower: not
   // while the player holds the pointer (dragging a tower or the map), when
-  // they could not follow the hint.
-  const bool lessonsMayStart = !pointerDown && !floating;
+  // they could not follow the hint, and not without their hint.
+  const bool lessonsMayStart = !pointerDown && !floating && tutorial_steps::mayInterrupt();
   float best = m_maxTestRadiusSq;
   cTowerBase* nearest = nullptr;
   for (auto it = m_towers.begin(); it != m_towers.end();) {
@@ -273,12 +276,14 @@ void cTowersManager::update(float dt) {
     cTutorialManager* tutorials = lessonsMayStart ? getTutorialManager() : nullptr;
     if (!tutorials) continue;
     if (tower->getHealthPercent() < 50 && money() >= tower->getRepairCost() &&
+        tutorial_steps::canShowTip(cTutorialTowerRepair::kTip) &&
         tutorials->startTutorial(kRepairTutorial)) {
       pauseBattle();
       if (m_panZoom) m_panZoom->resetView();
       onTowersTutorial(kRepairTutorial, tower);
     }
     if (tower->isReadyToUpgrade() && tower->getNode() && money() >= tower->getNode()->getPrice(1) &&
+        tutorial_steps::canShowTip(cTutorialTowerUpgrade::kTip) &&
         tutorials->startTutorial(kUpgradeTutorial)) {
       pauseBattle();
       if (m_panZoom) m_panZoom->resetView();

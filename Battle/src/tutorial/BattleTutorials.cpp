@@ -4,6 +4,7 @@
 #include "Battle/cWorld.h"
 #include "Gui/widgets/cGlow.h"
 #include "LessonBattle.h"
+#include "TutorialSteps.h"
 #include "Battle/tutorial/cTutorialAntitank.h"
 #include "Battle/tutorial/cTutorialSpeedupGame.h"
 #include "Battle/tutorial/cTutorialTowerDeployment.h"
@@ -78,9 +79,13 @@ void onTankSpawnedTutorial() {
 void updateAntitankTutorial() {
   cTutorialManager* tutorials = getTutorialManager();
   cTutorial* step = tutorials ? tutorials->findTutorial(cTutorialManager::kAntitank) : nullptr;
-  if (step && step->getStage() == 1 && step->getTimeInStage() > kAntitankCallTime) {
+  // The lesson holds the battle only when the player holds nothing (it waits
+  // out a press or a drag) and only with its hint to say why.
+  if (step && step->getStage() == 1 && step->getTimeInStage() > kAntitankCallTime &&
+      tutorial_steps::mayInterrupt()) {
     step->setStage(2);
-    if (cGame* game = getGame()) game->setPause(true);
+    cGame* game = getGame();
+    if (game && tutorial_steps::canShowTip(cTutorialAntitank::kTip)) game->setPause(true);
     // The left panel carries the hero deck, the right one the tower slots.
     if (cTowersBarV1* bar = lesson_battle::towersBar()) {
       bar->leftSlide().moveToStart();

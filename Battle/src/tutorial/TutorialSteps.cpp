@@ -8,6 +8,7 @@
 #include "Battle/towers/cTowerBase.h"
 #include "Battle/towers/cTowersManager.h"
 #include "Battle/tutorial/cTutorialHand.h"
+#include "LessonBattle.h"
 
 namespace tutorial_steps {
 
@@ -37,6 +38,17 @@ void requestTip(unsigned tip, const Engine::cVector2& point, bool modal) {
 }
 
 bool pointerHeld() { return isPointerButtonDown(0); }
+
+bool canShowTip(unsigned tip) {
+  const cToolTip* tips = cToolTip::getInstance();
+  return tips && tip < tips->getTipCount();
+}
+
+bool mayInterrupt() {
+  const cTowersManager* towers = cTowersManager::getInstance();
+  return !pointerHeld() && !(towers && towers->getFloatingTower()) &&
+         !lesson_battle::battleHasOpenDialog();
+}
 
 void updateHandWithTower(cTutorialHand& hand, cTowerBase* tower, float dt) {
   hand.update(dt);

@@ -25,6 +25,11 @@ void drawDisplayTower(cTowerBase* tower);
 void requestTip(unsigned tip, const Engine::cVector2& point, bool modal);
 // The pointer button is held (the player is pressing or dragging).
 bool pointerHeld();
+// The tip manager can show that tip (it exists and has the tip).
+bool canShowTip(unsigned tip);
+// A lesson may stop the battle and speak now: the player holds nothing (no
+// press, no drag, no tower on the pointer) and no dialog is up.
+bool mayInterrupt();
 // Moves the hand on by dt, carries the display tower (if any) with it, and
 // hides the hand while the player holds the pointer.
 void updateHandWithTower(cTutorialHand& hand, cTowerBase* tower, float dt);

@@ -3,6 +3,8 @@
 #include "Battle/cWorld.h"
 #include "LessonBattle.h"
 #include "Progress/cGameState.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "TutorialSteps.h"
 
 void cTutorialAntitank::update(float dt) {
   // Battle time: the speed-up factor counts whether or not speed-up is on,
@@ -10,4 +12,14 @@ void cTutorialAntitank::update(float dt) {
   cGameState* state = cGameState::getInstance();
   if (state && !state->m_paused) m_time_in_stage += dt * float(state->m_speedUpFactor);
   if (cWorld* world = lesson_battle::world()) world->updateGlow(dt);
+  // Stage 2 holds the battle: once the towers panel is out, the hint points
+  // at its anti-tank slot (asked once; a dismissed hint stays dismissed).
+  if (getStage() != 2 || m_tipAsked) return;
+  cTowersBarV1* bar = lesson_battle::towersBar();
+  if (!bar || bar->rightSlide().m_state != cTowersBarPanelSlide::kOpen) return;
+  Engine::cVector2 slot(0.0f, 0.0f);
+  if (!bar->getTowerSlot(kAntitankSlot)) return;
+  bar->getSlotButtonPosition(kAntitankSlot, &slot);
+  tutorial_steps::requestTip(kTip, slot, false);
+  m_tipAsked = true;
 }

@@ -75,7 +75,8 @@ class cToolTip : public Engine::cSingleton<cToolTip> {
   void reloadShownFlags();
 
   // Once per frame. True while a modal tip is on screen: the frame then
-  // belongs to the tip and the screen below takes no input.
+  // belongs to the tip and the screen below takes no input. A modal tip
+  // waiting at the front goes on screen only while the pointer is up.
   bool update(float dt);
   // Once per frame, after the screen. A window resize removes the tip and
   // every waiting request (nothing is marked seen).

@@ -23,6 +23,7 @@
 #include "Battle/hud/cEntryPointMarkerExt.h"
 #include "Battle/hud/cMainWaveMarker.h"
 #include "Battle/hud/cTowerInfo.h"
+#include "Battle/tutorial/cTutorialAntitank.h"
 #include "Battle/tutorial/cTutorialTowerDeployment.h"
 #include "Battle/tutorial/cTutorialTowerRepair.h"
 #include "Battle/tutorial/cTutorialTowerUpgrade.h"
@@ -44,6 +45,7 @@
 #include "Widgets/cGlowCheckBox.h"
 #include "Widgets/cPriceButton.h"
 #include "Widgets/cToolTip.h"
+#include "Widgets/cToolTipBack.h"
 #include "Widgets/cUpgradeButton.h"
 
 namespace {
@@ -248,17 +250,38 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   EXPECT_EQ(tower->getHealthPercent(), 100);
 
   // 6. The first tank: five seconds later the battle pauses and the third
-  // slot calls; building its tower ends the lesson.
+  // slot calls with its hint; building its tower ends the lesson. A drag
+  // held across those five seconds is not cut off: the lesson waits for
+  // the release.
   clickBox(cGame::kPauseBox);
   ASSERT_FALSE(state().m_paused);
   clickBox(cGame::kSpeedUpBox);
+  auto tankStage = [] {
+    cTutorial* step = lessons().findTutorial(cTutorialManager::kAntitank);
+    return step ? step->getStage() : -1;
+  };
+  ASSERT_TRUE(m_game->stepUntil([&] { return tankStage() == 1; }, 4000));
+  // The player holds the pointer on the map and moves it about.
+  m_game->press(585, 300);
+  m_game->step(2);
+  m_game->movePointer(560, 330);
   ASSERT_TRUE(m_game->stepUntil(
-      [] {
-        cTutorial* step = lessons().findTutorial(cTutorialManager::kAntitank);
-        return step && step->getStage() == 2;
-      },
-      4000));
+      [] { return lessons().findTutorial(cTutorialManager::kAntitank)->getTimeInStage() > 6.0f; },
+      2000));
+  EXPECT_FALSE(state().m_paused) << "the lesson stopped the battle in the middle of a drag";
+  EXPECT_EQ(tankStage(), 1);
+  m_game->release(560, 330);
+  ASSERT_TRUE(m_game->stepUntil([&] { return tankStage() == 2; }, 60));
   EXPECT_TRUE(state().m_paused);
+  // The paused lesson says why, inside the screen, at the third slot.
+  ASSERT_TRUE(m_game->stepUntil([] { return cToolTip::getInstance()->isShowing(); }, 120))
+      << "the battle stopped without a hint";
+  cToolTipBack* balloon = cToolTip::getInstance()->getBalloon();
+  EXPECT_EQ(balloon->getTipIndex(), int(cTutorialAntitank::kTip));
+  const float left = balloon->getFlags() & 8 ? balloon->getPosition().x - balloon->getBodyWidth()
+                                             : balloon->getPosition().x;
+  EXPECT_GE(left, 0.0f);
+  EXPECT_LE(left + balloon->getBodyWidth(), 1024.0f);
   m_game->step(10);
   shoot("6_antitank");
   cTowersBarV1* bar = game->getTowersBar();

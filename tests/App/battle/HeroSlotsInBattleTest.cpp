@@ -27,6 +27,8 @@
 #include "Battle/towers/cTowerSlot.h"
 #include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
+#include "Engine/iGraphics.h"
+#include "Widgets/cToolTipBack.h"
 
 namespace {
 
@@ -225,6 +227,49 @@ TEST_F(HeroSlotsInBattle, At1280x720BothPanelsKeepToTheirCorners) {
     guiObject* widget = getGame()->getGui()->getObject(button.id);
     ASSERT_NE(widget, nullptr) << button.id;
     EXPECT_TRUE(widget->hitTest(Engine::cVector2(w - button.fromRight, 36.0f))) << button.id;
+  }
+}
+
+// Resting the pointer on a hero tower of the deck shows its hint over the
+// slot, whole on the screen, on the game's screen and on a wide fullscreen
+// one (headless: 1920 x 1080, a logical 1365 x 768); the hint goes when the
+// pointer leaves or presses.
+TEST_F(HeroSlotsInBattle, AHoveredHeroTowerShowsItsHintOnTheScreen) {
+  struct Screen {
+    const char* name;
+    bool wide;
+  } screens[] = {{"1024x768", false}, {"wide fullscreen", true}};
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    test::GameDriver::Options options;
+    if (screen.wide) {
+      options.headless = true;
+      options.dataFiles["sys/settings.xml"] =
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<main>\n"
+          "  <graphics width=\"1024\" height=\"768\" fullscreen=\"1\"/>\n"
+          "  <Sound Sound=\"1\" Music=\"1\"/>\n</main>\n";
+    }
+    start(std::move(options));
+    cTowersBarV1* bar = getGame()->getTowersBar();
+    cToolTipBack* tip = bar->getTip();
+    ASSERT_NE(tip, nullptr);
+    Engine::cVector2 corner;
+    ASSERT_TRUE(bar->getHeroSlotButtonPosition(1, &corner));
+    const float scale = Engine::iGraphics::getInstance()->getDisplayScale();
+    const auto seen = [&](float x, float y) {
+      m_game->movePointer(int(x * scale), int(y * scale));
+      m_game->step(3);
+    };
+    seen(corner.x + 36, corner.y + 36);
+    ASSERT_TRUE(tip->m_visible) << "no hint over the hero tower";
+    const float width = float(gfxRenderer::screenWidth());
+    EXPECT_GE(tip->getPosition().x - 16.0f, 0.0f) << "the hint spills off the left edge";
+    EXPECT_LE(tip->getPosition().x + tip->getBodyWidth() + 16.0f, width);
+    EXPECT_LT(tip->getPosition().y, corner.y + 36) << "the hint is not over the slot";
+    if (!screen.wide) m_game->saveScreenshot(GAME_BINARY_DIR "/battle_hero_hint.png");
+    seen(width / 2, 300);
+    EXPECT_FALSE(tip->m_visible) << "the hint stays after the pointer left";
+    m_game.reset();
   }
 }
 

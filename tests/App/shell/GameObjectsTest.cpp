@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "App/GameObjects.h"
+#include "App/ModeMachine.h"
 #include "Events/cEventManager.h"
 #include "GameDriver.h"
 #include "Gfx/particles/cExplodingManager.h"

@@ -45,6 +45,9 @@ class cEntryPointMarkerExt {
 
   // Puts the pointer on the border (pointer insets) and turns it outwards.
   void placePointer();
+  // The camera shows another part of the field (the screen changed size):
+  // the pointer and the markers move to the border the player sees now.
+  void followCamera();
   void update(float dt);
   void draw();
   // Removes the first shown marker of that unit's kind and key; true when

@@ -54,6 +54,8 @@ class cMainWaveMarker {
   cMainWaveMarker& operator=(const cMainWaveMarker&) = delete;
 
   void rebuildEntries(bool skipAnimations);
+  // The entry markers move to the border the camera shows now.
+  void followCamera();
   void update(float dt);
   void draw();
   // A group of the path has released its last unit (unit type, the group's

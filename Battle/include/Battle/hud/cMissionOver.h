@@ -73,6 +73,8 @@ class cMissionOver : public cDialog {
   static constexpr float kDefaultWaitingTime = 0.5f;
   // Seconds between the award flight and the award numbers changing.
   static constexpr float kAwardDelay = 0.5f;
+  // The screen the layout's positions are given on.
+  static constexpr std::int32_t kLayoutWidth = 1024, kLayoutHeight = 768;
 
   // Without the layout file the screen has no widgets, shows nothing and
   // goes through its states all the same.
@@ -119,6 +121,9 @@ class cMissionOver : public cDialog {
 
  private:
   void build(Engine::iXML* root);
+  // The layout is drawn for a 1024 x 768 screen: on another it is centred,
+  // every part of it (widgets, medals, flying paths) moved alike.
+  void placeOnScreen();
   void readShareTemplates(Engine::iXML* root);
   void readTitles(Engine::iXML* root);
   void prepareShare();

@@ -86,6 +86,9 @@ class cHeroSlots : public iSerializable {
   // Icon point of the slot button of deck slot `slot` (1-based); false and
   // untouched when no such button is shown.
   bool getSlotPosition(int slot, Engine::cVector2* out);
+  // The shown slot button under the point when it shows a hero tower; null
+  // otherwise.
+  cTowerHeroSlot* heroTowerAt(const Engine::cVector2& point) const;
 
   // The purchase steps of the buy buttons: open the confirmation (or the
   // not-enough) dialog for that price and flag.

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Engine/cVector2.h"
 #include "Progress/iSerializable.h"
@@ -114,6 +115,9 @@ class cTowersBarV1 : public iSerializable {
   void placeRightPanel(const Engine::cVector2& p);
   void placePanels(float offset);
   void hideTip();
+  // The balloon stands over the hero tower the pointer rests on (while the
+  // pointer is up and the bar shown), else it is hidden.
+  void updateHeroTip(const Engine::cVector2& pointer);
   void refreshLeftPanel();
   void updateVisibility(float dt, bool down);
   void beginSlotPress(std::int32_t type, const Engine::cVector2& pointer);
@@ -153,6 +157,10 @@ class cTowersBarV1 : public iSerializable {
   int m_towerSlotCount = 0;
   guiButtonEx* m_doneButton = nullptr;
   std::unique_ptr<cHeroSlots> m_heroSlots;
-  // The hint balloon of "tip"; the bar keeps it hidden.
+  // The hint balloon of "tip": over a hovered hero tower, with the tip's
+  // "text" at its "width".
   cToolTipBack* m_tip = nullptr;
+  std::wstring m_tipText;
+  float m_tipWidth = 0.0f;
+  const void* m_tipSlot = nullptr;
 };

@@ -11,6 +11,14 @@
 
 class cTutorialAntitank : public cTutorial {
  public:
+  // The hint that points at the anti-tank slot while the lesson holds the
+  // battle.
+  static constexpr unsigned kTip = 10;
+  // The towers bar's slot of the anti-tank tower (the third).
+  static constexpr int kAntitankSlot = 2;
   explicit cTutorialAntitank(Engine::iXML* document) : cTutorial(1, document) {}
   void update(float dt) override;
+
+ private:
+  bool m_tipAsked = false;
 };
