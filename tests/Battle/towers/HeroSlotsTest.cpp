@@ -102,7 +102,7 @@ class HeroSlotsTest : public towerstest::TowersFixture {
   // The bar of a mission that starts now.
   void startBar() {
     m_bar = std::make_unique<cTowersBarV1>();
-    m_bar->reloadHeroSlots();
+    m_bar->reloadHeroSlotsAndPanels();
     // As the battle wires it: the towers manager works with the bar's hero slots.
     m_towers->setTowersBar(m_bar.get());
   }
