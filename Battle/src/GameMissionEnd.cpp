@@ -289,7 +289,7 @@ void cGame::finishCollection() {
   m_state = pending;
   if (m_collection) m_collection->stop();
   if (pending == 8) {
-    if (m_towersBar) m_towersBar->reloadHeroSlots();
+    if (m_towersBar) m_towersBar->reloadHeroSlotsAndPanels();
     if (state) state->saveGame();
     if (m_missionOver) m_missionOver->show(true);
   } else if (pending == 6) {

@@ -301,7 +301,7 @@ bool cGame::startMission(int missionIndex) {
   m_lastZoom = m_panZoom ? m_panZoom->getZoom() : 1.0f;
   clearBattleObjects();
   m_defeatHandled = false;
-  if (m_towersBar) m_towersBar->reloadHeroSlots();
+  if (m_towersBar) m_towersBar->reloadHeroSlotsAndPanels();
   if (state) {
     state->m_enemiesDestroyed = 0;
     state->m_moneySpent = 0;

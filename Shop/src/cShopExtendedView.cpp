@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "Battle/cGame.h"
+#include "Battle/towers/cTowersBarV1.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iReportSystem.h"
@@ -277,9 +279,12 @@ std::int32_t cShopExtendedView::update(float elapsed) {
     if (result == cMissionGoalsView::kAccepted) {
       if (app.hasBattle && app.hasBattle()) {
         m_briefing.reset();
-        // Back to the battle: the shop unloads itself on the way.
+        // Back to the battle: the shop unloads itself on the way, and the
+        // towers bar's panels rest where a mission starts them.
         close();
         if (app.returnToModeBehind) app.returnToModeBehind();
+        if (cGame* battle = getGame())
+          if (cTowersBarV1* bar = battle->getTowersBar()) bar->layoutPanels();
         if (app.setEventPlace) app.setEventPlace(kPlaceWave, 0);
       }
     } else if (result == cMissionGoalsView::kClosed || takeBackRequest()) {

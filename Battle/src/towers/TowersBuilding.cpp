@@ -180,9 +180,9 @@ void cTowersManager::releaseFloatingTower(const Engine::cVector2&, const Engine:
     discardTower(tower);
   }
   if (management) {
-    if (m_towersBar) m_towersBar->reloadHeroSlots();
+    if (m_towersBar) m_towersBar->reloadHeroSlotsAndPanels();
     if (state) state->saveGame();
-    if (m_towersBar) m_towersBar->reloadHeroSlots();
+    if (m_towersBar) m_towersBar->reloadHeroSlotsAndPanels();
   }
 }
 

@@ -98,11 +98,12 @@ void cTowerSlot::draw() {
 
 void cTowerSlot::getIconCentre(Engine::cVector2* out) {
   if (!m_current || !out) return;
-  // The middle of the box that takes the player's press (guiButton::hitTest).
+  // The picture's anchored point, moved right by half its drawn width: the
+  // middle of its top edge, where the lessons' hand points.
   Engine::cVector2 p = *m_current->getPosition() + m_origin;
   if (*m_current->getAnchor() != 0) m_current->applyAnchor(p);
-  const Engine::cPoint* hotspot = m_current->getHotspot();
-  p.x += float(int(float(m_current->getDisplayedWidth()) * 0.5f)) - float(hotspot->x);
-  p.y += float(int(float(m_current->getDisplayedHeight()) * 0.5f)) - float(hotspot->y);
+  cRect rect;
+  m_current->getTextureRect(&rect);
+  p.x += float(int(float(int(rect.right)) * m_current->getScale().x * 0.5f));
   *out = p;
 }

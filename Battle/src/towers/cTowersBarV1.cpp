@@ -265,6 +265,11 @@ void cTowersBarV1::refreshLeftPanel() {
 }
 
 void cTowersBarV1::layoutPanels() {
+  // A move asked for earlier (a lesson's, the reopening after a drag) would
+  // take the panels out of their resting places again at the next update.
+  m_leftSlide.cancelRequest();
+  m_rightSlide.cancelRequest();
+  m_reopenRequest = 0;
   if (usedHeroSlots() > 0) {
     updateLeftStart();
     updateLeftTarget();
@@ -289,6 +294,10 @@ void cTowersBarV1::setManagementMode(bool on) {
   m_managementMode = on;
   m_heroSlots->rebuild();
   updateLeftTarget();
+  // The panels rest where the phase puts them: no earlier move goes on.
+  m_leftSlide.cancelRequest();
+  m_rightSlide.cancelRequest();
+  m_reopenRequest = 0;
   if (on) {
     m_leftSlide.setStateQuietly(cTowersBarPanelSlide::kOpen);
     m_fieldInputFree = true;
@@ -311,7 +320,9 @@ void cTowersBarV1::setManagementMode(bool on) {
 
 void cTowersBarV1::storeHeroSlots(bool rebuild) { m_heroSlots->storeToGameState(rebuild); }
 
-void cTowersBarV1::reloadHeroSlots() {
+void cTowersBarV1::reloadHeroSlots() { m_heroSlots->reloadFromGameState(); }
+
+void cTowersBarV1::reloadHeroSlotsAndPanels() {
   m_heroSlots->reloadFromGameState();
   m_heroSlots->rebuild();
   if (m_managementMode) {
@@ -422,7 +433,7 @@ std::int32_t cTowersBarV1::update(float elapsed, bool* heroFlag) {
       result = updateInSector(elapsed, down, pointer, heroFlag);
       break;
     case 1:
-      result = updatePanelDrag(down, pointer, management);
+      result = updatePanelDrag(elapsed, down, pointer, management);
       break;
     default:
       result = updateIdle(elapsed, down, pointer, management);
@@ -461,6 +472,9 @@ std::int32_t cTowersBarV1::updateIdle(float dt, bool down, const Engine::cVector
     return -1;
   }
   if (left == kLeftButton) onLeftButton();
+  // The last hero tower left the deck: the hero panel has nothing to show,
+  // and the towers come back into view as at a mission start without heroes.
+  if (m_reopenRequest == 1 && !management && usedHeroSlots() == 0) m_reopenRequest = 2;
   if (m_reopenRequest == 1) {
     m_leftSlide.request(cTowersBarPanelSlide::kOpening);
     m_rightSlide.request(cTowersBarPanelSlide::kClosing);
@@ -515,7 +529,7 @@ std::int32_t cTowersBarV1::updateInSector(float dt, bool down, const Engine::cVe
   return m_draggedType;
 }
 
-std::int32_t cTowersBarV1::updatePanelDrag(bool down, const Engine::cVector2& pointer,
+std::int32_t cTowersBarV1::updatePanelDrag(float dt, bool down, const Engine::cVector2& pointer,
                                            bool management) {
   if (management || !down) return -1;
   const bool overLeft = isPointOverBack(m_leftBack, pointer, m_leftBackSize);
@@ -528,7 +542,7 @@ std::int32_t cTowersBarV1::updatePanelDrag(bool down, const Engine::cVector2& po
   if (overLeft || m_leftTouched) {
     const std::int32_t rs = m_rightSlide.m_state;
     if (rs == cTowersBarPanelSlide::kOpen || rs == cTowersBarPanelSlide::kClosing) {
-      m_rightSlide.update(0.0f);
+      m_rightSlide.update(dt);
       placeRightPanel(m_rightSlide.m_position);
     }
     m_leftTouched = true;
@@ -545,7 +559,7 @@ std::int32_t cTowersBarV1::updatePanelDrag(bool down, const Engine::cVector2& po
   } else {
     const std::int32_t ls = m_leftSlide.m_state;
     if (ls == cTowersBarPanelSlide::kOpen || ls == cTowersBarPanelSlide::kClosing) {
-      m_leftSlide.update(0.0f);
+      m_leftSlide.update(dt);
       placeLeftPanel(m_leftSlide.m_position);
     }
     m_rightTouched = true;

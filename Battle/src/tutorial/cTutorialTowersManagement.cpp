@@ -53,7 +53,11 @@ cTutorialTowersManagement::~cTutorialTowersManagement() {
 
 void cTutorialTowersManagement::drop(const Engine::cVector2& point) {
   cTowersBarV1* bar = lesson_battle::towersBar();
-  if (bar && m_display_tower) bar->dropTowerOnSlot(m_display_tower.get(), point);
+  if (bar && m_display_tower) m_previewing = bar->dropTowerOnSlot(m_display_tower.get(), point);
+}
+
+void cTutorialTowersManagement::clearPreview() {
+  if (m_previewing) drop(kOffSlots);
 }
 
 bool cTutorialTowersManagement::begin() {
@@ -81,9 +85,14 @@ bool cTutorialTowersManagement::begin() {
 }
 
 void cTutorialTowersManagement::update(float dt) {
-  if (m_state == kStateFinished || !lesson_battle::battleLoaded() ||
-      lesson_battle::battleHasOpenDialog())
+  if (m_state == kStateFinished || !lesson_battle::battleLoaded()) return;
+  // The slot shows the carried tower only beside the hand that carries it:
+  // under a question or after the player took the pointer it would pass
+  // for a hero tower in the deck.
+  if (lesson_battle::battleHasOpenDialog()) {
+    clearPreview();
     return;
+  }
   if (m_state == 0) {
     if (begin()) m_state = 1;
     return;
@@ -120,6 +129,7 @@ void cTutorialTowersManagement::update(float dt) {
     }
   }
   updateHandWithTower(m_hand, m_display_tower.get(), dt);
+  if (!m_hand.m_visible) clearPreview();
   if (heroTowerPlaced()) m_state = kStateFinished;
 }
 

@@ -20,6 +20,7 @@
 #include "Shop/cFloatedSlot.h"
 #include "Shop/cListSlot.h"
 #include "Shop/cTowersListControl.h"
+#include "Battle/towers/cHeroSlots.h"
 #include "Battle/towers/cTowersBarV1.h"
 
 namespace {
@@ -42,7 +43,13 @@ bool sourceHolds(cTowersListControl* source, cFloatedSlot& copy) {
 void reloadBattleHeroSlots() {
   cGame* game = getGame();
   cTowersBarV1* bar = game ? game->getTowersBar() : nullptr;
-  if (bar) bar->reloadHeroSlots();
+  if (!bar) return;
+  // The battle's copy and buttons follow the deck; one update without time
+  // moves the panels' resting points to the new number of hero slots and
+  // leaves each panel open or closed as it was.
+  bar->reloadHeroSlots();
+  bar->getHeroSlots()->rebuild();
+  bar->update(0.0f, nullptr);
 }
 
 cHeroDeckManager::~cHeroDeckManager() {

@@ -209,12 +209,12 @@ TEST_F(HeroSlotsInBattle, At1280x720BothPanelsKeepToTheirCorners) {
   m_game->saveScreenshot(GAME_BINARY_DIR "/battle_hero_1280x720.png");
   bar->getSlotButtonPosition(0, &slot);
   // The hero slot's corner in the bottom-left corner, 84 above the bottom;
-  // the first tower slot's middle 308 left of the right edge (open panel 368
-  // in, slot 24 left of it, half its 72 width) and 48 above the bottom.
+  // the first tower slot's top middle 308 left of the right edge (open panel
+  // 368 in, slot 24 left of it, half its 72 width) and 84 above the bottom.
   EXPECT_FLOAT_EQ(hero.x, 8.0f);
   EXPECT_FLOAT_EQ(hero.y, h - 84.0f);
   EXPECT_FLOAT_EQ(slot.x, w - 308.0f);
-  EXPECT_FLOAT_EQ(slot.y, h - 48.0f);
+  EXPECT_FLOAT_EQ(slot.y, h - 84.0f);
 
   // The battle's own buttons keep to the top-right corner: each one's middle
   // is where a 1024 wide screen has it, counted from the right edge.

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
@@ -13,12 +14,23 @@
 #include "Battle/cWorld.h"
 #include "Battle/hud/cStatistic.h"
 #include "GameDriver.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiManager.h"
+#include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
+#include "Battle/cPanZoom.h"
+#include "Battle/hud/cCollectHeroTowers.h"
+#include "Battle/towers/cHeroSlots.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowerHeroSlot.h"
+#include "Battle/towers/cTowerSlot.h"
 #include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
+#include "Battle/tutorial/cTutorialTowersManagement.h"
+#include "Progress/cTutorialManager.h"
 #include "Widgets/cAnimatedText.h"
+#include "Widgets/cToolTip.h"
 
 namespace mission_end_phases {
 namespace {
@@ -61,6 +73,44 @@ class MissionEndPhases : public ::testing::Test {
   }
   // The towers bar's Done, which leaves the hero-tower phase.
   bool clickDone() { return m_game->clickButton(getGame()->getTowersBar()->getDoneButton()); }
+  void shoot(const std::string& name) {
+    m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/mission_end_" + name + ".png");
+  }
+  // The hero-slot lesson once its hand shows the way (its tip read and closed).
+  cTutorialTowersManagement* handShowingTheWay() {
+    cTutorialTowersManagement* lesson = nullptr;
+    const bool shown = m_game->stepUntil(
+        [&] {
+          lesson = dynamic_cast<cTutorialTowersManagement*>(
+              getTutorialManager()->findTutorial(cTutorialManager::kTowersManagement));
+          return lesson && lesson->hand().m_visible;
+        },
+        600);
+    if (!shown) return nullptr;
+    m_game->step(2);
+    if (cToolTip::getInstance() && cToolTip::getInstance()->isShowing()) {
+      m_game->step(150);
+      m_game->click(512, 300);
+      m_game->step(5);
+    }
+    return lesson;
+  }
+  // A slot button of the bar's hero deck (1-based).
+  static cTowerHeroSlot* heroSlot(int slot) {
+    return dynamic_cast<cTowerHeroSlot*>(
+        getGame()->getTowersBar()->getHeroSlots()->getManager()->getObject(slot));
+  }
+  // A player's hand: pressed at one point and carried to the other in small
+  // steps, a frame each, still pressed at the end.
+  void carry(Engine::cVector2 from, Engine::cVector2 to, int steps) {
+    m_game->press(int(from.x), int(from.y));
+    m_game->step(1);
+    for (int i = 1; i <= steps; ++i) {
+      const Engine::cVector2 at = from + (to - from) * (float(i) / float(steps));
+      m_game->movePointer(int(at.x), int(at.y));
+      m_game->step(1);
+    }
+  }
   std::unique_ptr<test::GameDriver> m_game;
 };
 
@@ -135,6 +185,85 @@ TEST_F(MissionEndPhases, ALostMissionOffersRetryMissionsAndNext) {
   ASSERT_TRUE(m_game->clickWidget(kMissionOver, "btnright"));
   m_game->step(3);
   EXPECT_EQ(state().m_currentMission, 1);
+}
+
+// After the first win with a hero tower kept, the next mission (through the
+// shop and its briefing) starts with the hero panel out and the towers behind
+// their button; building the hero tower brings the towers back into view.
+TEST_F(MissionEndPhases, TheTowersBarRestsWhereTheNextMissionPutsIt) {
+  cGame* game = getGame();
+  cHeroTowerProperties hero(0, 120.0f, 0, 1);
+  hero.m_world = unsigned(getWorldNumber(0));
+  state().setSlotHeroTower(1, hero);
+  // The hero-slot lesson asks for the panels on every frame of the phase.
+  m_game->drag(716, 720, 173, 285 + 56);
+  winTheWave();
+  ASSERT_NE(handShowingTheWay(), nullptr);
+  m_game->step(30);
+  ASSERT_TRUE(clickDone());
+  m_game->step(3);
+  if (shown(kHeroQuestion, "btnleft")) {
+    ASSERT_TRUE(m_game->clickWidget(kHeroQuestion, "btnleft"));
+    m_game->step(3);
+  }
+  ASSERT_EQ(game->getState(), cGame::kMissionOverDialog);
+  m_game->step(400);
+  ASSERT_TRUE(m_game->clickWidget(kMissionOver, "btnright"));
+  ASSERT_TRUE(m_game->stepUntil(
+      [&] { return m_game->mode() == App::kShop && m_game->appState() == App::kRunning; }, 600));
+  m_game->step(20);
+  // The shop's own lesson, read and closed.
+  if (m_game->stepUntil([] { return cToolTip::getInstance()->isShowing(); }, 120)) {
+    m_game->step(150);
+    m_game->click(20, 760);
+    m_game->step(3);
+  }
+  ASSERT_TRUE(m_game->clickWidget("shop_extended/shop_extended_view.xml", "continue"));
+  m_game->step(20);
+  ASSERT_TRUE(m_game->clickWidget("game/mission_goals_view.xml", "accept"));
+  ASSERT_TRUE(m_game->stepUntil(
+      [&] { return m_game->mode() == App::kBattle && m_game->appState() == App::kRunning; }, 600));
+  m_game->step(30);
+  ASSERT_EQ(state().m_currentMission, 1);
+  shoot("next_mission_bar");
+
+  cTowersBarV1* bar = game->getTowersBar();
+  const float h = float(gfxRenderer::screenHeight()), w = float(gfxRenderer::screenWidth());
+  EXPECT_EQ(bar->getState(), cTowersBarV1::kShown);
+  EXPECT_FLOAT_EQ(bar->getHideOffset(), 0.0f);
+  Engine::cVector2 corner;
+  ASSERT_TRUE(bar->getHeroSlotButtonPosition(1, &corner));
+  EXPECT_FLOAT_EQ(corner.x, 8.0f) << "the one hero slot in its corner";
+  EXPECT_FLOAT_EQ(corner.y, h - 84.0f);
+  EXPECT_EQ(bar->rightSlide().m_state, cTowersBarPanelSlide::kClosed);
+  EXPECT_FLOAT_EQ(bar->rightSlide().m_position.x, w - 24.0f) << "the towers behind their button";
+
+  // The hero tower onto a free cell of the field: the deck is empty, the
+  // towers come back.
+  state().setMoney(1000);
+  std::vector<Engine::cVector2> cells;
+  game->getWorld()->collectCellCenters(1, cells);
+  Engine::cVector2 cell(-1.0f, -1.0f);
+  for (Engine::cVector2 c : cells) {
+    game->getPanZoom()->worldToScreen(c);
+    if (c.x > 100.0f && c.x < 900.0f && c.y > 120.0f && c.y < 560.0f) {
+      cell = c;
+      break;
+    }
+  }
+  ASSERT_GE(cell.x, 0.0f);
+  m_game->drag(int(corner.x) + 36, int(corner.y) + 36, int(cell.x), int(cell.y) + 56);
+  ASSERT_EQ(game->getTowersManager()->getTowers().size(), 1u);
+  m_game->step(90);
+  shoot("hero_built_bar");
+  EXPECT_EQ(bar->getState(), cTowersBarV1::kShown);
+  EXPECT_FLOAT_EQ(bar->getHideOffset(), 0.0f);
+  EXPECT_EQ(bar->rightSlide().m_state, cTowersBarPanelSlide::kOpen);
+  Engine::cVector2 first;
+  bar->getSlotButtonPosition(0, &first);
+  EXPECT_FLOAT_EQ(first.x, w - 308.0f);
+  EXPECT_FLOAT_EQ(first.y, h - 84.0f);
+  EXPECT_TRUE(bar->getTowerSlot(0)->hitTest(first + Engine::cVector2(0.0f, 36.0f)));
 }
 
 }  // namespace

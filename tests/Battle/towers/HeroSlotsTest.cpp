@@ -102,7 +102,7 @@ class HeroSlotsTest : public towerstest::TowersFixture {
   // The bar of a mission that starts now.
   void startBar() {
     m_bar = std::make_unique<cTowersBarV1>();
-    m_bar->reloadHeroSlots();
+    m_bar->reloadHeroSlotsAndPanels();
     // As the battle wires it: the towers manager works with the bar's hero slots.
     m_towers->setTowersBar(m_bar.get());
   }
@@ -398,14 +398,14 @@ TEST_F(HeroSlotsTest, ASlotWhoseWorldHasNoTreeShowsNoPriceButton) {
   EXPECT_NE(ownSlot->getCurrentPriceButton(), nullptr);
 }
 
-TEST_F(HeroSlotsTest, TheTowerPanelPointsAtTheMiddleOfTheSlotPicture) {
+TEST_F(HeroSlotsTest, TheTowerPanelPointsAtTheTopMiddleOfTheSlotPicture) {
   startBar();
-  // Slot 2's picture starts 30 units into its texture; the middle of the
-  // box that takes the press is still 20 right of its corner (the panel is
-  // open at x 824) and 20 below its top.
+  // Slot 2's picture starts 30 units into its texture; the lessons point at
+  // the middle of its top edge, 20 right of its corner (the panel is open at
+  // x 824).
   Engine::cVector2 centre;
   m_bar->getSlotButtonPosition(1, &centre);
-  EXPECT_EQ(centre, Engine::cVector2(904, 738));
+  EXPECT_EQ(centre, Engine::cVector2(904, 718));
 }
 
 class BuyHeroDlgTest : public towerstest::TowersFixture {};

@@ -19,7 +19,8 @@ namespace {
 
 // Right panel anchored bottom-right on the 1024 x 768 test screen: open at
 // x 824, closed at x 1024. Slot i (40 x 40) stands at x 834 + 50i, y 718.
-std::string barLayout() {
+// `extra`: more elements of the bar.
+std::string barLayout(const std::string& extra = "") {
   std::string slots;
   for (int i = 0; i < 4; ++i) {
     const std::string pos = std::to_string(-(10 + 50 * i)) + ",50";
@@ -32,7 +33,8 @@ std::string barLayout() {
          " distance_to_change_list_state=\"4\"/>"
          "<left_slots_moving anchor=\"3\" start=\"0,0\" target=\"0,0\" speed=\"900,0\"/>"
          "<right_slots_moving anchor=\"2\" start=\"0,0\" target=\"200,0\" speed=\"-900,0\""
-         " inverse=\"1\"/><tip hide_length=\"10\"/><worlds><world world_number=\"7\">"
+         " inverse=\"1\"/><tip hide_length=\"10\"/>" + extra +
+         "<worlds><world world_number=\"7\">"
          "<hero icons_delta=\"60,0\"><slots_settings slots_total=\"3\"/></hero><slots>" +
          slots + "</slots></world></worlds></towers_bar>";
 }
@@ -84,7 +86,7 @@ TEST_F(TowersBarTest, SlotsTakeTheRootPricesAndTheOpenPanelPlacesThem) {
   EXPECT_FLOAT_EQ(m_bar->getHideLength(), 10.0f);
   Engine::cVector2 centre;
   m_bar->getSlotButtonPosition(1, &centre);
-  EXPECT_EQ(centre, Engine::cVector2(904, 738)) << "the middle of the box that takes presses";
+  EXPECT_EQ(centre, Engine::cVector2(904, 718)) << "the middle of the slot's top edge";
   EXPECT_TRUE(m_bar->isFieldInputFree());
 }
 
@@ -141,6 +143,20 @@ TEST_F(TowersBarTest, TheRightButtonAndTheSlideMoveThePanelBothWays) {
   EXPECT_EQ(right.m_state, cTowersBarPanelSlide::kOpening);
   right.update(0.0f);
   EXPECT_EQ(right.m_state, cTowersBarPanelSlide::kOpen);
+}
+
+// The hero-slot lesson asks the hero panel out and the tower panel in at
+// every frame; once the panels are laid out for a mission, nothing asked
+// before moves them again.
+TEST_F(TowersBarTest, LaidOutPanelsStayWhereTheLayoutPutsThem) {
+  cTowersBarPanelSlide& right = m_bar->rightSlide();
+  m_bar->leftSlide().moveToTarget();
+  right.moveToStart();
+  m_bar->layoutPanels();
+  for (int i = 0; i < 30; ++i) barStep();
+  EXPECT_EQ(right.m_state, cTowersBarPanelSlide::kOpen);
+  EXPECT_EQ(right.m_position, Engine::cVector2(824, 768));
+  EXPECT_TRUE(m_bar->getTowerSlot(0)->hitTest(Engine::cVector2(854, 738)));
 }
 
 TEST_F(TowersBarTest, SaveStreamCarriesTheDeckAndRefusesAWrongCount) {

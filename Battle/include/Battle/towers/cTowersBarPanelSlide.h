@@ -35,6 +35,8 @@ class cTowersBarPanelSlide {
   void moveToTarget() { m_request = kOpening; }
   void moveToStart() { m_request = kClosing; }
   void request(std::int32_t state) { m_request = state; }
+  // Drops a requested state that has not taken effect yet.
+  void cancelRequest() { m_request = kNone; }
   // Both notifications, the state, and the position on start or target.
   void enterState(std::int32_t state);
   // The after-notification only, then the same as enterState.

@@ -62,10 +62,13 @@ class cTowersBarV1 : public iSerializable {
   // the buttons are made again when asked): when the battle is restarted or
   // left.
   void storeHeroSlots(bool rebuild);
-  // The copy is taken from the game state's deck again and the hero slots
-  // and panels are laid out anew: at mission start, and after the deck
-  // changed during a battle (the shop's hero deck calls it).
+  // The copy is taken from the game state's deck again (the buttons stay).
   void reloadHeroSlots();
+  // The copy taken again, the buttons made again and the panels put where
+  // they rest for the new number of hero slots (in the management phase the
+  // hero panel's open point follows): at mission start, at the end of the
+  // hero-tower phase and after each change in that phase.
+  void reloadHeroSlotsAndPanels();
   bool isFieldInputFree() const;
   // The button that ends the hero-tower management phase; shown only then.
   guiButtonEx* getDoneButton() const { return m_doneButton; }
@@ -124,7 +127,8 @@ class cTowersBarV1 : public iSerializable {
   bool isPointOverBack(guiImage* image, const Engine::cVector2& p, const Engine::cVector2& size);
   std::int32_t updateIdle(float dt, bool down, const Engine::cVector2& pointer, bool management);
   std::int32_t updateInSector(float dt, bool down, const Engine::cVector2& pointer, bool* heroFlag);
-  std::int32_t updatePanelDrag(bool down, const Engine::cVector2& pointer, bool management);
+  std::int32_t updatePanelDrag(float dt, bool down, const Engine::cVector2& pointer,
+                               bool management);
 
   std::int32_t m_state = kShown;
   float m_hideOffset = 0.0f;

@@ -39,7 +39,10 @@ class cTutorialTowersManagement : public cTutorial {
 
  private:
   bool begin();
+  // The slot under the point previews the display tower (none off the slots).
   void drop(const Engine::cVector2& point);
+  // Takes a preview of the display tower out of the slot again.
+  void clearPreview();
 
   cTutorialHand m_hand;
   // The chosen tower's world position.
@@ -48,4 +51,6 @@ class cTutorialTowersManagement : public cTutorial {
   Engine::cVector2 m_target_delta{0.0f, 0.0f};
   std::unique_ptr<cTowerBase> m_display_tower;
   bool m_tip_asked = false;
+  // A hero slot shows the display tower now.
+  bool m_previewing = false;
 };
