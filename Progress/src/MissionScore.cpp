@@ -10,7 +10,9 @@ namespace {
 // keeps every product and sum below far inside the 64-bit range.
 long long count(long long value) { return std::clamp<long long>(value, 0, kScoreLimit); }
 
-int clampScore(long long value) { return static_cast<int>(std::clamp<long long>(value, 0, kScoreLimit)); }
+int clampScore(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, 0, kScoreLimit));
+}
 
 }  // namespace
 

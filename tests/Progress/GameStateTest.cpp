@@ -532,12 +532,9 @@ TEST(MissionScore, ScoresSaturateInsteadOfWrapping) {
     long long world, previousBest, best;
     int raised;
   };
-  const WorldRow worlds[] = {{77, 0, 230, 307},
-                             {500, 200, 230, 530},
-                             {77, -2147483647LL - 1, 230, 307},
-                             {77, 0, INT_MAX, INT_MAX},
-                             {INT_MAX, 10, 20, INT_MAX},
-                             {-40, 0, 230, 230}};
+  const WorldRow worlds[] = {
+      {77, 0, 230, 307},         {500, 200, 230, 530},       {77, -2147483647LL - 1, 230, 307},
+      {77, 0, INT_MAX, INT_MAX}, {INT_MAX, 10, 20, INT_MAX}, {-40, 0, 230, 230}};
   for (const WorldRow& row : worlds)
     EXPECT_EQ(score::raisedWorldScore(row.world, row.previousBest, row.best), row.raised)
         << row.world << " " << row.previousBest << " " << row.best;
@@ -548,7 +545,7 @@ TEST(MissionScore, ScoresSaturateInsteadOfWrapping) {
 // and no speed, and every mission would be won at once. Guns may be harmless.
 TEST_F(ProgressFixture, DifficultyFactorsMissingOrUnusableAreOne) {
   struct Row {
-    const char* file;  // null: no table at all
+    const char* file;               // null: no table at all
     std::vector<float> easy, hard;  // health, hit power, attack speed, move speed
     const char* warning;
   };
@@ -558,10 +555,14 @@ TEST_F(ProgressFixture, DifficultyFactorsMissingOrUnusableAreOne) {
       {"<c><easy factor_health=\"2\" factor_hit_power=\"0\" factor_speed_attack=\"0.5\""
        " factor_speed_move=\"3\"/><hard factor_health=\"0\" factor_hit_power=\"-1\""
        " factor_speed_attack=\"nan\" factor_speed_move=\"0\"/></c>",
-       {2, 0, 0.5f, 3}, {1, 1, 1, 1}, "hard factor_speed_move of 'game/complexity.xml'"},
+       {2, 0, 0.5f, 3},
+       {1, 1, 1, 1},
+       "hard factor_speed_move of 'game/complexity.xml'"},
       {"<c><easy factor_health=\"1.5\" factor_hit_power=\"1\" factor_speed_attack=\"1\""
        " factor_speed_move=\"1\"/><hard factor_health=\"inf\" factor_hit_power=\"x\"/></c>",
-       {1.5f, 1, 1, 1}, {1, 1, 1, 1}, "hard factor_health of"},
+       {1.5f, 1, 1, 1},
+       {1, 1, 1, 1},
+       "hard factor_health of"},
   };
   for (const Row& row : rows) {
     const std::filesystem::path table = m_root.path() / "data" / "game" / "complexity.xml";

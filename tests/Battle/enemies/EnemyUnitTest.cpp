@@ -8,8 +8,8 @@
 #include "Battle/cBox.h"
 #include "Battle/cMissionManager.h"
 #include "Battle/enemies/cCannon.h"
-#include "Engine/cXML.h"
 #include "EnemyFixture.h"
+#include "Engine/cXML.h"
 
 using namespace enemytest;
 
@@ -86,8 +86,9 @@ TEST_F(EnemyUnitTest, TheFileRewardIsReadSignedAndKeptInRange) {
                       {"-99999999999", 0, true}, {"0", 0, false},
                       {"7", 7, false},           {"4294967295", 2147483647u, false}};
   for (const Row& row : rows) {
-    const std::string text = std::string("<spg internal_id=\"4\" kind=\"1\" health=\"10\" money=\"") +
-                             row.money + "\"><base/></spg>";
+    const std::string text =
+        std::string("<spg internal_id=\"4\" kind=\"1\" health=\"10\" money=\"") + row.money +
+        "\"><base/></spg>";
     Engine::cXML node(text.data(), text.size());
     m_log.clear();
     std::unique_ptr<cEnemyBase> unit(createEnemyUnit(&node, 4));

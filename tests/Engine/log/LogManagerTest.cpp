@@ -222,9 +222,8 @@ TEST_F(LogManagerTest, TheProblemReportStopsAtItsLimitWithOneClosingLine) {
     for (int i = 0; i < Engine::kMaxReportedProblems + 50; ++i)
       Engine::debugPrint("(WW) again %d", i);
   });
-  const std::string closing =
-      "(WW) More than " + std::to_string(Engine::kMaxReportedProblems) +
-      " warnings and errors in this run: the rest are not reported";
+  const std::string closing = "(WW) More than " + std::to_string(Engine::kMaxReportedProblems) +
+                              " warnings and errors in this run: the rest are not reported";
   const auto count = [](const std::string& text, const std::string& what) {
     int n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
