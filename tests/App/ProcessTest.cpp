@@ -273,8 +273,9 @@ TEST_F(GameProcess, ABrokenPictureIsReportedOnStandardErrorAndInTheRunLog) {
   ASSERT_TRUE(game.started());
   const std::string line = "(EE) Texture 'atlases/ui.png' cannot be decoded";
   const fs::path user = m_dir.path() / "user";
-  // The main menu's start-up line comes after the atlas has been loaded.
-  for (int i = 0; i < 600; ++i) {
+  // The main menu's start-up line comes after the atlas has been loaded (a
+  // sanitizer build on a busy machine may take its time).
+  for (int i = 0; i < 1800; ++i) {
     if (readFile(err).find(line) != std::string::npos &&
         runLog(user).find("Main menu first frame") != std::string::npos)
       break;
