@@ -4,7 +4,9 @@
 // and ends here with exit code 0, saying so on standard error. Without a
 // display for the window it ends before the run, non-zero. An error that
 // leaves start-up or the run is shown (a message box, or standard error
-// without a display) and the process exits non-zero.
+// without a display) and the process exits non-zero. Warnings and errors of
+// the debug log go to standard error and to the "startup" log in the user
+// folder, the run's own log (Engine/ProblemReport.h).
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -14,11 +16,22 @@
 #include "App/AppHooks.h"
 #include "App/StartupLog.h"
 #include "App/WindowIcon.h"
+#include "Engine/ProblemReport.h"
 #include "Engine/iEngine.h"
 #include "Platform/pfSystem.h"
 #include "Platform/pfWindow.h"
 
 namespace {
+
+// The log that each run of the game writes anew: start-up times, warnings
+// and errors.
+constexpr const wchar_t* kRunLog = L"startup";
+
+// The problem report for the whole of main(), whichever way it is left.
+struct ProblemReportScope {
+  ProblemReportScope() { Engine::startProblemReport(kRunLog); }
+  ~ProblemReportScope() { Engine::stopProblemReport(); }
+};
 
 void reportStartupError(const std::string& text) {
   std::fprintf(stderr, "Error: %s\n", text.c_str());
@@ -31,6 +44,7 @@ int main() {
   App::markProcessStart();
   pf::tuneMemoryAllocator();
   std::setlocale(LC_ALL, "");
+  ProblemReportScope problems;
   pf::Instance instance;
   instance.icons.push_back({App::kWindowIconId, &App::windowIcon()});
 
@@ -46,6 +60,8 @@ int main() {
                  stderr);
       return 0;
     }
+    // This copy runs, and its user folder exists: the log is this run's.
+    Engine::openProblemLog();
     // The game needs a display: without one the window is only a record, and
     // the game would run on where the player can neither see nor end it.
     if (pf::activeBackend() == pf::Backend::Headless) {

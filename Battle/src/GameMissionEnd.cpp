@@ -21,6 +21,7 @@
 #include "Events/Notifications/cNotification.h"
 #include "Progress/Currencies.h"
 #include "Progress/GameStateKey.h"
+#include "Progress/MissionScore.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
@@ -38,9 +39,6 @@ constexpr int kOpen = 1;
 constexpr int kLowOrLost = 5;
 // The lesson of the hero-tower collection phase.
 constexpr int kCollectionTutorial = 3;
-// A won mission's score: points per enemy destroyed and per life kept.
-constexpr int kScorePerEnemy = 10;
-constexpr int kScorePerLife = 100;
 
 void playSound(const char* name) {
   if (cGameSoundManager* sounds = cGameSoundManager::getInstance()) sounds->play(name, false);
@@ -105,12 +103,13 @@ void cGame::runVictory(float dt) {
   m_world->splitMoneyFinish(m_result.m_availableStars, available);
   cWorld::subtractFromParts(m_result.m_remainingStars, m_result.m_availableStars, m_starsEarned);
   m_result.m_worldScore = state->getWorldScore(unsigned(state->m_currentWorld));
-  m_result.m_missionScore = state->m_enemiesDestroyed * kScorePerEnemy + lives * kScorePerLife;
+  m_result.m_missionScore = score::missionScore(state->m_enemiesDestroyed, lives);
   // The world's score sums the best score of each of its missions.
   const int bestScore =
       state->getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionScore, world, mission), 0);
   if (m_result.m_missionScore > bestScore) {
-    m_result.m_worldScore += m_result.m_missionScore - bestScore;
+    m_result.m_worldScore =
+        score::raisedWorldScore(m_result.m_worldScore, bestScore, m_result.m_missionScore);
     state->setWorldScore(unsigned(state->m_currentWorld), m_result.m_worldScore);
     state->setIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionScore, world, mission),
                        m_result.m_missionScore);

@@ -3,6 +3,7 @@
 #include "Progress/cGameState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "Engine/PlatformHelpers.h"
@@ -215,21 +216,43 @@ void cGameState::setComplexity(int complexity) {
   m_complexity = complexity;
 }
 
+// Every factor the file does not give, or gives as a value no wave can use,
+// is 1: the waves keep their own strength. A factor of 0 would give every
+// enemy no health and no speed, and every mission would be won at once.
 void cGameState::loadDifficulty() {
+  for (auto& row : m_factors) std::fill(std::begin(row), std::end(row), 1.0f);
   Engine::iFileManager* files = Engine::iFileManager::getInstance();
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  if (!files || !resources || !files->fileExists(kComplexityFile)) return;
+  if (!files || !resources) return;
   Engine::cResourceHandle<Engine::cXML> doc;
-  doc.adopt(resources->getXML(kComplexityFile));
-  if (!doc) return;
+  if (files->fileExists(kComplexityFile)) doc.adopt(resources->getXML(kComplexityFile));
+  if (!doc) {
+    Engine::debugPrint("(WW) cGameState: no difficulty table in '%s'; every factor is 1",
+                       kComplexityFile);
+    return;
+  }
   const char* const rows[kComplexityCount] = {"easy", "hard"};
   const char* const attributes[kFactorCount] = {"factor_health", "factor_hit_power",
                                                 "factor_speed_attack", "factor_speed_move"};
+  // Enemies need some health and some speed; their guns may be harmless.
+  const bool mustBePositive[kFactorCount] = {true, false, false, true};
   for (int row = 0; row < kComplexityCount; ++row) {
     Engine::iXML* node = nullptr;
-    if (!doc->getChild(rows[row], node) || !node) continue;
-    for (int f = 0; f < kFactorCount; ++f)
-      Engine::parseFloat(m_factors[row][f], node->getAttributeUtf8(attributes[f]));
+    if (!doc->getChild(rows[row], node) || !node) {
+      Engine::debugPrint("(WW) cGameState: '%s' has no '%s' row; its factors are 1",
+                         kComplexityFile, rows[row]);
+      continue;
+    }
+    for (int f = 0; f < kFactorCount; ++f) {
+      float value = std::numeric_limits<float>::quiet_NaN();
+      Engine::parseFloat(value, node->getAttributeUtf8(attributes[f]));
+      if (std::isfinite(value) && (mustBePositive[f] ? value > 0.0f : value >= 0.0f)) {
+        m_factors[row][f] = value;
+        continue;
+      }
+      Engine::debugPrint("(WW) cGameState: %s %s of '%s' is missing or out of range; 1 is used",
+                         rows[row], attributes[f], kComplexityFile);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The game executable as a user starts it: single instance across processes
 // (also when both copies start at once, or the first is busy) and start-up
-// errors reported with a non-zero exit, a missing display among them.
+// errors reported with a non-zero exit, a missing display among them; a
+// data error of the running game reaches standard error and the run's log.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -242,6 +243,51 @@ TEST_F(GameProcess, WithoutADisplayTheGameSaysSoAndExitsNonZero) {
   EXPECT_NE(*code, 0);
   const std::string err = readFile(m_dir.path() / "game.err");
   EXPECT_NE(err.find("Error: Can't open a window: "), std::string::npos) << err;
+}
+
+// The run's log the game writes below the user folder; empty while none.
+std::string runLog(const fs::path& user) {
+  if (!fs::exists(user)) return std::string();
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(user))
+    if (entry.path().filename() == "startup.log") return readFile(entry.path());
+  return std::string();
+}
+
+// A picture of the data that cannot be decoded (the menu's art): the running
+// game says so, as an error line, on standard error and in its log in the
+// user folder, while the run goes on. Information lines stay off standard
+// error, and the log keeps its start-up lines.
+TEST_F(GameProcess, ABrokenPictureIsReportedOnStandardErrorAndInTheRunLog) {
+  const fs::path folder = m_dir.path() / "broken";
+  const fs::path program = folder / ("game-broken-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  fs::copy_file(kGame, program);
+  fs::copy(fs::path(GAME_SOURCE_DIR) / "data", folder / "data", fs::copy_options::recursive);
+  const fs::path picture = folder / "data" / "atlases" / "ui.png";
+  ASSERT_TRUE(fs::exists(picture));
+  fs::remove(picture);
+  test::writeFile(picture, std::string("\x89PNG\r\n\x1a\n", 8) + "not the rest of a picture");
+
+  const fs::path err = m_dir.path() / "broken.err";
+  Process game(program, err);
+  ASSERT_TRUE(game.started());
+  const std::string line = "(EE) Texture 'atlases/ui.png' cannot be decoded";
+  const fs::path user = m_dir.path() / "user";
+  // The main menu's start-up line comes after the atlas has been loaded (a
+  // sanitizer build on a busy machine may take its time).
+  for (int i = 0; i < 1800; ++i) {
+    if (readFile(err).find(line) != std::string::npos &&
+        runLog(user).find("Main menu first frame") != std::string::npos)
+      break;
+    ASSERT_FALSE(game.waitExit(0ms)) << readFile(err);
+    std::this_thread::sleep_for(100ms);
+  }
+  const std::string errText = readFile(err), log = runLog(user);
+  EXPECT_NE(errText.find(line), std::string::npos) << errText;
+  EXPECT_EQ(errText.find("(II) "), std::string::npos) << errText;
+  EXPECT_NE(log.find("]\t" + line), std::string::npos) << log;
+  EXPECT_NE(log.find("]\t(II) Main menu first frame"), std::string::npos) << log;
+  EXPECT_FALSE(game.waitExit(0ms)) << "the game runs on";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "Progress/Currencies.h"
 #include "Progress/GameStateKey.h"
+#include "Progress/MissionScore.h"
 #include "Progress/Supplies.h"
 #include "Progress/cNode.h"
 #include "Progress/cTowersHierarchy.h"
@@ -504,7 +505,84 @@ TEST_F(ProgressFixture, ScoreRanksAndDifficulty) {
   EXPECT_EQ(std::vector<int>({a, b, c}), (std::vector<int>{100, 100, 101}));
   state.setComplexity(1);
   EXPECT_FLOAT_EQ(state.getFactor(cGameState::kFactorHealth), 1.5f);
-  EXPECT_FLOAT_EQ(state.getFactor(cGameState::kFactorSpeedMove), 0.0f);  // not in the file
+  EXPECT_FLOAT_EQ(state.getFactor(cGameState::kFactorSpeedMove), 1.0f);  // not in the file
+}
+
+// Scores are formed in 64 bits and kept in the int range: counts at the top
+// of that range saturate instead of wrapping, a negative count adds nothing,
+// and a damaged stored best (below 0) counts as none.
+TEST(MissionScore, ScoresSaturateInsteadOfWrapping) {
+  struct Row {
+    long long enemies, lives;
+    int score;
+  };
+  const Row scores[] = {{3, 2, 230},
+                        {0, 0, 0},
+                        {-5, 1, 100},
+                        {0, INT_MAX, INT_MAX},
+                        {INT_MAX, 0, INT_MAX},
+                        {INT_MAX, INT_MAX, INT_MAX},
+                        {0, 21474836, 2147483600},
+                        {1, 21474836, 2147483610},
+                        {0, 21474837, INT_MAX}};
+  for (const Row& row : scores)
+    EXPECT_EQ(score::missionScore(row.enemies, row.lives), row.score)
+        << row.enemies << " enemies, " << row.lives << " lives";
+  struct WorldRow {
+    long long world, previousBest, best;
+    int raised;
+  };
+  const WorldRow worlds[] = {
+      {77, 0, 230, 307},         {500, 200, 230, 530},       {77, -2147483647LL - 1, 230, 307},
+      {77, 0, INT_MAX, INT_MAX}, {INT_MAX, 10, 20, INT_MAX}, {-40, 0, 230, 230}};
+  for (const WorldRow& row : worlds)
+    EXPECT_EQ(score::raisedWorldScore(row.world, row.previousBest, row.best), row.raised)
+        << row.world << " " << row.previousBest << " " << row.best;
+}
+
+// Difficulty factors the table does not give, or gives as values no wave can
+// use, are 1 with a warning: a factor of 0 would send enemies with no health
+// and no speed, and every mission would be won at once. Guns may be harmless.
+TEST_F(ProgressFixture, DifficultyFactorsMissingOrUnusableAreOne) {
+  struct Row {
+    const char* file;               // null: no table at all
+    std::vector<float> easy, hard;  // health, hit power, attack speed, move speed
+    const char* warning;
+  };
+  const Row rows[] = {
+      {nullptr, {1, 1, 1, 1}, {1, 1, 1, 1}, "(WW) cGameState: no difficulty table"},
+      {"<c/>", {1, 1, 1, 1}, {1, 1, 1, 1}, "has no 'easy' row"},
+      {"<c><easy factor_health=\"2\" factor_hit_power=\"0\" factor_speed_attack=\"0.5\""
+       " factor_speed_move=\"3\"/><hard factor_health=\"0\" factor_hit_power=\"-1\""
+       " factor_speed_attack=\"nan\" factor_speed_move=\"0\"/></c>",
+       {2, 0, 0.5f, 3},
+       {1, 1, 1, 1},
+       "hard factor_speed_move of 'game/complexity.xml'"},
+      {"<c><easy factor_health=\"1.5\" factor_hit_power=\"1\" factor_speed_attack=\"1\""
+       " factor_speed_move=\"1\"/><hard factor_health=\"inf\" factor_hit_power=\"x\"/></c>",
+       {1.5f, 1, 1, 1},
+       {1, 1, 1, 1},
+       "hard factor_health of"},
+  };
+  for (const Row& row : rows) {
+    const std::filesystem::path table = m_root.path() / "data" / "game" / "complexity.xml";
+    if (row.file)
+      writeData("game/complexity.xml", row.file);
+    else
+      std::filesystem::remove(table);
+    m_log.clear();
+    start();
+    cGameState& state = boot();
+    for (int complexity : {0, 1}) {
+      state.setComplexity(complexity);
+      const std::vector<float>& expected = complexity == 0 ? row.easy : row.hard;
+      for (int f = 0; f < cGameState::kFactorCount; ++f)
+        EXPECT_FLOAT_EQ(state.getFactor(cGameState::Factor(f)), expected[f])
+            << (row.file ? row.file : "no table") << " row " << complexity << " factor " << f;
+    }
+    EXPECT_TRUE(logged(row.warning)) << m_log;
+    stop();
+  }
 }
 
 // Fewer than five ranges: only those present take part; none at all gives
@@ -521,7 +599,7 @@ TEST_F(ProgressFixture, ScoreRanksWithFewRanges) {
   int a = 0, b = 0, c = 0;
   state.getScoreRangeWidths(a, b, c);
   EXPECT_EQ(std::vector<int>({a, b, c}), (std::vector<int>{1, 1, 1}));
-  EXPECT_FLOAT_EQ(state.getFactor(cGameState::kFactorHealth), 0.0f);
+  EXPECT_FLOAT_EQ(state.getFactor(cGameState::kFactorHealth), 1.0f);  // no "easy" row
   dropGame();
   writeData("game/mission_score_ranges.xml", "<r/>");
   stop();

@@ -52,6 +52,19 @@ void addDissolving(const Engine::cVector2& at, float angle, const std::string& s
 // Rewards are paid into the int battle money.
 constexpr std::uint32_t kMaxReward = 2147483647u;
 
+// The "money" a kill pays, read signed so that a negative value is seen as
+// such (read unsigned, "-1" would be the largest reward of all): below 0 it
+// pays nothing, above the battle money's range it pays that much.
+std::uint32_t readReward(Engine::iXML* node, int unitId) {
+  long long money = 1;
+  Engine::parseLongLongW(money, node->getAttribute("money"));
+  if (money < 0) {
+    Engine::debugPrint("(WW) Enemy (type %d): money %lld is below 0; 0 is used", unitId, money);
+    return 0;
+  }
+  return std::uint32_t(std::min<long long>(money, kMaxReward));
+}
+
 void playSound(const char* name) {
   if (cGameSoundManager* sounds = cGameSoundManager::getInstance()) sounds->play(name, false);
 }
@@ -128,8 +141,7 @@ void cEnemyBase::initPathDeviation() {
 
 void cEnemyBase::loadParams(std::uint32_t color) {
   Engine::iXML* n = m_node;
-  Engine::parseUIntW(m_money, n->getAttribute("money"));
-  m_money = std::min(m_money, kMaxReward);
+  m_money = readReward(n, m_unitId);
   Engine::parseFloatW(m_baseSpeed, n->getAttribute("speed"));
   m_speed = m_baseSpeed;
   Engine::parseFloatW(m_health, n->getAttribute("health"));
@@ -414,7 +426,7 @@ void cEnemyBase::takeDamage(const float& damage, const Engine::cVector2&, const 
   if (kind == kFire)
     if (cEnemyManager* manager = getEnemyManager()) manager->countFireDeath();
   cGameState* state = cGameState::getInstance();
-  if (state) state->m_enemiesDestroyed += 1;
+  if (state) state->m_enemiesDestroyed = saturatingAdd(state->m_enemiesDestroyed, 1);
   if (!m_wreckName.empty()) addDissolving(m_position, m_angle, m_wreckName);
   cPath* path = getPath();
   m_troopCarrier->onUnitDestroyed(path ? path->getId() : -1, m_pathProgress, m_killedByStrike);

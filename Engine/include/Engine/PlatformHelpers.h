@@ -47,7 +47,9 @@ std::string formatLastError();
 void wideToNarrowText(char* buffer, const wchar_t* text, std::size_t size);
 
 // Debug output: printf-style with a fixed format written in the code, never a
-// format read from data. Writes nothing unless a sink is installed. This is
+// format read from data. Goes to the sink a test installs, and its warnings
+// and errors to the problem report the program starts (ProblemReport.h:
+// standard error and the log file); nothing else is written. This is
 // the engine's one log call: a message starts with its level, "(EE) " for an
 // error, "(WW) " for a warning, "(II) " for information, and is one line
 // without a line break at its end (the sink receives one message per call).

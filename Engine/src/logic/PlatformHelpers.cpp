@@ -10,6 +10,7 @@
 #include "Engine/iLogManager.h"
 #include "Platform/pfSystem.h"
 #include "Platform/pfWindow.h"
+#include "log/ProblemReport.h"
 #include "logic/DebugMute.h"
 
 namespace Engine {
@@ -120,18 +121,25 @@ thread_local bool t_debugMuted = false;
 
 void setThreadDebugMuted(bool muted) { t_debugMuted = muted; }
 
+// Formatted only when someone reads it: a test's sink, or the problem report
+// for a warning or an error (the level starts the format as it starts the line).
 void debugPrint(const char* format, ...) {
-  if (!g_debugSink || !format || t_debugMuted) return;
+  if (!format || t_debugMuted) return;
+  const bool reported = isProblemReported(format);
+  if (!g_debugSink && !reported) return;
   char buffer[4096];
   va_list args;
   va_start(args, format);
   std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
-  g_debugSink(buffer);
+  if (g_debugSink) g_debugSink(buffer);
+  if (reported) reportProblem(buffer);
 }
 
 void debugPrintString(const char* text) {
-  if (g_debugSink && text && !t_debugMuted) g_debugSink(text);
+  if (!text || t_debugMuted) return;
+  if (g_debugSink) g_debugSink(text);
+  if (isProblemReported(text)) reportProblem(text);
 }
 
 void setDebugSink(DebugSink sink) { g_debugSink = std::move(sink); }

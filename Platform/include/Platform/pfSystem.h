@@ -85,7 +85,8 @@ std::string captureStandardError(const std::function<void()>& work);
 
 // Writes the text as it stands to the process's standard output or standard
 // error and flushes it: for the few reports meant for the console (a crash
-// dump's progress, a failed check with no sink), not for log lines.
+// dump's progress, a failed check with no sink, the warnings and errors of
+// the problem report), not for the debug log as a whole.
 void writeStandardOutput(const std::string& text);
 void writeStandardError(const std::string& text);
 

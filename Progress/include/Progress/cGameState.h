@@ -110,6 +110,7 @@ class cGameState : public Engine::cSingleton<cGameState> {
   int getComplexity() const { return m_complexity; }
   // Other values than 0 and 1 select row 0.
   void setComplexity(int complexity);
+  // A factor the difficulty table lacks, or gives unusable, is 1 ("(WW) ").
   float getFactor(Factor factor) const { return m_factors[m_complexity][factor]; }
   const std::vector<std::pair<int, int>>& getScoreRanges() const { return m_scoreRanges; }
   // The first range whose maximum reaches the score, among the ranges present

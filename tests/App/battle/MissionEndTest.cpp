@@ -7,6 +7,7 @@
 // mission button; a level without its decoration pictures still plays.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -37,6 +38,13 @@ std::string worldOneWithOneSoldier() {
       test::bundledFile("game/world_1.xml"),
       "<wave><enemies><group count=\"1\" delta_time=\"1\" enemy_id=\"soldier\""
       " order=\"0\" path_id=\"1\" start_time=\"0\"/></enemies></wave>");
+}
+
+// The first mission with `lives` as its start lives.
+std::string withStartLives(std::string world, const std::string& lives) {
+  const std::size_t at = world.find(" lives=\"", world.find("<mission "));
+  const std::size_t value = at + std::string(" lives=\"").size();
+  return world.replace(value, world.find('"', value) - value, lives);
 }
 
 // The battle's back button in "game/game.xml".
@@ -140,6 +148,53 @@ TEST_F(MissionEnd, TheVictoryStepMovesTheCountersOn) {
   EXPECT_LT(money->getCurrentValue(), float(state()->getMoney())) << "the money jumped";
   EXPECT_NE(shown(money), std::to_string(int(counted)));
   EXPECT_EQ(shown(livesText), lives);
+}
+
+// Lives at the top of the int range, as the mission's data or an accepted
+// save may give them (a save may hold more lives than the mission starts
+// with): the mission's score stops at the largest score, as does the world's
+// score it raises, and the enemy count that feeds it stops at its top too.
+TEST_F(MissionEnd, HugeLivesScoreTheLargestScoreWithoutWrapping) {
+  const auto checkScores = [](cGame* game) {
+    const cMissionResult& result = game->getMissionOver()->getResult();
+    EXPECT_EQ(result.m_lives, INT_MAX);
+    EXPECT_EQ(result.m_missionScore, INT_MAX);
+    EXPECT_EQ(result.m_worldScore, INT_MAX);
+    EXPECT_EQ(state()->getWorldScore(0), INT_MAX);
+    EXPECT_EQ(state()->getIntValue("world_1_mission_0_score", 0), INT_MAX);
+    EXPECT_EQ(state()->m_enemiesDestroyed, INT_MAX);
+  };
+  {
+    SCOPED_TRACE("lives from the mission's data");
+    test::GameDriver::Options options;
+    options.dataFiles["game/world_1.xml"] = withStartLives(worldOneWithOneSoldier(), "2147483647");
+    start(std::move(options));
+    state()->setWorldScore(0, 77);
+    enterBattle();
+    ASSERT_EQ(state()->m_lives, INT_MAX);
+    state()->m_enemiesDestroyed = INT_MAX;
+    win();
+    checkScores(getGame());
+  }
+  {
+    SCOPED_TRACE("lives from a save");
+    m_game.reset();
+    start();
+    state()->setWorldScore(0, 77);
+    enterBattle();
+    m_game->step(2);
+    state()->m_lives = INT_MAX;
+    state()->m_enemiesDestroyed = INT_MAX;
+    ASSERT_TRUE(getGame()->writeSave());
+    test::GameDriver::Options again;
+    again.userFiles = m_game->userFiles();
+    m_game.reset();
+    start(std::move(again));
+    enterBattle();
+    ASSERT_EQ(state()->m_lives, INT_MAX) << "the save was not taken";
+    win();
+    checkScores(getGame());
+  }
 }
 
 // Killed once the win is recorded, while the mission-over screen shows: the

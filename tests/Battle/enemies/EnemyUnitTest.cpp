@@ -1,11 +1,15 @@
 // An enemy unit's own life: damage, smoke and fire thresholds, slow, defense,
 // fire damage over time, freeze, the reward, the base, and "shoot_period".
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "Battle/cBox.h"
 #include "Battle/cMissionManager.h"
 #include "Battle/enemies/cCannon.h"
 #include "EnemyFixture.h"
+#include "Engine/cXML.h"
 
 using namespace enemytest;
 
@@ -66,6 +70,37 @@ TEST_F(EnemyUnitTest, RewardsAddUpWithoutWrappingTheBattleMoney) {
   m_state->setMoney(2147483647 - 2);
   spawn(0)->takeDamage(100.0f, Engine::cVector2(), iTarget::kDirectHit);
   EXPECT_EQ(m_state->getMoney(), 2147483647);
+}
+
+// The reward as the unit file gives it: a negative one pays nothing (read
+// unsigned, "-1" would pay the most of all and one kill would fill the
+// battle's money), a huge one stops at what the battle money can take.
+TEST_F(EnemyUnitTest, TheFileRewardIsReadSignedAndKeptInRange) {
+  startBattle();
+  struct Row {
+    const char* money;
+    std::uint32_t reward;
+    bool warned;
+  };
+  const Row rows[] = {{"-1", 0, true},           {"-2147483648", 0, true},
+                      {"-99999999999", 0, true}, {"0", 0, false},
+                      {"7", 7, false},           {"4294967295", 2147483647u, false}};
+  for (const Row& row : rows) {
+    const std::string text =
+        std::string("<spg internal_id=\"4\" kind=\"1\" health=\"10\" money=\"") + row.money +
+        "\"><base/></spg>";
+    Engine::cXML node(text.data(), text.size());
+    m_log.clear();
+    std::unique_ptr<cEnemyBase> unit(createEnemyUnit(&node, 4));
+    ASSERT_NE(unit, nullptr);
+    unit->loadParams(0xFFFFFFFFu);
+    EXPECT_EQ(unit->getMoney(), row.reward) << row.money;
+    EXPECT_EQ(logged("(WW) Enemy (type 4): money"), row.warned) << row.money << "\n" << m_log;
+    m_state->setMoney(100);
+    unit->takeDamage(100.0f, Engine::cVector2(), iTarget::kDirectHit);
+    EXPECT_EQ(m_state->getMoney(), int(std::min<long long>(100LL + row.reward, 2147483647LL)))
+        << row.money;
+  }
 }
 
 TEST_F(EnemyUnitTest, WaveFactorsScaleSpeedHealthAndNeverLowerTheReward) {

@@ -12,6 +12,8 @@
 
 #include "Engine/EngineErrors.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/ProblemReport.h"
+#include "Platform/pfSystem.h"
 #include "TestSupport.h"
 #include "file/cFileManager.h"
 #include "log/cLogManager.h"
@@ -44,6 +46,8 @@ class LogManagerTest : public ::testing::Test {
     Engine::cLog::setLineCounter(0);
   }
   void TearDown() override {
+    Engine::stopProblemReport();
+    Engine::setDebugSink({});
     delete m_logs;
     new Engine::cLogManager();  // the process keeps one; it is deleted at exit
     m_files.reset();
@@ -167,4 +171,72 @@ TEST_F(LogManagerTest, AFolderNameFromDataThatLeavesTheFolderIsRefused) {
   EXPECT_NE(readFile(m_root.path() / "xdg" / "BastionLine" / "error.log").find("kept home"),
             std::string::npos);
   EXPECT_FALSE(fs::exists(m_root.path().parent_path() / "error.log"));
+}
+
+// The problem report: warnings and errors, in each of their shapes, go to
+// standard error and to the run's log as they are logged, one line each;
+// information lines go to neither, while a test's sink still gets every
+// line. Lines logged before the log is opened wait for it.
+TEST_F(LogManagerTest, TheProblemReportSendsWarningsAndErrorsToStandardErrorAndTheLog) {
+  std::string sink;
+  Engine::setDebugSink([&](const std::string& line) { sink += line + "\n"; });
+  Engine::startProblemReport(L"run");
+  std::string waiting;
+  const std::string err = pf::captureStandardError([&] {
+    Engine::debugPrint("(WW) early %d", 1);
+    waiting = fs::exists(logPath("run")) ? readFile(logPath("run")) : "";
+    Engine::openProblemLog();
+    Engine::debugPrint("(II) information %s", "only for the sink");
+    Engine::debugPrint("(EE) broken %s", "two\nlines");
+    Engine::debugPrintString("[EE] Call glDraw with error 5");
+    Engine::debugPrint("(WW:guiButton::load) no picture");
+    Engine::debugPrintString("(II) more information");
+    Engine::debugPrint("(EE) %s", "last");
+  });
+  Engine::stopProblemReport();
+  Engine::debugPrint("(EE) after the report");
+
+  const std::string problems =
+      "(WW) early 1\n(EE) broken two\\nlines\n[EE] Call glDraw with error 5\n"
+      "(WW:guiButton::load) no picture\n(EE) last\n";
+  EXPECT_EQ(err, problems);
+  EXPECT_EQ(waiting, "") << "written before the log was opened";
+  const std::string log = readFile(logPath("run"));
+  std::string logged;
+  for (std::size_t at = log.find("]\t"); at != std::string::npos; at = log.find("]\t", at)) {
+    const std::size_t end = log.find("\r\n", at);
+    logged += log.substr(at + 2, end - at - 2) + "\n";
+    at = end;
+  }
+  EXPECT_EQ(logged, problems) << log;
+  EXPECT_NE(sink.find("(II) information only for the sink\n"), std::string::npos);
+  EXPECT_NE(sink.find("(EE) after the report\n"), std::string::npos);
+}
+
+// A warning logged every frame cannot fill the disk or the terminal: after
+// the limit both get one closing line and nothing more.
+TEST_F(LogManagerTest, TheProblemReportStopsAtItsLimitWithOneClosingLine) {
+  Engine::startProblemReport(L"run");
+  Engine::openProblemLog();
+  const std::string err = pf::captureStandardError([] {
+    for (int i = 0; i < Engine::kMaxReportedProblems + 50; ++i)
+      Engine::debugPrint("(WW) again %d", i);
+  });
+  const std::string closing = "(WW) More than " + std::to_string(Engine::kMaxReportedProblems) +
+                              " warnings and errors in this run: the rest are not reported";
+  const auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  const std::string last = "(WW) again " + std::to_string(Engine::kMaxReportedProblems - 1);
+  EXPECT_EQ(count(err, "(WW) again "), Engine::kMaxReportedProblems);
+  EXPECT_NE(err.find(last + "\n" + closing + "\n"), std::string::npos);
+  EXPECT_EQ(err.substr(err.size() - closing.size() - 1), closing + "\n");
+  const std::string log = readFile(logPath("run"));
+  EXPECT_EQ(count(log, "(WW) again "), Engine::kMaxReportedProblems);
+  EXPECT_EQ(count(log, closing), 1);
+  EXPECT_EQ(log.find("again " + std::to_string(Engine::kMaxReportedProblems) + "\r"),
+            std::string::npos);
 }
