@@ -1,12 +1,12 @@
 #include "Battle/towers/cBulletsManager.h"
 
 #include "Battle/enemies/iTarget.h"
+#include "Battle/towers/cBulletBase.h"
+#include "Battle/towers/cSpecialBullets.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iResourceManager.h"
 #include "Engine/iXML.h"
 #include "Gfx/particles/cExplodingManager.h"
-#include "Battle/towers/cBulletBase.h"
-#include "Battle/towers/cSpecialBullets.h"
 
 namespace {
 bool hasKind(Engine::iXML* definition, const char* kind) {
@@ -103,16 +103,14 @@ void cBulletsManager::update(float dt) {
   }
 }
 
-// The sprites of a pass first, then the trails, in one particle group: the
-// renderer batches every sprite of one picture and the particle kit every
-// trail of one picture, where a bullet at a time would flush both for each
-// bullet.
+// Each bullet's sprite and then its trail, in one particle group: the
+// renderer batches the sprites of one picture and the particle kit the trails
+// of one picture wherever they do not overlap, where drawing them as they
+// come would flush both for each bullet.
 void cBulletsManager::drawPass(bool ground) {
-  for (cBulletBase* bullet : m_bullets)
-    if (bullet->isAimedAtGround() == ground) bullet->drawSprite();
   cExplodingManager::beginDrawGroup();
   for (cBulletBase* bullet : m_bullets)
-    if (bullet->isAimedAtGround() == ground) bullet->drawEffects();
+    if (bullet->isAimedAtGround() == ground) bullet->draw();
   cExplodingManager::endDrawGroup();
 }
 

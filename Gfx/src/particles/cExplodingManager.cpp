@@ -82,8 +82,13 @@ cExplodingManager::~cExplodingManager() {
   delete m_device;
 }
 
-void cExplodingManager::flushHook() {
-  if (cExplodingManager* manager = getInstance()) manager->flushParticles();
+void cExplodingManager::flushHook(const gfxRenderer::Box* area) {
+  cExplodingManager* manager = getInstance();
+  if (!manager) return;
+  if (area)
+    manager->m_library->flushUnder(kit::Area{area->left, area->top, area->right, area->bottom});
+  else
+    manager->m_library->flush();
 }
 
 void cExplodingManager::loadEffects() {
@@ -255,17 +260,19 @@ void cExplodingManager::update(float frameTime) {
 }
 
 void cExplodingManager::drawEffects() {
-  m_library->beginGroup();
+  beginDrawGroup();
   for (cEmitter* e : m_emitters) e->draw(-1);
-  m_library->endGroup();
+  endDrawGroup();
 }
 
 void cExplodingManager::beginDrawGroup() {
-  if (cExplodingManager* manager = getInstance()) manager->m_library->beginGroup();
+  cExplodingManager* manager = getInstance();
+  if (manager && s_drawGroups) manager->m_library->beginGroup();
 }
 
 void cExplodingManager::endDrawGroup() {
-  if (cExplodingManager* manager = getInstance()) manager->m_library->endGroup();
+  cExplodingManager* manager = getInstance();
+  if (manager && s_drawGroups) manager->m_library->endGroup();
 }
 
 void cExplodingManager::removeAllEffects() {

@@ -55,7 +55,7 @@ void appendMatrix(gfxLayerCache::Key& key, const pf::gfx::Matrix& m) {
 // Everything queued (the renderer's batches and the particle kit's) reaches
 // the device.
 void flushQueued(gfxRenderer* renderer) {
-  if (gfxRenderer::FlushHook hook = gfxRenderer::getParticleFlushHook()) hook();
+  if (gfxRenderer::FlushHook hook = gfxRenderer::getParticleFlushHook()) hook(nullptr);
   renderer->flush();
 }
 

@@ -138,8 +138,8 @@ void gfxRenderer::clear(float r, float g, float b, float a) {
   if (m_device) m_device->clear(0, nullptr, pf::gfx::CLEAR_TARGET, argb, 1.0f, 0);
 }
 
-void gfxRenderer::flushParticles() {
-  if (s_particleFlushHook) s_particleFlushHook();
+void gfxRenderer::flushParticles(const Box* area) {
+  if (s_particleFlushHook) s_particleFlushHook(area);
 }
 
 bool gfxRenderer::batchFull(std::int32_t vertexCount) const {
@@ -178,7 +178,14 @@ std::int32_t gfxRenderer::getVertexCount() const {
 }
 
 void gfxRenderer::addQuad(const gfxQuad& quad) {
-  flushParticles();
+  Box box{quad.vertex[0].x, quad.vertex[0].y, quad.vertex[0].x, quad.vertex[0].y};
+  for (const gfxVertex& v : quad.vertex) {
+    box.left = std::min(box.left, v.x);
+    box.right = std::max(box.right, v.x);
+    box.top = std::min(box.top, v.y);
+    box.bottom = std::max(box.bottom, v.y);
+  }
+  flushParticles(&box);
   if (!m_vertices) {
     if (!m_loggedEarlyQuad) Engine::debugPrint("(WW) gfxRenderer: quad added before init, dropped");
     m_loggedEarlyQuad = true;
@@ -191,13 +198,6 @@ void gfxRenderer::addQuad(const gfxQuad& quad) {
                            std::uint32_t g) {
     return quad.texture == texture && src == s && dst == d && quad.useFilter == f && glow == g;
   };
-  Box box{quad.vertex[0].x, quad.vertex[0].y, quad.vertex[0].x, quad.vertex[0].y};
-  for (const gfxVertex& v : quad.vertex) {
-    box.left = std::min(box.left, v.x);
-    box.right = std::max(box.right, v.x);
-    box.top = std::min(box.top, v.y);
-    box.bottom = std::max(box.bottom, v.y);
-  }
   // A quad flattened to a line or a point (a picture scaled to nothing)
   // covers no pixel: drawing it would only split the batches around it.
   if (!(box.left < box.right && box.top < box.bottom)) return;

@@ -6,9 +6,9 @@
 // creates emitters by prototype name. Emitters advance only in prepare/move,
 // by the step they are given, and draw only into their library's batch; the
 // batch reaches the device when the texture or blend changes, when it is full,
-// and on Library::flush. Given the same seed and the same calls, a library
-// produces the same particles (see Options). A File must outlive its emitters
-// and a Library its Files. Single-threaded.
+// and on Library::flush or flushUnder. Given the same seed and the same
+// calls, a library produces the same particles (see Options). A File must
+// outlive its emitters and a Library its Files. Single-threaded.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +68,11 @@ struct Options {
   bool headless = false;
 };
 
+// An axis-aligned rectangle; a point lies in it with its edges included.
+struct Area {
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+};
+
 struct Stats {
   std::uint64_t quadsQueued = 0;
   std::uint64_t quadsDrawn = 0;  // reached the device
@@ -86,16 +91,23 @@ class Library {
   // line) when the file cannot be used. Problems the reader can repair (an
   // unknown attribute, a value out of range) go to the log sink instead.
   virtual File* loadFile(iFileReader& reader) = 0;
-  // Draws the queued particle quads now.
+  // Draws the queued particle quads now; in a group, every held quad as well
+  // (the group goes on, holding what comes after).
   virtual void flush() = 0;
-  // Between these two, rendered quads are held back (flush draws nothing);
-  // endGroup queues them one picture at a time: each texture and blend pair
-  // with every quad rendered for it, in the order they came, the pairs in
-  // the order first seen (each batch but the last is drawn then, the last
-  // stays queued as usual). Whatever else is drawn in the group (sprites)
-  // then lies under all of the group's particles, and particles of
-  // different pictures no longer cross over in the order they were
-  // rendered. Groups do not nest: a second begin is ignored.
+  // Something else is about to be drawn over `area` (in the space of the
+  // quads' vertices). Outside a group, as flush. In a group, only the held
+  // quads that must lie under it are drawn now: every held batch up to the
+  // last one with a quad touching the area. The rest stay held: they touch
+  // nothing drawn after them, so drawing them later changes no pixel.
+  virtual void flushUnder(const Area& area) = 0;
+  // Between these two, rendered quads are held back and merged by picture:
+  // a quad joins the last held batch of its texture and blend when it
+  // touches none of the quads held after that batch, else it opens a new
+  // batch at the end. Together with flushUnder this keeps the picture the
+  // one that drawing everything in the order it came would give, in as few
+  // draws as that allows. endGroup queues the held batches in order (each
+  // but the last is drawn then, the last stays queued as usual). Groups do
+  // not nest: a second begin is ignored.
   virtual void beginGroup() = 0;
   virtual void endGroup() = 0;
   // Drops the vertex buffer; initialise makes it again.

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/pfParticlesLibrary.h"
 #include "Platform/pfBlockPool.h"
+#include "Platform/pfParticlesLibrary.h"
 #include "particles/pfParticleFormat.h"
 
 namespace pf::particles {
@@ -171,7 +171,15 @@ class LibraryImpl : public Library {
     return new FileImpl(*this, readLibrary(text, m_sink));
   }
   void flush() override {
-    if (!m_grouping) drawQueued();
+    drawHeld(m_heldCount);
+    drawQueued();
+  }
+  void flushUnder(const Area& area) override {
+    if (!m_grouping) return drawQueued();
+    // Held batches are drawn up to the last one the area touches.
+    std::size_t checked = 0;
+    for (std::size_t i = m_heldCount; i > 0; --i)
+      if (touchesHeld(m_held[i - 1], area, checked)) return drawHeld(i);
   }
   void beginGroup() override {
     if (m_grouping) return;
@@ -181,7 +189,8 @@ class LibraryImpl : public Library {
   void endGroup() override {
     if (!m_grouping) return;
     m_grouping = false;
-    flushBuckets();
+    for (std::size_t i = 0; i < m_heldCount; ++i) queueHeld(m_held[i]);
+    m_heldCount = 0;
   }
   void drawQueued() {
     if (m_queued == 0) return;
@@ -208,8 +217,7 @@ class LibraryImpl : public Library {
   }
   void releaseDeviceObjects() override {
     m_queued = 0;
-    for (Bucket& bucket : m_buckets) bucket.vertices.clear();
-    m_bucketCount = 0;
+    m_heldCount = 0;
     m_grouping = false;
     delete m_buffer;
     m_buffer = nullptr;
@@ -227,24 +235,19 @@ class LibraryImpl : public Library {
   // Room for up to `want` quads drawn with (texture, blend); returns the
   // first vertex and how many quads fit. Commit with `queued`.
   Vertex* reserve(iTexture* texture, BlendKind blend, std::uint32_t want, std::uint32_t& got) {
-    if (m_grouping) {
-      Bucket& bucket = bucketFor(texture, blend);
-      const std::size_t at = bucket.vertices.size();
-      bucket.vertices.resize(at + static_cast<std::size_t>(want) * 4);
-      got = want;
-      return bucket.vertices.data() + at;
-    }
-    if (m_queued > 0 && (texture != m_texture || blend != m_blend)) flush();
-    if (m_queued >= kQuadCapacity) flush();
-    if (m_vertices.empty())
-      m_vertices.assign(static_cast<std::size_t>(kQuadCapacity) * 4, Vertex{});
-    m_texture = texture;
-    m_blend = blend;
-    got = std::min<std::uint32_t>(want, kQuadCapacity - m_queued);
-    return m_vertices.data() + static_cast<std::size_t>(m_queued) * 4;
+    if (!m_grouping) return reserveQueued(texture, blend, want, got);
+    // Staged, then held quad by quad as `queued` sees where each lies.
+    m_stagedTexture = texture;
+    m_stagedBlend = blend;
+    m_staged.resize(static_cast<std::size_t>(want) * 4);
+    got = want;
+    return m_staged.data();
   }
   void queued(std::uint32_t quads) {
-    if (!m_grouping) m_queued += quads;
+    if (m_grouping)
+      hold(quads);
+    else
+      m_queued += quads;
     m_stats.quadsQueued += quads;
   }
   std::uint64_t nextSeed() {
@@ -259,42 +262,162 @@ class LibraryImpl : public Library {
   }
 
  private:
-  // The quads of one picture while grouping; kept (emptied) between groups.
-  struct Bucket {
+  // Held batches past this are drawn from the first on; quads checked for
+  // cover at most per question, past which a quad counts as covered.
+  static constexpr std::size_t kMaxHeldBatches = 64;
+  static constexpr std::size_t kMaxCheckedBoxes = 4096;
+
+  // Quads of one `queued` call held in one batch, with the box around them.
+  struct Run {
+    std::uint32_t first = 0, count = 0;
+    Area box;
+  };
+  // The quads of one picture held while grouping, each with its box; kept
+  // (emptied) between groups.
+  struct Held {
     iTexture* texture = nullptr;
     BlendKind blend = BlendKind::Normal;
+    Area bounds;
     std::vector<Vertex> vertices;
+    std::vector<Area> boxes;
+    std::vector<Run> runs;
+    std::uint64_t lastCall = 0;  // the `queued` call that added the last run
   };
 
-  Bucket& bucketFor(iTexture* texture, BlendKind blend) {
-    for (std::size_t i = 0; i < m_bucketCount; ++i)
-      if (m_buckets[i].texture == texture && m_buckets[i].blend == blend) return m_buckets[i];
-    if (m_bucketCount == m_buckets.size()) m_buckets.emplace_back();
-    Bucket& bucket = m_buckets[m_bucketCount++];
-    bucket.texture = texture;
-    bucket.blend = blend;
-    bucket.vertices.clear();
-    return bucket;
+  static bool touches(const Area& a, const Area& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+  }
+  static Area boxOf(const Vertex* v) {
+    Area box{v[0].x, v[0].y, v[0].x, v[0].y};
+    for (int k = 1; k < 4; ++k) grow(box, Area{v[k].x, v[k].y, v[k].x, v[k].y});
+    return box;
+  }
+  static void grow(Area& box, const Area& other) {
+    box.left = std::min(box.left, other.left);
+    box.top = std::min(box.top, other.top);
+    box.right = std::max(box.right, other.right);
+    box.bottom = std::max(box.bottom, other.bottom);
   }
 
-  // Each picture's quads back into the batch, in first-seen order: a batch
-  // goes out when the picture changes or the buffer is full, and the last
-  // one stays queued, as after rendering without a group.
-  void flushBuckets() {
-    for (std::size_t i = 0; i < m_bucketCount; ++i) {
-      Bucket& bucket = m_buckets[i];
-      const std::uint32_t quads = static_cast<std::uint32_t>(bucket.vertices.size() / 4);
-      for (std::uint32_t done = 0; done < quads;) {
-        std::uint32_t got = 0;
-        Vertex* v = reserve(bucket.texture, bucket.blend, quads - done, got);
-        std::copy_n(bucket.vertices.data() + static_cast<std::size_t>(done) * 4,
-                    static_cast<std::size_t>(got) * 4, v);
-        m_queued += got;
-        done += got;
-      }
-      bucket.vertices.clear();
+  Vertex* reserveQueued(iTexture* texture, BlendKind blend, std::uint32_t want,
+                        std::uint32_t& got) {
+    if (m_queued > 0 && (texture != m_texture || blend != m_blend)) drawQueued();
+    if (m_queued >= kQuadCapacity) drawQueued();
+    if (m_vertices.empty())
+      m_vertices.assign(static_cast<std::size_t>(kQuadCapacity) * 4, Vertex{});
+    m_texture = texture;
+    m_blend = blend;
+    got = std::min<std::uint32_t>(want, kQuadCapacity - m_queued);
+    return m_vertices.data() + static_cast<std::size_t>(m_queued) * 4;
+  }
+
+  // Whether a quad of `held` touches the area; `checked` counts the boxes
+  // looked at, and past kMaxCheckedBoxes the answer is yes.
+  static bool touchesHeld(const Held& held, const Area& area, std::size_t& checked) {
+    if (!touches(held.bounds, area)) return false;
+    for (const Run& run : held.runs) {
+      if (++checked > kMaxCheckedBoxes) return true;
+      if (!touches(run.box, area)) continue;
+      checked += run.count;
+      if (checked > kMaxCheckedBoxes) return true;
+      for (std::uint32_t i = run.first; i < run.first + run.count; ++i)
+        if (touches(held.boxes[i], area)) return true;
     }
-    m_bucketCount = 0;
+    return false;
+  }
+  bool coversHeld(const Area& area, std::size_t first) const {
+    std::size_t checked = 0;
+    for (std::size_t i = first; i < m_heldCount; ++i)
+      if (touchesHeld(m_held[i], area, checked)) return true;
+    return false;
+  }
+
+  // The staged quads into the held batches (see beginGroup). The run's box
+  // answers for all its quads at once when it touches nothing; else each
+  // quad is placed by its own box.
+  void hold(std::uint32_t quads) {
+    if (quads == 0) return;
+    ++m_calls;
+    m_stagedBoxes.resize(quads);
+    Area runBox = boxOf(m_staged.data());
+    for (std::uint32_t i = 0; i < quads; ++i) {
+      m_stagedBoxes[i] = boxOf(m_staged.data() + static_cast<std::size_t>(i) * 4);
+      grow(runBox, m_stagedBoxes[i]);
+    }
+    const std::size_t last = lastHeld();
+    if (last < m_heldCount && !coversHeld(runBox, last + 1)) return append(last, 0, quads);
+    for (std::uint32_t i = 0; i < quads; ++i) {
+      std::size_t at = lastHeld();
+      if (at >= m_heldCount || coversHeld(m_stagedBoxes[i], at + 1)) at = openHeld();
+      append(at, i, 1);
+    }
+  }
+  // The last held batch of the staged picture; m_heldCount when none.
+  std::size_t lastHeld() const {
+    for (std::size_t i = m_heldCount; i > 0; --i)
+      if (m_held[i - 1].texture == m_stagedTexture && m_held[i - 1].blend == m_stagedBlend)
+        return i - 1;
+    return m_heldCount;
+  }
+  // A new, empty batch of the staged picture at the end.
+  std::size_t openHeld() {
+    if (m_heldCount == kMaxHeldBatches) drawHeld(1);
+    if (m_heldCount == m_held.size()) m_held.emplace_back();
+    Held& held = m_held[m_heldCount++];
+    held.texture = m_stagedTexture;
+    held.blend = m_stagedBlend;
+    held.vertices.clear();
+    held.boxes.clear();
+    held.runs.clear();
+    held.lastCall = 0;
+    return m_heldCount - 1;
+  }
+  // Staged quads [first, first + count) to the end of held batch `at`.
+  void append(std::size_t at, std::uint32_t first, std::uint32_t count) {
+    Held& held = m_held[at];
+    const Vertex* v = m_staged.data() + static_cast<std::size_t>(first) * 4;
+    const auto index = static_cast<std::uint32_t>(held.boxes.size());
+    held.vertices.insert(held.vertices.end(), v, v + static_cast<std::size_t>(count) * 4);
+    held.boxes.insert(held.boxes.end(), m_stagedBoxes.begin() + first,
+                      m_stagedBoxes.begin() + first + count);
+    Area box = m_stagedBoxes[first];
+    for (std::uint32_t i = 1; i < count; ++i) grow(box, m_stagedBoxes[first + i]);
+    if (index == 0)
+      held.bounds = box;
+    else
+      grow(held.bounds, box);
+    // Quads of one call placed one by one extend that call's run.
+    if (held.lastCall == m_calls && !held.runs.empty() &&
+        held.runs.back().first + held.runs.back().count == index) {
+      held.runs.back().count += count;
+      grow(held.runs.back().box, box);
+    } else {
+      held.runs.push_back(Run{index, count, box});
+    }
+    held.lastCall = m_calls;
+  }
+
+  // A held batch into the queue: a batch goes out when the picture changes
+  // or the buffer is full; the last one stays queued.
+  void queueHeld(Held& held) {
+    const auto quads = static_cast<std::uint32_t>(held.boxes.size());
+    for (std::uint32_t done = 0; done < quads;) {
+      std::uint32_t got = 0;
+      Vertex* v = reserveQueued(held.texture, held.blend, quads - done, got);
+      std::copy_n(held.vertices.data() + static_cast<std::size_t>(done) * 4,
+                  static_cast<std::size_t>(got) * 4, v);
+      m_queued += got;
+      done += got;
+    }
+  }
+  // The first `count` held batches drawn now, in order; the rest move up.
+  void drawHeld(std::size_t count) {
+    if (count == 0) return;
+    for (std::size_t i = 0; i < count; ++i) queueHeld(m_held[i]);
+    drawQueued();
+    std::rotate(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(count),
+                m_held.begin() + static_cast<std::ptrdiff_t>(m_heldCount));
+    m_heldCount -= count;
   }
 
   iDevice* m_device = nullptr;
@@ -302,8 +425,13 @@ class LibraryImpl : public Library {
   iVertexBuffer* m_buffer = nullptr;
   std::vector<Vertex> m_vertices;
   bool m_grouping = false;
-  std::vector<Bucket> m_buckets;  // the first m_bucketCount are in use
-  std::size_t m_bucketCount = 0;
+  std::vector<Held> m_held;  // the first m_heldCount are in use, in drawing order
+  std::size_t m_heldCount = 0;
+  std::vector<Vertex> m_staged;  // quads rendered in a group, before holding
+  std::vector<Area> m_stagedBoxes;
+  iTexture* m_stagedTexture = nullptr;
+  BlendKind m_stagedBlend = BlendKind::Normal;
+  std::uint64_t m_calls = 0;  // `queued` calls in groups so far
   std::uint32_t m_queued = 0;
   iTexture* m_texture = nullptr;
   BlendKind m_blend = BlendKind::Normal;
@@ -317,10 +445,7 @@ class LibraryImpl : public Library {
 class EmitterImpl final : public Emitter {
  public:
   EmitterImpl(LibraryImpl& library, const EmitterDesc& desc, const std::vector<Shape>& shapes)
-      : m_library(library),
-        m_desc(desc),
-        m_shapes(shapes),
-        m_pool(library.pool()) {
+      : m_library(library), m_desc(desc), m_shapes(shapes), m_pool(library.pool()) {
     m_layers = m_pool->takeLayers(desc.layers.size());
     m_rng = library.nextSeed();
   }

@@ -45,6 +45,7 @@ class ParticlePixelTest : public gfxtest::GraphicsFixture {
     m_manager->getLibrary()->setOptions(options);
   }
   void TearDown() override {
+    cExplodingManager::setDrawGroupsEnabled(true);
     m_manager.reset();
     gfxRenderer::destroyInstance();
     gfxRenderer::s_stencilRef = 1;
@@ -95,6 +96,50 @@ TEST_F(ParticlePixelTest, ParticlesLieBetweenTheQuadsDrawnBeforeAndAfterThem) {
         << p.what << " at (" << p.x << ", " << p.y << "): " << std::hex << at(p.x, p.y);
   EXPECT_EQ(m_log.find("(EE)"), std::string::npos) << m_log;
   EXPECT_EQ(m_log.find("(WW)"), std::string::npos) << m_log;
+}
+
+// In a draw group the particles are held back and merged, but a quad drawn
+// over a held particle still lies over it, and a particle after the quad
+// over the quad: the picture is the one drawn without the group. Particle P1
+// covers (40, 40)-(80, 80), P2 (80, 40)-(120, 80), the red quad between them
+// (70, 50)-(110, 70).
+TEST_F(ParticlePixelTest, InADrawGroupAQuadLiesBetweenTheParticlesBeforeAndAfterIt) {
+  const Engine::cVector2 left{60.0f, 60.0f}, right{100.0f, 60.0f};
+  std::unique_ptr<cEmitter> p1(m_manager->createExternalEmitter("block", &left, true));
+  std::unique_ptr<cEmitter> p2(m_manager->createExternalEmitter("block", &right, true));
+  ASSERT_TRUE(p1 && p2) << m_log;
+  m_manager->update(0.1f);
+  const std::uint32_t kRed = 0xFFFF0000u, kOverRed = 0xFF808000u, kOverBlack = 0xFF008000u;
+  struct Probe {
+    int x, y;
+    std::uint32_t expected;
+    const char* what;
+  };
+  const Probe probes[] = {
+      {50, 60, kOverBlack, "P1 alone"},          {75, 60, kRed, "the quad over P1"},
+      {95, 60, kOverRed, "P2 over the quad"},    {115, 60, kOverBlack, "P2 alone"},
+      {60, 75, kOverBlack, "P1 below the quad"},
+  };
+  for (const bool grouped : {true, false}) {
+    cExplodingManager::setDrawGroupsEnabled(grouped);
+    m_renderer->beginFrame();
+    m_renderer->clear(0, 0, 0, 1);
+    m_renderer->applyViewTransform();
+    cExplodingManager::beginDrawGroup();
+    p1->draw(-1);
+    m_renderer->addQuad(rectQuad(70, 50, 110, 70, kRed));
+    p2->draw(-1);
+    cExplodingManager::endDrawGroup();
+    m_renderer->endFrame();
+    const test::BackBuffer frame = test::readBackBuffer(m_renderer->getDevice(), 160);
+    for (const Probe& p : probes)
+      EXPECT_TRUE(test::nearColor(frame.at(p.x, p.y), p.expected))
+          << (grouped ? "grouped: " : "not grouped: ") << p.what << " at (" << p.x << ", " << p.y
+          << "): " << std::hex << frame.at(p.x, p.y);
+  }
+  p1.reset();
+  p2.reset();
+  EXPECT_EQ(m_log.find("(EE)"), std::string::npos) << m_log;
 }
 
 // An effect drawn last in a frame (a screen's top layer, with no quad after

@@ -441,7 +441,7 @@ int g_hookCalls = 0;
 
 TEST_F(RendererBatchTest, ParticleHookRunsBeforeQuadsAndProjectionChanges) {
   g_hookCalls = 0;
-  gfxRenderer::setParticleFlushHook([] { ++g_hookCalls; });
+  gfxRenderer::setParticleFlushHook([](const gfxRenderer::Box*) { ++g_hookCalls; });
   m_renderer->init(10, 960, 640);
   m_renderer->addQuad(rectQuad(0, 0, 1, 1, 0xFFFFFFFF));
   m_renderer->applyViewTransform();

@@ -290,37 +290,87 @@ TEST(ParticleKit, BatchFlushesWhenFullAndOnBlendChange) {
   EXPECT_EQ(kit.device.log.back(), "quads 952") << "an empty flush draws nothing";
 }
 
-// A group sorts the quads of several emitters by picture: three emitters of
-// a normal and an additive layer each make two batches, not six, and nothing
-// is drawn before the group ends.
-TEST(ParticleKit, GroupDrawsEachPictureOnce) {
-  Kit kit(
-      library("<emitter name=\"e\"><layer burst=\"2\" rate=\"0\" life=\"5\"/>"
-              "<layer burst=\"3\" rate=\"0\" life=\"5\" blend=\"additive\"/></emitter>"));
-  std::vector<std::unique_ptr<Emitter>> emitters;
-  for (int i = 0; i < 3; ++i) {
-    emitters.push_back(kit.emitter("e"));
-    run(*emitters.back(), 0.02f);
-  }
-  const auto quads = [&] {
-    std::vector<std::string> out;
-    for (const std::string& line : kit.device.log)
-      if (line.rfind("quads ", 0) == 0) out.push_back(line);
-    return out;
+std::vector<std::string> drawnQuads(const CaptureDevice& device) {
+  std::vector<std::string> out;
+  for (const std::string& line : device.log)
+    if (line.rfind("quads ", 0) == 0) out.push_back(line);
+  return out;
+}
+
+// A group sorts the quads of several emitters by picture where that changes
+// no pixel: three emitters of a normal and an additive layer each, apart,
+// make two batches, not six, and nothing is drawn before the group ends. On
+// one spot, each emitter's quads cover the ones before, so the order stays.
+TEST(ParticleKit, GroupMergesPicturesOnlyWhereTheyDoNotOverlap) {
+  struct Row {
+    float spacing;
+    std::vector<std::string> grouped;
   };
-  for (auto& e : emitters) e->renderAll();
-  kit.lib->flush();
-  EXPECT_EQ(quads(), (std::vector<std::string>{"quads 2", "quads 3", "quads 2", "quads 3",
-                                               "quads 2", "quads 3"}));
-  kit.device.log.clear();
-  kit.lib->beginGroup();
-  for (auto& e : emitters) e->renderAll();
-  kit.lib->flush();
-  EXPECT_TRUE(quads().empty()) << "held until the group ends";
-  kit.lib->endGroup();
-  EXPECT_EQ(quads(), (std::vector<std::string>{"quads 6"}));
-  kit.lib->flush();
-  EXPECT_EQ(quads(), (std::vector<std::string>{"quads 6", "quads 9"}));
+  const Row rows[] = {
+      {100.0f, {"quads 6", "quads 9"}},
+      {0.0f, {"quads 2", "quads 3", "quads 2", "quads 3", "quads 2", "quads 3"}},
+  };
+  for (const Row& row : rows) {
+    Kit kit(
+        library("<emitter name=\"e\"><layer burst=\"2\" rate=\"0\" life=\"5\" speed=\"0\""
+                " size=\"8\"/><layer burst=\"3\" rate=\"0\" life=\"5\" speed=\"0\" size=\"8\""
+                " blend=\"additive\"/></emitter>"));
+    std::vector<std::unique_ptr<Emitter>> emitters;
+    for (int i = 0; i < 3; ++i) {
+      emitters.push_back(kit.emitter("e"));
+      run(*emitters.back(), 0.02f, 0.02f, row.spacing * float(i), 0.0f);
+    }
+    for (auto& e : emitters) e->renderAll();
+    kit.lib->flush();
+    EXPECT_EQ(drawnQuads(kit.device), (std::vector<std::string>{"quads 2", "quads 3", "quads 2",
+                                                                "quads 3", "quads 2", "quads 3"}));
+    kit.device.log.clear();
+    kit.lib->beginGroup();
+    for (auto& e : emitters) e->renderAll();
+    kit.lib->flushUnder(Area{1000.0f, 1000.0f, 1010.0f, 1010.0f});
+    EXPECT_TRUE(drawnQuads(kit.device).empty()) << "held until the group ends";
+    kit.lib->endGroup();
+    EXPECT_EQ(drawnQuads(kit.device).size(), row.grouped.size() - 1) << "the last stays queued";
+    kit.lib->flush();
+    EXPECT_EQ(drawnQuads(kit.device), row.grouped) << "spacing " << row.spacing;
+  }
+}
+
+// In a group, something drawn over an area lets out the held batches up to
+// the last one under it; the later ones stay held. Normal quads at x 0 and
+// 200 share a batch, the additive ones at x 100 follow it.
+TEST(ParticleKit, FlushUnderDrawsTheHeldBatchesUnderTheArea) {
+  struct Row {
+    float x;
+    std::vector<std::string> now;  // drawn by flushUnder
+  };
+  const Row rows[] = {
+      {500.0f, {}},
+      {0.0f, {"quads 2"}},
+      {200.0f, {"quads 2"}},
+      {100.0f, {"quads 2", "quads 1"}},
+  };
+  for (const Row& row : rows) {
+    Kit kit(
+        library("<emitter name=\"n\"><layer burst=\"1\" rate=\"0\" life=\"5\" speed=\"0\""
+                " size=\"8\"/></emitter><emitter name=\"a\"><layer burst=\"1\" rate=\"0\""
+                " life=\"5\" speed=\"0\" size=\"8\" blend=\"additive\"/></emitter>"));
+    auto n1 = kit.emitter("n"), a = kit.emitter("a"), n2 = kit.emitter("n");
+    run(*n1, 0.02f, 0.02f, 0.0f, 0.0f);
+    run(*a, 0.02f, 0.02f, 100.0f, 0.0f);
+    run(*n2, 0.02f, 0.02f, 200.0f, 0.0f);
+    kit.lib->beginGroup();
+    n1->renderAll();
+    a->renderAll();
+    n2->renderAll();
+    kit.lib->flushUnder(Area{row.x - 2.0f, -2.0f, row.x + 2.0f, 2.0f});
+    EXPECT_EQ(drawnQuads(kit.device), row.now) << "at x " << row.x;
+    kit.lib->endGroup();
+    kit.lib->flush();
+    EXPECT_EQ(drawnQuads(kit.device), (std::vector<std::string>{"quads 2", "quads 1"}))
+        << "the rest at the end, at x " << row.x;
+    EXPECT_EQ(kit.device.drawn.size(), 3u * 4u) << "every quad once, at x " << row.x;
+  }
 }
 
 struct BadFile {

@@ -6,10 +6,10 @@
 // Manager-owned emitters are updated, drawn (drawEffects) and deleted here;
 // caller-owned ones are updated here and drawn and deleted by their owners.
 // While it exists, the batch renderer lets the kit draw its queued particles
-// before it queues a sprite quad or changes the view, so both keep their
-// order. One manager exists at a time (getExplodingManager); the application
-// creates it once the renderer is set up and deletes it before the renderer.
-// Main thread only.
+// (in a draw group, those the quad must cover) before it queues a sprite
+// quad or changes the view, so both keep their order. One manager exists at
+// a time (getExplodingManager); the application creates it once the
+// renderer is set up and deletes it before the renderer. Main thread only.
 #pragma once
 
 #include <array>
@@ -24,6 +24,7 @@
 
 #include "Engine/cSingleton.h"
 #include "Engine/cVector2.h"
+#include "Gfx/render/gfxRenderer.h"
 
 namespace pf::particles {
 class Library;
@@ -72,14 +73,21 @@ class cExplodingManager : public Engine::cSingleton<cExplodingManager> {
   void update(float frameTime);
   void drawEffects();
   void removeAllEffects();
+  // Lets the kit draw every particle it holds or has queued.
   void flushParticles();
   void reloadTextures();
-  // The particles drawn between these two wait for the end and then go out
-  // one picture at a time, over whatever else the span drew: a pass of many
+  // The particles drawn between these two are held back and merged into a
+  // few draws, one per picture where they do not overlap: a pass of many
   // units or bullets each with its own trail then costs a few draws instead
-  // of two per unit. Both do nothing without a manager (static).
+  // of two per unit. The picture stays the one drawing each particle as it
+  // comes would give: a quad the renderer takes first lets out the held
+  // particles it must cover, and particles of different pictures that
+  // overlap keep their order. Both do nothing without a manager (static).
   static void beginDrawGroup();
   static void endDrawGroup();
+  // With groups off, begin and end do nothing: every particle goes out as it
+  // comes (the picture a group must not change, for tests). On by default.
+  static void setDrawGroupsEnabled(bool on) { s_drawGroups = on; }
 
   cEffectDescription* findEffect(const char* name);
   cEmitter* makeEmitter(cEffectDescription* description, const Engine::cVector2* position,
@@ -93,7 +101,8 @@ class cExplodingManager : public Engine::cSingleton<cExplodingManager> {
  private:
   void loadEffects();
   float stepFor(const cEmitter& emitter, float frameTime) const;
-  static void flushHook();
+  static void flushHook(const gfxRenderer::Box* area);
+  static inline bool s_drawGroups = true;
 
   pf::particles::Library* m_library = nullptr;
   gfxParticleDevice* m_device = nullptr;

@@ -50,9 +50,15 @@ class Texture;
 
 class gfxRenderer : public Engine::cSingleton<gfxRenderer> {
  public:
-  // Called before the renderer takes a quad or changes the projection, so
-  // that another batcher (the particle kit's) draws what it holds first.
-  using FlushHook = void (*)();
+  // An axis-aligned rectangle in world units, edges included.
+  struct Box {
+    float left, top, right, bottom;
+  };
+  // Called before the renderer takes a quad, with the box around the quad,
+  // and before it changes the projection or ends the frame, with null, so
+  // that another batcher (the particle kit's) draws first what must lie
+  // under that quad (everything it holds, for null).
+  using FlushHook = void (*)(const Box* area);
 
   // Draws on `device`; null takes the graphics service's device (none: draws
   // nothing). Throws "Object already exist." while another renderer exists.
@@ -133,15 +139,12 @@ class gfxRenderer : public Engine::cSingleton<gfxRenderer> {
   std::int32_t getVertexCapacity() const { return m_vertexCapacity; }
 
  private:
-  struct Box {
-    float left, top, right, bottom;
-  };
   // Batches held back behind the current one at most, and held quads
   // checked for cover at most: past these, batches are drawn as they come.
   static constexpr std::size_t kMaxHeldBatches = 16;
   static constexpr std::size_t kMaxHeldBoxes = 1024;
 
-  void flushParticles();
+  void flushParticles(const Box* area = nullptr);
   // Draws the current batch and the held ones, in order.
   void drawPending();
   void drawBatch();
