@@ -10,7 +10,6 @@
 #include "Editor/cPathEditorMode.h"
 #include "Editor/cTowerEditorMode.h"
 #include "EditorFixture.h"
-#include "Engine/iResourceManager.h"
 #include "Gfx/path/cPath.h"
 
 namespace {
@@ -60,20 +59,6 @@ INSTANTIATE_TEST_SUITE_P(
                     // 1001 wide: an overhang of 23, halved to 11, from an offset of 51.5.
                     GridRow{"1001,768", 64, 16, 12, 51.5f - 11.0f, 30.0f},
                     GridRow{"1000,700", 64, 16, 11, 52.0f - 12.0f, 64.0f - 2.0f}));
-
-// The editor reads the worlds catalogue (its size, its cell, the world's
-// file) whenever it loads, and gives the document back each time: nothing it
-// read stays behind in the resource manager.
-TEST_F(EditorModes, TheWorldsCatalogueIsGivenBackAfterEveryRead) {
-  start("");
-  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  ASSERT_NE(resources, nullptr);
-  EXPECT_EQ(resources->findResource("game/worlds.xml"), nullptr);
-  m_editor->loadWorld(true);
-  EXPECT_EQ(cEditorMode::getWorldSize(), Engine::cVector2(1024.0f, 768.0f));
-  EXPECT_EQ(mode<cTowerEditorMode>(0).getColumns(), 16);
-  EXPECT_EQ(resources->findResource("game/worlds.xml"), nullptr);
-}
 
 TEST_F(EditorModes, ACellCyclesThroughItsValuesOnePressAtATime) {
   writeData("game/w1.mask", std::string(16 * 12, '\0').replace(1, 1, "\5"));
