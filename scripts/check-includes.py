@@ -8,6 +8,10 @@
 - SDL, OpenGL and POSIX system headers appear only in Platform.
 - A public header (under include/) names no type that only a private header
   defines: what it hands out, callers can include.
+- No class (in any header) has a public static pointer to an object (a raw
+  pointer or an owning std::unique_ptr/shared_ptr), whatever its name
+  (s_instance, s_current, ...): a class that keeps its current instance keeps
+  it private and hands it out through a static accessor.
 Prints each violation as file:line and exits 1 when there is one.
 """
 import os
@@ -67,8 +71,80 @@ def private_types_named(root):
     return problems
 
 
+# A static data member that points to an object: `static T* name` or an
+# owning `static std::unique_ptr<T> name` (shared_ptr too), also inline,
+# thread_local or const, with or without an initialiser. Pointers to
+# characters and numbers (fixed texts, tables) are not objects.
+STATIC_POINTER = re.compile(
+    r'^(?:(?:inline|thread_local|constinit)\s+)*static\s+(?:(?:inline|thread_local|constinit|const|volatile)\s+)*'
+    r'(?:(?P<type>[A-Za-z_][\w:]*(?:\s*<[^;()]*>)?)\s*(?:const\s*)?\*[\s*]*(?:const\s+)?'
+    r'|std::(?:unique|shared)_ptr\s*<\s*(?:const\s+)?(?P<owned>[A-Za-z_][\w:]*)[^;()]*>\s*)'
+    r'(?P<name>\w+)\s*(?:=[^;]*|\{[^;]*\})?$',
+    re.S)
+PLAIN_TYPES = {"char", "wchar_t", "char8_t", "char16_t", "char32_t", "bool", "short", "int",
+               "long", "unsigned", "signed", "float", "double", "void", "std::uint8_t",
+               "std::int8_t", "std::uint16_t", "std::int16_t", "std::uint32_t", "std::int32_t",
+               "std::uint64_t", "std::int64_t", "std::size_t", "uint8_t", "int8_t",
+               "uint16_t", "int16_t", "uint32_t", "int32_t", "uint64_t", "int64_t", "size_t"}
+CLASS_HEAD = re.compile(r'(?:^|[\s;])(class|struct|union)\s+(?:\[\[[^]]*\]\]\s*)?\w[\w:]*[^(]*$', re.S)
+ACCESS_LABEL = re.compile(r'\b(public|protected|private)\s*:$')
+
+
+def public_static_pointers(path, rel):
+    """Public static data members of a class that point to an object: a
+    process-wide instance anyone may replace, under whatever name."""
+    # Preprocessor lines (with their continuations) are no statements.
+    code = re.sub(r'^[ \t]*#(?:[^\n]*\\\n)*[^\n]*', lambda m: re.sub(r"[^\n]", " ", m.group(0)),
+                  code_of(path), flags=re.M)
+    problems = []
+    # The open braces: for a class, its current access; None for the rest.
+    scopes, statement, start = [], "", 0
+    i, n = 0, len(code)
+    while i < n:
+        c = code[i]
+        if c in "{;}" or (c == ":" and ACCESS_LABEL.search(statement + c)):
+            text = statement.strip()
+            in_class = scopes and scopes[-1] is not None
+            if c == ":":
+                if in_class:
+                    scopes[-1] = ACCESS_LABEL.search(statement + c).group(1)
+                statement = ""
+                i += 1
+                start = i
+                continue
+            if in_class and scopes[-1] == "public" and c in ";{":
+                m = STATIC_POINTER.match(text if c == ";" else text + "{}")
+                pointee = m and (m.group("type") or m.group("owned"))
+                if m and pointee not in PLAIN_TYPES:
+                    line = code.count("\n", 0, start + len(statement) - len(statement.lstrip())) + 1
+                    problems.append(f"{rel}:{line}: public static pointer {m.group('name')} to a "
+                                    f"{pointee}: an instance anyone may replace; keep it private "
+                                    f"behind an accessor")
+                    if c == "{":
+                        # The initialiser's braces: skipped with the member.
+                        end = code.find("}", i)
+                        i = n if end < 0 else end + 1
+                        statement = ""
+                        start = i
+                        continue
+            if c == "{":
+                head = CLASS_HEAD.search(text)
+                kind = head.group(1) if head and not text.startswith(("enum", "namespace")) else None
+                scopes.append(None if kind is None else ("private" if kind == "class" else "public"))
+            elif c == "}" and scopes:
+                scopes.pop()
+            statement = ""
+            start = i + 1
+        else:
+            statement += c
+        i += 1
+    return problems
+
+
 def check(root):
     problems = []
+    for module, path in list(headers(root, "include")) + list(headers(root, "src")):
+        problems += public_static_pointers(path, os.path.relpath(path, root))
     for module in ORDER:
         base = os.path.join(root, module)
         if not os.path.isdir(base):

@@ -2,7 +2,8 @@
 """Checks that the product code logs through the engine's one log call.
 
 - Every Engine::debugPrint format (and debugPrintString text) written in the
-  code starts with its level:
+  code starts with its level, also each literal of a condition that picks
+  one ("paused ? "(II) on" : "(II) off""):
   "(EE) ", "(WW) " or "(II) " (a few fixed texts keep a shape of their own,
   listed in KEPT below).
 - Nothing outside Platform and the program's main prints directly
@@ -74,6 +75,50 @@ def format_of(text, start):
     return "".join(parts) if parts else None
 
 
+def first_argument(text, start):
+    """The call's first argument from `start` up to its comma or closing
+    parenthesis at the call's own depth, or None for an unclosed call."""
+    depth, i, n = 0, start, len(text)
+    while i < n:
+        c = text[i]
+        if c == '"':
+            m = STRING.match(text, i)
+            i = m.end() if m else i + 1
+            continue
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            if depth == 0:
+                return text[start:i]
+            depth -= 1
+        elif c == "," and depth == 0:
+            return text[start:i]
+        i += 1
+    return None
+
+
+def formats_of(text, start):
+    """The literal texts a call logs, found in its first argument: the literal
+    it starts with, or each literal branch of a condition ("c ? "a" : "b"").
+    Empty when the text is made elsewhere (a forwarding call)."""
+    whole = format_of(text, start)
+    if whole is not None:
+        return [whole]
+    argument = first_argument(text, start)
+    if argument is None:
+        return []
+    # Looked for outside the literals: a '?' or ':' inside one is text.
+    masked = STRING.sub(lambda m: re.sub(r'[^"\s]', " ", m.group(0)), argument)
+    found = []
+    # A literal that opens a branch of a condition: after '?' or a lone ':'
+    # (not '::'), with any opening parentheses in between.
+    for m in re.finditer(r'(?:\?|(?<!:):(?!:))\s*\(*', masked):
+        branch = format_of(argument, m.end())
+        if branch is not None:
+            found.append(branch)
+    return found
+
+
 def check(root):
     problems, calls = [], 0
     for module in MODULES:
@@ -88,12 +133,16 @@ def check(root):
                     text = strip_comments(f.read())
                 for m in CALL.finditer(text):
                     line = text.count("\n", 0, m.start()) + 1
-                    fmt = format_of(text, m.end())
-                    if fmt is None:
+                    formats = formats_of(text, m.end())
+                    if not formats:
+                        # The whole first argument, from the call's own parenthesis.
+                        formats = formats_of(text, text.index("(", m.start()) + 1)
+                    if not formats:
                         continue  # a forwarding call or a text made elsewhere
                     calls += 1
-                    if not LEVEL.match(fmt) and not any(k.match(fmt) for k in KEPT):
-                        problems.append(f'{rel}:{line}: log line without a level: "{fmt[:60]}"')
+                    for fmt in formats:
+                        if not LEVEL.match(fmt) and not any(k.match(fmt) for k in KEPT):
+                            problems.append(f'{rel}:{line}: log line without a level: "{fmt[:60]}"')
                 if rel in DIRECT_ALLOWED:
                     continue
                 for m in DIRECT.finditer(text):

@@ -10,15 +10,22 @@ Prints, for the library folders (tests, tools and benchmarks are not read):
   (its top, towers/, enemies/, hud/, tutorial/);
 - the `std::function` slots of the hook tables (every `*Link.h`);
 - the classes that derive from `Engine::cSingleton<T>`;
-- the public `s_instance` pointers (a static member in a public section);
+- the public static pointers to an object, whatever their name (the check
+  of scripts/check-includes.py, which fails on any);
 - the file-scope `g_` pointers to an object (`T* g_x` or a
   `std::unique_ptr<T> g_x` at namespace scope in a .cpp).
 The counts are read from the text with regular expressions, so they are
 figures for a report, not a check.
 """
+import importlib.util
 import os
 import re
 import sys
+
+_spec = importlib.util.spec_from_file_location(
+    "check_includes", os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-includes.py"))
+check_includes = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(check_includes)
 
 FOLDERS = ["Platform", "Engine", "Gfx", "Gui", "Progress", "Widgets", "Events", "Battle",
            "Menus", "Shop", "Social", "Editor", "App"]
@@ -27,9 +34,6 @@ INNER = ["top", "towers", "enemies", "hud", "tutorial"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([A-Za-z]+)/([^"]*)"')
 FUNCTION_SLOT = re.compile(r"std::function\s*<")
 SINGLETON = re.compile(r"\b(?:class|struct)\s+(\w+)[^;{]*?cSingleton\s*<\s*\1\s*>", re.S)
-ACCESS = re.compile(r"^\s*(public|private|protected)\s*:")
-CLASS_OPEN = re.compile(r"^\s*(class|struct)\s+\w+[^;]*$")
-S_INSTANCE = re.compile(r"^\s*static\s+[\w:<>]+\s*\*\s*s_instance\s*[;={]")
 G_POINTER = re.compile(
     r"^(?:static\s+)?(?:[\w:]+(?:<[\w:, ]+>)?\s*\*\s*|std::unique_ptr<[\w:]+>\s+)(g_\w+)\s*(?:=|;|\{)")
 
@@ -114,15 +118,7 @@ def report(root, folders):
             for m in SINGLETON.finditer(code):
                 singletons.append((path, m.group(1)))
             if path.endswith(".h"):
-                access = None
-                for number, line in enumerate(lines, 1):
-                    if CLASS_OPEN.match(line):
-                        access = "public" if line.lstrip().startswith("struct") else "private"
-                    m = ACCESS.match(line)
-                    if m:
-                        access = m.group(1)
-                    if S_INSTANCE.match(line) and access == "public":
-                        instances.append(f"{path}:{number}")
+                instances += check_includes.public_static_pointers(os.path.join(root, path), path)
             else:
                 for number, line in enumerate(lines, 1):
                     m = G_POINTER.match(line)
@@ -162,7 +158,7 @@ def main(argv):
         names = [n for p, n in singletons if p.startswith(folder + "/")]
         if names:
             print(f"  {folder}: {' '.join(names)}")
-    print(f"\nPublic s_instance pointers: {len(instances)}")
+    print(f"\nPublic static pointers to an object: {len(instances)}")
     for where in instances:
         print(f"  {where}")
     print(f"\nFile-scope g_ object pointers: {len(pointers)}")

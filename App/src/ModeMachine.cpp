@@ -135,7 +135,7 @@ iLoadingProgress* getLoadingProgressBar() { return state().loadingProgressBar.ge
 bool isRendererReady() { return state().rendererReady; }
 
 void setGlobalPause(bool paused) {
-  Engine::debugPrint(paused ? "Global PAUSE: ON" : "Global PAUSE: off");
+  Engine::debugPrint(paused ? "(II) Global PAUSE: ON" : "(II) Global PAUSE: off");
   state().globalPause = paused;
 }
 

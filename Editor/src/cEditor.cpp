@@ -19,6 +19,7 @@
 #include "Engine/FileSeam.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
+#include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
 #include "Engine/iResourceManager.h"
 #include "Gfx/draw/Anchors.h"
@@ -101,7 +102,9 @@ std::string cEditor::getWorldPath() const {
   const int worldIndex = state ? state->m_currentWorld : 0;
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   if (!resources) return {};
-  return getPathAttribute(findWorldNode(resources->getXML(kCatalogue), worldIndex));
+  Engine::cResourceHandle<Engine::cXML> catalogue;
+  catalogue.adopt(resources->getXML(kCatalogue));
+  return getPathAttribute(findWorldNode(catalogue.get(), worldIndex));
 }
 
 void cEditor::loadWorld(bool keepCached) {

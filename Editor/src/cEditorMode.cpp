@@ -5,6 +5,7 @@
 #include "Battle/cPanZoom.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
+#include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
 #include "Engine/iGraphics.h"
 #include "Engine/iResourceManager.h"
@@ -23,9 +24,9 @@ Engine::cVector2 cEditorMode::getWorldSize() {
   Engine::cVector2 size(0.0f, 0.0f);
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   if (!resources) return size;
-  // The catalogue stays cached: repeated calls read the file once.
-  if (Engine::cXML* catalogue = resources->getXML(kCatalogue))
-    Engine::parseVector2W(size, catalogue->getAttribute("world_size"));
+  Engine::cResourceHandle<Engine::cXML> catalogue;
+  catalogue.adopt(resources->getXML(kCatalogue));
+  if (catalogue) Engine::parseVector2W(size, catalogue->getAttribute("world_size"));
   return size;
 }
 

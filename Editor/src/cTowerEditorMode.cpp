@@ -7,6 +7,7 @@
 #include "Engine/PlatformHelpers.h"
 #include "Engine/Utf8Text.h"
 #include "Engine/ValueParsing.h"
+#include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
 #include "Engine/iFileManager.h"
 #include "Engine/iResourceManager.h"
@@ -29,8 +30,9 @@ cTowerEditorMode::~cTowerEditorMode() = default;
 
 void cTowerEditorMode::loadCellPicture() {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  Engine::iXML* catalogue = resources ? resources->getXML(kCatalogue) : nullptr;
-  Engine::iXML* cell = editorio::child(catalogue, "cell");
+  Engine::cResourceHandle<Engine::cXML> catalogue;
+  if (resources) catalogue.adopt(resources->getXML(kCatalogue));
+  Engine::iXML* cell = editorio::child(catalogue.get(), "cell");
   if (!cell) return;
   m_cellSprite = std::make_unique<gfxAnimation2>(cell);
   // Each frame is shown 2 units narrower and lower than the layout's cell,

@@ -212,15 +212,8 @@ void cTowerLevelButton::draw() {
     m_arrow->setAlpha(m_alpha);
     m_arrow->drawAt(p);
   }
-  // The picture under the icon: grey while the level is locked.
-  gfxSprite* picture = value < 0 ? m_grayed : m_current;
-  if (picture) {
-    picture->setColor(whiteWithAlpha(m_alpha));
-    gfxSprite* normal = m_current;
-    m_current = picture;
-    guiButton::draw();
-    m_current = normal;
-  }
+  // The level's icon, then the button's picture, a frame whose open middle
+  // shows the icon (veiled while the level is locked).
   if (m_shopIcon) {
     m_shopIcon->setFrame(value < 0 ? 1 : 0);
     // A locked level shows the icon's grey frame; an icon without one is
@@ -229,6 +222,14 @@ void cTowerLevelButton::draw() {
     m_shopIcon->setColor(dim ? (whiteWithAlpha(m_alpha) & kLockedTint) : whiteWithAlpha(m_alpha));
     m_shopIcon->drawAt(p);
     m_shopIcon->setColor(whiteWithAlpha(1.0f));
+  }
+  gfxSprite* picture = value < 0 ? m_grayed : m_current;
+  if (picture) {
+    picture->setColor(whiteWithAlpha(m_alpha));
+    gfxSprite* normal = m_current;
+    m_current = picture;
+    guiButton::draw();
+    m_current = normal;
   }
   if (value < 0) return;
   if (m_particles) m_particles->draw();

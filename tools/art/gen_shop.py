@@ -1,8 +1,10 @@
 """The shop's own pictures (art/shop, rendered straight to data/shop_extended
 as single pictures): the paper behind an upgrade tree with the lines from a
-level to its two branches, the selection ring of a level, the fork arrow
-under a level (frame 0 bought out and lit, frame 1 still closed) and the two
-hit-kind icons the icon atlas lacks (tanks and motorcycles).
+level to its two branches, the selection ring of a level, the level
+button's frame (the square olive button with a round window through which
+the level's icon shows: the shop draws the icon first, then the frame), the
+fork arrow under a level (frame 0 bought out and lit, frame 1 still closed)
+and the two hit-kind icons the icon atlas lacks (tanks and motorcycles).
 """
 
 import os
@@ -10,6 +12,7 @@ import subprocess
 
 from svgkit import c, lin, mix, rad, stroke, svg, write
 from gen_battle import motorcycle, tank_hull, tank_turret, unit_defs
+from gen_hud import _embedded
 
 # The tree's places inside the paper (see tools/art/gen_shop_layout.py): the
 # centres of the root and of its two branches.
@@ -50,6 +53,25 @@ def level_selection():
     return svg(s, s, body, glow)
 
 
+def level_frame(root, state):
+    """A level button's picture, 56 x 56 like the other square buttons, drawn
+    4 px up and left of the level's icon (48 x 48, its round plate of radius
+    20 about (24, 23)): the square button's face with a round window over the
+    plate, closed by an ink ring over the plate's own rim. Pressed, the face
+    drops and the window stays where the icon is; the locked picture is the
+    greyed face, its window veiled so that the grey icon shows dimmed."""
+    cx, cy, r = 28, 27, 20
+    look = {"normal": "normal", "pressed": "pressed", "locked": "disabled"}[state]
+    base = os.path.join(root, "art", "ui", f"button_square_olive_{look}.svg")
+    defs = (f'<mask id="window"><rect width="56" height="56" fill="#fff"/>'
+            f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#000"/></mask>')
+    body = f'<g mask="url(#window)">{_embedded(base, 0, 0, 56, 56)}</g>'
+    if state == "locked":
+        body += f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#8a8a80" opacity="0.5"/>'
+    body += f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="none" stroke="{c("ink")}" stroke-width="3"/>'
+    return svg(56, 56, body, defs)
+
+
 def fork_arrow(lit_up):
     fill = c("signal") if lit_up else mix("khaki_dark", "ink", 0.2)
     light = c("signal_light") if lit_up else c("khaki")
@@ -83,6 +105,9 @@ def main(root):
         "tree_back": tree_back(),
         "level_selection": level_selection(),
         "branch_arrow": branch_arrow(),
+        "level_frame_normal": level_frame(root, "normal"),
+        "level_frame_pressed": level_frame(root, "pressed"),
+        "level_frame_locked": level_frame(root, "locked"),
         "target_tank": target_icon(tank_hull("desert") + tank_turret("desert"), defs, 0.56, 6, 6),
         "target_motorcycle": target_icon(motorcycle("desert"), defs, 0.72, 7, 7),
     }

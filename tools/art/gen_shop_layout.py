@@ -73,6 +73,15 @@ def sprite_states(prefix, size, position, hotspot=None):
         for state, look in (("out", "normal"), ("pressed", "pressed"), ("disabled", "disabled")))
 
 
+def level_frame_states(position):
+    """A level button's states: the frame over the level's icon (see
+    tools/art/gen_shop.py), 4 px up and left of the icon."""
+    return "".join(
+        f'<{state} texture="shop_extended/level_frame_{look}.png" rect="0,0,56,56" '
+        f'position="{position}" hotspot="4,4"/>'
+        for state, look in (("out", "normal"), ("pressed", "pressed"), ("disabled", "locked")))
+
+
 def shop_icon(perks, world, name):
     for w in perks.find("worlds"):
         if w.get("world_number") != world:
@@ -103,8 +112,8 @@ def level_element(node, place):
              if has_branches else "")
     return (
         f'<{name} {attrs(title=title, description=about + " " + SUBLEVEL_NOTES[0], description_1=about + " " + SUBLEVEL_NOTES[1], description_2=about + " " + SUBLEVEL_NOTES[2], description_final=about + " " + SUBLEVEL_NOTES[3])} deep="6">'
-        f'<button>{sprite_states("button_square_olive", (56, 56), pos, "4,4")}</button>'
-        f'<grayed texture="ui/button_square_olive_disabled.png" rect="0,0,56,56" position="{pos}" hotspot="4,4"/>'
+        f'<button>{level_frame_states(pos)}</button>'
+        f'<grayed texture="shop_extended/level_frame_locked.png" rect="0,0,56,56" position="{pos}" hotspot="4,4"/>'
         f'{arrow}'
         f'<sounds click="sounds/click.ogg"/>'
         f'</{name}>')

@@ -8,7 +8,7 @@
 // manager, which outlives its steps. A bare cTutorial is a message lesson:
 // the screen that owns its subject reads the stage, draws its own hint and
 // moves it on with setStage; the lesson ends when the stage reaches the
-// stage count. The battle's lessons derive from it (BattleUi).
+// stage count. The battle's lessons derive from it (Battle/tutorial/).
 #pragma once
 
 class cTowerBase;

@@ -31,7 +31,9 @@ void cListSlot::loadTypeButtons(Engine::iXML* element) {
     button->addActionListener(kActionPress, onButtonPress, guiListenerData(this));
     button->addActionListener(kActionRelease, onButtonRelease, guiListenerData(this));
     guiButtonEx*& held = m_typeButtons[std::size_t(i)];
-    if (held == m_currentButton) m_currentButton = button;
+    // The slot's picture follows its replacement; a slot showing none (no
+    // record yet, or an empty one) still shows none.
+    if (held && held == m_currentButton) m_currentButton = button;
     delete held;
     held = button;
   }

@@ -189,7 +189,7 @@ TEST_F(TournamentResultDialogsInGame, WinPaysEachShareOnceAndShowsThePlaceMedal)
   EXPECT_EQ(dialog->getAward(), 29);
   ASSERT_TRUE(click("btnleft"));
   EXPECT_EQ(m_screen->queue->getResultDialog(), nullptr);
-  EXPECT_EQ(cTournamentWin::s_current, nullptr);
+  EXPECT_EQ(cTournamentWin::getCurrent(), nullptr);
 
   // A place outside the podium shows no medal.
   ASSERT_NE(show<cTournamentWin>(tournamentNotificationKind::win, data(10, 5, 0)), nullptr);

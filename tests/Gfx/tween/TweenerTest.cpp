@@ -103,20 +103,56 @@ TEST(TweenerTest, LastStepClampsWritesFinalValuesAndCompletes) {
   }
 }
 
-TEST(TweenerTest, UnknownEaseTypeWritesZeroAndZeroDurationJumps) {
+TEST(TweenerTest, UnknownEaseTypeWritesZero) {
   Tweener tweener;
-  float a = 7.0f, b = 7.0f;
+  float a = 7.0f;
   TweenerParam odd(1.0f, kQuad, 3, 0.0f);
   odd.addProperty(&a, 5.0f, 1.0f);
-  TweenerParam instant(0.0f, kElastic, kEaseInOut, 0.0f);
-  instant.addProperty(&b, 5.0f, 1.0f);
   tweener.addTween(&odd);
-  tweener.addTween(&instant);
   tweener.step(0.1f);
   EXPECT_EQ(a, 0.0f);
-  EXPECT_EQ(b, 5.0f);  // no division by the zero duration
-  EXPECT_FALSE(tweener.hasTween(&instant));
   EXPECT_TRUE(tweener.hasTween(&odd));
+}
+
+// A tween of no length completes in its first step. It ends where its curve
+// puts elapsed 0: a curve that names one end before it divides by the
+// duration says which end; every other curve jumps to the end value.
+TEST(TweenerTest, AZeroLengthTweenEndsWhereItsCurveSaysOrAtItsEnd) {
+  struct Case {
+    int transition, easeType;
+    float expected;
+  };
+  const Case cases[] = {
+      {kExpo, kEaseOut, 5.0f},   {kExpo, kEaseInOut, 1.0f},   {kExpo, kEaseIn, 1.0f},
+      {kElastic, kEaseInOut, 1.0f}, {kQuad, kEaseInOut, 5.0f}, {kLinear, kEaseIn, 5.0f},
+      {kBounce, kEaseOut, 5.0f},
+  };
+  for (const Case& c : cases) {
+    Tweener tweener;
+    Recorder rec;
+    float x = 7.0f;
+    TweenerParam instant(0.0f, c.transition, c.easeType, 0.0f);
+    instant.addProperty(&x, 5.0f, 1.0f);
+    tweener.addTween(&instant);
+    tweener.addListener(&rec);
+    tweener.step(0.1f);
+    EXPECT_EQ(x, c.expected) << c.transition << "/" << c.easeType;
+    ASSERT_EQ(rec.events.size(), 3u) << c.transition << "/" << c.easeType;
+    EXPECT_EQ(rec.events[2].substr(0, 8), "complete");
+    EXPECT_FALSE(tweener.hasTween(&instant));
+  }
+  // The wave markers' flight with no time to fly: the marker stays at its
+  // start.
+  Tweener tweener;
+  Marker marker;
+  TweenPosition<Marker> flight(&marker, {10.0f, 20.0f}, {300.0f, 400.0f}, 0.0f, kExpo, kEaseInOut,
+                               0.0f, false);
+  flight.attach(&tweener);
+  tweener.step(0.016f);
+  EXPECT_EQ(marker.position.x, 10.0f);
+  EXPECT_EQ(marker.position.y, 20.0f);
+  EXPECT_EQ(tweener.getTweenCount(), 0u);
+  EXPECT_FALSE(tweener.hasListener(&flight));
 }
 
 TEST(TweenerTest, ListenersMayRemoveThemselvesOrOthersDuringNotification) {

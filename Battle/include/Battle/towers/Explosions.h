@@ -3,9 +3,9 @@
 // a wreck may leave a hedgehog or barbed wire on the dead unit's path, built
 // from the fixed definitions of "game/towers_world_0.xml".
 //
-// The obstacles themselves are engineering constructions; this library
-// reaches them through WreckObstaclesLink, which the constructions side
-// fills. With an empty link wrecks leave no obstacles.
+// The obstacles themselves are engineering constructions, made here and
+// handed to the constructions manager (getConstructionsManager()); without a
+// loaded battle, wrecks leave no obstacles.
 #pragma once
 
 

@@ -318,7 +318,9 @@ void cProfile::readProps(iXML& root) {
 
 void cProfile::dumpValues() {
   debugPrintString("(II) Profile: ----------");
-  debugPrintString(renderProps().c_str());
+  // A log line per line of the document, each with its level.
+  std::istringstream lines(renderProps());
+  for (std::string line; std::getline(lines, line);) debugPrint("(II) %s", line.c_str());
   debugPrintString("(II) ----------");
 }
 

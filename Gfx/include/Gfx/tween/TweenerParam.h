@@ -28,7 +28,10 @@ class TweenerParam {
   void addProperty(float* target, float finalValue, float startValue);
 
   // Writes every property's value for the current elapsed time. An unknown
-  // ease type writes 0; a duration of 0 or less writes the final values.
+  // ease type writes 0. A duration of 0 or less writes what the curve gives
+  // at elapsed 0 where it names that value without dividing by the duration
+  // (Expo ease-in and ease-in-out, Elastic: the start; Expo ease-out: the
+  // end), and the final values for every other curve.
   void apply();
 
   const std::vector<Property>& getProperties() const { return m_properties; }

@@ -45,7 +45,9 @@ class cTournamentWin : public cTournamentResultDialog {
  public:
   static constexpr std::int32_t kSocialShareId = 1000;
   static constexpr std::int32_t kMicroblogShareId = 1001;
-  static cTournamentWin* s_current;
+
+  // The dialog the share completions pay into while it shows, or null.
+  static cTournamentWin* getCurrent() { return s_current; }
 
   cTournamentWin(Engine::iXML* layoutRoot, tournamentNotificationData data);
   ~cTournamentWin() override;
@@ -65,6 +67,8 @@ class cTournamentWin : public cTournamentResultDialog {
 
  private:
   void payShareBonus(std::int32_t buttonId);
+
+  static cTournamentWin* s_current;
 
   cAnimatedText* m_scoreText = nullptr;  // owned by the widget manager
   cAnimatedText* m_awardText = nullptr;  // owned by the widget manager

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Runs the source checks over small trees of their own: each fault a check
+must find is found where it is, and the shapes it must let pass pass.
+
+    python3 scripts/test-checks.py
+
+Exits 1 and prints what went wrong when a check misses a fault or reports a
+sound line.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+LOGS = {
+    "App/src/Logs.cpp": """\
+void logs(bool on, const char* made, int n) {
+  Engine::debugPrint("(II) fine %d", n);
+  Engine::debugPrint("no level %d", n);                         // 3
+  Engine::debugPrint(on ? "Pause: on" : "(II) Pause: off");      // 4
+  Engine::debugPrint((on) ? "(WW) what?" : ("bad: %s"), made);   // 5
+  Engine::debugPrint(on ? "(II) a?" : "(II) b: %s", made);
+  Engine::debugPrintString(made);
+  Engine::debugPrint(made == nullptr ? "(EE) none" : "(II) %s", made);
+  printf("direct\\n");                                           // 9
+}
+""",
+}
+LOG_FAULTS = ["App/src/Logs.cpp:3:", "App/src/Logs.cpp:4:", "App/src/Logs.cpp:5:",
+              "App/src/Logs.cpp:9:"]
+
+HEADERS = {
+    "Battle/include/Battle/Pointers.h": """\
+#pragma once
+#define MAKE(a) \\
+  struct a { static a* s_macro; };
+class cHidden {
+  static cHidden* s_instance;
+ public:
+  static constexpr const char* kName = "x";
+  static cHidden* getInstance() { return s_instance; }
+  static inline cHidden* s_current = nullptr;
+  struct Inner {
+    static Inner* s_open;
+   private:
+    static Inner* s_closed;
+  };
+  enum class Kind : int { kA, kB };
+  static const std::map<int, int>* s_table{nullptr};
+  void f(int y) { int x = y ? 1 : 2; }
+ protected:
+  static cHidden* s_kept;
+ public:
+  static void (*s_hook)(int);
+  static int* s_counts;
+  static thread_local cHidden* t_last;
+};
+struct cOpen { static cOpen* current; };
+class cOwner {
+ public:
+  static inline std::unique_ptr<cOwner> s_made;
+  static std::vector<int> s_values;
+};
+""",
+}
+HEADER_FAULTS = ["Pointers.h:9:", "Pointers.h:11:", "Pointers.h:16:", "Pointers.h:23:",
+                 "Pointers.h:25:", "Pointers.h:28:"]
+
+
+def run(script, files):
+    with tempfile.TemporaryDirectory() as root:
+        for name, text in files.items():
+            path = os.path.join(root, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+        done = subprocess.run([sys.executable, os.path.join(HERE, script), root],
+                              capture_output=True, text=True)
+        return done.returncode, done.stdout.splitlines()
+
+
+def expect(script, files, faults):
+    problems = []
+    code, lines = run(script, files)
+    if code != 1:
+        problems.append(f"{script}: exit {code}, expected 1")
+    for fault in faults:
+        if not any(fault in line for line in lines):
+            problems.append(f"{script}: missed {fault}")
+    for line in lines:
+        if not any(fault in line for fault in faults):
+            problems.append(f"{script}: reported a sound line: {line}")
+    return problems
+
+
+if __name__ == "__main__":
+    found = expect("check-logs.py", LOGS, LOG_FAULTS) + \
+        expect("check-includes.py", HEADERS, HEADER_FAULTS)
+    for problem in found:
+        print(problem)
+    sys.exit(1 if found else 0)
