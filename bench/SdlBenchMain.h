@@ -1,7 +1,8 @@
 // The entry point of the benchmarks that draw through a real window: SDL's
 // offscreen video driver unless the caller chose another, the window layer
-// on SDL, then Google Benchmark. Each such benchmark executable includes this
-// header once, from its one source file.
+// on SDL, then Google Benchmark through runBenchmarks (BenchMain.h: a
+// benchmark that cannot run fails the program). Each such benchmark
+// executable includes this header once, from its one source file.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "BenchMain.h"
 #include "Platform/pfWindow.h"
 
 // Sanitizer builds: allocations SDL and the GL driver keep until exit are theirs.
@@ -21,9 +23,7 @@ inline int runWindowBenchmarks(int argc, char** argv) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
   pf::selectBackend(pf::Backend::Sdl);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int status = runBenchmarks(argc, argv);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return 0;
+  return status;
 }

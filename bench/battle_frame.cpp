@@ -32,7 +32,9 @@
 //   Its label is a fingerprint of the battle afterwards (every unit's id,
 //   position and health, every tower's health, bullets, money and the next
 //   draw of the simulation generator): a change that only makes the battle
-//   faster leaves it as it was.
+//   faster leaves it as it was, and it is the same in every build (the
+//   scene and the fingerprint are tests/support/game/BusyBattle.h, and
+//   tests/App/battle/BusyBattleFingerprintTest.cpp holds the values).
 //
 // - BM_WholeMissionHeadless: the first mission from its start to its end
 //   with a dozen machine guns and lives enough to play every wave, stepped by the
@@ -54,6 +56,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "App/AppHooks.h"
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
@@ -64,6 +67,7 @@
 #include "Engine/MathHelpers.h"
 #include "Engine/iGraphics.h"
 #include "Engine/iLogic.h"
+#include "BusyBattle.h"
 #include "GameDriver.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/path/cPath.h"
@@ -76,21 +80,8 @@
 
 namespace {
 
-constexpr int kUnits = 300;
-constexpr int kTowers = 60;
-constexpr int kBullets = 500;
-// Running particle effects (hits, bursts, smoke) held near this count: the
-// bullets kept in flight land far more often than in a real battle, and
-// their effects would otherwise pile up to tens of thousands.
-constexpr int kEffects = 400;
-const char* const kEffectNames[] = {"hit_soldier", "shell_burst", "enemy_smoke", "hit_tecnics"};
-// The first world's tower kinds: machine gun, control tower, cannon.
-constexpr int kTowerKinds = 3;
-const char* const kUnitNames[] = {"soldier", "motorcycle", "tank_light", "tank_heavy",
-                                  "spg",     "truck",      "fighter",    "bomber"};
-const char* const kBulletNames[] = {"mg_bullet", "shell", "rocket"};
-
-void drawNothing() {}
+using test::BusyBattle;
+using test::RunningBattle;
 
 // A line of /proc/self/status in kilobytes ("VmRSS" and its parts
 // "RssAnon", "RssFile", "RssShmem"), 0 when missing.
@@ -123,222 +114,48 @@ void forgetRecordedCalls() {
   if (pf::gfx::RecordingDevice* device = recordingDevice()) device->clearCalls();
 }
 
-// A tower cell everywhere on the field, so that any number of towers finds
-// room (the mission's own mask has a few dozen cells).
-std::string openFieldMask() {
-  const std::string mask =
-      test::readFile(test::sourceDir() + "/data/game/masks/world_1_mission_1.mask");
-  return std::string(mask.size(), '\x02');
+// The scene's live counts as counters.
+void count(benchmark::State& st, const BusyBattle& scene) {
+  cGame* game = scene.game();
+  st.counters["units"] = double(game->getEnemyManager()->getUnits().size());
+  st.counters["towers"] = double(game->getTowersManager()->getTowers().size());
+  st.counters["bullets"] = double(game->getBulletsManager()->getBullets().size());
+  st.counters["interceptors"] = double(game->getInterceptorsManager()->getInterceptors().size());
+  if (cExplodingManager* effects = cExplodingManager::getInstance())
+    st.counters["emitters"] = double(effects->getEmitters().size());
+  if (cFloatingText* texts = game->getFloatingText())
+    st.counters["texts"] = double(texts->getItems().size());
 }
 
-// The game, in the first mission, paused by nothing and drawing nothing
-// between the benchmark's own calls.
-class RunningBattle {
- public:
-  explicit RunningBattle(bool openField, bool headless = true) {
-    test::GameDriver::Options options;
-    options.headless = headless;
-    options.seed = 20261215;
-    if (openField) options.dataFiles["game/masks/world_1_mission_1.mask"] = openFieldMask();
-    m_driver = std::make_unique<test::GameDriver>(std::move(options));
-    m_driver->step(3);
-    m_driver->skipSplash();
-    for (int i = 0; i < 60 && !running(App::kMainMenu, 10); ++i) m_driver->click(512, 384);
-    cGameState* state = cGameState::getInstance();
-    state->ensureProfile();
-    state->setIntValue("not_first_time_game_started", 1);
-    state->setComplexity(0);
-    state->m_currentWorld = 0;
-    state->m_currentMission = 0;
-    App::switchMode(App::kBattle, true);
-    running(App::kBattle, 600);
-    m_game = getGame();
-    if (Engine::iLogic* logic = Engine::iLogic::getInstance()) logic->setDrawCallback(drawNothing);
-    forgetRecordedCalls();
-    if (m_game) m_game->setPause(false);
-  }
-
-  cGame* game() const { return m_game; }
-
-  // Builds up to `count` towers of the world's kinds on free cells, the
-  // cells taken in the order given; returns how many stand.
-  int buildTowers(int count, const std::vector<Engine::cVector2>& cells, int kinds = kTowerKinds) {
-    cTowersManager* towers = m_game->getTowersManager();
-    cGameState* state = cGameState::getInstance();
-    int kind = 0;
-    for (const Engine::cVector2& cell : cells) {
-      if (int(towers->getTowers().size()) >= count) break;
-      if (!towers->isPlaceFree(cell, nullptr)) continue;
-      state->setMoney(1000000);
-      cTowerBase* tower = towers->startFloatingTower(kind, cTowersManager::kFromTowerSlot,
-                                                     m_game->getWorld()->getWorldNumber());
-      if (!tower) continue;
-      tower->setPosition(cell);
-      towers->releaseFloatingTower(cell, cell);
-      kind = (kind + 1) % kinds;
-    }
-    return int(towers->getTowers().size());
-  }
-
- private:
-  bool running(int mode, int frames) {
-    return m_driver->stepUntil(
-        [&] { return m_driver->mode() == mode && m_driver->appState() == App::kRunning; }, frames);
-  }
-
-  std::unique_ptr<test::GameDriver> m_driver;
-  cGame* m_game = nullptr;
-};
-
-// The busy scene over a running battle.
-class BusyBattle {
- public:
-  explicit BusyBattle(int scale, bool headless = true)
-      : m_battle(true, headless),
-        m_units(kUnits * scale),
-        m_towers(kTowers * scale),
-        m_bullets(kBullets * scale),
-        m_effects(kEffects * scale) {
-    cGame* game = m_battle.game();
-    if (!game) return;
-    cWorld* world = game->getWorld();
-    std::vector<Engine::cVector2> cells;
-    world->collectCellCenters(2, cells);
-    // Spread over the field: every other cell of a shuffled but fixed order.
-    std::vector<Engine::cVector2> spread;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-      spread.push_back(cells[(i * 7919) % cells.size()]);
-    m_cells = spread;
-    m_battle.buildTowers(m_towers, m_cells);
-    const auto& ids = cEnemyManager::getEnemyUnitIds();
-    for (const char* name : kUnitNames) {
-      auto it = ids.find(name);
-      if (it != ids.end())
-        m_unitIds.push_back({it->second, cEnemyManager::getEnemyUnitKind(it->second)});
-    }
-    for (cPath* path : world->getPaths()) m_paths.push_back(path);
-    // Nothing that arrives ends the battle.
-    cGameState::getInstance()->m_lives = 1000000000;
-    topUp();
-  }
-
-  bool ready() const { return m_battle.game() && !m_unitIds.empty() && !m_paths.empty(); }
-  cGame* game() const { return m_battle.game(); }
-
-  // Brings the units and the bullets back to their counts.
-  void topUp() {
-    cGame* game = m_battle.game();
-    cEnemyManager* enemies = game->getEnemyManager();
-    // Towers the enemies destroyed are built again.
-    if (int(game->getTowersManager()->getTowers().size()) < m_towers)
-      m_battle.buildTowers(m_towers, m_cells);
-    cGameState::getInstance()->m_lives = 1000000000;
-    // The first mission's lessons pause the battle when a tank shows up;
-    // it is taken off the way the player's pause button does, so the frame
-    // shows no "Paused" banner.
-    if (cGameState::getInstance()->m_paused) game->setPause(false);
-    while (int(enemies->getUnits().size()) < m_units) {
-      const auto [id, kind] = m_unitIds[m_nextUnit % m_unitIds.size()];
-      // Aircraft on the last path, the others along the roads.
-      cPath* path = kind == 2 ? m_paths.back()
-                              : m_paths[m_nextUnit % std::max<std::size_t>(1, m_paths.size() - 1)];
-      const float progress = float((m_nextUnit * 37) % 80) / 100.0f * float(path->getSampleCount());
-      ++m_nextUnit;
-      if (!enemies->spawnEnemy(id, 0xFFFFFFFFu, path->getId(), progress)) break;
-    }
-    if (cExplodingManager* effects = cExplodingManager::getInstance();
-        effects && int(effects->getEmitters().size()) > m_effects + m_effects / 4) {
-      effects->removeAllEffects();
-      std::size_t i = 0;
-      for (cEnemyBase* unit : enemies->getUnits()) {
-        if (int(i) >= m_effects) break;
-        effects->spawnEffect(kEffectNames[i++ % 4], &unit->getPosition(), true);
-      }
-    }
-    cBulletsManager* bullets = game->getBulletsManager();
-    const auto& towers = game->getTowersManager()->getTowers();
-    const auto& units = enemies->getUnits();
-    if (towers.empty() || units.empty()) return;
-    auto tower = towers.begin();
-    auto unit = units.begin();
-    int guard = 0;
-    while (int(bullets->getBullets().size()) < m_bullets && guard++ < 4 * m_bullets) {
-      if (++tower == towers.end()) tower = towers.begin();
-      if (++unit == units.end()) unit = units.begin();
-      const char* name = kBulletNames[m_nextBullet++ % 3];
-      bullets->createBullet(name, (*tower)->getPosition(), (*unit)->getPosition(),
-                            (*tower)->getNode(), 0, *unit);
-    }
-  }
-
-  // A second of battle, so the fights are under way; false (the benchmark
-  // skipped) when the battle did not start.
-  bool warmUp(benchmark::State& st) {
-    if (!ready()) {
-      st.SkipWithError("the battle did not start");
-      return false;
-    }
-    for (int i = 0; i < 60; ++i) {
-      game()->simulate(cGame::kStep);
-      topUp();
-    }
-    return true;
-  }
-
-  // A frame of battle as the game's own update runs it for the drawing
-  // benchmarks: the particle effects, one fixed step and the floating texts
-  // (which fade and go, so a frame shows the texts a player sees).
-  void advanceFrame() {
-    if (cExplodingManager* effects = cExplodingManager::getInstance())
-      effects->update(cGame::kStep);
-    game()->simulate(cGame::kStep);
-    if (cFloatingText* texts = game()->getFloatingText()) texts->update(cGame::kStep);
-  }
-
-  void count(benchmark::State& st) const {
-    cGame* game = m_battle.game();
-    st.counters["units"] = double(game->getEnemyManager()->getUnits().size());
-    st.counters["towers"] = double(game->getTowersManager()->getTowers().size());
-    st.counters["bullets"] = double(game->getBulletsManager()->getBullets().size());
-    st.counters["interceptors"] = double(game->getInterceptorsManager()->getInterceptors().size());
-    if (cExplodingManager* effects = cExplodingManager::getInstance())
-      st.counters["emitters"] = double(effects->getEmitters().size());
-    if (cFloatingText* texts = game->getFloatingText())
-      st.counters["texts"] = double(texts->getItems().size());
-  }
-
- private:
-  RunningBattle m_battle;
-  int m_units, m_towers, m_bullets, m_effects;
-  std::vector<std::pair<int, int>> m_unitIds;
-  std::vector<cPath*> m_paths;
-  std::vector<Engine::cVector2> m_cells;
-  std::size_t m_nextUnit = 0;
-  std::size_t m_nextBullet = 0;
-};
+// A second of battle, so the fights are under way; false (the benchmark
+// failed) when the battle did not start.
+bool warmUp(benchmark::State& st, BusyBattle& scene) {
+  forgetRecordedCalls();
+  if (scene.warmUp()) return true;
+  st.SkipWithError("the battle did not start");
+  return false;
+}
 
 void BM_BattleStep(benchmark::State& st) {
   BusyBattle scene(int(st.range(0)));
-  if (!scene.warmUp(st)) return;
+  if (!warmUp(st, scene)) return;
   for (auto _ : st) {
     st.PauseTiming();
     scene.topUp();
     st.ResumeTiming();
     // A frame at the battle's normal speed: the particle effects (the
     // application steps them once a frame), then one fixed step.
-    if (cExplodingManager* effects = cExplodingManager::getInstance())
-      effects->update(cGame::kStep);
-    scene.game()->simulate(cGame::kStep);
+    scene.step();
   }
   scene.topUp();
-  scene.count(st);
+  count(st, scene);
   forgetRecordedCalls();
   st.counters["rss_mb"] = double(residentKilobytes()) / 1024.0;
 }
 
 void BM_BattleFrameDraw(benchmark::State& st) {
   BusyBattle scene(int(st.range(0)));
-  if (!scene.warmUp(st)) return;
+  if (!warmUp(st, scene)) return;
   // The device keeps no list of calls (and no copies of the vertices) while
   // timed: what is timed is the game's drawing; draws are the device's count.
   pf::gfx::RecordingDevice* device = recordingDevice();
@@ -359,7 +176,7 @@ void BM_BattleFrameDraw(benchmark::State& st) {
     st.ResumeTiming();
   }
   if (device) device->setRecording(true);
-  scene.count(st);
+  count(st, scene);
   st.counters["draw_calls"] = double(draws);
 }
 
@@ -370,43 +187,14 @@ double threadCpuSeconds() {
   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-std::uint32_t mixBits(std::uint32_t h, std::uint32_t bits) {
-  for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xFFu)) * 16777619u;
-  return h;
-}
-
-std::uint32_t mixFloat(std::uint32_t h, float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return mixBits(h, bits);
-}
-
-// The simulation's state after a replay, as one number.
-std::uint32_t battleFingerprint(cGame* game) {
-  std::uint32_t h = 2166136261u;
-  for (cEnemyBase* unit : game->getEnemyManager()->getUnits()) {
-    h = mixBits(h, std::uint32_t(unit->getTargetId()));
-    h = mixFloat(h, unit->getPosition().x);
-    h = mixFloat(h, unit->getPosition().y);
-    h = mixFloat(h, unit->getHealth());
-  }
-  for (cTowerBase* tower : game->getTowersManager()->getTowers()) {
-    h = mixBits(h, std::uint32_t(tower->getTargetId()));
-    h = mixFloat(h, tower->getHealth());
-  }
-  h = mixBits(h, std::uint32_t(game->getBulletsManager()->getBullets().size()));
-  h = mixBits(h, std::uint32_t(game->getInterceptorsManager()->getInterceptors().size()));
-  h = mixBits(h, std::uint32_t(cGameState::getInstance()->getMoney()));
-  return mixBits(h, std::uint32_t(Engine::randomRaw(0)));
-}
-
 void BM_BusyBattleReplay(benchmark::State& st) {
-  constexpr int kReplaySteps = 300;
+  constexpr int kReplaySteps = BusyBattle::kReplaySteps;
   std::uint32_t fingerprint = 0;
   double steppedSeconds = 0.0;
   for (auto _ : st) {
     st.PauseTiming();
     BusyBattle scene(int(st.range(0)));
+    forgetRecordedCalls();
     if (!scene.ready()) {
       st.SkipWithError("the battle did not start");
       return;
@@ -414,17 +202,15 @@ void BM_BusyBattleReplay(benchmark::State& st) {
     st.ResumeTiming();
     for (int i = 0; i < kReplaySteps; ++i) {
       const double start = threadCpuSeconds();
-      if (cExplodingManager* effects = cExplodingManager::getInstance())
-        effects->update(cGame::kStep);
-      scene.game()->simulate(cGame::kStep);
+      scene.step();
       steppedSeconds += threadCpuSeconds() - start;
       st.PauseTiming();
       scene.topUp();
       st.ResumeTiming();
     }
     st.PauseTiming();
-    fingerprint = battleFingerprint(scene.game());
-    scene.count(st);
+    fingerprint = test::battleFingerprint(scene.game());
+    count(st, scene);
     st.ResumeTiming();
   }
   char label[32];
@@ -441,6 +227,7 @@ void BM_WholeMissionHeadless(benchmark::State& st) {
   for (auto _ : st) {
     st.PauseTiming();
     RunningBattle battle(false);
+    forgetRecordedCalls();
     cGame* game = battle.game();
     if (!game) {
       st.SkipWithError("the battle did not start");
@@ -526,7 +313,7 @@ constexpr double kMaxDrawCalls = 40.0;
 
 void BM_BusyFrameOpenGL(benchmark::State& st) {
   BusyBattle scene(int(st.range(0)), false);
-  if (!scene.warmUp(st)) return;
+  if (!warmUp(st, scene)) return;
   Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
   pf::gfx::Device* device = graphics ? graphics->getDevice() : nullptr;
   if (!device) {
@@ -559,7 +346,7 @@ void BM_BusyFrameOpenGL(benchmark::State& st) {
   const ProcessUsage after = processUsage();
   const double frames = double(st.iterations());
   const double draws = double(device->stats().drawCalls - drawsBefore) / frames;
-  scene.count(st);
+  count(st, scene);
   st.counters["draw_calls"] = draws;
   st.counters["cpu_ms"] = (after.cpuSeconds - before.cpuSeconds - topUpCpu) * 1000.0 / frames;
   st.counters["page_faults"] = double(after.pageFaults - before.pageFaults - topUpFaults) / frames;
@@ -589,4 +376,4 @@ BENCHMARK(BM_BusyFrameOpenGL)->Arg(1)->Arg(2)->Iterations(60)->Unit(benchmark::k
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCHMARK_MAIN()

@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchMain.h"
 #include "Engine/ImageDecoders.h"
 
 namespace {
@@ -235,4 +236,4 @@ BENCHMARK(BM_Png_LibmngBareLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Jpeg_Engine_decodeJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Jpeg_LibjpegBareLoop)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+GAME_BENCHMARK_MAIN()

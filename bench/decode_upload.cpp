@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "Engine/ImageDecoders.h"
 #include "Platform/pfWindow.h"
 #include "graphics/cGraphics.h"
@@ -159,4 +160,4 @@ BENCHMARK_CAPTURE(decodeAndUpload, jpg, "jpg")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCHMARK_MAIN()

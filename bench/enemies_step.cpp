@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cWorld.h"
 #include "Battle/iCollisionObject.h"
@@ -192,4 +193,4 @@ BENCHMARK(BM_EnemyStepReferenceScan)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCHMARK_MAIN()

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "file/cFileManager.h"
 
 namespace fs = std::filesystem;
@@ -127,9 +128,7 @@ BENCHMARK(BM_UnzipP1000PackEntries)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int status = runBenchmarks(argc, argv);
   g_tree.reset();
-  return 0;
+  return status;
 }

@@ -6,6 +6,7 @@
 
 #include <ctime>
 
+#include "BenchMain.h"
 #include "logic/cTimer.h"
 
 namespace {
@@ -36,4 +37,4 @@ BENCHMARK(BM_IdleFrameLoop)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRe
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCHMARK_MAIN()

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "Engine/cXML.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/render/gfxRenderer.h"
@@ -101,4 +102,4 @@ BENCHMARK(BM_GlowOffAgainstNoBracket)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCHMARK_MAIN()

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
 #include "Battle/iWaveSpawner.h"
@@ -232,4 +233,4 @@ BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCHMARK_MAIN()

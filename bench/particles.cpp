@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "Platform/device/gfxRecordingDevice.h"
 #include "Platform/pfParticlesLibrary.h"
 
@@ -110,4 +111,4 @@ BENCHMARK(BM_Particles_100000Live)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCHMARK_MAIN()

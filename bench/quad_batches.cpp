@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchMain.h"
 #include "Engine/cTexture.h"
 #include "Platform/pfWindow.h"
 #include "graphics/QuadBatch.h"
@@ -123,4 +124,4 @@ BENCHMARK(floorLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCHMARK_MAIN()

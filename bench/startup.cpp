@@ -9,8 +9,9 @@
 //   pictures for as long as "splash/splash.xml" says.
 // - BM_StartupSplashClicked: the player clicks the splash away as soon as it
 //   shows (xdotool clicks into the window again and again under an Xvfb display
-//   of its own), so the figure is the loading itself. Skipped when Xvfb or
-//   xdotool is missing.
+//   of its own), so the figure is the loading itself. Without Xvfb or
+//   xdotool (scripts/install-deps.sh installs both) it cannot run, and the
+//   program fails (BenchMain.h).
 // Both also report the first frame drawn (its own line of the startup log),
 // in milliseconds since the process start.
 // - BM_MainMenuIdle: the main menu left alone in a real window (clicked
@@ -48,6 +49,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "BenchMain.h"
 
 extern char** environ;
 
@@ -240,7 +243,7 @@ long startOnce(const std::vector<std::string>& env, const std::string& display,
 // Xvfb on a free display of its own, for the benchmarks that click: Xvfb
 // picks the display and writes its number once it listens, so two runs side
 // by side never share one. Empty when Xvfb or xdotool is missing or the
-// server did not come up, after a skip with the reason.
+// server did not come up, after an error with the reason.
 // The server must not reset when its last client leaves: before the game
 // connects, every xdotool run is that last client, and a connection made
 // while the server resets is refused or never answered (the game then had
@@ -418,4 +421,4 @@ BENCHMARK(BM_MainMenuIdleReturning)->Iterations(2)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCHMARK_MAIN()

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "BenchMain.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cXML.h"
 
@@ -126,4 +127,4 @@ BENCHMARK(BM_CxmlParseAndReadAllWide)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GAME_BENCHMARK_MAIN()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need. Idempotent: does
+# Installs the Debian packages the game, its tests and its benchmarks need
+# (xdotool clicks into the start-up benchmark's window). Idempotent: does
 # nothing when everything is present. Needs root (or sudo) only to install.
 set -euo pipefail
 
@@ -12,7 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libfreetype-dev fonts-dejavu-core
-  xvfb xauth zip unzip libxml2-utils openssl python3
+  xvfb xauth xdotool zip unzip libxml2-utils openssl python3
   libasound2 locales
 )
 

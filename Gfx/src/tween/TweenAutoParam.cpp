@@ -16,5 +16,11 @@ void TweenAutoParam::onStep(tween::TweenerParam* tween) {
 void TweenAutoParam::onComplete(tween::TweenerParam* tween) {
   if (tween != static_cast<tween::TweenerParam*>(this)) return;
   if (m_tweener) m_tweener->removeListener(this);
-  if (m_deleteOnComplete) delete this;
+  if (!m_deleteOnComplete) return;
+  // Deleted by the tweener once its walk ends, so that the address is not
+  // reused while the tweener still compares it.
+  if (m_tweener)
+    m_tweener->deleteAfterWalk(this);
+  else
+    delete this;
 }

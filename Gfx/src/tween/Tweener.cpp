@@ -4,6 +4,10 @@
 // it too. Removal during a walk only blanks the entry (the walk skips blanks,
 // and they are erased when the outermost walk ends), so a callback may remove
 // and delete any tween or listener, not only the one it was told about.
+// A tween deleting itself on completion is deleted only when the outermost
+// walk ends (deleteAfterWalk): until then the walk still hands its address to
+// the listeners after it and drops it from the list by that address, and a
+// tween made meanwhile must not be given the same address.
 #include "Gfx/tween/Tweener.h"
 
 #include <algorithm>
@@ -16,7 +20,12 @@ void Tweener::update() {
   if (Engine::iTime* time = Engine::iTime::getInstance()) step(time->getDelta());
 }
 
-// Counts the walks under way; the outermost one erases the blanked entries.
+Tweener::~Tweener() {
+  for (TweenerParam* tween : m_toDelete) delete tween;
+}
+
+// Counts the walks under way; the outermost one erases the blanked entries
+// and deletes the tweens given to deleteAfterWalk.
 class Tweener::WalkGuard {
  public:
   explicit WalkGuard(Tweener& tweener) : m_tweener(tweener) { ++m_tweener.m_walks; }
@@ -24,6 +33,9 @@ class Tweener::WalkGuard {
     if (--m_tweener.m_walks > 0) return;
     m_tweener.m_tweens.remove(nullptr);
     m_tweener.m_listeners.remove(nullptr);
+    std::vector<TweenerParam*> doomed;
+    doomed.swap(m_tweener.m_toDelete);
+    for (TweenerParam* tween : doomed) delete tween;
   }
   WalkGuard(const WalkGuard&) = delete;
   WalkGuard& operator=(const WalkGuard&) = delete;
@@ -57,7 +69,7 @@ void Tweener::step(float dt) {
     notify(tween, kStep);
     if (!done || !*it) continue;
     notify(tween, kComplete);
-    // The tween may have deleted itself: only its address is used from here.
+    // A tween that deletes itself is still alive here (deleteAfterWalk).
     removeTween(tween);
   }
 }
@@ -70,6 +82,15 @@ void Tweener::removeTween(TweenerParam* tween) {
     std::replace(m_tweens.begin(), m_tweens.end(), tween, static_cast<TweenerParam*>(nullptr));
   } else {
     m_tweens.remove(tween);
+  }
+}
+
+void Tweener::deleteAfterWalk(TweenerParam* tween) {
+  if (!tween) return;
+  if (m_walks > 0) {
+    m_toDelete.push_back(tween);
+  } else {
+    delete tween;
   }
 }
 

@@ -177,10 +177,13 @@ TEST_F(InterceptorFixture, AFallThatCannotArriveIsBoundedAndEndsWhereItIs) {
   const Engine::cVector2 stuck = plane->getPosition();
   EXPECT_GT(distanceBetween(plane->getCrash().m_point, stuck), 5.0f);
   EXPECT_TRUE(plane->getCrash().m_explode);
+  // Told apart from its replacement by its id: the replacement is made as
+  // the plane is deleted and may well be given the plane's address.
+  const int planeId = plane->getTargetId();
   const float down = stepUntil(
       [&] {
         return m_interceptors->getInterceptors().size() != 1 ||
-               m_interceptors->getInterceptors().begin()->second != plane;
+               m_interceptors->getInterceptors().begin()->second->getTargetId() != planeId;
       },
       70.0f);
   EXPECT_NEAR(down, 60.0f, 0.1f);

@@ -262,7 +262,9 @@ TEST(TweenerTest, ATweenChainedOnCompletionMovesInTheSameStep) {
 
 TEST(TweenPictureTest, ThereAndBackChainRunsWithoutAGapAndCleansUp) {
   // The way out deletes itself on completion; the listener then sends the
-  // marker back with a second self-deleting tween.
+  // marker back with a second self-deleting tween. The way back must not
+  // take the way out's address while the tweener still uses it: it would
+  // hear the way out's completion as its own and be dropped with it.
   struct SendBack : TweenerListener {
     Tweener* tweener = nullptr;
     Marker* marker = nullptr;
@@ -270,7 +272,7 @@ TEST(TweenPictureTest, ThereAndBackChainRunsWithoutAGapAndCleansUp) {
     void onStart(TweenerParam*) override {}
     void onStep(TweenerParam*) override {}
     void onComplete(TweenerParam* p) override {
-      if (p != out) return;  // compared by address only: `out` is gone by now
+      if (p != out) return;  // `out` is still alive: deleted when the step ends
       auto* back = new TweenPosition<Marker>(marker, {10.0f, 0.0f}, {0.0f, 0.0f}, 1.0f, kLinear,
                                              kEaseIn, 0.0f, true);
       back->attach(tweener);
@@ -293,6 +295,30 @@ TEST(TweenPictureTest, ThereAndBackChainRunsWithoutAGapAndCleansUp) {
   tweener.step(1.0f);
   EXPECT_EQ(marker.position.x, 0.0f);
   EXPECT_EQ(tweener.getTweenCount(), 0u);
+}
+
+TEST(TweenPictureTest, ASelfDeletingTweenLivesUntilItsStepEnds) {
+  // Listeners after it still hear its completion and may read it; it is gone
+  // once the step is over.
+  struct Counted : TweenPosition<Marker> {
+    using TweenPosition<Marker>::TweenPosition;
+    int* deletions = nullptr;
+    ~Counted() override { ++*deletions; }
+  };
+  Tweener tweener;
+  Marker marker;
+  int deletions = 0;
+  auto* move = new Counted(&marker, {0.0f, 0.0f}, {4.0f, 0.0f}, 0.5f, kLinear, kEaseIn, 0.0f, true);
+  move->deletions = &deletions;
+  move->attach(&tweener);
+  Recorder after;  // reads the elapsed time of every tween it hears of
+  tweener.addListener(&after);
+  tweener.step(1.0f);
+  EXPECT_EQ(after.events.back(), "complete 0.500000");
+  EXPECT_EQ(deletions, 1);
+  EXPECT_EQ(marker.position.x, 4.0f);
+  EXPECT_EQ(tweener.getTweenCount(), 0u);
+  EXPECT_TRUE(tweener.hasListener(&after));
 }
 
 TEST(TweenPictureTest, PositionTweenMovesTheMarkerAndDeletesItself) {

@@ -1,7 +1,8 @@
 // TweenAutoParam: a tween that listens to its own tweener and pushes its value
 // to a target object when it starts and at every step. On completion it leaves
-// the tweener's listener list and, when created with deleteOnComplete, deletes
-// itself; otherwise its owner deletes it (after it has left the tweener).
+// the tweener's listener list and, when created with deleteOnComplete, is
+// deleted by that tweener as soon as the step ends (Tweener::deleteAfterWalk);
+// otherwise its owner deletes it (after it has left the tweener).
 #pragma once
 
 #include "Gfx/tween/Tweener.h"

@@ -1,7 +1,8 @@
 // tween::TweenerListener: told when a tween of its tweener starts, steps and
 // completes. A listener hears every tween of the tweener, so it compares the
-// pointer it is given; on completion the tween may already have deleted itself,
-// so only compare the pointer there, never read through it.
+// pointer it is given. On completion a tween that deletes itself is still
+// alive (its tweener deletes it when the step ends), but another tween a
+// listener owns may be gone: compare the pointer there, never read through it.
 #pragma once
 
 namespace tween {
