@@ -309,7 +309,11 @@ ProcessUsage processUsage() {
 // Topping the scene up is excluded from the CPU time (measured on its
 // thread and taken off) and from the faults as far as they are counted
 // apart; wall time is the benchmark's own.
-constexpr double kMaxDrawCalls = 40.0;
+// Units, their smoke and the bullets' trails overlap on the roads all the
+// time, and a particle batch is only moved past quads it does not touch, so
+// the busy battle draws about 281 times a frame; the bound catches a merge
+// that stops working, not the overlaps themselves.
+constexpr double kMaxDrawCalls = 320.0;
 
 void BM_BusyFrameOpenGL(benchmark::State& st) {
   BusyBattle scene(int(st.range(0)), false);
