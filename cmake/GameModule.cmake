@@ -54,8 +54,9 @@ function(game_tests NAME)
     target_compile_definitions(GameTestPch PRIVATE
       GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
     target_precompile_headers(GameTestPch PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestPch.h)
+    target_compile_options(GameTestPch PRIVATE -O0)
     if(GAME_SANITIZE)
-      target_compile_options(GameTestPch PRIVATE -O0 -fno-sanitize=undefined)
+      target_compile_options(GameTestPch PRIVATE -fno-sanitize=undefined)
     endif()
   endif()
   target_precompile_headers(${NAME} REUSE_FROM GameTestPch)
@@ -65,8 +66,11 @@ function(game_tests NAME)
   # checks stay on the code under test; in the test code they cost a fifth of
   # its compile time and guard only the tests' own arithmetic. Address checks
   # stay on everywhere, so a test that touches a freed object still stops.
+  # In the optimised build the same holds: the code under test is built as a
+  # player's game is, the tests that drive it at -O0.
+  target_compile_options(${NAME} PRIVATE -O0)
   if(GAME_SANITIZE)
-    target_compile_options(${NAME} PRIVATE -O0 -fno-sanitize=undefined)
+    target_compile_options(${NAME} PRIVATE -fno-sanitize=undefined)
   endif()
   # One CTest test per test suite, found when CTest starts (after the build);
   # each runs without a display. The sanitizer settings come from the test
