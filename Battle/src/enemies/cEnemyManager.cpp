@@ -617,14 +617,18 @@ cPath* cEnemyManager::findLeadingGroundEnemy(Engine::cVector2* outPoint, float* 
       }
     }
   }
-  if (!result) {
-    for (auto& [path, list] : points)
-      for (const sThrowPoint& point : list)
-        if (point.available && point.index > bestIndex) {
-          result = &point;
-          resultPath = path;
-          bestIndex = point.index;
-        }
+  // With no unit to lead, the farthest free point wins; equal points go to
+  // the path the world lists first, never to the one at the lower address.
+  const std::vector<cPath*>* paths = result ? nullptr : getPaths();
+  for (cPath* path : paths ? *paths : std::vector<cPath*>()) {
+    auto found = points.find(path);
+    if (found == points.end()) continue;
+    for (const sThrowPoint& point : found->second)
+      if (point.available && point.index > bestIndex) {
+        result = &point;
+        resultPath = path;
+        bestIndex = point.index;
+      }
   }
   if (!result) return nullptr;
   *outPoint = result->position;
