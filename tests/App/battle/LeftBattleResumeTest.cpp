@@ -7,6 +7,7 @@
 
 #include "cSelectionScreen.h"
 #include "Battle/BattleSave.h"
+#include "Gui/widgets/guiManager.h"
 #include "BattleInPlay.h"
 #include "Menus/selection/cMissionButton.h"
 #include "Menus/selection/cMissionGoalsView.h"
