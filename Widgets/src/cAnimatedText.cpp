@@ -6,6 +6,7 @@
 
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
+#include "Gfx/text/gfxFont.h"
 #include "Gui/widgets/cGlow.h"
 
 namespace {
