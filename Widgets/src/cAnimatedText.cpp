@@ -6,6 +6,7 @@
 
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
+#include "Gfx/text/gfxFont.h"
 #include "Gui/widgets/cGlow.h"
 
 namespace {
@@ -42,9 +43,26 @@ void cAnimatedText::readLayout(Engine::iXML* node) {
 }
 
 void cAnimatedText::draw() {
-  if (m_glow) m_glow->beginDraw();
+  if (!m_glow || !m_glow->isEnabled() || !m_font) {
+    guiText::draw();
+    return;
+  }
+  // The added glow alone cannot show on a channel the text already fills
+  // (red added to the stars' yellow changes nothing), so the text itself
+  // also moves towards the glow colour with the pulse.
+  const std::uint32_t own = *m_font->getColor();
+  const float k = static_cast<float>(0.5 + 0.5 * std::sin(static_cast<double>(m_glow->getPhase())));
+  const auto mix = [&](int shift, float glow) {
+    const float from = static_cast<float>((own >> shift) & 0xFFu);
+    const float to = glow <= 0.0f ? 0.0f : glow >= 1.0f ? 255.0f : glow * 255.0f;
+    return static_cast<std::uint32_t>(from + (to - from) * k + 0.5f) << shift;
+  };
+  m_font->setColor((own & 0xFF000000u) | mix(16, m_glow->m_r) | mix(8, m_glow->m_g) |
+                   mix(0, m_glow->m_b));
+  m_glow->beginDraw();
   guiText::draw();
-  if (m_glow) m_glow->endDraw();
+  m_glow->endDraw();
+  m_font->setColor(own);
 }
 
 std::int32_t cAnimatedText::update(float elapsed) {

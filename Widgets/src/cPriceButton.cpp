@@ -72,9 +72,12 @@ void cPriceButton::applyAffordability() {
 }
 
 void cPriceButton::draw() {
-  if (m_priceGlow) m_priceGlow->beginDraw();
   applyAffordability();
+  // The glow lights the button's picture only: added to the tag and the text
+  // alike it would wash the price out at every pulse.
+  if (m_priceGlow) m_priceGlow->beginDraw();
   guiButton::draw();
+  if (m_priceGlow) m_priceGlow->endDraw();
   if (m_current && m_priceTag) {
     m_priceTag->setPosition(anchoredVisualPosition() + m_priceTagOffset);
     m_priceTag->m_enabled = m_enabled;
@@ -84,7 +87,6 @@ void cPriceButton::draw() {
   if (m_current && m_priceText) {
     m_priceText->drawAt(anchoredVisualPosition() + *m_priceText->getPosition());
   }
-  if (m_priceGlow) m_priceGlow->endDraw();
 }
 
 std::int32_t cPriceButton::update(float elapsed) {

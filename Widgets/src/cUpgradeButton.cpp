@@ -30,8 +30,8 @@ cUpgradeButton::~cUpgradeButton() { delete m_priceBackManager; }
 
 void cUpgradeButton::draw() {
   if (!m_current) return;
-  if (m_priceGlow) m_priceGlow->beginDraw();
   applyAffordability();
+  if (m_priceGlow) m_priceGlow->beginDraw();
   const Engine::cVector2 b = anchoredVisualPosition();
   if (m_icon) {
     // Under the visual, so the button's frame lies over the icon.
@@ -39,6 +39,8 @@ void cUpgradeButton::draw() {
     m_icon->drawAt(b + *m_icon->getPosition());
   }
   guiButton::draw();
+  // The price stays out of the glow, as on every price button.
+  if (m_priceGlow) m_priceGlow->endDraw();
   if (!m_priceHidden) {
     if (m_priceBack) {
       m_priceBack->setPosition(b + m_priceBackOffset);
@@ -54,7 +56,6 @@ void cUpgradeButton::draw() {
     m_hiddenPriceIcon->drawAt(b + *m_hiddenPriceIcon->getPosition());
     m_hiddenPriceIcon->setAnchor(anchor);
   }
-  if (m_priceGlow) m_priceGlow->endDraw();
 }
 
 bool cUpgradeButton::hitTest(const Engine::cVector2& pointer) {

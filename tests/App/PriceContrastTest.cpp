@@ -17,6 +17,7 @@
 
 #include "Battle/hud/cTowerInfo.h"
 #include "Gfx/text/gfxFont.h"
+#include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiText.h"
 #include "Widgets/cPriceButton.h"
 #include "Widgets/cUpgradeButton.h"
@@ -121,6 +122,26 @@ TEST_F(PricesInBattle, BarAndPanelPricesAreReadable) {
   m_game->saveScreenshot(GAME_BINARY_DIR "/prices_panel.png");
   prices.check("repair", panel->getRepairButton()->getPriceText());
   prices.check("sell", panel->getSellButton()->getPriceText());
+  cUpgradeButton* upgrade = panel->getUpgradeButton(3, 0);
+  ASSERT_NE(upgrade, nullptr);
+  ASSERT_TRUE(upgrade->isVisible());
+  prices.check("upgrade", upgrade->getPriceText());
+
+  // The lessons' attention glow pulses over the upgrade and repair buttons;
+  // their prices read through the whole pulse.
+  panel->setUpgradeGlow(true);
+  panel->setRepairGlow(true);
+  cPriceButton* repair = panel->getRepairButton();
+  ASSERT_TRUE(upgrade->getPriceGlow()->isEnabled() && repair->getPriceGlow()->isEnabled());
+  // Half way up and at the peak of the pulse.
+  for (const float phase : {0.0f, 1.5708f}) {
+    upgrade->getPriceGlow()->m_phase = phase;
+    repair->getPriceGlow()->m_phase = phase;
+    const std::string when = " glowing at phase " + std::to_string(phase);
+    prices.check("upgrade" + when, upgrade->getPriceText());
+    prices.check("repair" + when, repair->getPriceText());
+  }
+  m_game->saveScreenshot(GAME_BINARY_DIR "/prices_panel_glowing.png");
 }
 
 class PricesInShop : public shop_test::HeroDeckFixture {};

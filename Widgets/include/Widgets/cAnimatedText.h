@@ -1,8 +1,9 @@
 // cAnimatedText: a text widget showing a whole number that counts towards a
 // new value over a fixed time ("speed", seconds per count) instead of jumping:
 // the battle's money, the mission-complete scores. A glow (green by default)
-// can pulse around it while its owner wants it noticed; counting never
-// switches the glow, only setGlowEnabled does.
+// can pulse around it while its owner wants it noticed, the text's own colour
+// swinging towards the glow colour with it; counting never switches the glow,
+// only setGlowEnabled does.
 //
 // The shown number is the current value rounded up; isFinished truncates
 // towards zero. Built by name from a missing child it has no font and no

@@ -5,9 +5,9 @@
 // visual's position, shown disabled while the button is). With
 // affordability tracking on, every draw enables it only while the battle
 // money of the game state covers the price, so an unaffordable button shows
-// its "disabled" visual and takes no presses. A second, green glow that wraps
-// the whole button (price included) is switched on by the owner to draw the
-// player's eye.
+// its "disabled" visual and takes no presses. A second, green glow around
+// the button's picture is switched on by the owner to draw the player's eye;
+// the price and its tag stay out of it, so that they read at every pulse.
 //
 // Ownership: the button owns its price text, tag and price glow; its owner's
 // widget manager owns the button. Tracking does nothing while no game state
