@@ -20,6 +20,7 @@
 #include "Battle/hud/cMissionOver.h"
 #include "Battle/towers/cTowersBarV1.h"
 #include "GameDriver.h"
+#include "Gui/widgets/guiButtonEx.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
 
