@@ -4,6 +4,7 @@
 #include "Gui/input/PointerButtons.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Widgets/cToolTip.h"
+#include "Widgets/cToolTipBack.h"
 #include "Progress/cTowersHierarchy.h"
 #include "Battle/towers/cTowerBase.h"
 #include "Battle/towers/cTowersManager.h"
@@ -35,6 +36,19 @@ void drawDisplayTower(cTowerBase* tower) {
 
 void requestTip(unsigned tip, const Engine::cVector2& point, bool modal) {
   if (cToolTip* tips = cToolTip::getInstance()) tips->show(tip, point, modal, true);
+}
+
+bool tipPending(unsigned tip) {
+  const cToolTip* tips = cToolTip::getInstance();
+  if (!tips) return false;
+  if (tips->isQueued(tip)) return true;
+  const cToolTipBack* balloon = tips->getBalloon();
+  return tips->isShowing() && balloon && balloon->getTipIndex() == int(tip);
+}
+
+void withdrawTip(unsigned tip) {
+  cToolTip* tips = cToolTip::getInstance();
+  if (tips && tips->isQueued(tip)) tips->cancelTip(tip);
 }
 
 bool pointerHeld() { return isPointerButtonDown(0); }

@@ -23,6 +23,10 @@ cTowerBase* makeDisplayTower(int towerClass, int worldNumber, const Engine::cVec
 void drawDisplayTower(cTowerBase* tower);
 // Asks the tip manager for the tip at the point (forced: also when seen).
 void requestTip(unsigned tip, const Engine::cVector2& point, bool modal);
+// The tip waits in the tip manager's queue or is on screen.
+bool tipPending(unsigned tip);
+// Drops the tip's waiting request, if any (cToolTip::cancelTip).
+void withdrawTip(unsigned tip);
 // The pointer button is held (the player is pressing or dragging).
 bool pointerHeld();
 // The tip manager can show that tip (it exists and has the tip).

@@ -110,6 +110,16 @@ void cTutorialTowersManagement::update(float dt) {
     requestTip(kTip, m_target, true);
     m_tip_asked = true;
   }
+  // The tip is modal and may wait behind other tips until the player lets go
+  // of the pointer; on screen it takes the next press from the battle. A hand
+  // showing the way meanwhile would invite a drag that never reaches the
+  // tower, so the hand waits, hidden, until the tip has been read.
+  if (!m_tip_asked || tipPending(kTip)) {
+    m_hand.hide();
+    clearPreview();
+    if (heroTowerPlaced()) finish();
+    return;
+  }
   switch (m_hand.m_phase) {
     case cTutorialHand::kPress:
       m_hand.pressed();
@@ -130,7 +140,13 @@ void cTutorialTowersManagement::update(float dt) {
   }
   updateHandWithTower(m_hand, m_display_tower.get(), dt);
   if (!m_hand.m_visible) clearPreview();
-  if (heroTowerPlaced()) m_state = kStateFinished;
+  if (heroTowerPlaced()) finish();
+}
+
+void cTutorialTowersManagement::finish() {
+  // A tip still waiting would come after the lesson and take a press.
+  withdrawTip(kTip);
+  m_state = kStateFinished;
 }
 
 void cTutorialTowersManagement::onBattleUnloaded() {

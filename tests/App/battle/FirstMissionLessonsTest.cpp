@@ -333,14 +333,17 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   auto* management = dynamic_cast<cTutorialTowersManagement*>(
       lessons().findTutorial(cTutorialManager::kTowersManagement));
   ASSERT_NE(management, nullptr);
+  // The tip at the slot comes first and holds the battle's input; the hand
+  // sets out once it is read and closed with a click, as the others.
+  ASSERT_TRUE(m_game->stepUntil([&] { return tips->isShowing(); }, 300));
+  ASSERT_EQ(tips->getBalloon()->getTipIndex(), int(cTutorialTowersManagement::kTip));
+  EXPECT_FALSE(management->hand().m_visible) << "the hand waits for its tip";
+  readTip();
+  m_game->click(512, 300);
   ASSERT_TRUE(m_game->stepUntil([&] { return management->hand().m_visible; }, 300));
+  EXPECT_FALSE(tips->isShowing());
+  m_game->step(30);
   shoot("7_management");
-  // The tip at the slot is read and closed with a click, as the others.
-  if (tips->isShowing()) {
-    readTip();
-    m_game->click(512, 300);
-    m_game->step(5);
-  }
   Engine::cVector2 from = management->source();
   game->getPanZoom()->worldToScreen(from);
   const Engine::cVector2 to = management->target();

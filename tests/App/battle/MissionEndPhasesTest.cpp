@@ -77,16 +77,20 @@ class MissionEndPhases : public ::testing::Test {
     m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/mission_end_" + name + ".png");
   }
   // The hero-slot lesson once its hand shows the way (its tip read and closed).
+  // The battle's earlier hints may still be up; each is read and closed with a
+  // click on the field as it comes.
   cTutorialTowersManagement* handShowingTheWay() {
     cTutorialTowersManagement* lesson = nullptr;
-    const bool shown = m_game->stepUntil(
-        [&] {
-          lesson = dynamic_cast<cTutorialTowersManagement*>(
-              getTutorialManager()->findTutorial(cTutorialManager::kTowersManagement));
-          return lesson && lesson->hand().m_visible;
-        },
-        600);
-    if (!shown) return nullptr;
+    for (int frame = 0; frame < 1500; ++frame) {
+      lesson = dynamic_cast<cTutorialTowersManagement*>(
+          getTutorialManager()->findTutorial(cTutorialManager::kTowersManagement));
+      if (lesson && lesson->hand().m_visible) break;
+      lesson = nullptr;
+      const cToolTip* tips = cToolTip::getInstance();
+      if (tips && tips->isShowing() && tips->getTimeRemaining() <= 0.0f) m_game->click(512, 300);
+      m_game->step(1);
+    }
+    if (!lesson) return nullptr;
     m_game->step(2);
     if (cToolTip::getInstance() && cToolTip::getInstance()->isShowing()) {
       m_game->step(150);
@@ -264,6 +268,81 @@ TEST_F(MissionEndPhases, TheTowersBarRestsWhereTheNextMissionPutsIt) {
   EXPECT_FLOAT_EQ(first.x, w - 308.0f);
   EXPECT_FLOAT_EQ(first.y, h - 84.0f);
   EXPECT_TRUE(bar->getTowerSlot(0)->hitTest(first + Engine::cVector2(0.0f, 36.0f)));
+}
+
+// A new player's first win: while the lesson's hand carries a picture of
+// the best tower into the first hero slot, the player presses the field once
+// and then carries the tower there. The lesson's own tip (which holds the
+// battle's input while it is up) has been read before the hand sets out, so
+// no press of the player goes to it: the hero tower goes into the deck (the
+// slot shows only what the deck holds), the phase ends without the question,
+// and the deck is the same after the game is started again.
+TEST_F(MissionEndPhases, AHeroCarriedWhileTheHandShowsTheWayIsKeptInTheDeck) {
+  cGame* game = getGame();
+  m_game->drag(716, 720, 173, 285 + 56);
+  cTowersManager* towers = game->getTowersManager();
+  ASSERT_EQ(towers->getTowers().size(), 1u);
+  winTheWave();
+  cTutorialTowersManagement* lesson = handShowingTheWay();
+  ASSERT_NE(lesson, nullptr);
+  EXPECT_FALSE(cToolTip::getInstance()->isQueued(cTutorialTowersManagement::kTip))
+      << "the hand shows the way while its tip still waits to take a press";
+
+  // The hand reaches the slot: the slot shows the lesson's picture while the
+  // hand stands over it.
+  ASSERT_TRUE(m_game->stepUntil([&] { return lesson->hand().m_phase == cTutorialHand::kRelease; },
+                                600));
+  ASSERT_NE(heroSlot(1), nullptr);
+  EXPECT_NE(heroSlot(1)->getPreviewPriceButton(), nullptr) << "the lesson shows the way";
+  // A press on the field takes the pointer from the lesson, and its picture
+  // leaves the slot with its hand.
+  m_game->press(512, 300);
+  m_game->step(1);
+  EXPECT_EQ(heroSlot(1)->getPreviewPriceButton(), nullptr)
+      << "a tower the deck does not hold shows in the slot";
+  m_game->release(512, 300);
+  m_game->step(2);
+  EXPECT_EQ(heroSlot(1)->getPreviewPriceButton(), nullptr);
+
+  // Back at the tower, the hand sets out again; the player carries the tower
+  // while it moves.
+  ASSERT_TRUE(
+      m_game->stepUntil([&] { return lesson->hand().m_phase == cTutorialHand::kMove; }, 600));
+  m_game->step(5);
+  ASSERT_EQ(lesson->hand().m_phase, cTutorialHand::kMove);
+  cTowerBase* tower = towers->getTowers().front();
+  const int type = tower->getType();
+  Engine::cVector2 from = tower->getPosition();
+  game->getPanZoom()->worldToScreen(from);
+  Engine::cVector2 slot;
+  ASSERT_TRUE(game->getTowersBar()->getHeroSlotButtonPosition(1, &slot));
+  const Engine::cVector2 middle = slot + Engine::cVector2(36.0f, 36.0f);
+  carry(from, middle, 60);
+  shoot("hero_carried");
+  EXPECT_NE(heroSlot(1)->getPreviewPriceButton(), nullptr) << "the slot takes the tower";
+  m_game->release(int(middle.x), int(middle.y));
+  m_game->step(3);
+  shoot("hero_in_slot");
+  EXPECT_TRUE(towers->getTowers().empty()) << "the tower left the field for the deck";
+  ASSERT_EQ(state().getSlotHeroTower(1)->m_type, type);
+  const cHeroTowerProperties hero = *state().getSlotHeroTower(1);
+  ASSERT_NE(heroSlot(1), nullptr);
+  EXPECT_NE(heroSlot(1)->getCurrentPriceButton(), nullptr);
+  EXPECT_EQ(heroSlot(1)->getPreviewPriceButton(), nullptr);
+
+  // Done: nothing stands on the field, so no question.
+  m_game->step(30);
+  ASSERT_TRUE(clickDone());
+  m_game->step(3);
+  EXPECT_FALSE(shown(kHeroQuestion, "btnleft"));
+  EXPECT_EQ(game->getState(), cGame::kMissionOverDialog);
+
+  test::GameDriver::Options again;
+  again.userFiles = m_game->userFiles();
+  m_game.reset();
+  m_game = std::make_unique<test::GameDriver>(std::move(again));
+  ASSERT_TRUE(m_game->enterMainMenuWithProfile());
+  EXPECT_EQ(*cGameState::getInstance()->getSlotHeroTower(1), hero) << "the deck after a restart";
 }
 
 }  // namespace

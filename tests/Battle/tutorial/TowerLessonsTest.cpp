@@ -304,8 +304,14 @@ TEST_F(TowerLessonsTest, TheHeroSlotLessonCarriesTheMostExperiencedTower) {
   ASSERT_EQ(bar().leftSlide().m_state, cTowersBarPanelSlide::kOpen) << "the phase shows the deck";
   step->update(0.016f);  // the panel is out: the tip, once
   EXPECT_TRUE(m_tips->isQueued(cTutorialTowersManagement::kTip));
+  // The tip takes the battle's input while it is up: the hand waits unseen
+  // (a drag it invites would go to the tip), and no slot shows the tower.
+  EXPECT_FALSE(step->hand().m_visible) << "the tip still waits";
   m_tips->update(0.016f);
   ASSERT_TRUE(m_tips->isShowing());
+  for (int i = 0; i < 5; ++i) step->update(0.016f);
+  EXPECT_FALSE(step->hand().m_visible) << "the tip is up";
+  EXPECT_EQ(previewed(), -1);
   m_tips->hideCurrentTip();
   EXPECT_EQ(previewed(), -1);
   ASSERT_GT(framesUntilPhase(*step, cTutorialHand::kRelease), 0);
@@ -327,6 +333,27 @@ TEST_F(TowerLessonsTest, TheHeroSlotLessonCarriesTheMostExperiencedTower) {
   ASSERT_NE(previewed(), -1);
   step.reset();
   EXPECT_EQ(previewed(), -1) << "deleted: no preview stays";
+}
+
+// A tower put into a slot while the lesson's tip still waits behind other
+// tips ends the lesson, and the tip goes with it: it would come up after the
+// lesson and take the player's next press.
+TEST_F(TowerLessonsTest, TheHeroSlotLessonTakesItsWaitingTipAlongWhenDone) {
+  cTowerBase* tower = build(0, cell(3, 3));
+  ASSERT_NE(tower, nullptr);
+  auto doc = lessons(1);
+  cTutorialTowersManagement step(doc.get());
+  bar().setManagementMode(true);
+  step.update(0.016f);
+  step.update(0.016f);
+  ASSERT_TRUE(m_tips->isQueued(cTutorialTowersManagement::kTip));
+  const Engine::cVector2 slot = heroSlotPoint() + Engine::cVector2(20, 20);
+  ASSERT_TRUE(bar().placeTowerInSlot(tower, slot));
+  step.update(0.016f);
+  EXPECT_TRUE(step.isFinished());
+  EXPECT_FALSE(m_tips->isQueued(cTutorialTowersManagement::kTip));
+  m_tips->update(0.016f);
+  EXPECT_FALSE(m_tips->isShowing());
 }
 
 TEST_F(TowerLessonsTest, WithNoExperienceAnywhereTheLastTowerIsCarried) {

@@ -1,8 +1,9 @@
 // cTutorialTowersManagement: the hero-slot lesson (type 3), in the battle's
 // management phase after a won mission. It opens the towers bar's hero-slot
-// panel, asks once for tip 7 at the first hero slot, and the hand carries a
-// display copy of the most experienced tower on the field to that slot
-// (which previews it) until the player has put a tower into a hero slot.
+// panel, asks once for tip 7 at the first hero slot, and, once that tip has
+// been read, the hand carries a display copy of the most experienced tower on
+// the field to that slot (which previews it) until the player has put a tower
+// into a hero slot.
 //
 // Configuration: the element "towers_management" of "help/tutorial.xml"
 // ("speed", "target_delta", "timeout", "pointer"; see cTutorialHand).
@@ -39,6 +40,8 @@ class cTutorialTowersManagement : public cTutorial {
 
  private:
   bool begin();
+  // The player has put a tower into a hero slot: the lesson is over.
+  void finish();
   // The slot under the point previews the display tower (none off the slots).
   void drop(const Engine::cVector2& point);
   // Takes a preview of the display tower out of the slot again.
