@@ -9,6 +9,8 @@
 #include "LessonBattleFixture.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
+#include "Widgets/cToolTip.h"
+#include "Battle/tutorial/cTutorialAntitank.h"
 
 namespace {
 
@@ -157,11 +159,13 @@ TEST_F(BattleLessonsTest, AMissionStartsItsLessonsUnlessItIsATournament) {
   EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kTowerDeployment));
 }
 
-// The first tank: 5 s of battle time later the battle pauses, the hero
-// slots slide away and the towers panel out, and the world glows; 30 s of
-// running battle after that the lesson ends. A completed mission sends it
-// back to stage 0.
+// The first tank: 5 s of battle time later the battle pauses (its hint says
+// why), the hero slots slide away and the towers panel out, and the world
+// glows; 30 s of running battle after that the lesson ends. A completed
+// mission sends it back to stage 0.
 TEST_F(BattleLessonsTest, TheFirstTankCallsForTheAntitankTowerFiveSecondsLater) {
+  cToolTip tips;
+  ASSERT_GT(tips.getTipCount(), std::size_t(cTutorialAntitank::kTip));
   cTowersBarPanelSlide& heroSlots = bar().leftSlide();
   cTowersBarPanelSlide& towerSlots = bar().rightSlide();
   heroSlots.request(cTowersBarPanelSlide::kNone);
@@ -195,6 +199,20 @@ TEST_F(BattleLessonsTest, TheFirstTankCallsForTheAntitankTowerFiveSecondsLater) 
   EXPECT_EQ(tutorials().findTutorial(cTutorialManager::kAntitank), nullptr);
   EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kAntitank));
   EXPECT_FALSE(world().getGlow().isEnabled());
+}
+
+// With no hint to say why (the hints could not be loaded), the lesson calls
+// for the tower without stopping the battle.
+TEST_F(BattleLessonsTest, TheAntitankLessonDoesNotStopTheBattleWithoutItsHint) {
+  onTankSpawnedTutorial();
+  cTutorial* step = tutorials().findTutorial(cTutorialManager::kAntitank);
+  ASSERT_NE(step, nullptr);
+  for (int i = 0; i < 17; ++i) {
+    tutorials().update(0.1f);
+    updateAntitankTutorial();
+  }
+  EXPECT_EQ(step->getStage(), 2);
+  EXPECT_FALSE(m_state->m_paused);
 }
 
 TEST_F(BattleLessonsTest, TheAntitankTowerOrAWonMissionSettlesTheLesson) {
