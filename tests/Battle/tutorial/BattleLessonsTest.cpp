@@ -17,6 +17,9 @@ namespace {
 class BattleLessonsTest : public lessontest::LessonBattleFixture {
  protected:
   void SetUp() override {
+    // The game's hints, for a lesson that must say why it stops the battle
+    // (a test makes the hint manager when it wants them).
+    writeData("common/tooltip.xml", test::readFile(test::sourceDir() + "/data/common/tooltip.xml"));
     startGame();
     game().setPause(false);
     m_state->m_speedUpFactor = 3;
