@@ -24,7 +24,7 @@
 namespace {
 
 // The log that each run of the game writes anew: start-up times, warnings
-// and errors.
+// and errors. The run before's stays beside it as "startup.previous.log".
 constexpr const wchar_t* kRunLog = L"startup";
 
 // The problem report for the whole of main(), whichever way it is left.

@@ -221,6 +221,41 @@ std::FILE* openPrivateLog(const std::string& folder, const std::string& name, bo
   return file;
 }
 
+bool keepPreviousFile(const std::string& folder, const std::string& name,
+                      const std::string& previous) {
+  std::vector<std::string> from, to;
+  if (!splitName(name, from) || !splitName(previous, to) || from.size() != 1 || to.size() != 1 ||
+      name == previous) {
+    errno = EINVAL;
+    return false;
+  }
+  Descriptor dir(retryOpenAt(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY));
+  if (dir.get() < 0) return false;
+  Descriptor file(retryOpenAt(dir.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
+  struct stat st {};
+  const bool opened = file.get() >= 0 && ::fstat(file.get(), &st) == 0;
+  if (opened && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+    ::fchmod(file.get(), kPrivateFile);
+    if (::renameat(dir.get(), name.c_str(), dir.get(), previous.c_str()) == 0) {
+      // What was renamed is the file checked above, unless the name was
+      // swapped in between: then the stranger goes.
+      struct stat moved {};
+      if (::fstatat(dir.get(), previous.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 &&
+          moved.st_dev == st.st_dev && moved.st_ino == st.st_ino)
+        return true;
+      ::unlinkat(dir.get(), previous.c_str(), 0);
+      errno = EEXIST;
+      return false;
+    }
+  } else if ((!opened && errno == ELOOP && isLinkAt(dir.get(), name)) ||
+             (opened && S_ISREG(st.st_mode) && st.st_nlink > 1)) {
+    ::unlinkat(dir.get(), name.c_str(), 0);
+  }
+  // A folder standing there is left alone (unlinkat refuses it).
+  ::unlinkat(dir.get(), previous.c_str(), 0);
+  return false;
+}
+
 int openFile(const std::string& path, unsigned how) {
   const bool r = how & kOpenRead, w = how & kOpenWrite;
   int flags = r && w ? O_RDWR : w ? O_WRONLY : O_RDONLY;

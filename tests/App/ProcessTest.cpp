@@ -129,9 +129,13 @@ class GameProcess : public ::testing::Test {
   test::TempDir m_dir;
 };
 
+// The copy that runs keeps the log of the run before as the previous one;
+// a second copy touches neither log.
 TEST_F(GameProcess, SecondCopyHandsOverAndExitsZero) {
   const fs::path game = installCopy("handover");
   const std::string className = classNameOf(game);
+  const fs::path logs = m_dir.path() / "user" / "BastionLine";
+  test::writeFile(logs / "startup.log", "the run before\r\n");
   Process first(game, m_dir.path() / "first.err");
   ASSERT_TRUE(first.started());
   // The first copy answers once its window exists: wait for its listener.
@@ -148,6 +152,10 @@ TEST_F(GameProcess, SecondCopyHandsOverAndExitsZero) {
             "The game is already running: its window was brought to the front.\n")
       << "the second copy says why it ends";
   EXPECT_FALSE(first.waitExit(0ms)) << "the first copy keeps running";
+  EXPECT_EQ(readFile(logs / "startup.previous.log"), "the run before\r\n");
+  const std::string log = readFile(logs / "startup.log");
+  EXPECT_NE(log.find(" ---"), std::string::npos) << "the running copy's own log: " << log;
+  EXPECT_EQ(log.find("the run before"), std::string::npos) << log;
 }
 
 TEST_F(GameProcess, TwoCopiesStartedAtOnceLeaveOneRunningAndOneUserFolderWriter) {

@@ -10,12 +10,13 @@
 // standard error and one flushed line of the log file, and after
 // kMaxReportedProblems lines in a run both get one closing line and nothing
 // more, so a warning repeated every frame fills neither the disk nor the
-// terminal. The log file is emptied when the report first opens it, so it
-// holds one run. Lines go to the file only once the program opens the log
-// (when it knows it is the copy that runs: a second copy must not empty the
-// first one's log); until then, and while the log cannot be opened, they
-// wait within the same limit and are written by the next line, by
-// openProblemLog or when the report stops.
+// terminal. The log file holds one run: when the program opens the log (once
+// it knows it is the copy that runs: a second copy must not touch the first
+// one's log), the file of the run before becomes "<logName>.previous.log"
+// beside it (one generation, so the log of a run that crashed is still
+// there after the next start) and the log starts anew. Lines logged before
+// that, and while the log cannot be opened, wait within the same limit and
+// are written by the next line, by openProblemLog or when the report stops.
 #pragma once
 
 #include <string>
@@ -29,8 +30,9 @@ constexpr int kMaxReportedProblems = 1000;
 // Starts the report: standard error at once, the log named `logName` (a
 // file "<logName>.log") once openProblemLog is called.
 void startProblemReport(const std::wstring& logName);
-// From now on lines go to the log too; those that waited are written now
-// when the log can be opened (the user folder exists).
+// From now on lines go to the log too. The first call keeps the run before's
+// log as the previous one and starts this run's; the lines that waited are
+// written when the log can be opened (the user folder exists).
 void openProblemLog();
 // Writes what still waits (when the log was opened and can be) and stops.
 void stopProblemReport();

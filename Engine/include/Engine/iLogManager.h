@@ -27,6 +27,13 @@ class iLogManager : public cSingleton<iLogManager> {
   virtual iLog* getLog(const std::wstring& name, bool overwrite) = 0;
 };
 
+// Keeps the file of the log `name` that an earlier run wrote as
+// "<name>.previous.log" beside it, one generation (pf::keepPreviousFile:
+// private to the user, never through a link; without a file of the log the
+// previous one goes). For a log this process has not opened yet. True when a
+// file was kept.
+bool keepPreviousLog(const std::wstring& name);
+
 // The process-wide manager (Engine::cLogManager) is built before main() by
 // its own source file; this reference keeps that file in every program that
 // reaches the logs, even though nothing calls it by name.

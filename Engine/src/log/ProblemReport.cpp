@@ -154,7 +154,16 @@ void startProblemReport(const std::wstring& logName) {
 void openProblemLog() {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (!g_active.load(std::memory_order_relaxed)) return;
-  g_report.logAllowed = true;
+  if (!g_report.logAllowed) {
+    g_report.logAllowed = true;
+    // The run before's log becomes the previous one and this run's starts
+    // now, so even a run that reports nothing leaves a log of its own and
+    // the previous log is always that of the run before.
+    t_writing = true;
+    keepPreviousLog(g_report.logName);
+    openLog();
+    t_writing = false;
+  }
   writeWaiting(true);
 }
 

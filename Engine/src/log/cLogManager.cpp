@@ -85,17 +85,27 @@ struct ProcessLogManager {
   ~ProcessLogManager() { delete iLogManager::getInstance(); }
 } g_processLogManager;
 
+// The folder of the logs: the game's folder in the application-data folder,
+// or that folder itself without constants.
+std::wstring logFolder() {
+  const std::optional<std::wstring> appFolder = readAppFolderName();
+  return getAppDataFolder() + (appFolder ? L"/" + *appFolder : L"");
+}
+
 }  // namespace
 
 int linkLogManager() { return 0; }
+
+bool keepPreviousLog(const std::wstring& name) {
+  return pf::keepPreviousFile(wideToUtf8(logFolder()), wideToUtf8(name + L".log"),
+                              wideToUtf8(name + L".previous.log"));
+}
 
 // cLog -------------------------------------------------------------------------
 
 cLog::cLog(const std::wstring& name, bool overwrite) {
   const std::tm opened = localNow();
-  // Without constants the log goes straight into the application-data folder.
-  const std::optional<std::wstring> appFolder = readAppFolderName();
-  const std::wstring folder = getAppDataFolder() + (appFolder ? L"/" + *appFolder : L"");
+  const std::wstring folder = logFolder();
   m_path = folder + L"/" + name + L".log";
 
   // Private to the user, and never written through a link.

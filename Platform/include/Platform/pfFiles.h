@@ -59,6 +59,17 @@ bool replaceBelow(const std::string& root, const std::string& from, const std::s
 // a link. Null with errno set.
 std::FILE* openPrivateLog(const std::string& folder, const std::string& name, bool truncate);
 
+// Keeps the one generation before this one of the file `name` in the existing
+// `folder` as `previous` (both plain names in that folder): a regular file
+// `name` with no other name is made private to the user (0600) and renamed
+// over `previous`. Anything else standing at `name` is not kept: a link there
+// (or a second name of a file that may lie anywhere) is deleted, the link or
+// name only; then `previous` is deleted too, so that it never holds an older
+// generation. Neither name is followed when it is a link, so nothing outside
+// the folder is moved, changed or deleted. True when a file was kept.
+bool keepPreviousFile(const std::string& folder, const std::string& name,
+                      const std::string& previous);
+
 // Plain files by path, as the engine's disk files use them -------------------
 
 // A descriptor of the file at `path` (kOpenRead and/or kOpenWrite; with

@@ -240,3 +240,86 @@ TEST_F(LogManagerTest, TheProblemReportStopsAtItsLimitWithOneClosingLine) {
   EXPECT_EQ(log.find("again " + std::to_string(Engine::kMaxReportedProblems) + "\r"),
             std::string::npos);
 }
+
+// Each start keeps the log of the run before as "<name>.previous.log", one
+// generation: after a crash its log is still there once the game runs again.
+// A run that reports nothing leaves its own (header-only) log, so the
+// previous log is never an older one.
+TEST_F(LogManagerTest, EachRunKeepsTheLogOfTheRunBeforeBesideItsOwn) {
+  const auto run = [&](const char* line) {
+    delete m_logs;  // a new process: no log open
+    m_logs = new Engine::cLogManager();
+    Engine::startProblemReport(L"run");
+    pf::captureStandardError([&] {
+      Engine::openProblemLog();
+      if (line) Engine::debugPrint("(WW) %s", line);
+    });
+    Engine::stopProblemReport();
+  };
+  const fs::path previous = m_root.path() / "xdg" / "MyGame" / "run.previous.log";
+  run("first run");
+  EXPECT_FALSE(fs::exists(previous));
+  run("second run");
+  EXPECT_NE(readFile(previous).find("]\t(WW) first run\r\n"), std::string::npos)
+      << readFile(previous);
+  EXPECT_EQ(readFile(logPath("run")).find("first run"), std::string::npos);
+  EXPECT_NE(readFile(logPath("run")).find("]\t(WW) second run\r\n"), std::string::npos);
+  run(nullptr);
+  EXPECT_NE(readFile(previous).find("second run"), std::string::npos);
+  EXPECT_EQ(readFile(previous).find("first run"), std::string::npos);
+  EXPECT_TRUE(std::regex_match(readFile(logPath("run")), std::regex(R"([^\n]+ -{56}\r\n)")))
+      << "a header of its own: " << readFile(logPath("run"));
+  run("fourth run");
+  EXPECT_EQ(readFile(previous).find("run\r\n"), std::string::npos) << "the quiet run's log";
+}
+
+// The log kept is private to the user whatever the old file's mode; a link
+// standing at either name is never followed: what it points at is neither
+// moved, written nor removed, and no link is left behind.
+TEST_F(LogManagerTest, ThePreviousLogIsPrivateAndNeverReachedThroughALink) {
+  const fs::path folder = m_root.path() / "xdg" / "MyGame";
+  const fs::path previous = folder / "run.previous.log";
+  const fs::path outside = m_root.path() / "outside.txt";
+  const auto start = [&] {
+    delete m_logs;
+    m_logs = new Engine::cLogManager();
+    Engine::startProblemReport(L"run");
+    Engine::openProblemLog();
+    Engine::stopProblemReport();
+  };
+
+  writeFile(logPath("run"), "old run\r\n");
+  fs::permissions(logPath("run"), fs::perms(0644));
+  start();
+  struct stat st {};
+  ASSERT_EQ(::stat(previous.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(readFile(previous), "old run\r\n");
+
+  // The current name is a link: it is not kept (a link is no log of ours),
+  // and the previous log is not left from an older run either.
+  writeFile(outside, "keep");
+  fs::remove(logPath("run"));
+  fs::create_symlink(outside, logPath("run"));
+  start();
+  EXPECT_EQ(readFile(outside), "keep");
+  EXPECT_FALSE(fs::is_symlink(logPath("run")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(previous)));
+
+  // The previous name is a link: the log moves over the link itself.
+  fs::create_symlink(outside, previous);
+  start();
+  EXPECT_EQ(readFile(outside), "keep");
+  EXPECT_FALSE(fs::is_symlink(previous));
+  EXPECT_NE(readFile(previous).find(" ---"), std::string::npos);
+
+  // A second name of the log, which may lie anywhere, is not kept either:
+  // only the name in the log folder goes, the file stays whole.
+  fs::create_hard_link(logPath("run"), outside.string() + ".second");
+  const std::string linked = readFile(outside.string() + ".second");
+  start();
+  EXPECT_EQ(readFile(outside.string() + ".second"), linked);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(previous)));
+  ASSERT_EQ(::stat((outside.string() + ".second").c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u);
+}
