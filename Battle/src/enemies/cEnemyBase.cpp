@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cDissolvingManager.h"
@@ -19,8 +21,11 @@
 #include "Battle/enemies/cTankBase.h"
 #include "Battle/enemies/cTroopCarrier.h"
 #include "Battle/enemies/cTrooperBase.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowersManager.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
 #include "Events/Notifications/cNotification.h"
@@ -31,8 +36,6 @@
 #include "Gfx/sprite/gfxAnimation2.h"
 #include "Progress/Currencies.h"
 #include "Progress/cGameState.h"
-#include "Battle/towers/cTowerBase.h"
-#include "Battle/towers/cTowersManager.h"
 #include "Widgets/cFloatingText.h"
 #include "Widgets/cGameSoundManager.h"
 
@@ -52,17 +55,77 @@ void addDissolving(const Engine::cVector2& at, float angle, const std::string& s
 // Rewards are paid into the int battle money.
 constexpr std::uint32_t kMaxReward = 2147483647u;
 
-// The "money" a kill pays, read signed so that a negative value is seen as
-// such (read unsigned, "-1" would be the largest reward of all): below 0 it
-// pays nothing, above the battle money's range it pays that much.
+// The unit values refused or clamped since the enemy manager was last
+// cleared, by unit id, attribute and text: every unit of a type reads the
+// same element, so its warning is written once a battle, not once a unit.
+std::set<std::string> s_reported;
+
+bool firstReport(int unitId, const char* attribute, const std::wstring& text) {
+  return s_reported
+      .insert(std::to_string(unitId) + '/' + attribute + '/' + Engine::wideToUtf8(text))
+      .second;
+}
+
+// The number the text holds; false when it holds none (the parsers keep
+// their output then, so two different starting values tell).
+template <class T>
+bool readNumber(const std::wstring& text, T& out, T& (*parse)(T&, const std::wstring&)) {
+  T a = T(0), b = T(1);
+  parse(a, text);
+  parse(b, text);
+  if (!(a == b)) return false;
+  out = a;
+  return true;
+}
+
+// The "money" a kill pays (1 when the file gives none), read signed so that
+// a negative value is seen as such (read unsigned, "-1" would be the largest
+// reward of all): below 0 it pays nothing, above the battle money's range it
+// pays that much, and a text that is no number pays the 1 of a unit without
+// one. Each is reported once for the unit type.
 std::uint32_t readReward(Engine::iXML* node, int unitId) {
-  long long money = 1;
-  Engine::parseLongLongW(money, node->getAttribute("money"));
-  if (money < 0) {
-    Engine::debugPrint("(WW) Enemy (type %d): money %lld is below 0; 0 is used", unitId, money);
-    return 0;
+  const std::wstring text = node->getAttribute("money");
+  if (text.empty()) return 1;
+  long long money = 0;
+  if (!readNumber<long long>(text, money, Engine::parseLongLongW)) {
+    // A whole number too long for long long still tells its sign.
+    double beyond = 0.0;
+    if (!readNumber<double>(text, beyond, Engine::parseDoubleW) || !(beyond != 0.0)) {
+      if (firstReport(unitId, "money", text))
+        Engine::debugPrint("(WW) Enemy (type %d): money '%s' is not a number; 1 is used", unitId,
+                           Engine::wideToUtf8(text).c_str());
+      return 1;
+    }
+    money = beyond < 0.0 ? -1 : (long long)kMaxReward + 1;
   }
-  return std::uint32_t(std::min<long long>(money, kMaxReward));
+  if (money >= 0 && money <= (long long)kMaxReward) return std::uint32_t(money);
+  if (firstReport(unitId, "money", text)) {
+    if (money < 0)
+      Engine::debugPrint("(WW) Enemy (type %d): money %s is below 0; 0 is used", unitId,
+                         Engine::wideToUtf8(text).c_str());
+    else
+      Engine::debugPrint("(WW) Enemy (type %d): money %s is above %u; %u is used", unitId,
+                         Engine::wideToUtf8(text).c_str(), kMaxReward, kMaxReward);
+  }
+  return money < 0 ? 0 : kMaxReward;
+}
+
+// The unit's "health" (1 when the file gives none). A unit without health
+// would die on its first step, uncounted, and a wave of them would win the
+// mission without a fight; one with endless health could never be beaten.
+// So a value that is not a finite number above 0 is reported once for the
+// unit type, and the 1 of a unit without one is used.
+float readHealth(Engine::iXML* node, int unitId) {
+  const std::wstring text = node->getAttribute("health");
+  float health = 1.0f;
+  if (text.empty()) return health;
+  if (readNumber<float>(text, health, Engine::parseFloatW) && std::isfinite(health) &&
+      health > 0.0f)
+    return health;
+  if (firstReport(unitId, "health", text))
+    Engine::debugPrint("(WW) Enemy (type %d): health '%s' is not a number above 0; 1 is used",
+                       unitId, Engine::wideToUtf8(text).c_str());
+  return 1.0f;
 }
 
 void playSound(const char* name) {
@@ -144,7 +207,7 @@ void cEnemyBase::loadParams(std::uint32_t color) {
   m_money = readReward(n, m_unitId);
   Engine::parseFloatW(m_baseSpeed, n->getAttribute("speed"));
   m_speed = m_baseSpeed;
-  Engine::parseFloatW(m_health, n->getAttribute("health"));
+  m_health = readHealth(n, m_unitId);
   m_maxHealth = m_health;
   float stopTime = 0.0f;
   Engine::parseFloatW(stopTime, n->getAttribute("time_stop_before_shoot"));
@@ -497,6 +560,7 @@ void cEnemyBase::drawBody() {
 
 void cEnemyBase::resetEnemyShootCounters() {
   for (unsigned& counter : s_shootCounters) counter = 0;
+  s_reported.clear();
 }
 
 cEnemyBase* createEnemyUnit(Engine::iXML* node, const int& unitId) {

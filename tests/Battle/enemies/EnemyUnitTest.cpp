@@ -17,6 +17,12 @@ namespace {
 
 class EnemyUnitTest : public EnemyFixture {};
 
+int occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 TEST_F(EnemyUnitTest, VehiclesSmokeAtSeventyAndBurnAtFortyPercentInfantryNever) {
   struct Row {
     int unitId;
@@ -72,35 +78,94 @@ TEST_F(EnemyUnitTest, RewardsAddUpWithoutWrappingTheBattleMoney) {
   EXPECT_EQ(m_state->getMoney(), 2147483647);
 }
 
-// The reward as the unit file gives it: a negative one pays nothing (read
-// unsigned, "-1" would pay the most of all and one kill would fill the
-// battle's money), a huge one stops at what the battle money can take.
-TEST_F(EnemyUnitTest, TheFileRewardIsReadSignedAndKeptInRange) {
+// The reward and the health as the unit file gives them. A negative reward
+// pays nothing (read unsigned, "-1" would pay the most of all and one kill
+// would fill the battle's money), a huge one stops at what the battle money
+// can take, one that is no number pays the 1 of a unit without one. A unit
+// without health (0, negative, no number, endless) would die at its first
+// step uncounted, and a wave of them would win the mission without a fight:
+// it gets the 1 of a unit without one. Each refusal says so in one line.
+TEST_F(EnemyUnitTest, TheFileRewardAndHealthAreRefusedOrClampedWithAWarning) {
   startBattle();
   struct Row {
     const char* money;
+    const char* health;
     std::uint32_t reward;
-    bool warned;
+    float maxHealth;
+    const char* warning;  // null: none
   };
-  const Row rows[] = {{"-1", 0, true},           {"-2147483648", 0, true},
-                      {"-99999999999", 0, true}, {"0", 0, false},
-                      {"7", 7, false},           {"4294967295", 2147483647u, false}};
+  const Row rows[] = {
+      {"-1", "10", 0, 10.0f, "(WW) Enemy (type 4): money -1 is below 0; 0 is used"},
+      {"-99999999999", "10", 0, 10.0f,
+       "(WW) Enemy (type 4): money -99999999999 is below 0; 0 is used"},
+      {"0", "10", 0, 10.0f, nullptr},
+      {"7", "10", 7, 10.0f, nullptr},
+      {"2147483647", "10", 2147483647u, 10.0f, nullptr},
+      {"4294967295", "10", 2147483647u, 10.0f,
+       "(WW) Enemy (type 4): money 4294967295 is above 2147483647; 2147483647 is used"},
+      {"lots", "10", 1, 10.0f, "(WW) Enemy (type 4): money 'lots' is not a number; 1 is used"},
+      {"99999999999999999999", "10", 2147483647u, 10.0f,
+       "(WW) Enemy (type 4): money 99999999999999999999 is above 2147483647; 2147483647 is used"},
+      {"7", "0.5", 7, 0.5f, nullptr},
+      {"7", "0", 7, 1.0f, "(WW) Enemy (type 4): health '0' is not a number above 0; 1 is used"},
+      {"7", "-40", 7, 1.0f, "(WW) Enemy (type 4): health '-40' is not a number above 0; 1 is used"},
+      {"7", "strong", 7, 1.0f,
+       "(WW) Enemy (type 4): health 'strong' is not a number above 0; 1 is used"},
+      {"7", "1e99", 7, 1.0f,
+       "(WW) Enemy (type 4): health '1e99' is not a number above 0; 1 is used"},
+  };
   for (const Row& row : rows) {
-    const std::string text =
-        std::string("<spg internal_id=\"4\" kind=\"1\" health=\"10\" money=\"") + row.money +
-        "\"><base/></spg>";
+    const std::string text = std::string("<spg internal_id=\"4\" kind=\"1\" health=\"") +
+                             row.health + "\" money=\"" + row.money + "\"><base/></spg>";
     Engine::cXML node(text.data(), text.size());
     m_log.clear();
     std::unique_ptr<cEnemyBase> unit(createEnemyUnit(&node, 4));
     ASSERT_NE(unit, nullptr);
     unit->loadParams(0xFFFFFFFFu);
-    EXPECT_EQ(unit->getMoney(), row.reward) << row.money;
-    EXPECT_EQ(logged("(WW) Enemy (type 4): money"), row.warned) << row.money << "\n" << m_log;
+    EXPECT_EQ(unit->getMoney(), row.reward) << text;
+    EXPECT_EQ(unit->getMaxHealth(), row.maxHealth) << text;
+    EXPECT_EQ(occurrences(m_log, "(WW)"), row.warning ? 1 : 0) << text << "\n" << m_log;
+    if (row.warning) {
+      EXPECT_TRUE(logged(row.warning)) << text << "\n" << m_log;
+    }
     m_state->setMoney(100);
     unit->takeDamage(100.0f, Engine::cVector2(), iTarget::kDirectHit);
     EXPECT_EQ(m_state->getMoney(), int(std::min<long long>(100LL + row.reward, 2147483647LL)))
-        << row.money;
+        << text;
   }
+}
+
+// A mission spawns dozens of units of one type, all read from the same
+// element: a refused value of the type is reported once a battle, not once a
+// unit, and reported again in the next battle.
+TEST_F(EnemyUnitTest, ARefusedValueIsReportedOnceForItsUnitType) {
+  writeData("game/units_a.xml",
+            unitsFile("<spg internal_id=\"4\" kind=\"1\" speed=\"30\" health=\"-5\""
+                      " money=\"-3\" self_radius=\"14\"><base/></spg>"));
+  startBattle();
+  const auto count = [&](const std::string& part) { return occurrences(m_log, part); };
+  m_log.clear();
+  for (int i = 0; i < 20; ++i) ASSERT_NE(spawn(4), nullptr);
+  spawn(0);
+  EXPECT_EQ(count("(WW) Enemy (type 4): money -3 is below 0; 0 is used"), 1) << m_log;
+  EXPECT_EQ(count("(WW) Enemy (type 4): health '-5' is not a number above 0; 1 is used"), 1)
+      << m_log;
+  EXPECT_EQ(count("(WW)"), 2) << m_log;
+  for (cEnemyBase* unit : m_manager->getUnits()) {
+    if (unit->getUnitId() == 4) {
+      EXPECT_EQ(unit->getMaxHealth(), 1.0f);
+    }
+  }
+  // Alive until they are shot: no wave of them wins a mission by itself.
+  run(0.5f);
+  EXPECT_EQ(m_manager->getUnits().size(), 21u);
+
+  // The next battle's manager reports it again, once.
+  delete m_manager;
+  m_manager = newManager();
+  m_log.clear();
+  for (int i = 0; i < 5; ++i) spawn(4);
+  EXPECT_EQ(count("(WW)"), 2) << m_log;
 }
 
 TEST_F(EnemyUnitTest, WaveFactorsScaleSpeedHealthAndNeverLowerTheReward) {

@@ -134,7 +134,9 @@ class cEnemyBase : public iTarget {
   const cMatrix& getMatrix() const { return m_matrix; }
   Engine::iXML* getNode() const { return m_node; }
 
-  // The per-type counters behind "shoot_period", cleared with the manager.
+  // The per-type counters behind "shoot_period", and the record of the unit
+  // values already reported as refused or clamped (each is reported once a
+  // type), cleared with the manager.
   static void resetEnemyShootCounters();
 
  protected:
