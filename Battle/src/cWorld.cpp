@@ -6,7 +6,6 @@
 #include "Battle/cWorld.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <list>
@@ -31,6 +30,7 @@
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/cGlow.h"
 #include "Progress/Currencies.h"
+#include "Progress/MissionAwards.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "SaveStream.h"
@@ -61,30 +61,6 @@ Engine::cVector2 readPoint(Engine::iXML* node, const char* name) {
 
 Engine::cVector2 shifted(const Engine::cVector2& p, const Engine::cVector2& offset) {
   return Engine::cVector2(p.x + offset.x, p.y + offset.y);
-}
-
-// Five integers, each followed by one separator; what cannot be read stays 0.
-// Star rewards are never negative, and the first three (the medals, whose
-// sum a mission pays at most) together stay within the currency's range;
-// anything else is clamped with a warning.
-void parseMoneyFinish(std::string_view text, int (&out)[5]) {
-  const std::string copy(text);
-  const char* p = copy.c_str();
-  long long medals = 0;
-  for (int i = 0; i < 5; ++i) {
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(p, &end, 10);
-    if (end == p) return;
-    const long long room = i < 3 ? kCurrencyLimit - medals : kCurrencyLimit;
-    out[i] = static_cast<int>(std::clamp<long long>(v, 0, room));
-    if (out[i] != v || errno == ERANGE)
-      Engine::debugPrint("(WW) money_finish value %d (%s) is out of range; %d is used", i,
-                         std::string(p, std::size_t(end - p)).c_str(), out[i]);
-    if (i < 3) medals += out[i];
-    if (*end == '\0') return;
-    p = end + 1;
-  }
 }
 
 // A count of the mission that cannot be negative.
@@ -240,8 +216,8 @@ bool cWorld::loadMission(int missionIndex) {
   m_startLives = 0;
   Engine::parseInt(m_startLives, mission->getAttributeUtf8("lives"));
   m_startLives = notNegative(m_startLives, "lives");
-  std::fill(std::begin(m_moneyFinish), std::end(m_moneyFinish), 0);
-  parseMoneyFinish(mission->getAttributeUtf8("money_finish"), m_moneyFinish);
+  const auto awards = readMissionAwards(mission->getAttributeUtf8("money_finish"), true);
+  std::copy(awards.begin(), awards.end(), std::begin(m_moneyFinish));
   level.moneyStart = m_moneyStart;
   level.lives = m_startLives;
   std::copy(std::begin(m_moneyFinish), std::end(m_moneyFinish), level.moneyFinish);

@@ -10,6 +10,7 @@
 #include "Battle/cWave.h"
 #include "BattleFixture.h"
 #include "Gfx/sprite/gfxAnimation2.h"
+#include "Progress/MissionAwards.h"
 
 namespace {
 
@@ -233,31 +234,59 @@ TEST_F(WorldLoadTest, MoneyAndLivesGoToTheGameState) {
   EXPECT_FALSE(world->loadMission(2));
 }
 
-// Numbers no mission can mean: medals whose sum passes the currency's range,
-// rewards and counts below 0. Each is clamped with a warning, so every sum
-// the battle takes of them stays in range.
+// Numbers no mission can mean: star awards below 0, above what one value may
+// give, or no number at all; money and lives below 0. Each is refused or
+// clamped with one warning line, every award alike (a defeat pays no more
+// than kMaxMissionAward stars whatever the file says), so every sum the
+// battle takes of them stays in range.
 TEST_F(WorldLoadTest, MoneyAndCountsOutOfRangeAreClampedWithAWarning) {
   start(
       "<w>"
       "<mission money_start=\"-50\" lives=\"-3\""
-      " money_finish=\"2147483647,2147483647,99999999999,-7,5\"/>"
-      "<mission money_finish=\"-1,4,2000000000,3,-9\"/></w>");
+      " money_finish=\"2147483647,99999999999,-1,-7,2147483647\"/>"
+      "<mission money_finish=\"40,30,20,x,9\"/>"
+      "<mission money_finish=\"0,100000,3,2,1\"/></w>");
+  const auto count = [&](const std::string& text) {
+    int n = 0;
+    for (std::size_t at = m_log.find(text); at != std::string::npos; at = m_log.find(text, at + 1))
+      ++n;
+    return n;
+  };
   auto world = loadLevel();
   EXPECT_EQ(world->getMoneyStart(), 0);
   EXPECT_EQ(m_state->getMoney(), 0);
   EXPECT_EQ(m_state->m_lives, 0);
-  EXPECT_EQ(world->getMoneyFinishTotal(), INT_MAX);
-  EXPECT_EQ(world->getMoneyFinishForLevel(4), INT_MAX);
-  EXPECT_EQ(world->getMoneyFinishForLevel(3), 0);
+  EXPECT_EQ(world->getMoneyFinishForLevel(4), 2 * kMaxMissionAward);
+  EXPECT_EQ(world->getMoneyFinishForLevel(3), kMaxMissionAward);
+  EXPECT_EQ(world->getMoneyFinishForLevel(2), 0);
   EXPECT_EQ(world->getMoneyFinishValue3(), 0);
-  EXPECT_EQ(world->getMoneyFinishValue4(), 5);
-  EXPECT_TRUE(logged("(WW) money_finish value 1 (2147483647) is out of range; 0 is used"));
-  EXPECT_TRUE(logged("(WW) money_finish value 2 (99999999999) is out of range; 0 is used"));
-  EXPECT_TRUE(logged("(WW) mission money_start -50 is below 0; 0 is used"));
-  EXPECT_TRUE(logged("(WW) mission lives -3 is below 0; 0 is used"));
+  EXPECT_EQ(world->getMoneyFinishValue4(), kMaxMissionAward);
+  const char* const warnings[] = {
+      "(WW) money_finish value 0 (2147483647) is out of 0..100000; 100000 is used",
+      "(WW) money_finish value 1 (99999999999) is out of 0..100000; 100000 is used",
+      "(WW) money_finish value 2 (-1) is out of 0..100000; 0 is used",
+      "(WW) money_finish value 3 (-7) is out of 0..100000; 0 is used",
+      "(WW) money_finish value 4 (2147483647) is out of 0..100000; 100000 is used",
+      "(WW) mission money_start -50 is below 0; 0 is used",
+      "(WW) mission lives -3 is below 0; 0 is used"};
+  for (const char* line : warnings) EXPECT_EQ(count(line), 1) << line << "\n" << m_log;
+
+  // A value that is no number: it and those after it are 0.
+  m_log.clear();
   ASSERT_TRUE(world->loadMission(1));
-  EXPECT_EQ(world->getMoneyFinishTotal(), 2000000004);
+  EXPECT_EQ(world->getMoneyFinishTotal(), 90);
+  EXPECT_EQ(world->getMoneyFinishValue3(), 0);
   EXPECT_EQ(world->getMoneyFinishValue4(), 0);
+  EXPECT_EQ(count("(WW) money_finish value 3 ('x,9') is not a number; it and the values after "
+                  "it are 0"),
+            1)
+      << m_log;
+
+  // The largest value itself is taken as it stands.
+  m_log.clear();
+  ASSERT_TRUE(world->loadMission(2));
+  EXPECT_EQ(world->getMoneyFinishTotal(), kMaxMissionAward + 3);
+  EXPECT_EQ(m_log.find("(WW)"), std::string::npos) << m_log;
 }
 
 TEST_F(WorldLoadTest, WavesDropUnknownUnitsAndFoldInTheDifficulty) {

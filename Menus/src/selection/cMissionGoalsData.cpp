@@ -4,6 +4,7 @@
 
 #include "Engine/cXML.h"
 #include "Engine/iResourceManager.h"
+#include "Progress/MissionAwards.h"
 #include "Progress/Supplies.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
@@ -34,7 +35,8 @@ cMissionGoalsData::cMissionGoalsData(int worldIndex, int missionIndex) {
     Engine::iXML* mission = nullptr;
     if (m_missionFile && missionIndex >= 0 &&
         m_missionFile->getChildAt(missionIndex, mission, nullptr)) {
-      readList(m_moneyFinish, mission, "money_finish");
+      const auto awards = readMissionAwards(mission->getAttributeUtf8("money_finish"), false);
+      for (unsigned i = 0; i < m_moneyFinish.size(); ++i) m_moneyFinish[i] = unsigned(awards[i]);
       m_suppliesStart.fill(0);
       state->setIntValue("new_packs_already_shown", 1);
       char key[64];

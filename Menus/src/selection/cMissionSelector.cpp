@@ -14,8 +14,8 @@
 #include "Gui/widgets/guiText.h"
 #include "Menus/selection/cMissionButton.h"
 #include "Menus/selection/cMissionGoalsView.h"
+#include "Progress/MissionAwards.h"
 #include "Progress/WorldsTable.h"
-#include "Progress/cArray.h"
 #include "Progress/cGameState.h"
 #include "Widgets/BackKey.h"
 #include "Widgets/TextFormat.h"
@@ -48,13 +48,7 @@ WorldFacts readWorld(int worldIndex) {
     facts.tip = world->getAttribute("tip_of_feast");
     const XmlHandle missions = adoptXml(resources->getXML(getWorldPath(world)));
     facts.missions = missions ? missions->getChildCount() : 0;
-    for (int i = 0; i < facts.missions; ++i) {
-      Engine::iXML* mission = nullptr;
-      if (!missions->getChildAt(i, mission, nullptr)) break;
-      cArray<int, 3> values;
-      values.parse(mission->getAttribute("money_finish"));
-      facts.total += values[0] + values[1] + values[2];
-    }
+    facts.total = sumMissionMedalAwards(missions.get());
   }
   return facts;
 }

@@ -8,8 +8,8 @@
 #include "Engine/iResourceManager.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Menus/selection/cWorldIcon.h"
+#include "Progress/MissionAwards.h"
 #include "Progress/WorldsTable.h"
-#include "Progress/cArray.h"
 #include "Progress/cGameState.h"
 #include "Widgets/XmlDocument.h"
 #include "Widgets/cPageMarker.h"
@@ -19,20 +19,12 @@ namespace {
 
 constexpr const char* kLastPageKey = "last_selected_page";
 
-// The sum of the first three "money_finish" values of every mission of the
-// world; 0 without its mission file.
+// The stars of the medals of every mission of the world; 0 without its
+// mission file.
 int worldTotal(Engine::iXML* world) {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   const XmlHandle missions = adoptXml(resources->getXML(getWorldPath(world)));
-  int total = 0;
-  for (int i = 0; missions.get() && i < missions->getChildCount(); ++i) {
-    Engine::iXML* mission = nullptr;
-    if (!missions->getChildAt(i, mission, nullptr)) break;
-    cArray<int, 3> values;
-    values.parse(mission->getAttribute("money_finish"));
-    total += values[0] + values[1] + values[2];
-  }
-  return total;
+  return sumMissionMedalAwards(missions.get());
 }
 
 }  // namespace
