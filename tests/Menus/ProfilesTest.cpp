@@ -12,6 +12,7 @@
 #include "Engine/iFileManager.h"
 #include "Gui/panels/guiEditBox.h"
 #include "Gui/scroll/guiList.h"
+#include "Gui/scroll/guiSlider.h"
 #include "Gui/widgets/guiButtonEx.h"
 #include "MenuFixture.h"
 #include "Menus/cCreateProfile.h"
@@ -327,6 +328,51 @@ TEST_F(ProfilesDialog, TheNewButtonStaysEnabledUpToTenProfiles) {
   menus_test::makeProfiles({{"Q0", 0}, {"R", 0}}, "Q0");
   m_game->step(2);
   EXPECT_FALSE(m_game->findWidget(kProfiles, "btnnew")->enabled);
+}
+
+// Nine rows show at once. With eleven profiles the list's thumb appears right
+// of the rows; dragged to the foot of its track it brings the last profile
+// into view, where a click selects it. With three there is nothing to scroll
+// and no thumb.
+TEST_F(ProfilesDialog, MoreProfilesThanRowsScrollWithTheThumb) {
+  guiSlider* thumb = dialog()->getList()->getSlider();
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_FALSE(thumb->isVisible());
+  std::map<std::string, int> many;
+  for (int i = 0; i < 8; ++i) many["Q" + std::to_string(i)] = i;
+  many["P1"] = 100;
+  menus_test::makeProfiles(many, "P1");
+  dialog()->refresh();
+  m_game->step(2);
+  ASSERT_EQ(dialog()->getNames().size(), 11u);
+  ASSERT_TRUE(thumb->isVisible());
+  EXPECT_EQ(dialog()->getList()->getScroll(), 0.0f) << "the first row, the current one, in view";
+  if (const char* dir = std::getenv("GAME_SCREENSHOTS"))
+    m_game->saveScreenshot(std::string(dir) + "/profiles_eleven.png");
+
+  // The thumb, then the pointer down the track to its foot.
+  const Engine::cVector2 top = thumb->m_origin + thumb->getTrackPosition();
+  m_game->press(int(top.x), int(top.y));
+  for (int y = int(top.y); y <= int(top.y) + thumb->getLength() + 20; y += 24) {
+    m_game->movePointer(int(top.x), y);
+    m_game->step(1);
+  }
+  m_game->release(int(top.x), int(top.y) + thumb->getLength() + 20);
+  m_game->step(30);
+  EXPECT_GT(dialog()->getList()->getScroll(), 1.5f);
+  if (const char* dir = std::getenv("GAME_SCREENSHOTS"))
+    m_game->saveScreenshot(std::string(dir) + "/profiles_scrolled.png");
+
+  // The last row now shows at the foot of the list; a click selects it.
+  guiObject* last = dialog()->getList()->getItem(10);
+  ASSERT_NE(last, nullptr);
+  const Engine::cVector2 row = last->getOrigin() + last->getPosition();
+  m_game->click(int(row.x) + 100, int(row.y) + 20);
+  m_game->step(3);
+  EXPECT_EQ(dialog()->getList()->m_selected, 10);
+  ASSERT_TRUE(m_game->clickWidget(kProfiles, "btnok"));
+  m_game->step(2);
+  EXPECT_EQ(currentProfileName(), "Q7");
 }
 
 TEST(DamagedProfile, ABrokenProfileListShowsTheNoticeAndForcesANewProfile) {

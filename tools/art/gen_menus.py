@@ -137,7 +137,7 @@ def cover(sky, ground, kind):
     return svg(CW, CH, body, defs)
 
 
-RW, RH = 448, 40
+RW, RH = 408, 40
 
 
 def profile_row(selected):

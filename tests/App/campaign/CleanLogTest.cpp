@@ -1,9 +1,13 @@
 // A normal session on the bundled data leaves a clean log: a new player
-// walks from the splash through the main menu into the first battle, plays
-// it for a while sped up, visits the options and the shop from the in-game
-// menu, leaves for the mission selection and goes back to the main menu.
-// No error line ("(EE" ...) may appear; a warning line ("(WW" ...) only where
-// the list below allows it and says why the warning is right in a normal run.
+// walks from the splash through the main menu and every page it opens (the
+// profiles dialog with its create and delete dialogs, the credits, the other
+// games, the achievements, the options and the exit question), into the
+// first battle, plays it for a while sped up, visits the options and the
+// shop from the in-game menu, leaves for the mission selection, takes the
+// first mission from its briefing and loses it, and goes back to the main
+// menu. No error line may appear, and a warning only where the list of
+// CleanLog.h allows it (the scripted playthrough holds the screens of a won
+// mission, the shop and the next start to the same list).
 
 #include <gtest/gtest.h>
 
@@ -12,31 +16,26 @@
 
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
+#include "CleanLog.h"
 #include "GameDriver.h"
+#include "Gui/widgets/guiManager.h"
+#include "Menus/selection/cMissionButton.h"
+#include "Menus/selection/cMissionSelector.h"
+#include "Menus/selection/cSelectionManager.h"
+#include "Progress/cGameState.h"
+#include "cSelectionScreen.h"
 
 namespace clean_log_test {
 namespace {
 
 // Centres of the battle's speed-up, pause and menu buttons ("game/game.xml").
 constexpr int kCleanSpeedUpX = 852, kCleanPauseX = 916, kCleanBackX = 980, kCleanButtonY = 36;
-
-// Warnings a normal run writes on purpose, each with the reason it is right.
-const char* const kExpectedWarnings[] = {
-    // The shop's layout holds the supplies column, whose page the shop's
-    // supplies code builds on its own; the column factory makes pages of the
-    // other kinds only and says so for this one.
-    "Unknown page type of column (type = supplies)",
-};
+constexpr const char* kMenu = "mainmenu/mainmenu.xml";
+constexpr const char* kProfiles = "mainmenu/profiles.xml";
 
 bool cleanRunning(test::GameDriver& game, int mode, int frames) {
-  return game.stepUntil(
-      [&] { return game.mode() == mode && game.appState() == App::kRunning; }, frames);
-}
-
-bool expectedWarning(const std::string& line) {
-  for (const char* allowed : kExpectedWarnings)
-    if (line.find(allowed) != std::string::npos) return true;
-  return false;
+  return game.stepUntil([&] { return game.mode() == mode && game.appState() == App::kRunning; },
+                        frames);
 }
 
 void openInGameMenu(test::GameDriver& game) {
@@ -58,8 +57,49 @@ TEST(CleanLog, ANormalSessionWritesNoErrorAndOnlyExplainedWarnings) {
   ASSERT_TRUE(game.clickWidget("mainmenu/profile_create.xml", "btnok"));
   game.step(10);
 
+  // The profiles dialog: a new profile begun and closed again, the delete
+  // question answered with "Keep", then OK.
+  ASSERT_TRUE(game.clickWidget(kMenu, "btnprofiles"));
+  game.step(10);
+  ASSERT_TRUE(game.clickWidget(kProfiles, "btnnew"));
+  game.step(10);
+  ASSERT_TRUE(game.clickWidget("mainmenu/profile_create.xml", "btnclose"));
+  game.step(5);
+  ASSERT_TRUE(game.clickWidget(kProfiles, "btndelete"));
+  game.step(10);
+  ASSERT_TRUE(game.clickWidget(kProfiles, "delete_confirmation/btnright"));
+  game.step(5);
+  ASSERT_TRUE(game.clickWidget(kProfiles, "btnok"));
+  game.step(10);
+  // The credits scroll a while; the other games; the achievements.
+  ASSERT_TRUE(game.clickWidget(kMenu, "btncredits"));
+  game.step(240);
+  ASSERT_TRUE(game.clickWidget("mainmenu/credits.xml", "close"));
+  game.step(5);
+  ASSERT_TRUE(game.clickWidget(kMenu, "btnmoregames"));
+  game.step(30);
+  ASSERT_TRUE(game.clickWidget("mainmenu/moregames.xml", "btnback"));
+  game.step(10);
+  ASSERT_TRUE(game.clickWidget(kMenu, "btnachievements"));
+  game.step(30);
+  ASSERT_TRUE(game.clickWidget("mainmenu/achievements.xml", "btnleft"));
+  game.step(10);
+  // The options and back; the exit question, answered "Stay".
+  ASSERT_TRUE(game.clickWidget(kMenu, "btnoptions"));
+  ASSERT_TRUE(cleanRunning(game, App::kOptions, 300));
+  game.step(5);
+  ASSERT_TRUE(game.clickWidget("options/options.xml", "btnleft"));
+  ASSERT_TRUE(cleanRunning(game, App::kMainMenu, 300));
+  game.step(5);
+  ASSERT_TRUE(game.clickWidget(kMenu, "btnexit"));
+  game.step(5);
+  ASSERT_TRUE(game.clickWidget("mainmenu/confirmation_exit.xml", "btnright"));
+  game.step(5);
+  ASSERT_FALSE(game.hasQuit());
+  ASSERT_EQ(game.mode(), App::kMainMenu);
+
   // A new player's "Play" shows the comics, then the first battle.
-  ASSERT_TRUE(game.clickWidget("mainmenu/mainmenu.xml", "btnplay"));
+  ASSERT_TRUE(game.clickWidget(kMenu, "btnplay"));
   ASSERT_TRUE(cleanRunning(game, App::kComics, 300));
   game.step(5);
   game.clickWidget("comics/comics.xml", "btnskipcomics");
@@ -101,6 +141,29 @@ TEST(CleanLog, ANormalSessionWritesNoErrorAndOnlyExplainedWarnings) {
   }
   ASSERT_TRUE(cleanRunning(game, App::kMissionSelection, 600));
   game.step(10);
+
+  // The first mission from its briefing, lost: the mission-over screen, and
+  // from it the mission selection again.
+  {
+    cSelectionManager* selection =
+        static_cast<cSelectionScreen*>(App::getModeScreen(App::kMissionSelection))->getManager();
+    auto* first = dynamic_cast<cMissionButton*>(
+        selection->getMissionSelector()->getMissionButtons()->getObject(1));
+    ASSERT_NE(first, nullptr);
+    const Engine::cVector2 at = first->getOrigin() + first->getPosition();
+    game.click(int(at.x), int(at.y));
+    game.step(20);
+  }
+  ASSERT_TRUE(game.clickWidget("game/mission_goals_view.xml", "accept"));
+  ASSERT_TRUE(cleanRunning(game, App::kBattle, 600));
+  game.step(10);
+  cGameState::getInstance()->m_lives = 0;
+  ASSERT_TRUE(
+      game.stepUntil([] { return getGame()->getState() == cGame::kMissionOverDialog; }, 600));
+  game.step(60);
+  ASSERT_TRUE(game.clickWidget("game/mission_over.xml", "btnmissionselector"));
+  ASSERT_TRUE(cleanRunning(game, App::kMissionSelection, 600));
+  game.step(10);
   for (int i = 0; i < 3 && game.mode() == App::kMissionSelection; ++i) {
     game.clickWidget("missionselector/selectionmanager.xml", "btnback");
     game.step(30);
@@ -108,13 +171,7 @@ TEST(CleanLog, ANormalSessionWritesNoErrorAndOnlyExplainedWarnings) {
   ASSERT_TRUE(cleanRunning(game, App::kMainMenu, 600));
   game.step(10);
 
-  std::vector<std::string> unexplained;
-  for (const std::string& line : game.log()) {
-    if (line.find("(EE") != std::string::npos) unexplained.push_back(line);
-    else if (line.find("(WW") != std::string::npos && !expectedWarning(line))
-      unexplained.push_back(line);
-  }
-  for (const std::string& line : unexplained) ADD_FAILURE() << line;
+  for (const std::string& line : clean_log::unexplainedProblems(game.log())) ADD_FAILURE() << line;
 }
 
 }  // namespace

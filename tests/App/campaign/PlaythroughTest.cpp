@@ -16,7 +16,8 @@
 // tower of the bought level climbs a rank through its panel, left through
 // the battle's menu; the options (the music volume); the exit question, after which the game stops
 // by itself. The next start finds the profile, its stars, level, deck and volume as they were.
-// Neither run logs an "(EE)".
+// Neither run logs an error, nor a warning the clean-log list (CleanLog.h)
+// does not explain.
 //
 // Every screen and dialog is written to <build>/playthrough/NN_name.png.
 // Waiting for waves the battle runs sped up with the drawing switched off.
@@ -37,14 +38,19 @@
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
 #include "Battle/cMissionManager.h"
-#include "Battle/hud/cMissionOver.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
+#include "Battle/enemies/cEnemyManager.h"
 #include "Battle/hud/cCollectHeroTowers.h"
+#include "Battle/hud/cMissionOver.h"
 #include "Battle/hud/cTowerInfo.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowerSlot.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersManager.h"
 #include "Battle/tutorial/cTutorialTowerDeployment.h"
 #include "Battle/tutorial/cTutorialTowersManagement.h"
-#include "Battle/enemies/cEnemyManager.h"
+#include "CleanLog.h"
 #include "Engine/cProfile.h"
 #include "Engine/iLogic.h"
 #include "Engine/iSoundManager.h"
@@ -71,10 +77,6 @@
 #include "Shop/cPageTower.h"
 #include "Shop/cPageTowers.h"
 #include "Shop/cShopExtendedView.h"
-#include "Battle/towers/cTowerBase.h"
-#include "Battle/towers/cTowerSlot.h"
-#include "Battle/towers/cTowersBarV1.h"
-#include "Battle/towers/cTowersManager.h"
 #include "Widgets/cGlowCheckBox.h"
 #include "Widgets/cPriceButton.h"
 #include "Widgets/cToolTip.h"
@@ -122,9 +124,10 @@ class Playthrough : public ::testing::Test {
     m_game = std::make_unique<test::GameDriver>(std::move(options));
     m_game->setRasterizing(false);
   }
-  void noErrorsLogged(const char* run) {
-    for (const std::string& line : m_game->log())
-      EXPECT_EQ(line.find("(EE)"), std::string::npos) << run << ": " << line;
+  // No error line, and only the warnings the clean-log list explains.
+  void cleanLog(const char* run) {
+    for (const std::string& line : clean_log::unexplainedProblems(m_game->log()))
+      ADD_FAILURE() << run << ": " << line;
   }
 
   static cGame* game() { return getGame(); }
@@ -694,7 +697,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   ASSERT_TRUE(m_game->clickWidget("mainmenu/confirmation_exit.xml", "btnleft"));
   m_game->step(3);
   EXPECT_TRUE(m_game->hasQuit());
-  noErrorsLogged("first run");
+  cleanLog("first run");
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   RecordProperty("seconds", std::to_string(seconds));
@@ -721,7 +724,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   EXPECT_EQ(*state().getSlotHeroTower(1), hero);
   EXPECT_NEAR(Engine::iSoundManager::getInstance()->getMusicVolume(), 0.4f, 0.01f);
   shot("next_start");
-  noErrorsLogged("next start");
+  cleanLog("next start");
   std::printf("playthrough: %.1f s; first mission: %d upgrades, %d repairs\n", seconds, upgrades,
               repairs);
 }
