@@ -56,7 +56,9 @@ TEST_F(ConstructionsFixture, AThrownConstructionFliesSwellsAndLandsOnItsPlace) {
     step();
     ++flightSteps;
     largest = std::max(largest, hedgehog->getScale());
-    if (hedgehog->getFlightPosition().x < 200.0f) EXPECT_GE(hedgehog->getScale(), 1.0f);
+    if (hedgehog->getFlightPosition().x < 200.0f) {
+      EXPECT_GE(hedgehog->getScale(), 1.0f);
+    }
   }
   // 200 units at 100 per second: 120 steps, the last one shorter than a step.
   EXPECT_EQ(flightSteps, 120);
@@ -216,7 +218,9 @@ TEST_F(ConstructionsFixture, ADestroyedHedgehogExplodesOnlyWithAVehicleBehindAnd
       EXPECT_FLOAT_EQ(hedgehog->getDealtDamage(), 10.0f + 50.0f + 50.0f);
     } else {
       EXPECT_EQ(bystander->getHealth(), before);
-      if (pusher) EXPECT_FLOAT_EQ(pusher->getHealth(), 90.0f);
+      if (pusher) {
+        EXPECT_FLOAT_EQ(pusher->getHealth(), 90.0f);
+      }
       EXPECT_FLOAT_EQ(hedgehog->getDealtDamage(), pusher ? 10.0f : 0.0f);
     }
     TearDown();

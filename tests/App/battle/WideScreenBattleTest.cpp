@@ -109,7 +109,9 @@ TEST_F(WideScreenBattle, TheFieldTheVeilsAndTheDialogsShareTheWideScreen) {
   ASSERT_EQ(game()->getState(), cGame::kPlaying) << "the click missed \"Resume\"";
 
   // Lost: the mission-over screen over the whole field, in its middle.
-  if (state()->m_paused) ASSERT_TRUE(m_game->clickBattleBox(cGame::kPauseBox));
+  if (state()->m_paused) {
+    ASSERT_TRUE(m_game->clickBattleBox(cGame::kPauseBox));
+  }
   state()->m_lives = 0;
   ASSERT_TRUE(m_game->stepUntil([] { return game()->getState() == cGame::kMissionOverDialog; },
                                 600));

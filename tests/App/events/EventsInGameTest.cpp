@@ -108,8 +108,9 @@ TEST(EventsInGame, EveryProfileHasAnEventsFileOfTheDefaultsThatOtherToolsReadAli
   test::TempDir dir;
   const fs::path file = dir.path() / "events.xml";
   test::writeFile(file, text);
-  if (std::system("command -v xmllint >/dev/null 2>&1") == 0)
+  if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
     EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "'").c_str()), 0);
+  }
   const std::string python = runCommand(
       "python3 -c \"import sys, xml.etree.ElementTree as T; "
       "print(''.join(e.get('unique_name') + '=' + e.get('id') + ';' "

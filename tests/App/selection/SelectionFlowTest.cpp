@@ -219,7 +219,9 @@ TEST_F(SelectionFlow, ASavedBattleOfTheChosenMissionAsksWhetherToResumeIt) {
       ASSERT_TRUE(m_game->clickWidget(cMissionSelector::kResumeLayout,
                                       row.key == 1 ? "btnleft" : "btnright"));
     m_game->step(3);
-    if (row.mode == App::kBattle) ASSERT_TRUE(runUntilRunning(App::kBattle));
+    if (row.mode == App::kBattle) {
+      ASSERT_TRUE(runUntilRunning(App::kBattle));
+    }
     EXPECT_EQ(m_game->mode(), row.mode);
     EXPECT_EQ(App::hasBattleSave(), row.saveKept);
     if (row.mode == App::kMissionSelection) {

@@ -134,7 +134,9 @@ TEST_F(Play, ABattleSaveResumesOnlyAWorldAndMissionThisGameHas) {
       ASSERT_FALSE(calls.empty());
       EXPECT_EQ(calls.front(), "selection.page 1");
     }
-    if (row.logged) EXPECT_TRUE(m_game->logContains(row.logged));
+    if (row.logged) {
+      EXPECT_TRUE(m_game->logContains(row.logged));
+    }
     EXPECT_EQ(App::hasBattleSave(), row.save) << "the save is kept";
     m_game.reset();
   }

@@ -110,7 +110,9 @@ TEST(ResourceUpdater, TheGameStandsStillBehindTheBarWhileOneResourcePerFrameCome
     ASSERT_EQ(bar->getLastPercent(), percentAfter(done, total)) << done << " of " << total;
     if (done == total / 4) quarter = s.game->screenshot();
     if (done == total * 3 / 4) threeQuarters = s.game->screenshot();
-    if (done < total) ASSERT_TRUE(s.reloading()) << done;
+    if (done < total) {
+      ASSERT_TRUE(s.reloading()) << done;
+    }
   }
   EXPECT_FALSE(s.reloading()) << "gone in the frame the last resource came back";
   EXPECT_EQ(s.menuUpdates(), menuUpdates) << "the menu stood still meanwhile";

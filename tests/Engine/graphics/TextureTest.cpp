@@ -371,7 +371,9 @@ TEST_F(TextureTest, PicturesDecodedAheadMakeTheSameTexturesAndFailuresStillLogge
       EXPECT_EQ(ahead.imageHeight, alone[i].imageHeight);
       EXPECT_TRUE(ahead.pixels == alone[i].pixels);
       EXPECT_EQ(m_log.find("(EE) ") != std::string::npos, loggedFailure[i]) << m_log;
-      if (ahead.made) EXPECT_NE(m_log.find("Loaded texture '" + files[i] + "'"), std::string::npos);
+      if (ahead.made) {
+        EXPECT_NE(m_log.find("Loaded texture '" + files[i] + "'"), std::string::npos);
+      }
       Engine::cDecodedImage left;
       EXPECT_FALSE(Engine::takePrefetchedImage(files[i], left)) << "nothing left behind";
     }
