@@ -535,11 +535,12 @@ TEST_F(MissionOverLayoutTest, TheBundledGradesFillTheMedalsTheRankEarns) {
           const bool shown = screen.getMedal(i)->isVisible();
           medals += shown ? 1 : 0;
           EXPECT_EQ(shown, lives >= caption[std::size_t(i)]) << "medal " << i;
-          if (!shown && result.m_availableStars[i] != 0)
+          if (!shown && result.m_availableStars[i] != 0) {
             EXPECT_EQ(dynamic_cast<cAnimatedText*>(
                           screen.findGuiObject(cMissionOver::kFirstStarsId + i))->getText(),
                       std::to_wstring(result.m_remainingStars[i]))
                 << "medal " << i;
+          }
         }
         EXPECT_EQ(medals, std::max(rank - 1, 0)) << "rank " << rank;
         EXPECT_EQ(screen.getAwardTotal(), result.m_starsEarned);
