@@ -32,8 +32,6 @@ class HandlerLog : public iEventHandler {
 
 class EventRegistry : public EventsFixture {};
 
-}  // namespace
-
 TEST_F(EventRegistry, EachEventIsAnnouncedOnceWithItsHighestCode) {
   start();
   frame();
@@ -215,4 +213,5 @@ TEST_F(EventRegistry, OldAchievementValuesMoveToTheirNamesOnce) {
   EXPECT_EQ(findAchievementId("STALINGRAD_HERO"), cAchievementEventInfo::kNoAchievement);
 }
 
+}  // namespace
 }  // namespace eventstest

@@ -35,8 +35,6 @@ class FreeMoneyOffer : public EventsFixture {
   }
 };
 
-}  // namespace
-
 TEST_F(FreeMoneyOffer, GetTakesItOnceShowsTheCheckMarkAndComesBackAfterItsCoolDown) {
   start();
   frame();
@@ -173,4 +171,5 @@ TEST_F(FreeMoneyOffer, BindingFromEitherSideLeavesOneHandlerPerCard) {
   EXPECT_EQ(second->getOwner(), item.get());
 }
 
+}  // namespace
 }  // namespace eventstest

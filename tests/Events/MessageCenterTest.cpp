@@ -78,7 +78,9 @@ TEST_F(MessageCenter, AnItemWhollyInTheListBandIsSeenOnce) {
     frame();
     EXPECT_EQ(gift->isOld(), row.seen) << row.itemTop;
     EXPECT_EQ(center->countNewMessages(), row.seen ? 0 : 1);
-    if (row.seen) EXPECT_NE(eventsFileText().find("is_old=\"1\""), std::string::npos);
+    if (row.seen) {
+      EXPECT_NE(eventsFileText().find("is_old=\"1\""), std::string::npos);
+    }
     delete center;
     stop();
   }

@@ -38,8 +38,6 @@ class NotificationQueue : public EventsFixture {
   }
 };
 
-}  // namespace
-
 TEST_F(NotificationQueue, BalloonsFollowOneAnotherAndClearQueueLetsTheShownOneFinish) {
   start();
   frame();
@@ -214,4 +212,5 @@ TEST_F(NotificationQueue, ThePlaceholderFillersPutTheNumberInOnce) {
   }
 }
 
+}  // namespace
 }  // namespace eventstest

@@ -23,8 +23,6 @@ class Reminder : public EventsFixture {
   static Engine::cXML config(const char* text) { return Engine::cXML(text, std::strlen(text)); }
 };
 
-}  // namespace
-
 TEST_F(Reminder, TheCycleEndsEvery120SecondsOnTheWallClockAndOnlyOnceAfterAPause) {
   start();
   Engine::cXML document("<r><event string=\"hello\" stars=\"10\"/></r>", 42);
@@ -59,4 +57,5 @@ TEST_F(Reminder, TextsComeFromTheSeededGeneratorAndAMissingOneIsEmpty) {
   }
 }
 
+}  // namespace
 }  // namespace eventstest

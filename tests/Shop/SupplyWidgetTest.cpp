@@ -203,7 +203,9 @@ TEST_F(SupplyWidgetTest, ColumnFilesEverySupplInItsSliderAndFreezesWhenLocked) {
   state().setIntValue("page_supplies_locked_state", 1);
   EXPECT_EQ(page.update(0.1f), 0);
   cTutorialManager* tutorials = state().getTutorialManager();
-  if (tutorials) EXPECT_EQ(tutorials->findTutorial(cSupplyWidget::kTutorialType), nullptr);
+  if (tutorials) {
+    EXPECT_EQ(tutorials->findTutorial(cSupplyWidget::kTutorialType), nullptr);
+  }
 }
 
 }  // namespace shoptest

@@ -245,9 +245,10 @@ TEST_F(ToolTipTest, BalloonPlacement) {
     EXPECT_EQ(balloon().getBodyWidth(), row.bodyWidth) << row.what;
     EXPECT_EQ(balloon().getPosition().x, row.x) << row.what;
     EXPECT_EQ(balloon().getPosition().y, std::trunc(row.point.y)) << row.what;
-    if (!row.beside && balloon().getBodyWidth() > 0.0f)
+    if (!row.beside && balloon().getBodyWidth() > 0.0f) {
       EXPECT_EQ(balloon().getPosition().x + balloon().getArrowX(), std::trunc(row.point.x))
           << row.what;
+    }
     balloon().draw();  // must not loop or divide by zero
   }
 }

@@ -200,8 +200,11 @@ TEST_F(ScreenTest, FrameClearsToTheBackColourAndFillsTheOverlay) {
   m_graphics->addDebugText(L"hello");
   ASSERT_TRUE(m_graphics->endFrame());
   ASSERT_GE(device().count(CallKind::Clear), 1u);
-  for (const Call& c : device().calls())
-    if (c.kind == CallKind::Clear) EXPECT_EQ(c.b, m_graphics->getBackColor());
+  for (const Call& c : device().calls()) {
+    if (c.kind == CallKind::Clear) {
+      EXPECT_EQ(c.b, m_graphics->getBackColor());
+    }
+  }
   EXPECT_GT(
       device().count(CallKind::DrawPrimitiveUP) + device().count(CallKind::DrawIndexedPrimitiveUP) +
           device().count(CallKind::DrawPrimitive) + device().count(CallKind::DrawIndexedPrimitive),
@@ -246,9 +249,11 @@ TEST_F(ScreenTest, UnchangedStatesAreNotWrittenAgain) {
   device().clearCalls();
   m_graphics->restoreAfterMesh();
   m_graphics->restoreAfterMesh();
-  for (const Call& c : device().calls())
-    if (c.kind == CallKind::SetRenderState || c.kind == CallKind::SetTextureStageState)
+  for (const Call& c : device().calls()) {
+    if (c.kind == CallKind::SetRenderState || c.kind == CallKind::SetTextureStageState) {
       EXPECT_TRUE(c.changed) << c.describe();
+    }
+  }
 }
 
 TEST_F(ScreenTest, DestructionWritesFullscreenAndSpriteReserveBack) {

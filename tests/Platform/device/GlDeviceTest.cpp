@@ -65,7 +65,9 @@ class GlDeviceTest : public ::testing::Test {
     m_device->setRenderState(RenderState::ZEnable, 0);
     // Recording: the test's drawing is one frame, recorded up to the first
     // read-back (which draws it) and drawn straight on from there.
-    if (skipsUnchanged()) ASSERT_EQ(m_device->present(), Result::Ok);
+    if (skipsUnchanged()) {
+      ASSERT_EQ(m_device->present(), Result::Ok);
+    }
   }
   void TearDown() override {
     EXPECT_EQ(m_device ? m_device->stats().backendErrors : 0u, 0u);

@@ -236,8 +236,14 @@ TEST(TextureFromPixels, PowerOfTwoPaddingColourKeyAndMipChain) {
     EXPECT_EQ(pixel(0, 0), 0xFF002010u) << row;
     EXPECT_EQ(pixel(right, bottom), 0xFF002010u | (bottom << 16)) << row;
     EXPECT_EQ(pixel(5, 10), 0x00FF00FFu) << row;  // the keyed pixel: transparent, colour kept
-    if (desc.width > 100) EXPECT_EQ(pixel(100, 0), 0u) << row;  // padding right of the image
-    if (desc.height > 50) EXPECT_EQ(pixel(0, 50), 0u) << row;   // padding below it
+    if (desc.width > 100) {
+      // padding right of the image
+      EXPECT_EQ(pixel(100, 0), 0u) << row;
+    }
+    if (desc.height > 50) {
+      // padding below it
+      EXPECT_EQ(pixel(0, 50), 0u) << row;
+    }
     t->unlockRect(0);
     t->release();
   }
