@@ -6,9 +6,9 @@
 #include "App/StartupLog.h"
 #include "App/cModeScreen.h"
 #include "AppState.h"
+#include "Battle/hud/cRateMe.h"
 #include "Battle/tutorial/BattleTutorials.h"
 #include "Battle/tutorial/TutorialAppLink.h"
-#include "Battle/hud/cRateMe.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iInput.h"
 #include "Engine/iLogic.h"
@@ -154,6 +154,8 @@ void onUpdate(float dt) {
   updateScreenFade(dt);
   setBackRequested(false);
   advanceAppState();
+  // The next frame's pointer is read in the picture of the screen now current.
+  placeScreenPicture();
 }
 
 void onDraw() {
@@ -161,6 +163,7 @@ void onDraw() {
   if (s.globalPause || !s.rendererReady) return;
   gfxRenderer* renderer = gfxRenderer::getInstance();
   if (!renderer) return;
+  placeScreenPicture();
   renderer->beginFrame();
   if (s.resourceUpdater) {
     s.resourceUpdater->draw();

@@ -17,6 +17,7 @@
 #include "AppState.h"
 #include "Engine/ImagePrefetch.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/iGraphics.h"
 #include "Engine/iSoundManager.h"
 #include "Engine/iTime.h"
 #include "GameStateLink.h"
@@ -119,6 +120,16 @@ void returnToModeBehind() {
   if (!isOverlayMode(s.currentMode)) return;
   unloadMode(s.currentMode);
   s.currentMode = s.modeBehind;
+}
+
+void placeScreenPicture() {
+  Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+  if (!graphics) return;
+  const ApplicationState& s = state();
+  if (s.currentMode == kBattle && s.appState == kRunning)
+    graphics->setPictureSize(0, 0);
+  else
+    graphics->setPictureSize(kScreenPictureWidth, kScreenPictureHeight);
 }
 
 int getCurrentMode() { return state().currentMode; }

@@ -25,6 +25,10 @@ namespace pf {
 namespace {
 
 bool g_sdlUp = false;
+// The desktop tests stand in for the display's (empty: none).
+Rect g_desktopOverride;
+Rect g_workAreaOverride;
+bool desktopOverridden() { return g_desktopOverride.right > g_desktopOverride.left; }
 std::vector<std::pair<int, SdlEventHook>> g_hooks;
 int g_nextHookId = 1;
 
@@ -267,12 +271,14 @@ class cSdlBackend final : public iWindowBackend {
   }
 
   Rect desktopRect() override {
+    if (desktopOverridden()) return g_desktopOverride;
     SDL_Rect r{};
     if (SDL_GetDisplayBounds(0, &r) != 0) return Rect{};
     return Rect{r.x, r.y, r.x + r.w, r.y + r.h};
   }
 
   Rect workArea() override {
+    if (desktopOverridden()) return g_workAreaOverride;
     SDL_Rect r{};
     if (SDL_GetDisplayUsableBounds(0, &r) != 0) return desktopRect();
     return Rect{r.x, r.y, r.x + r.w, r.y + r.h};
@@ -492,6 +498,11 @@ std::unique_ptr<iWindowBackend> createSdlBackend() {
 SDL_Window* sdlWindow(WindowHandle window) { return isLiveWindow(window) ? window->sdl : nullptr; }
 
 bool sdlVideoReady() { return g_sdlUp; }
+
+void setSdlDesktop(const Rect& desktop, const Rect& workArea) {
+  g_desktopOverride = desktop;
+  g_workAreaOverride = workArea;
+}
 
 int addSdlEventHook(SdlEventHook hook) {
   const int id = g_nextHookId++;

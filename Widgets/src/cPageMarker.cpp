@@ -17,7 +17,7 @@ cPageMarker::cPageMarker(Engine::iXML* node) {
     // right of the screen's middle; layouts that care give "marker" its own
     // position.
     const Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
-    const float width = graphics ? float(graphics->getWidth()) : 0.0f;
+    const float width = graphics ? float(graphics->getPictureWidth()) : 0.0f;
     base = Engine::cVector2((width - float(m_pageCount - 1) * m_spacing) / 2.0f, m_rowY);
     m_marker->setPosition(base);
   }

@@ -48,6 +48,16 @@ void returnToModeBehind();
 
 int getCurrentMode();
 int getAppState();
+
+// Every screen is one picture placed on the window: the running battle fills
+// the whole logical screen (its field covers any shape); every other screen,
+// and the battle drawn behind the shop or the options, is one picture of
+// kScreenPictureWidth x kScreenPictureHeight, scaled to fit the screen with
+// its aspect kept and centred, black around it, and the pointer is given in
+// its units. Tells the graphics device which, for the frames from now on.
+constexpr int kScreenPictureWidth = 1024;
+constexpr int kScreenPictureHeight = 768;
+void placeScreenPicture();
 // The mode the shop or the options were opened over (1, 2 or 3).
 int getModeBehind();
 // The shop was opened right after a finished mission.

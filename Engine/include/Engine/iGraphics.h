@@ -39,10 +39,11 @@ class iGraphics : public cSingleton<iGraphics> {
   // in the coordinates the cursor position is read in; false (the rectangle
   // untouched) when there is no window.
   virtual bool getScreenRect(cRect& rect) const = 0;
-  // Maps a point relative to the screen rectangle's origin to logical
-  // coordinates, in place: the inverse of how the back buffer is presented
-  // in the window's client area (scaled to fit with its aspect kept, centred),
-  // whatever size the window has been given.
+  // Maps a point relative to the screen rectangle's origin to the placed
+  // picture's coordinates (see setPictureSize), in place: the inverse of how
+  // the back buffer is presented in the window's client area (scaled to fit
+  // with its aspect kept, centred), whatever size the window has been given,
+  // and of where the picture lies on the back buffer.
   virtual void screenToView(cVector2& point) const = 0;
   // Marks a display-mode change; carried out at the next present or beginFrame.
   virtual void setFlag(bool modeChangePending) = 0;
@@ -62,6 +63,18 @@ class iGraphics : public cSingleton<iGraphics> {
   // size.
   virtual int getBackBufferWidth() const { return static_cast<int>(getWidth()); }
   virtual int getBackBufferHeight() const { return static_cast<int>(getHeight()); }
+  // The placed picture: the screens draw one picture of getPictureWidth x
+  // getPictureHeight units, shown on the back buffer at getPictureArea
+  // (back-buffer pixels) scaled to fit it with its aspect kept and centred,
+  // and the pointer (screenToView) is given in its units. Size 0 x 0, the
+  // start, makes the whole logical screen the picture; a size takes effect
+  // at once and lasts until the next call.
+  virtual void setPictureSize(int width, int height) {}
+  virtual int getPictureWidth() const { return static_cast<int>(getWidth()); }
+  virtual int getPictureHeight() const { return static_cast<int>(getHeight()); }
+  virtual pf::gfx::Rect getPictureArea() const {
+    return pf::gfx::Rect{0, 0, getBackBufferWidth(), getBackBufferHeight()};
+  }
   // Bytes of texture memory the texture resources have counted.
   virtual unsigned getTextureMemory() const { return 0; }
   // Raised and lowered by the texture resources by the bytes of each device
@@ -85,7 +98,7 @@ class iGraphics : public cSingleton<iGraphics> {
     return 0;
   }
   virtual const pf::gfx::Matrix* getViewMatrix() const { return nullptr; }
-  // Logical coordinates to window coordinates (the inverse of screenToView).
+  // Picture coordinates to window coordinates (the inverse of screenToView).
   virtual void viewToScreen(cVector2& point) const {}
   virtual const pf::gfx::Matrix* getTransform() const { return nullptr; }
   virtual const pf::gfx::Matrix* getProjectionMatrix() const { return nullptr; }

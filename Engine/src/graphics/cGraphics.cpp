@@ -14,6 +14,12 @@
 // (pf::gfx::fitPicture); screenToView is exactly the inverse of that, and the
 // back buffer spans the logical screen.
 //
+// The placed picture (setPictureSize): a screen drawn at a fixed size gets
+// the largest rectangle of its aspect on the back buffer, centred
+// (fitPicture again); the 2D renderer draws into that rectangle alone and
+// keeps the rest black, and the pointer is given in the picture's units.
+// Without one the picture is the whole logical screen.
+//
 // Frames are presented lazily: endFrame draws and leaves the frame pending,
 // the next beginFrame (or an explicit present) shows it. A lost device is
 // reset there; a pending display-mode change is carried out there too.
@@ -590,16 +596,56 @@ pf::gfx::Rect cGraphics::pictureInWindow() const {
   return fitPicture(backWidth, backHeight, areaWidth, areaHeight);
 }
 
+void cGraphics::setPictureSize(int width, int height) {
+  if (width <= 0 || height <= 0) width = height = 0;
+  m_pictureWidth = width;
+  m_pictureHeight = height;
+}
+
+pf::gfx::Rect cGraphics::getPictureArea() const {
+  const int backWidth = getBackBufferWidth();
+  const int backHeight = getBackBufferHeight();
+  if (m_pictureWidth <= 0) return pf::gfx::Rect{0, 0, backWidth, backHeight};
+  return fitPicture(m_pictureWidth, m_pictureHeight, backWidth, backHeight);
+}
+
 void cGraphics::screenToView(cVector2& point) const {
   const pf::gfx::Rect picture = pictureInWindow();
-  point.x = (point.x - static_cast<float>(picture.left)) * static_cast<float>(m_width) /
-            static_cast<float>(picture.right - picture.left);
-  point.y = (point.y - static_cast<float>(picture.top)) * static_cast<float>(m_height) /
-            static_cast<float>(picture.bottom - picture.top);
+  if (m_pictureWidth <= 0) {
+    point.x = (point.x - static_cast<float>(picture.left)) * static_cast<float>(m_width) /
+              static_cast<float>(picture.right - picture.left);
+    point.y = (point.y - static_cast<float>(picture.top)) * static_cast<float>(m_height) /
+              static_cast<float>(picture.bottom - picture.top);
+    return;
+  }
+  // Window to back-buffer pixels, then into the placed picture.
+  const pf::gfx::Rect area = getPictureArea();
+  const float x = (point.x - static_cast<float>(picture.left)) *
+                  static_cast<float>(getBackBufferWidth()) /
+                  static_cast<float>(picture.right - picture.left);
+  const float y = (point.y - static_cast<float>(picture.top)) *
+                  static_cast<float>(getBackBufferHeight()) /
+                  static_cast<float>(picture.bottom - picture.top);
+  point.x = (x - static_cast<float>(area.left)) * static_cast<float>(m_pictureWidth) /
+            static_cast<float>(area.right - area.left);
+  point.y = (y - static_cast<float>(area.top)) * static_cast<float>(m_pictureHeight) /
+            static_cast<float>(area.bottom - area.top);
 }
 
 void cGraphics::viewToScreen(cVector2& point) const {
   const pf::gfx::Rect picture = pictureInWindow();
+  if (m_pictureWidth > 0) {
+    // Into back-buffer pixels first, then as the logical screen below.
+    const pf::gfx::Rect area = getPictureArea();
+    const float x =
+        point.x * static_cast<float>(area.right - area.left) / static_cast<float>(m_pictureWidth) +
+        static_cast<float>(area.left);
+    const float y =
+        point.y * static_cast<float>(area.bottom - area.top) / static_cast<float>(m_pictureHeight) +
+        static_cast<float>(area.top);
+    point.x = x * static_cast<float>(m_width) / static_cast<float>(getBackBufferWidth());
+    point.y = y * static_cast<float>(m_height) / static_cast<float>(getBackBufferHeight());
+  }
   point.x =
       point.x * static_cast<float>(picture.right - picture.left) / static_cast<float>(m_width) +
       static_cast<float>(picture.left);

@@ -116,6 +116,12 @@ class cGraphics : public iGraphics, public iGraphResourceCreator, public iQuadDr
   // Back buffer: the desktop size in fullscreen, else the logical size.
   int getBackBufferWidth() const override;
   int getBackBufferHeight() const override;
+  // The placed picture (iGraphics::setPictureSize); a size not above 0 on
+  // either side is the whole logical screen.
+  void setPictureSize(int width, int height) override;
+  int getPictureWidth() const override { return m_pictureWidth > 0 ? m_pictureWidth : m_width; }
+  int getPictureHeight() const override { return m_pictureHeight > 0 ? m_pictureHeight : m_height; }
+  pf::gfx::Rect getPictureArea() const override;
   // The device; the 2D renderer and the effects draw on it directly.
   pf::gfx::Device* getDevice() const override { return m_device; }
   // True when the device draws pixels (OpenGL), false for the recording device.
@@ -199,6 +205,8 @@ class cGraphics : public iGraphics, public iGraphResourceCreator, public iQuadDr
   pf::gfx::DepthFormat m_depthFormat = pf::gfx::DepthFormat::D24S8;
   pf::gfx::DepthFormat m_desktopDepthFormat = pf::gfx::DepthFormat::D24S8;
   int m_width = kDefaultWidth, m_height = kDefaultHeight;
+  // The placed picture's size; 0: the logical screen.
+  int m_pictureWidth = 0, m_pictureHeight = 0;
   int m_fittedWidth = 0, m_fittedHeight = 0;
   float m_scaleX = 1.0f, m_scaleY = 1.0f;
   float m_offsetX = 0.0f, m_offsetY = 0.0f;

@@ -17,6 +17,7 @@
 // pairs the renderer uses.)
 #include "Gfx/render/gfxLayerCache.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Gfx/render/gfxRenderer.h"
@@ -144,12 +145,16 @@ void gfxLayerCache::makePicture(pf::gfx::Device* device, const std::function<voi
     drawLayers();
     return;
   }
-  // Over a viewport smaller than the back buffer the copy would bring back
-  // pixels the layers never drew.
+  // Over a viewport smaller than the back buffer the copy brings back the
+  // pixels around it as well. The renderer keeps those black in every frame
+  // (gfxRenderer::beginFrame), so a picture whose surroundings are black
+  // brings back nothing else; any other is not kept.
   const pf::gfx::Viewport viewport = device->getViewport();
   const pf::gfx::PresentParams& params = device->presentParams();
-  bool keep = viewport.x == 0 && viewport.y == 0 && viewport.width == params.backBufferWidth &&
-              viewport.height == params.backBufferHeight;
+  const bool wholeViewport = viewport.x == 0 && viewport.y == 0 &&
+                             viewport.width == params.backBufferWidth &&
+                             viewport.height == params.backBufferHeight;
+  bool keep = true;
   {
     // The layers over black are kept to compare with; the clear to white, the
     // layers over white and the copy brought back are read in turn into one
@@ -168,14 +173,28 @@ void gfxLayerCache::makePicture(pf::gfx::Device* device, const std::function<voi
       flushQueued(renderer);
       return read(pixels);
     };
+    // The clear reaches the viewport alone.
     auto allWhite = [&](const std::vector<std::uint32_t>& pixels) {
-      for (std::uint32_t pixel : pixels)
-        if ((pixel & 0x00FFFFFFu) != 0x00FFFFFFu) return false;
-      return !pixels.empty();
+      if (pixels.empty() || pixels.size() != std::size_t(width) * height) return false;
+      for (std::uint32_t y = viewport.y; y < std::min(height, viewport.y + viewport.height); ++y)
+        for (std::uint32_t x = viewport.x; x < std::min(width, viewport.x + viewport.width); ++x)
+          if ((pixels[std::size_t(y) * width + x] & 0x00FFFFFFu) != 0x00FFFFFFu) return false;
+      return true;
+    };
+    auto blackAroundViewport = [&](const std::vector<std::uint32_t>& pixels) {
+      if (wholeViewport) return true;
+      if (pixels.size() != std::size_t(width) * height) return false;
+      for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+          const bool inside = x >= viewport.x && x < viewport.x + viewport.width &&
+                              y >= viewport.y && y < viewport.y + viewport.height;
+          if (!inside && (pixels[std::size_t(y) * width + x] & 0x00FFFFFFu) != 0) return false;
+        }
+      return true;
     };
     if (keep) {
       clear(0x00000000u);
-      keep = drawLayersAndRead(overBlack);
+      keep = drawLayersAndRead(overBlack) && blackAroundViewport(overBlack);
     }
     if (keep) {
       clear(0xFFFFFFFFu);

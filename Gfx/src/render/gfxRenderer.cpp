@@ -101,17 +101,64 @@ bool gfxRenderer::beginFrame() {
   m_vertexCount = 0;
   m_indexCount = 0;
   dropHeld();
-  if (auto* g = Engine::iGraphics::getInstance()) {
-    const auto w = static_cast<std::int32_t>(g->getWidth());
-    const auto h = static_cast<std::int32_t>(g->getHeight());
+  Engine::iGraphics* g = Engine::iGraphics::getInstance();
+  if (g) {
+    const auto w = static_cast<std::int32_t>(g->getPictureWidth());
+    const auto h = static_cast<std::int32_t>(g->getPictureHeight());
     if (w != m_screenWidth || h != m_screenHeight) {
       m_screenWidth = w;
       m_screenHeight = h;
       m_screenSizeChanged = true;
     }
   }
-  if (m_device) m_device->beginScene();
+  if (m_device) {
+    m_device->beginScene();
+    // Only the graphics service's own device shows its placed picture; its
+    // projection spans the picture (a reset leaves the logical screen's).
+    if (g && g->getDevice() == m_device) {
+      placePicture(g->getPictureArea());
+      applyViewTransform();
+    }
+  }
   return true;
+}
+
+void gfxRenderer::placePicture(const pf::gfx::Rect& area) {
+  const pf::gfx::PresentParams& params = m_device->presentParams();
+  const auto backW = static_cast<std::int32_t>(params.backBufferWidth);
+  const auto backH = static_cast<std::int32_t>(params.backBufferHeight);
+  pf::gfx::Rect a;
+  a.left = std::clamp(area.left, 0, backW);
+  a.top = std::clamp(area.top, 0, backH);
+  a.right = std::clamp(area.right, a.left, backW);
+  a.bottom = std::clamp(area.bottom, a.top, backH);
+  if (a.right == a.left || a.bottom == a.top) a = pf::gfx::Rect{0, 0, backW, backH};
+  pf::gfx::Viewport viewport;
+  viewport.x = static_cast<std::uint32_t>(a.left);
+  viewport.y = static_cast<std::uint32_t>(a.top);
+  viewport.width = static_cast<std::uint32_t>(a.right - a.left);
+  viewport.height = static_cast<std::uint32_t>(a.bottom - a.top);
+  const bool whole = a.left == 0 && a.top == 0 && a.right == backW && a.bottom == backH;
+  if (!whole) {
+    // Around the picture the back buffer is black in every frame, so
+    // nothing an earlier screen drew there stays.
+    pf::gfx::Viewport all;
+    all.width = params.backBufferWidth;
+    all.height = params.backBufferHeight;
+    m_device->setViewport(all);
+    pf::gfx::Rect bands[4];
+    std::uint32_t count = 0;
+    if (a.left > 0) bands[count++] = pf::gfx::Rect{0, 0, a.left, backH};
+    if (a.right < backW) bands[count++] = pf::gfx::Rect{a.right, 0, backW, backH};
+    if (a.top > 0) bands[count++] = pf::gfx::Rect{a.left, 0, a.right, a.top};
+    if (a.bottom < backH) bands[count++] = pf::gfx::Rect{a.left, a.bottom, a.right, backH};
+    m_device->clear(count, bands, pf::gfx::CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  }
+  const pf::gfx::Viewport current = m_device->getViewport();
+  if (current.x != viewport.x || current.y != viewport.y || current.width != viewport.width ||
+      current.height != viewport.height || current.minZ != viewport.minZ ||
+      current.maxZ != viewport.maxZ)
+    m_device->setViewport(viewport);
 }
 
 void gfxRenderer::endFrame() {
@@ -369,24 +416,30 @@ void gfxRenderer::getViewOffset(float* x, float* y) const {
 }
 
 void gfxRenderer::applyViewTransform() {
-  if (m_viewApplied && m_viewScale == m_appliedViewScale &&
-      m_viewOffset[0] == m_appliedViewOffset[0] && m_viewOffset[1] == m_appliedViewOffset[1])
-    return;
-  m_viewApplied = true;
-  m_appliedViewScale = m_viewScale;
-  m_appliedViewOffset[0] = m_viewOffset[0];
-  m_appliedViewOffset[1] = m_viewOffset[1];
-  flush();
-  flushParticles();
   const float left = m_viewOffset[0];
   const float top = m_viewOffset[1];
   const float right = left + static_cast<float>(m_screenWidth) / m_viewScale;
   const float bottom = top + static_cast<float>(m_screenHeight) / m_viewScale;
-  if (m_device)
-    m_device->setTransform(
-        pf::gfx::TransformState::Projection,
-        pf::gfx::matrixOrthoOffCenterLH(left, right, bottom, top, Engine::kProjectionNear,
-                                        Engine::kProjectionFar));
+  const pf::gfx::Matrix projection = pf::gfx::matrixOrthoOffCenterLH(
+      left, right, bottom, top, Engine::kProjectionNear, Engine::kProjectionFar);
+  // The device is the record: a reset (or drawing that bypassed the
+  // renderer) may have put another projection there.
+  if (m_viewApplied && m_viewScale == m_appliedViewScale &&
+      m_viewOffset[0] == m_appliedViewOffset[0] && m_viewOffset[1] == m_appliedViewOffset[1] &&
+      m_screenWidth == m_appliedScreen[0] && m_screenHeight == m_appliedScreen[1]) {
+    if (!m_device) return;
+    const pf::gfx::Matrix held = m_device->getTransform(pf::gfx::TransformState::Projection);
+    if (std::memcmp(&held, &projection, sizeof projection) == 0) return;
+  }
+  m_viewApplied = true;
+  m_appliedViewScale = m_viewScale;
+  m_appliedViewOffset[0] = m_viewOffset[0];
+  m_appliedViewOffset[1] = m_viewOffset[1];
+  m_appliedScreen[0] = m_screenWidth;
+  m_appliedScreen[1] = m_screenHeight;
+  flush();
+  flushParticles();
+  if (m_device) m_device->setTransform(pf::gfx::TransformState::Projection, projection);
 }
 
 void gfxRenderer::setClipRect(const cRect* r) {
@@ -400,24 +453,23 @@ void gfxRenderer::setClipRect(const cRect* r) {
     m_device->clear(0, nullptr, pf::gfx::CLEAR_STENCIL, 0, 1.0f, 0);
     s_stencilRef = 1;
   }
-  float backW = static_cast<float>(m_device->presentParams().backBufferWidth);
-  float backH = static_cast<float>(m_device->presentParams().backBufferHeight);
-  float logicalW = backW, logicalH = backH;
+  // The screen's units to back-buffer pixels: across the viewport, which the
+  // frame set to the placed picture.
+  const pf::gfx::Viewport viewport = m_device->getViewport();
+  float logicalW = static_cast<float>(viewport.width);
+  float logicalH = static_cast<float>(viewport.height);
   if (auto* g = Engine::iGraphics::getInstance()) {
-    if (g->getDevice()) {
-      backW = static_cast<float>(g->getBackBufferWidth());
-      backH = static_cast<float>(g->getBackBufferHeight());
-    }
-    logicalW = static_cast<float>(g->getWidth());
-    logicalH = static_cast<float>(g->getHeight());
+    logicalW = static_cast<float>(g->getPictureWidth());
+    logicalH = static_cast<float>(g->getPictureHeight());
   }
-  const float sx = logicalW > 0.0f ? backW / logicalW : 1.0f;
-  const float sy = logicalH > 0.0f ? backH / logicalH : 1.0f;
+  const float sx = logicalW > 0.0f ? static_cast<float>(viewport.width) / logicalW : 1.0f;
+  const float sy = logicalH > 0.0f ? static_cast<float>(viewport.height) / logicalH : 1.0f;
+  const float ox = static_cast<float>(viewport.x), oy = static_cast<float>(viewport.y);
   pf::gfx::Rect rect;
-  rect.left = static_cast<std::int32_t>(r->left * sx);
-  rect.top = static_cast<std::int32_t>(r->top * sy);
-  rect.right = static_cast<std::int32_t>(r->right * sx);
-  rect.bottom = static_cast<std::int32_t>(r->bottom * sy);
+  rect.left = static_cast<std::int32_t>(ox + r->left * sx);
+  rect.top = static_cast<std::int32_t>(oy + r->top * sy);
+  rect.right = static_cast<std::int32_t>(ox + r->right * sx);
+  rect.bottom = static_cast<std::int32_t>(oy + r->bottom * sy);
   m_device->clear(1, &rect, pf::gfx::CLEAR_STENCIL, 0, 1.0f, s_stencilRef);
   m_device->setRenderState(RenderState::StencilRef, s_stencilRef);
   m_device->setRenderState(RenderState::StencilFunc,

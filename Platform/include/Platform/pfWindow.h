@@ -240,6 +240,10 @@ Rect getClientRectOnScreen(WindowHandle window);
 // Headless backend only: the desktop and its work area that the headless
 // windows live on (default 1920 x 1080 with a 40-pixel bar at the bottom).
 void setHeadlessDesktop(const Rect& desktop, const Rect& workArea);
+// SDL backend only, for tests: the desktop and its work area answered in
+// place of the display's (SDL's offscreen display is always 1024 x 768); an
+// empty desktop gives the display's again.
+void setSdlDesktop(const Rect& desktop, const Rect& workArea);
 
 // Message queue -----------------------------------------------------------------
 // Takes the next message without waiting. SDL events are turned into messages

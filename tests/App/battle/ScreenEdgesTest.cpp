@@ -1,9 +1,10 @@
 // The main menu and the battle on logical screens narrower and wider than
 // 1024 x 768 (a 5:4 monitor gives 960 x 768, a wide window 1280 x 720): the
-// buttons that keep to the right edge stay whole on the screen, and a click
-// on each lands on it. The exact sizes run on the headless backend, whose
-// desktop takes such windows; a drawn run in a 960 x 720 window (what fits the
-// offscreen desktop) leaves screenshots.
+// battle's buttons that keep to the right edge stay whole on the screen, the
+// main menu is its 1024 x 768 picture fitted into the screen with its buttons
+// whole on it, and a click on each lands on it. The exact sizes run on the
+// headless backend, whose desktop takes such windows; a drawn run in a 960 x
+// 720 window (what fits the offscreen desktop) leaves screenshots.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,18 +45,16 @@ class ScreenEdges : public ::testing::TestWithParam<Screen> {
     options.headless = GetParam().headless;
     m_game = std::make_unique<test::GameDriver>(std::move(options));
     ASSERT_TRUE(m_game->enterMainMenuWithProfile());
-    ASSERT_EQ(gfxRenderer::screenWidth(), GetParam().width);
-    ASSERT_EQ(gfxRenderer::screenHeight(), GetParam().height);
   }
 
-  // The widget is shown and lies whole on the logical screen.
+  // The widget is shown and lies whole on the screen's picture.
   void expectOnScreen(const std::string& layout, const std::string& element) {
     const auto widget = m_game->findWidget(layout, element);
     ASSERT_TRUE(widget && widget->visible) << element;
     EXPECT_GE(widget->x, 0.0f) << element;
     EXPECT_GE(widget->y, 0.0f) << element;
-    EXPECT_LE(widget->x + widget->width, float(GetParam().width)) << element;
-    EXPECT_LE(widget->y + widget->height, float(GetParam().height)) << element;
+    EXPECT_LE(widget->x + widget->width, float(gfxRenderer::screenWidth())) << element;
+    EXPECT_LE(widget->y + widget->height, float(gfxRenderer::screenHeight())) << element;
   }
   // The battle's check box or button `id` lies whole on the screen where it
   // is drawn.
@@ -82,6 +81,8 @@ class ScreenEdges : public ::testing::TestWithParam<Screen> {
 };
 
 TEST_P(ScreenEdges, TheMainMenuButtonsAreWholeAndAnswer) {
+  ASSERT_EQ(gfxRenderer::screenWidth(), App::kScreenPictureWidth);
+  ASSERT_EQ(gfxRenderer::screenHeight(), App::kScreenPictureHeight);
   shoot("menu");
   for (const char* element : {"btnplay", "btnprofiles", "btnachievements", "btnoptions",
                               "btncredits", "btnmoregames", "btnexit"})
@@ -97,6 +98,8 @@ TEST_P(ScreenEdges, TheBattleButtonsAreWholeAndAnswer) {
   ASSERT_TRUE(m_game->enterBattle(0, 0));
   cGame* game = getGame();
   m_game->step(5);
+  ASSERT_EQ(gfxRenderer::screenWidth(), GetParam().width);
+  ASSERT_EQ(gfxRenderer::screenHeight(), GetParam().height);
   shoot("battle");
   for (int id : {int(cGame::kSpeedUpBox), int(cGame::kPauseBox), int(cGame::kBackButton)})
     expectBattleButtonOnScreen(id);

@@ -124,6 +124,100 @@ TEST_F(ScreenTest, PointsMapThroughThePictureOfAResizedWindow) {
   }
 }
 
+// A screen drawn as a picture of its own size: the largest rectangle of its
+// aspect on the back buffer, centred, and points map into the picture's
+// units both ways (beside it they fall outside 0..size); size 0 goes back
+// to the whole logical screen.
+TEST_F(ScreenTest, APlacedPictureIsFittedIntoTheBackBufferAndPointsMapIntoIt) {
+  struct Row {
+    const char* name;
+    int desktopW, desktopH;
+    const char* settings;
+    pf::gfx::Rect area;
+    float x, y, viewX, viewY;
+  } rows[] = {
+      {"16:9 fullscreen",
+       1920,
+       1080,
+       "width=\"1024\" height=\"768\" fullscreen=\"1\"",
+       {240, 0, 1680, 1080},
+       240,
+       0,
+       0,
+       0},
+      {"16:9 fullscreen, the middle",
+       1920,
+       1080,
+       "width=\"1024\" height=\"768\" fullscreen=\"1\"",
+       {240, 0, 1680, 1080},
+       960,
+       540,
+       512,
+       384},
+      {"16:10 fullscreen",
+       1280,
+       800,
+       "width=\"1024\" height=\"768\" fullscreen=\"1\"",
+       {106, 0, 1173, 800},
+       1173,
+       800,
+       1024,
+       768},
+      {"16:10 fullscreen, beside it",
+       1280,
+       800,
+       "width=\"1024\" height=\"768\" fullscreen=\"1\"",
+       {106, 0, 1173, 800},
+       53,
+       400,
+       -53 * 1024.0f / 1067,
+       384},
+      {"wide window",
+       1920,
+       1080,
+       "width=\"1280\" height=\"720\"",
+       {160, 0, 1120, 720},
+       640,
+       360,
+       512,
+       384},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    setDesktop(r.desktopW, r.desktopH);
+    start(r.settings);
+    const unsigned logicalW = m_graphics->getWidth();
+    m_graphics->setPictureSize(1024, 768);
+    EXPECT_EQ(m_graphics->getPictureWidth(), 1024);
+    EXPECT_EQ(m_graphics->getPictureHeight(), 768);
+    EXPECT_EQ(m_graphics->getWidth(), logicalW) << "the logical screen stays";
+    const pf::gfx::Rect area = m_graphics->getPictureArea();
+    EXPECT_EQ(area.left, r.area.left);
+    EXPECT_EQ(area.top, r.area.top);
+    EXPECT_EQ(area.right, r.area.right);
+    EXPECT_EQ(area.bottom, r.area.bottom);
+    Engine::cVector2 p(r.x, r.y);
+    m_graphics->screenToView(p);
+    EXPECT_NEAR(p.x, r.viewX, 1e-3);
+    EXPECT_NEAR(p.y, r.viewY, 1e-3);
+    // Back to the window's pixels: relative to the screen rectangle's origin.
+    m_graphics->viewToScreen(p);
+    cRect screen;
+    if (m_graphics->getScreenRect(screen)) {
+      p.x -= screen.left;
+      p.y -= screen.top;
+    }
+    EXPECT_NEAR(p.x, r.x, 1e-2);
+    EXPECT_NEAR(p.y, r.y, 1e-2);
+
+    m_graphics->setPictureSize(0, 0);
+    EXPECT_EQ(m_graphics->getPictureWidth(), int(logicalW));
+    EXPECT_EQ(m_graphics->getPictureArea().right, m_graphics->getBackBufferWidth());
+    TearDown();
+    std::filesystem::remove_all(m_root.path() / "user");
+  }
+}
+
 TEST_F(ScreenTest, AWindowLargerThanTheWorkAreaStartsFullscreenAndSaysSo) {
   start("width=\"1920\" height=\"1080\"");
   EXPECT_TRUE(m_graphics->isFullscreen());

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -244,6 +245,11 @@ void GameDriver::start() {
     fs::remove(m_programFolder / "data" / name);
   for (const auto& [name, bytes] : m_options.programFiles) writeFile(m_programFolder / name, bytes);
   for (const auto& [name, bytes] : m_options.userFiles) writeFile(m_userFolder / name, bytes);
+  if (m_options.desktop) {
+    const auto [width, height] = *m_options.desktop;
+    pf::setHeadlessDesktop(pf::Rect{0, 0, width, height}, pf::Rect{0, 0, width, height - 40});
+    pf::setSdlDesktop(pf::Rect{0, 0, width, height}, pf::Rect{0, 0, width, height - 40});
+  }
   setenv("XDG_DATA_HOME", m_userFolder.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("ALSOFT_DRIVERS", "null", 1);
@@ -296,6 +302,10 @@ void GameDriver::stop() {
   pf::setOnlineCheck({});
   pf::setWebOpener({});
   App::setGameObjectFactories(App::defaultGameObjectFactories());
+  if (m_options.desktop) {
+    pf::setHeadlessDesktop(pf::Rect{0, 0, 1920, 1080}, pf::Rect{0, 0, 1920, 1040});
+    pf::setSdlDesktop(pf::Rect{}, pf::Rect{});
+  }
 }
 
 void GameDriver::runShutdown() {
@@ -406,6 +416,22 @@ std::optional<WidgetInfo> GameDriver::findWidget(const std::string& layout,
                                                  const std::string& element) const {
   guiObject* object = findLiveWidget(layout, element);
   if (!object) return std::nullopt;
+  return describeWidget(object);
+}
+
+std::vector<std::pair<std::string, WidgetInfo>> GameDriver::visibleWidgets() const {
+  std::vector<std::pair<std::string, WidgetInfo>> found;
+  for (guiManager* manager : guiManager::getLiveManagers())
+    for (guiObject* object : manager->getObjects()) {
+      if (object->m_layoutFile.empty() || object->m_layoutElement.empty()) continue;
+      WidgetInfo info = describeWidget(object);
+      if (!info.visible || info.width <= 0 || info.height <= 0) continue;
+      found.emplace_back(object->m_layoutFile + "#" + object->m_layoutElement, info);
+    }
+  return found;
+}
+
+WidgetInfo GameDriver::describeWidget(guiObject* object) {
   WidgetInfo info;
   info.visible = object->isVisible();
   info.enabled = object->isEnabled();
@@ -426,10 +452,29 @@ std::optional<WidgetInfo> GameDriver::findWidget(const std::string& layout,
   return info;
 }
 
+std::pair<int, int> GameDriver::windowPointOf(float x, float y) const {
+  Engine::cVector2 point(x, y);
+  Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+  if (!graphics) return {int(x), int(y)};
+  graphics->viewToScreen(point);
+  cRect screen;
+  if (graphics->getScreenRect(screen)) {
+    point.x -= screen.left;
+    point.y -= screen.top;
+  }
+  return {int(std::floor(point.x)), int(std::floor(point.y))};
+}
+
+void GameDriver::clickInPicture(float x, float y) {
+  const auto [wx, wy] = windowPointOf(x, y);
+  click(wx, wy);
+}
+
 bool GameDriver::clickWidget(const std::string& layout, const std::string& element) {
   const std::optional<WidgetInfo> widget = findWidget(layout, element);
   if (!widget || !widget->visible) return false;
-  click(int(widget->x + widget->width / 2), int(widget->y + widget->height / 2));
+  clickInPicture(float(int(widget->x + widget->width / 2)),
+                 float(int(widget->y + widget->height / 2)));
   return true;
 }
 
@@ -469,7 +514,8 @@ bool GameDriver::clickBattleBox(int id) {
   if (!visual) return false;
   Engine::cVector2 at;
   box->getVisualPosition(at);
-  click(int(at.x) + visual->getDisplayedWidth() / 2, int(at.y) + visual->getDisplayedHeight() / 2);
+  clickInPicture(float(int(at.x) + visual->getDisplayedWidth() / 2),
+                 float(int(at.y) + visual->getDisplayedHeight() / 2));
   step(2);
   return true;
 }
@@ -480,8 +526,8 @@ bool GameDriver::clickButton(guiButton* button) {
   // Where the button takes presses: its picture's place, anchored, less the hotspot.
   Engine::cVector2 at = *visual->getPosition() + button->getOrigin();
   if (*visual->getAnchor() != 0) visual->applyAnchor(at);
-  click(int(at.x) + visual->getDisplayedWidth() / 2 - visual->getHotspot()->x,
-        int(at.y) + visual->getDisplayedHeight() / 2 - visual->getHotspot()->y);
+  clickInPicture(float(int(at.x) + visual->getDisplayedWidth() / 2 - visual->getHotspot()->x),
+                 float(int(at.y) + visual->getDisplayedHeight() / 2 - visual->getHotspot()->y));
   step();
   return true;
 }

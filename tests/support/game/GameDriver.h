@@ -51,6 +51,7 @@
 #include "TestSupport.h"
 
 class guiButton;
+class guiObject;
 
 namespace Engine {
 class iEngine;
@@ -77,8 +78,9 @@ struct Screenshot {
   double differingShare(const Screenshot& other, int tolerance = 8) const;
 };
 
-// A live widget as a test sees it. The rectangle is in logical pixels, on the
-// screen (the owner's origin added); a text's is its layout box.
+// A live widget as a test sees it. The rectangle is in the placed picture's
+// units (logical pixels), on the screen (the owner's origin added); a text's
+// is its layout box.
 struct WidgetInfo {
   bool visible = false;
   bool enabled = false;
@@ -114,6 +116,12 @@ class GameDriver {
     // Files put in the user folder before the start, by path below it, as
     // stored (for a start over an earlier run's profile: see userFiles()).
     std::map<std::string, std::string> userFiles;
+    // The desktop's size (its work area 40 pixels shorter), on either
+    // backend; none: the backend's own (headless 1920 x 1080, offscreen
+    // 1024 x 768). Fullscreen covers it: the back buffer and the screenshots
+    // have its size, while the offscreen window stays at 1024 x 768 and is
+    // shown the picture fitted into it (clickInPicture maps the points).
+    std::optional<std::pair<int, int>> desktop;
   };
 
   GameDriver();
@@ -182,8 +190,14 @@ class GameDriver {
   // or the towers bar sees which way the drag goes), on to the other point
   // and released there, with the frames a player's hand takes between.
   void drag(int fromX, int fromY, int toX, int toY, int leaveDy = -30);
-  // Clicks the middle of a widget (see findWidget); false, and no click, when
-  // there is no such widget or it is hidden.
+  // The window pixel where the player sees the point (x, y) of the placed
+  // picture (the logical screen, or the screen's own picture: iGraphics::
+  // setPictureSize); in a window of the picture's size the point itself.
+  std::pair<int, int> windowPointOf(float x, float y) const;
+  // A click where the player sees that point.
+  void clickInPicture(float x, float y);
+  // Clicks the middle of a widget (see findWidget) where the player sees it;
+  // false, and no click, when there is no such widget or it is hidden.
   bool clickWidget(const std::string& layout, const std::string& element);
   // Clicks the middle of a button as it was last drawn (for the widgets no
   // layout names); false, and no click, when it is hidden or has no picture.
@@ -233,6 +247,9 @@ class GameDriver {
   // (a path below data/, as the game names it); none when no screen or
   // dialog holds one now.
   std::optional<WidgetInfo> findWidget(const std::string& layout, const std::string& element) const;
+  // Every live widget a layout names that shows now with a size, as
+  // "layout#element" with its rectangle (as findWidget gives it).
+  std::vector<std::pair<std::string, WidgetInfo>> visibleWidgets() const;
 
   // The back buffer of the last frame drawn; with drawing off, the current
   // frame is drawn for it first.
@@ -242,6 +259,7 @@ class GameDriver {
  private:
   void start();
   void runShutdown();
+  static WidgetInfo describeWidget(guiObject* object);
   bool m_stopped = false;
   bool m_rasterizing = true;
 

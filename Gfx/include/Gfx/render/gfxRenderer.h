@@ -18,10 +18,14 @@
 // draws on the device it is given, else on the graphics service's, so that
 // service must exist first. The logical screen size belongs to the graphics
 // service; the renderer shows it to the 2D code frame by frame (screenWidth,
-// screenHeight): taken at each beginFrame, so a size stays the same for the
-// whole frame, and flagged for that frame when it changed. Without any device
-// it draws nothing, but its view and screen values still work. Main thread
-// only.
+// screenHeight): the placed picture's size (iGraphics::setPictureSize), taken
+// at each beginFrame, so a size stays the same for the whole frame, and
+// flagged for that frame when it changed. On the graphics service's device
+// each frame draws into the picture's place on the back buffer alone (the
+// viewport), and everything around it is cleared to black at beginFrame, so
+// nothing is drawn outside the picture and nothing of an earlier frame stays
+// there. Without any device it draws nothing, but its view and screen values
+// still work. Main thread only.
 //
 // Callers that set device state directly must call flush first; setClipRect
 // does not flush, so flush before setting and before clearing a clip.
@@ -46,6 +50,7 @@ class gfxDeveloperMode;
 namespace pf::gfx {
 class Device;
 class Texture;
+struct Rect;
 }  // namespace pf::gfx
 
 class gfxRenderer : public Engine::cSingleton<gfxRenderer> {
@@ -145,6 +150,9 @@ class gfxRenderer : public Engine::cSingleton<gfxRenderer> {
   static constexpr std::size_t kMaxHeldBoxes = 1024;
 
   void flushParticles(const Box* area = nullptr);
+  // The viewport of the frame: the graphics service's placed picture on the
+  // back buffer, with everything around it cleared to black.
+  void placePicture(const pf::gfx::Rect& area);
   // Draws the current batch and the held ones, in order.
   void drawPending();
   void drawBatch();
@@ -177,6 +185,7 @@ class gfxRenderer : public Engine::cSingleton<gfxRenderer> {
   std::vector<HeldBatch> m_held;  // the first m_heldCount are in use
   std::size_t m_heldCount = 0;
   bool m_viewApplied = false;
+  std::int32_t m_appliedScreen[2] = {0, 0};
   float m_appliedViewOffset[2] = {0.0f, 0.0f};
   float m_appliedViewScale = 0.0f;
   float m_viewOffset[2] = {0.0f, 0.0f};
