@@ -6,9 +6,9 @@
 #include "App/StartupLog.h"
 #include "App/cModeScreen.h"
 #include "AppState.h"
+#include "Battle/hud/cRateMe.h"
 #include "Battle/tutorial/BattleTutorials.h"
 #include "Battle/tutorial/TutorialAppLink.h"
-#include "Battle/hud/cRateMe.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iInput.h"
 #include "Engine/iLogic.h"
@@ -134,6 +134,7 @@ bool onInit(void*) {
   Engine::setCloseHandler(showExitConfirmation);
   // The overtake notice's play button starts the tournament battle.
   cTournamentOvertake::setBattleSwitch([] { switchMode(kBattle, true); });
+  setBankOpeners(true);
   return true;
 }
 
@@ -232,6 +233,7 @@ bool onShutdown(void*) {
   }
   Engine::setCloseHandler(nullptr);
   cTournamentOvertake::setBattleSwitch(nullptr);
+  setBankOpeners(false);
   if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
     resources->setReloadCallback(nullptr);
   ApplicationState& s = state();
