@@ -9,7 +9,8 @@
 - A public header (under include/) names no type that only a private header
   defines: what it hands out, callers can include.
 - No class (in any header) has a public static pointer to an object (a raw
-  pointer or an owning std::unique_ptr/shared_ptr), whatever its name
+  pointer, an owning std::unique_ptr/shared_ptr or a std::atomic pointer, also
+  one of several names in one declaration), whatever its name
   (s_instance, s_current, ...): a class that keeps its current instance keeps
   it private and hands it out through a static accessor.
 Prints each violation as file:line and exits 1 when there is one.
@@ -71,21 +72,91 @@ def private_types_named(root):
     return problems
 
 
-# A static data member that points to an object: `static T* name` or an
-# owning `static std::unique_ptr<T> name` (shared_ptr too), also inline,
-# thread_local or const, with or without an initialiser. Pointers to
-# characters and numbers (fixed texts, tables) are not objects.
-STATIC_POINTER = re.compile(
-    r'^(?:(?:inline|thread_local|constinit)\s+)*static\s+(?:(?:inline|thread_local|constinit|const|volatile)\s+)*'
-    r'(?:(?P<type>[A-Za-z_][\w:]*(?:\s*<[^;()]*>)?)\s*(?:const\s*)?\*[\s*]*(?:const\s+)?'
-    r'|std::(?:unique|shared)_ptr\s*<\s*(?:const\s+)?(?P<owned>[A-Za-z_][\w:]*)[^;()]*>\s*)'
-    r'(?P<name>\w+)\s*(?:=[^;]*|\{[^;]*\})?$',
-    re.S)
+# A static data member that points to an object: `static T* name`, an owning
+# `static std::unique_ptr<T> name` (shared_ptr too) or an atomic
+# `static std::atomic<T*> name`, also inline, thread_local or const, with or
+# without an initialiser, and each name of a declaration that declares several
+# (`static T *a, *b;`). Pointers to characters and numbers (fixed texts,
+# tables) are not objects; pointers to functions are hooks, not instances.
+STATIC_MEMBER = re.compile(
+    r'^(?:(?:inline|thread_local|constinit)\s+)*static\s+'
+    r'(?:(?:inline|thread_local|constinit|const|volatile|mutable)\s+)*(?=[A-Za-z_])')
+TYPE_NAME = re.compile(r'[A-Za-z_][\w:]*')
+DECLARATOR = re.compile(r'^(?P<stars>(?:\*|\s|\bconst\b|\bvolatile\b)*)(?P<name>[A-Za-z_]\w*)\s*(?:\[[^]]*\])?$')
+WRAPPED = re.compile(r'^std::(?P<kind>unique_ptr|shared_ptr|atomic)\s*<\s*(?:const\s+|volatile\s+)*'
+                     r'(?P<inner>[A-Za-z_][\w:]*(?:\s*<.*>)?)\s*(?P<star>(?:const\s*)?\*)?[^<>]*>$', re.S)
 PLAIN_TYPES = {"char", "wchar_t", "char8_t", "char16_t", "char32_t", "bool", "short", "int",
                "long", "unsigned", "signed", "float", "double", "void", "std::uint8_t",
                "std::int8_t", "std::uint16_t", "std::int16_t", "std::uint32_t", "std::int32_t",
                "std::uint64_t", "std::int64_t", "std::size_t", "uint8_t", "int8_t",
                "uint16_t", "int16_t", "uint32_t", "int32_t", "uint64_t", "int64_t", "size_t"}
+
+
+def split_top(text, sep):
+    """The text cut at each `sep` outside brackets of any kind."""
+    parts, depth, last = [], 0, 0
+    for i, c in enumerate(text):
+        if c in "<([{":
+            depth += 1
+        elif c in ">)]}":
+            depth -= 1
+        elif c == sep and depth == 0:
+            parts.append(text[last:i])
+            last = i + 1
+    parts.append(text[last:])
+    return parts
+
+
+def static_object_pointers(statement):
+    """(name, pointee) for each name a static data member declaration makes a
+    pointer to an object; empty for anything else."""
+    head = STATIC_MEMBER.match(statement)
+    if not head:
+        return []
+    rest = statement[head.end():]
+    name = TYPE_NAME.match(rest)
+    if not name:
+        return []
+    end = name.end()
+    # The type's template arguments, brackets balanced.
+    probe = rest[end:].lstrip()
+    if probe.startswith("<"):
+        start = rest.index("<", end)
+        depth, end = 0, start
+        while end < len(rest):
+            depth += {"<": 1, ">": -1}.get(rest[end], 0)
+            end += 1
+            if depth == 0:
+                break
+        else:
+            return []
+    base = re.sub(r"\s+", " ", rest[:end]).strip()
+    after = re.sub(r"^\s*(?:const|volatile)\b", "", rest[end:])
+    wrapped = WRAPPED.match(base)
+    found = []
+    for declarator in split_top(after, ","):
+        # The initialiser (`= ...` or `{...}`) is no part of the name.
+        declarator = split_top(declarator, "=")[0]
+        declarator = re.sub(r"\{.*\}\s*$", "", declarator, flags=re.S).strip()
+        if "(" in declarator:
+            return []  # a function or a pointer to one
+        d = DECLARATOR.match(declarator)
+        if not d:
+            return []
+        if "*" in d.group("stars"):
+            pointee = base
+        elif wrapped and (wrapped.group("kind") != "atomic" or wrapped.group("star")):
+            pointee = wrapped.group("inner")
+        else:
+            continue
+        if wrapped and pointee == base:
+            pointee = wrapped.group("inner")
+        if pointee not in PLAIN_TYPES:
+            found.append((d.group("name"), pointee))
+    return found
+
+
+
 CLASS_HEAD = re.compile(r'(?:^|[\s;])(class|struct|union)\s+(?:\[\[[^]]*\]\]\s*)?\w[\w:]*[^(]*$', re.S)
 ACCESS_LABEL = re.compile(r'\b(public|protected|private)\s*:$')
 
@@ -113,20 +184,25 @@ def public_static_pointers(path, rel):
                 start = i
                 continue
             if in_class and scopes[-1] == "public" and c in ";{":
-                m = STATIC_POINTER.match(text if c == ";" else text + "{}")
-                pointee = m and (m.group("type") or m.group("owned"))
-                if m and pointee not in PLAIN_TYPES:
-                    line = code.count("\n", 0, start + len(statement) - len(statement.lstrip())) + 1
-                    problems.append(f"{rel}:{line}: public static pointer {m.group('name')} to a "
+                skip = None
+                if c == "{" and STATIC_MEMBER.match(text) and "(" not in text:
+                    # A data member with a braced initialiser: read on to the
+                    # end of its declaration, which may declare more names.
+                    depth, j = 0, i
+                    while j < n and not (code[j] == ";" and depth == 0):
+                        depth += {"{": 1, "}": -1}.get(code[j], 0)
+                        j += 1
+                    text, skip = text + code[i:j], j + 1
+                line = code.count("\n", 0, start + len(statement) - len(statement.lstrip())) + 1
+                for name, pointee in static_object_pointers(text):
+                    problems.append(f"{rel}:{line}: public static pointer {name} to a "
                                     f"{pointee}: an instance anyone may replace; keep it private "
                                     f"behind an accessor")
-                    if c == "{":
-                        # The initialiser's braces: skipped with the member.
-                        end = code.find("}", i)
-                        i = n if end < 0 else end + 1
-                        statement = ""
-                        start = i
-                        continue
+                if skip is not None:
+                    i = skip
+                    statement = ""
+                    start = i
+                    continue
             if c == "{":
                 head = CLASS_HEAD.search(text)
                 kind = head.group(1) if head and not text.startswith(("enum", "namespace")) else None

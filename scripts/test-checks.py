@@ -63,10 +63,20 @@ class cOwner {
   static inline std::unique_ptr<cOwner> s_made;
   static std::vector<int> s_values;
 };
+class cMany {
+ public:
+  static int s_first, s_second;
+  static cMany s_value, *s_pointer;
+  static std::atomic<cMany*> s_atomic{nullptr}, s_other;
+  static std::atomic<int*> s_counts;
+  static std::atomic<int> s_count;
+};
 """,
 }
 HEADER_FAULTS = ["Pointers.h:9:", "Pointers.h:11:", "Pointers.h:16:", "Pointers.h:23:",
-                 "Pointers.h:25:", "Pointers.h:28:"]
+                 "Pointers.h:25:", "Pointers.h:28:", "Pointers.h:34: public static pointer s_pointer",
+                 "Pointers.h:35: public static pointer s_atomic",
+                 "Pointers.h:35: public static pointer s_other"]
 
 
 def run(script, files):

@@ -134,6 +134,7 @@ bool onInit(void*) {
   Engine::setCloseHandler(showExitConfirmation);
   // The overtake notice's play button starts the tournament battle.
   cTournamentOvertake::setBattleSwitch([] { switchMode(kBattle, true); });
+  setBankOpeners(true);
   return true;
 }
 
@@ -235,6 +236,7 @@ bool onShutdown(void*) {
   }
   Engine::setCloseHandler(nullptr);
   cTournamentOvertake::setBattleSwitch(nullptr);
+  setBankOpeners(false);
   if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
     resources->setReloadCallback(nullptr);
   ApplicationState& s = state();

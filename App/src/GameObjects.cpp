@@ -19,8 +19,9 @@
 #include "App/cProgressBar.h"
 #include "App/iLoadingProgress.h"
 #include "AppState.h"
-#include "BattleSave.h"
 #include "Battle/hud/cRateMe.h"
+#include "Battle/towers/cHeroSlots.h"
+#include "BattleSave.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cServiceTable.h"
 #include "Engine/iAchievementsSystem.h"
@@ -45,7 +46,6 @@
 #include "Shop/Roulette/cRouletteView.h"
 #include "Shop/cPurchaseCatalog.h"
 #include "Shop/cPurchaseListener.h"
-#include "Battle/towers/cHeroSlots.h"
 #include "Widgets/XmlDocument.h"
 #include "Widgets/cGameSoundManager.h"
 #include "Widgets/cToolTip.h"
@@ -256,25 +256,20 @@ void setGameObjectFactories(const GameObjectFactories& made) { factories() = mad
 
 const GameObjectFactories& getGameObjectFactories() { return factories(); }
 
-void registerBankDialog(cBankDialog* bank) {
-  cBankDialog* held = cBankDialog::getInstance();
-  cBankDialog::setInstance(bank);
-  if (held != bank) delete held;
+void setBankOpeners(bool on) {
+  if (!on) {
+    cHeroSlots::setBankPageOpener(nullptr);
+    cOpenBankMessageAction::setBankOpener(nullptr);
+    return;
+  }
   // A hero deck slot the player cannot pay sends him to the bank's page.
   cHeroSlots::setBankPageOpener([](const char* page) {
-    if (cBankDialog* current = cBankDialog::getInstance())
-      current->showPageWithHighlight(page, true);
+    if (cBankDialog* bank = cBankDialog::getInstance()) bank->showPageWithHighlight(page, true);
   });
   // A message offering the bank opens it on its page.
   cOpenBankMessageAction::setBankOpener([](const std::string& page) {
-    if (cBankDialog* current = cBankDialog::getInstance()) current->showPage(page);
+    if (cBankDialog* bank = cBankDialog::getInstance()) bank->showPage(page);
   });
-}
-
-void registerRouletteView(cRouletteView* view) {
-  cRouletteView* held = cRouletteView::getInstance();
-  cRouletteView::setInstance(view);
-  if (held != view) delete held;
 }
 
 void registerTransactionsDialog(cTransactions* dialog) {
@@ -348,13 +343,12 @@ void deleteGameObjects() {
   // listens to the registry, the roulette takes chests from the game state,
   // the message center and the bonus actions lean on the registry, the queue
   // and the game state; all go before the table's objects.
-  registerBankDialog(nullptr);
-  registerRouletteView(nullptr);
+  delete cBankDialog::getInstance();
+  delete cRouletteView::getInstance();
   registerTransactionsDialog(nullptr);
   delete cMessageCenter::getInstance();
   delete cBonusActionManager::getInstance();
   delete cRateMe::getInstance();
-  cRateMe::setInstance(nullptr);
   if (s.gameObjects) s.gameObjects->objects.destroy();
   // Made on the first frame, before the table; every loader borrowed it.
   s.loadingProgressBar.reset();

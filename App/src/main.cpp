@@ -3,8 +3,8 @@
 // it. A second copy of the program hands over to the first inside the engine
 // and ends here with exit code 0, saying so on standard error. Without a
 // display for the window it ends before the run, non-zero. An error that
-// leaves start-up or the run is shown (a message box, or standard error
-// without a display) and the process exits non-zero. Warnings and errors of
+// leaves start-up or the run is written to standard error and shown in a
+// message box, and the process exits non-zero. Warnings and errors of
 // the debug log go to standard error and to the "startup" log in the user
 // folder, the run's own log (Engine/ProblemReport.h).
 #include <clocale>

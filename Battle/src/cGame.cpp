@@ -113,7 +113,6 @@ bool cGame::load() {
   createManagers();
   s_current = this;
   m_loaded = true;
-  cPanZoom::setInstance(m_panZoom.get());
   connectLinks();
   if (state && !startWorld(state->m_currentWorld, state->m_currentMission))
     Engine::debugPrint("(EE) cGame: world %d mission %d could not be started",
@@ -231,7 +230,6 @@ void cGame::disconnectLinks() {
 void cGame::unload() {
   if (!m_loaded) return;
   onBattleUnloadedTutorials();
-  cPanZoom::setInstance(nullptr);
   disconnectLinks();
   m_confirmation.reset();
   m_floatingText.reset();

@@ -20,7 +20,13 @@ cPanZoom::cPanZoom(const cWorld* world, float zoomInFactor, float initialZoom)
     : m_zoom(initialZoom > 0.0f ? initialZoom : 1.0f),
       m_initialZoom(initialZoom),
       m_world(world),
-      m_maxZoom(zoomInFactor) {}
+      m_maxZoom(zoomInFactor) {
+  s_instance = this;
+}
+
+cPanZoom::~cPanZoom() {
+  if (s_instance == this) s_instance = nullptr;
+}
 
 float cPanZoom::clampZoom(float zoom) const {
   // A maximum of 0 or less means none; the minimum is always above 0.

@@ -38,6 +38,7 @@ void setTextOf(guiObject* object, const std::wstring& text) {
 }  // namespace
 
 cBeginersDialog::cBeginersDialog() {
+  setBeginnersPackOpener(&openRegisteredPack);
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   const XmlHandle document = adoptXml(resources ? resources->getXML(kOfferFile) : nullptr);
   if (!document) return;
@@ -46,9 +47,7 @@ cBeginersDialog::cBeginersDialog() {
   resources->dropResource(kOfferFile);
 }
 
-cBeginersDialog::~cBeginersDialog() {
-  if (s_instance == this) setInstance(nullptr);
-}
+cBeginersDialog::~cBeginersDialog() { setBeginnersPackOpener(nullptr); }
 
 void cBeginersDialog::readOffer(Engine::iXML* document) {
   Engine::parseStringW(m_purchaseKey, document->getAttribute("purchase_key"));
@@ -78,8 +77,8 @@ void cBeginersDialog::loadOffer() {
     const std::size_t at = text.find(L"%s");
     if (at != std::wstring::npos) {
       cPurchaseCatalog* catalog = cPurchaseCatalog::getInstance();
-      text.replace(at, 2, catalog ? catalog->getPurchase(m_purchaseKey).m_displayPrice
-                                  : std::wstring());
+      text.replace(at, 2,
+                   catalog ? catalog->getPurchase(m_purchaseKey).m_displayPrice : std::wstring());
       price->setText(text);
     }
   }
@@ -146,8 +145,3 @@ const std::string& cBeginersDialog::packPrice() { return g_packPrice; }
 int cBeginersDialog::packStars() { return g_packStars; }
 int cBeginersDialog::packCoins() { return g_packCoins; }
 int cBeginersDialog::packAddCount() { return g_packAddCount; }
-
-void cBeginersDialog::setInstance(cBeginersDialog* dialog) {
-  s_instance = dialog;
-  setBeginnersPackOpener(dialog ? &openRegisteredPack : nullptr);
-}

@@ -1,6 +1,8 @@
 // The camera against backgrounds of several sizes on a 1024 x 768 screen.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Battle/cPanZoom.h"
 #include "BattleFixture.h"
 #include "Gfx/render/gfxRenderer.h"
@@ -82,6 +84,20 @@ TEST_F(CameraTest, ZoomsAboutTheCentreAndIgnoresNonPositiveZoom) {
   m_renderer->getViewOffset(&x, &y);
   EXPECT_FLOAT_EQ(x, 256);
   EXPECT_FLOAT_EQ(y, 192);
+}
+
+// The editor reaches the battle's camera through getInstance: the camera
+// made last, until it is deleted; deleting an older one leaves it current.
+TEST(CameraInstance, TheCameraMadeLastIsCurrentUntilItIsDeleted) {
+  ASSERT_EQ(cPanZoom::getInstance(), nullptr);
+  auto first = std::make_unique<cPanZoom>(nullptr, 1.0f, 1.0f);
+  EXPECT_EQ(cPanZoom::getInstance(), first.get());
+  auto second = std::make_unique<cPanZoom>(nullptr, 1.0f, 1.0f);
+  EXPECT_EQ(cPanZoom::getInstance(), second.get());
+  first.reset();
+  EXPECT_EQ(cPanZoom::getInstance(), second.get());
+  second.reset();
+  EXPECT_EQ(cPanZoom::getInstance(), nullptr);
 }
 
 }  // namespace

@@ -42,7 +42,6 @@ class EditorFixture : public battletest::BattleFixture {
     m_world = loadLevel(mission);
     m_camera = std::make_unique<cPanZoom>(m_world.get(), 0.0f, 1.0f);
     m_camera->resetView();
-    cPanZoom::setInstance(m_camera.get());
     m_editor = std::make_unique<cEditor>();
     m_editor->setActive(true);
     return true;
@@ -56,7 +55,6 @@ class EditorFixture : public battletest::BattleFixture {
   }
   void TearDown() override {
     m_editor.reset();
-    cPanZoom::setInstance(nullptr);
     m_camera.reset();
     m_world.reset();
     BattleFixture::TearDown();

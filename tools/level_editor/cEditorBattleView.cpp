@@ -18,7 +18,6 @@ void cEditorBattleView::close() {
     for (const std::string& name : m_editor->getWrittenFiles())
       m_written->insert(Engine::wideToUtf8(files->getUserFolder()) + name);
   m_editor.reset();
-  if (cPanZoom::getInstance() == m_camera.get()) cPanZoom::setInstance(nullptr);
   m_camera.reset();
   m_world.reset();
 }
@@ -31,7 +30,6 @@ void cEditorBattleView::beginLoading() {
   m_world->loadMission(state ? state->m_currentMission : 0);
   m_camera = std::make_unique<cPanZoom>(m_world.get(), 0.0f, 1.0f);
   m_camera->resetView();
-  cPanZoom::setInstance(m_camera.get());
   m_editor = std::make_unique<cEditor>();
   m_editor->setActive(true);
 }

@@ -65,12 +65,13 @@ std::vector<GameObjectRow> gameObjectRows();
 // every later call, creating nothing).
 bool createGameObjectsStep();
 // The bank and the chest roulette: the standard start-up makes neither. Code
-// that wants one (a tool, a test) makes it and registers it here; from then
-// on cBankDialog::getInstance / openRoulette reach it and the application owns it: it is
-// deleted at shut-down, or when another one is registered. Null unregisters
-// (and deletes) the one held.
-void registerBankDialog(cBankDialog* bank);
-void registerRouletteView(cRouletteView* view);
+// that wants one (a tool, a test) makes it (it registers itself:
+// cBankDialog::getInstance, openRoulette reach it) and the application
+// deletes it at shut-down.
+// The hero slots' and the bank message's way to the bank, which opens the
+// bank there is (none: nothing opens); onInit sets them, onShutdown clears
+// them.
+void setBankOpeners(bool on);
 // The store purchase's progress dialog, held the same way: updated and drawn
 // over every screen while held, deleted at shut-down. The game registers
 // none; getTransactionsDialog is null until someone does.

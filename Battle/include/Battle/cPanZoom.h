@@ -15,8 +15,12 @@ class cWorld;
 
 class cPanZoom : public iZoomView {
  public:
-  // The world must outlive the camera.
+  // The world must outlive the camera. The camera made last is the current
+  // one (getInstance) until it is deleted.
   cPanZoom(const cWorld* world, float zoomInFactor, float initialZoom);
+  ~cPanZoom() override;
+  cPanZoom(const cPanZoom&) = delete;
+  cPanZoom& operator=(const cPanZoom&) = delete;
 
   void resetView();
   // Hands zoom and origin to the renderer and applies its view transform.
@@ -36,11 +40,11 @@ class cPanZoom : public iZoomView {
   float getMaxZoom() const { return m_maxZoom; }
   const Engine::cVector2& getOrigin() const { return m_origin; }
 
-  // The running battle's camera: the battle sets it while it lives (and
-  // clears it when it goes); null while no battle runs. Tools that lay over a
-  // battle (the level editor) reach the camera through it.
+  // The current camera: in the game the running battle's (the battle makes
+  // it when it loads and deletes it when it unloads), null while no battle
+  // runs. Tools that lay over a battle (the level editor) reach the camera
+  // through it.
   static cPanZoom* getInstance() { return s_instance; }
-  static void setInstance(cPanZoom* panZoom) { s_instance = panZoom; }
 
  private:
   static inline cPanZoom* s_instance = nullptr;

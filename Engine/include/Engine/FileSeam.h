@@ -23,7 +23,8 @@ bool readWholeFile(const std::string& name, std::vector<unsigned char>& bytes);
 // text, or "Can't open file \"name\"." on disk).
 std::optional<std::size_t> writeWholeFile(const std::string& name, const void* data,
                                           std::size_t size);
-// Every file the game writes whole goes through here: the bytes are written
+// The player's state (profiles, settings, events, the mid-mission save) is
+// written whole through here: the bytes are written
 // to name + ".tmp" in the user folder, which the file manager flushes to disk
 // and renames over `name` (then flushes the folder), so the old file stays
 // whole until the new one is complete, also across a crash or a power cut.

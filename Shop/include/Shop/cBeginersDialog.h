@@ -7,20 +7,26 @@
 // "close" close it: nothing here starts a store purchase.
 //
 // It is the transaction delegate of its pack's purchase key: state 0 ends the
-// dialog. Nothing in the game creates one by itself; whoever does may register
-// it (setBeginersDialog) so that the message action can open it.
+// dialog. Nothing in the game creates one by itself; whoever does owns it.
+// While it exists it is cBeginersDialog::getInstance (one at a time) and the
+// beginners' pack message opens it.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "Engine/cSingleton.h"
 #include "Gui/dialogs/cTemplateDialog.h"
 #include "Shop/cTransactions.h"
 
 class cDialog;
 
-class cBeginersDialog : public cTemplateDialog, public cTransactionDelegate {
+class cBeginersDialog : public cTemplateDialog,
+                        public cTransactionDelegate,
+                        public Engine::cSingleton<cBeginersDialog> {
  public:
+  // Registers the pack (a second one throws "Object already exist.") and sets
+  // the opener of the beginners' pack message; deleting it clears both.
   cBeginersDialog();
   ~cBeginersDialog() override;
 
@@ -44,14 +50,7 @@ class cBeginersDialog : public cTemplateDialog, public cTransactionDelegate {
   static int packCoins();
   static int packAddCount();
 
-  // The pack the application registered, or null; not owned here. Registering
-  // one (or none) sets the opener of the beginners' pack message.
-  static cBeginersDialog* getInstance() { return s_instance; }
-  static void setInstance(cBeginersDialog* dialog);
-
  private:
-  static inline cBeginersDialog* s_instance = nullptr;
-
   void readOffer(Engine::iXML* document);
   void loadOffer();
 

@@ -65,7 +65,6 @@ cBankDialog::cBankDialog() {
 }
 
 cBankDialog::~cBankDialog() {
-  if (s_instance == this) s_instance = nullptr;
   m_pendingSwitch.cancel();
   m_noenableDialog.reset();
 }

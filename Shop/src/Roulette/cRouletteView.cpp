@@ -15,10 +15,7 @@ cRouletteView::cRouletteView() {
   load(m_xml.get());
 }
 
-cRouletteView::~cRouletteView() {
-  delete m_roulette;
-  if (s_instance == this) s_instance = nullptr;
-}
+cRouletteView::~cRouletteView() { delete m_roulette; }
 
 void cRouletteView::load(Engine::iXML* node) {
   Engine::iXML* back = nullptr;

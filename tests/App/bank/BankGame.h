@@ -36,11 +36,11 @@ struct BankGame {
     game->step(2);
   }
   cBankDialog& makeBank() {
-    App::registerBankDialog(new cBankDialog());
+    new cBankDialog();  // registers itself; the game deletes it at shut-down
     return *cBankDialog::getInstance();
   }
   cRouletteView& makeRoulette() {
-    App::registerRouletteView(new cRouletteView());
+    new cRouletteView();  // registers itself; the game deletes it at shut-down
     return *cRouletteView::getInstance();
   }
   cGameState& state() { return *cGameState::getInstance(); }

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kPackLayout = "game/beginers_pack_dialog.xml";
 
 struct PackGame : BankGame {
-  PackGame() : pack(new cBeginersDialog()) { cBeginersDialog::setInstance(pack); }
+  PackGame() : pack(new cBeginersDialog()) {}
   ~PackGame() { delete pack; }
   std::string text(const std::string& element) const {
     auto info = game->findWidget(kPackLayout, element);

@@ -49,7 +49,7 @@ TEST(TutorialInGame, TheGameRunsTheLessonsEveryFrame) {
 TEST(RateMeInGame, APromptHandedToTheGameIsDrawnAnsweredAndNeverShownAgain) {
   TutorialMenuGame run;
   ASSERT_EQ(cRateMe::getInstance(), nullptr) << "the standard start-up makes none";
-  cRateMe::setInstance(new cRateMe());
+  new cRateMe();  // registers itself; the game deletes it at shut-down
   cRateMe::getInstance()->showIfDue(2, 0, 0);
   run.game->step(2);
   const auto later = run.game->findWidget(cRateMe::kLayout, "btnright");

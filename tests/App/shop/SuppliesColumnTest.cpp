@@ -207,7 +207,7 @@ TEST_F(SuppliesColumn, ABoughtChestIsCountedAndSavedAndTheRouletteOpensOnIt) {
   startGame();
   unlockSupply(kCardRecruitChest);
   game().setCoins(60);
-  App::registerRouletteView(new cRouletteView());
+  new cRouletteView();  // registers itself; the game deletes it at shut-down
   openShop();
   ASSERT_NO_FATAL_FAILURE(openSuppliesColumn());
 

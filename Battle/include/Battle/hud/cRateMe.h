@@ -7,14 +7,16 @@
 // each answer are reported ("show_ratenow", "tap_ratenow").
 //
 // The layout is built on every showing and let go on hiding. Without an
-// events manager the prompt does nothing. The application holds at most one
-// prompt (cRateMe::setInstance) and runs, draws and deletes it; the battle offers it
-// through showIfDue.
+// events manager the prompt does nothing. At most one prompt exists; it
+// registers itself (cRateMe::getInstance, the standard start-up makes none)
+// and the application runs, draws and at shut-down deletes it; the battle
+// offers it through showIfDue.
 #pragma once
 
+#include "Engine/cSingleton.h"
 #include "Widgets/cDialog.h"
 
-class cRateMe : public cDialog {
+class cRateMe : public cDialog, public Engine::cSingleton<cRateMe> {
  public:
   static constexpr std::int32_t kNeverId = 4;
   static constexpr std::int32_t kMessageId = 5;
@@ -34,14 +36,4 @@ class cRateMe : public cDialog {
   // A "rateme" event exists (the player answered once); true without an
   // events manager, so nothing is shown then.
   static bool isAnswered();
-
-  // The application's prompt, null when none (the standard start-up makes
-  // none).
-  static cRateMe* getInstance() { return s_instance; }
-  // Hands over (or with null takes back) the prompt; the caller keeps owning
-  // it.
-  static void setInstance(cRateMe* rateMe) { s_instance = rateMe; }
-
- private:
-  static inline cRateMe* s_instance = nullptr;
 };

@@ -4,9 +4,9 @@
 // player's stars and coins, a badge with the number of unseen free offers,
 // the close button and the hint of the bank tutorial.
 //
-// Other screens reach the bank only through cBankDialog::getInstance, which
-// yields the bank the application registered (App::registerBankDialog), or
-// none.
+// Other screens reach the bank only through cBankDialog::getInstance: the
+// bank registers itself when made (one at a time; the standard start-up makes
+// none) and the application deletes it at shut-down.
 // The bank is hidden when made; open or showPage push it onto the dialogs
 // manager. It owns its notice dialog and its pages.
 #pragma once
@@ -14,13 +14,14 @@
 #include <memory>
 #include <string>
 
+#include "Engine/cSingleton.h"
 #include "Gui/dialogs/cTemplateDialog.h"
 #include "Shop/Bank/cNoenableDialog.h"
 #include "Shop/cPendingPageSwitch.h"
 
 class cFreePage;
 
-class cBankDialog : public cTemplateDialog {
+class cBankDialog : public cTemplateDialog, public Engine::cSingleton<cBankDialog> {
  public:
   // The bank tutorial's type.
   static constexpr int kBankTutorial = 10;
@@ -28,15 +29,9 @@ class cBankDialog : public cTemplateDialog {
   static constexpr float kHighlightDelay = 0.7f;
   static constexpr const char* kLayout = "bank/bank.xml";
 
+  // Registers the bank: a second one throws "Object already exist.".
   cBankDialog();
-  // A registered bank that is deleted is no longer registered.
   ~cBankDialog() override;
-
-  // The bank the application registered, or null (the standard start-up
-  // registers none). Not owned here: the application deletes the bank it
-  // registered.
-  static cBankDialog* getInstance() { return s_instance; }
-  static void setInstance(cBankDialog* bank) { s_instance = bank; }
 
   // Once per frame while open: the pending switch, the badge, the counters,
   // the tabs. Answers the bank's id when one of its children was clicked.
@@ -60,8 +55,6 @@ class cBankDialog : public cTemplateDialog {
   cFreePage* getFreePage() const;
 
  private:
-  static inline cBankDialog* s_instance = nullptr;
-
   void updateTutorial(const std::string& page);
 
   std::unique_ptr<cNoenableDialog> m_noenableDialog;

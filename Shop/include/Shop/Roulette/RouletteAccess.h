@@ -1,5 +1,5 @@
-// The application's roulette view (cRouletteView::getInstance): none unless
-// the application registered one. openRoulette opens it on a chest (the shop
+// The roulette view (cRouletteView::getInstance): none unless some code made
+// one. openRoulette opens it on a chest (the shop
 // calls it after a chest was bought); without a view it does nothing.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Engine/cResourceHandle.h"
+#include "Engine/cSingleton.h"
 #include "Gui/dialogs/cTemplateDialog.h"
 
 class cRoulette;
@@ -17,19 +18,16 @@ namespace Engine {
 class cXML;
 }
 
-class cRouletteView : public cTemplateDialog {
+class cRouletteView : public cTemplateDialog, public Engine::cSingleton<cRouletteView> {
  public:
   static constexpr const char* kLayout = "shop_extended/roulette/roulette.xml";
 
-  // Hidden; loads the layout and the wheel.
+  // Hidden; loads the layout and the wheel. The view registers itself
+  // (cRouletteView::getInstance; a second one throws "Object already
+  // exist."); the standard start-up makes none, the application deletes the
+  // one there is at shut-down.
   cRouletteView();
-  // A registered view that is deleted is no longer registered.
   ~cRouletteView() override;
-
-  // The view the application registered (App::registerRouletteView), or
-  // null. Not owned here: the application deletes the view it registered.
-  static cRouletteView* getInstance() { return s_instance; }
-  static void setInstance(cRouletteView* view) { s_instance = view; }
 
   void draw() override;
   // While shown: the layout (a click on "close" settles and resets the wheel
@@ -43,8 +41,6 @@ class cRouletteView : public cTemplateDialog {
   cRoulette* getRoulette() const { return m_roulette; }
 
  private:
-  static inline cRouletteView* s_instance = nullptr;
-
   Engine::cResourceHandle<Engine::cXML> m_xml;
   cRoulette* m_roulette = nullptr;
 };
