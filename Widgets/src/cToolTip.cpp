@@ -112,6 +112,16 @@ void cToolTip::hideCurrentTip() {
   m_closeRequested = false;
 }
 
+void cToolTip::holdTip(unsigned tip) { m_heldTip = inRange(tip) ? int(tip) : -1; }
+
+void cToolTip::releaseTip(unsigned tip) {
+  if (m_heldTip != int(tip)) return;
+  m_heldTip = -1;
+  std::erase_if(m_queue, [&](const ToolTipRequest& r) { return r.tip == int(tip); });
+  cToolTipBack* balloon = getBalloon();
+  if (m_showing && balloon && balloon->getTipIndex() == int(tip)) m_closeRequested = true;
+}
+
 bool cToolTip::isTipShown(unsigned tip) const { return inRange(tip) && m_tips[tip].shown; }
 
 void cToolTip::reloadShownFlags() {
@@ -175,7 +185,9 @@ bool cToolTip::update(float dt) {
     return false;
   }
   const bool event = noteEvent(dt);
-  if ((m_timeout->isExpired() && event) || m_closeRequested) closeCurrentTip();
+  const cToolTipBack* balloon = getBalloon();
+  const bool held = m_heldTip >= 0 && balloon && balloon->getTipIndex() == m_heldTip;
+  if ((m_timeout->isExpired() && event && !held) || m_closeRequested) closeCurrentTip();
   return m_showing && m_modal;
 }
 
