@@ -37,14 +37,18 @@
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
 #include "Battle/cMissionManager.h"
-#include "Battle/hud/cMissionOver.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
+#include "Battle/enemies/cEnemyManager.h"
 #include "Battle/hud/cCollectHeroTowers.h"
+#include "Battle/hud/cMissionOver.h"
 #include "Battle/hud/cTowerInfo.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowerSlot.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersManager.h"
 #include "Battle/tutorial/cTutorialTowerDeployment.h"
 #include "Battle/tutorial/cTutorialTowersManagement.h"
-#include "Battle/enemies/cEnemyManager.h"
 #include "Engine/cProfile.h"
 #include "Engine/iLogic.h"
 #include "Engine/iSoundManager.h"
@@ -71,13 +75,10 @@
 #include "Shop/cPageTower.h"
 #include "Shop/cPageTowers.h"
 #include "Shop/cShopExtendedView.h"
-#include "Battle/towers/cTowerBase.h"
-#include "Battle/towers/cTowerSlot.h"
-#include "Battle/towers/cTowersBarV1.h"
-#include "Battle/towers/cTowersManager.h"
 #include "Widgets/cGlowCheckBox.h"
 #include "Widgets/cPriceButton.h"
 #include "Widgets/cToolTip.h"
+#include "Widgets/cToolTipBack.h"
 #include "Widgets/cUpgradeButton.h"
 #include "cOptions.h"
 #include "cSelectionScreen.h"
@@ -133,6 +134,12 @@ class Playthrough : public ::testing::Test {
   static cTutorialManager& lessons() { return *getTutorialManager(); }
   static bool tipShowing() {
     return cToolTip::getInstance() && cToolTip::getInstance()->isShowing();
+  }
+  // A tip a lesson keeps up while the battle stands still for it: the
+  // player follows the lesson (or resumes the battle) instead.
+  static bool lessonTipShowing() {
+    const cToolTip* tips = cToolTip::getInstance();
+    return tips && tips->isShowing() && tips->isHeld(unsigned(tips->getBalloon()->getTipIndex()));
   }
 
   static Engine::cVector2 onScreen(Engine::cVector2 world) {
@@ -334,7 +341,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
     m_game->step(10);
     if (state().m_currentWave >= 2 && game()->getEnemyManager()->getUnits().size() >= 4)
       picture(4, "battle_in_play");
-    if (tipShowing()) {
+    if (tipShowing() && !lessonTipShowing()) {
       readAndCloseTip();
       continue;
     }
@@ -382,7 +389,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
         EXPECT_EQ(towers().getTowers().size(), standing - 1);
         ++sales;
       }
-      if (tipShowing()) readAndCloseTip();
+      if (tipShowing() && !lessonTipShowing()) readAndCloseTip();
       if (state().m_paused) clickBox(cGame::kPauseBox);
       ASSERT_FALSE(state().m_paused);
       ++pauses;
@@ -587,7 +594,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   drawing(false);
   for (int look = 0; look < 600 && !rankGained && game()->getState() == cGame::kPlaying; ++look) {
     m_game->step(10);
-    if (tipShowing()) {
+    if (tipShowing() && !lessonTipShowing()) {
       readAndCloseTip();
       continue;
     }
