@@ -112,11 +112,12 @@ void cToolTip::hideCurrentTip() {
   m_closeRequested = false;
 }
 
-void cToolTip::holdTip(unsigned tip) { m_heldTip = inRange(tip) ? int(tip) : -1; }
+void cToolTip::holdTip(unsigned tip) {
+  if (inRange(tip)) m_heldTips.insert(int(tip));
+}
 
 void cToolTip::releaseTip(unsigned tip) {
-  if (m_heldTip != int(tip)) return;
-  m_heldTip = -1;
+  if (m_heldTips.erase(int(tip)) == 0) return;
   std::erase_if(m_queue, [&](const ToolTipRequest& r) { return r.tip == int(tip); });
   cToolTipBack* balloon = getBalloon();
   if (m_showing && balloon && balloon->getTipIndex() == int(tip)) m_closeRequested = true;
@@ -186,7 +187,7 @@ bool cToolTip::update(float dt) {
   }
   const bool event = noteEvent(dt);
   const cToolTipBack* balloon = getBalloon();
-  const bool held = m_heldTip >= 0 && balloon && balloon->getTipIndex() == m_heldTip;
+  const bool held = balloon && isHeld(unsigned(balloon->getTipIndex()));
   if ((m_timeout->isExpired() && event && !held) || m_closeRequested) closeCurrentTip();
   return m_showing && m_modal;
 }

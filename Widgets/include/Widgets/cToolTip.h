@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,11 @@ class cToolTip : public Engine::cSingleton<cToolTip> {
   void hideCurrentTip();
   // A tip its owner keeps on screen (a lesson that stops the battle says why
   // for as long as it does): the player's clicks and keys do not close it.
-  // One tip is held at a time. releaseTip lets it go: a waiting request for
-  // it is dropped, and on screen it closes (seen) at the next update.
+  // releaseTip lets it go: a waiting request for it is dropped, and on
+  // screen it closes (seen) at the next update.
   void holdTip(unsigned tip);
   void releaseTip(unsigned tip);
-  bool isHeld(unsigned tip) const { return m_heldTip == int(tip); }
+  bool isHeld(unsigned tip) const { return m_heldTips.count(int(tip)) != 0; }
   // The tip's seen flag; false for a number past the tips.
   bool isTipShown(unsigned tip) const;
   void reloadShownFlags();
@@ -109,7 +110,7 @@ class cToolTip : public Engine::cSingleton<cToolTip> {
   bool m_pointerWasDown = false;
   bool m_closeRequested = false;
   bool m_lastKeyFlag = false;
-  int m_heldTip = -1;
+  std::set<int> m_heldTips;
   std::unique_ptr<guiManager> m_gui;
   std::vector<ToolTipInfo> m_tips;
   std::deque<ToolTipRequest> m_queue;
