@@ -112,6 +112,17 @@ void cToolTip::hideCurrentTip() {
   m_closeRequested = false;
 }
 
+void cToolTip::holdTip(unsigned tip) {
+  if (inRange(tip)) m_heldTips.insert(int(tip));
+}
+
+void cToolTip::releaseTip(unsigned tip) {
+  if (m_heldTips.erase(int(tip)) == 0) return;
+  std::erase_if(m_queue, [&](const ToolTipRequest& r) { return r.tip == int(tip); });
+  cToolTipBack* balloon = getBalloon();
+  if (m_showing && balloon && balloon->getTipIndex() == int(tip)) m_closeRequested = true;
+}
+
 bool cToolTip::isTipShown(unsigned tip) const { return inRange(tip) && m_tips[tip].shown; }
 
 void cToolTip::reloadShownFlags() {
@@ -175,7 +186,9 @@ bool cToolTip::update(float dt) {
     return false;
   }
   const bool event = noteEvent(dt);
-  if ((m_timeout->isExpired() && event) || m_closeRequested) closeCurrentTip();
+  const cToolTipBack* balloon = getBalloon();
+  const bool held = balloon && isHeld(unsigned(balloon->getTipIndex()));
+  if ((m_timeout->isExpired() && event && !held) || m_closeRequested) closeCurrentTip();
   return m_showing && m_modal;
 }
 

@@ -2,9 +2,7 @@
 
 #include "Battle/cGame.h"
 #include "Battle/cWorld.h"
-#include "Gui/widgets/cGlow.h"
-#include "LessonBattle.h"
-#include "TutorialSteps.h"
+#include "Battle/towers/cTowersBarV1.h"
 #include "Battle/tutorial/cTutorialAntitank.h"
 #include "Battle/tutorial/cTutorialSpeedupGame.h"
 #include "Battle/tutorial/cTutorialTowerDeployment.h"
@@ -12,9 +10,11 @@
 #include "Battle/tutorial/cTutorialTowerUpgrade.h"
 #include "Battle/tutorial/cTutorialTowersManagement.h"
 #include "Battle/tutorial/cTutorialUnpauseGame.h"
+#include "Gui/widgets/cGlow.h"
+#include "LessonBattle.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
-#include "Battle/towers/cTowersBarV1.h"
+#include "TutorialSteps.h"
 
 namespace {
 template <class Step>
@@ -63,8 +63,8 @@ constexpr float kAntitankWaitTime = 30.0f;
 void startBattleTutorials(bool tournament) {
   cTutorialManager* tutorials = getTutorialManager();
   if (!tutorials || tournament) return;
-  for (int type : {cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause,
-                   cTutorialManager::kSpeedUp})
+  for (int type :
+       {cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause, cTutorialManager::kSpeedUp})
     tutorials->startTutorial(type);
 }
 
@@ -85,7 +85,10 @@ void updateAntitankTutorial() {
       tutorial_steps::mayInterrupt()) {
     step->setStage(2);
     cGame* game = getGame();
-    if (game && tutorial_steps::canShowTip(cTutorialAntitank::kTip)) game->setPause(true);
+    if (game && tutorial_steps::canShowTip(cTutorialAntitank::kTip)) {
+      game->setPause(true);
+      if (auto* antitank = dynamic_cast<cTutorialAntitank*>(step)) antitank->onBattleStopped();
+    }
     // The left panel carries the hero deck, the right one the tower slots.
     if (cTowersBarV1* bar = lesson_battle::towersBar()) {
       bar->leftSlide().moveToStart();

@@ -1,7 +1,7 @@
 #include "Battle/tutorial/cTutorialTowerLesson.h"
 
-#include "LessonBattle.h"
 #include "Battle/towers/cTowerBase.h"
+#include "LessonBattle.h"
 #include "TutorialSteps.h"
 
 cTowerBase* cTutorialTowerLesson::getTargetTower() const {
@@ -13,7 +13,10 @@ void cTutorialTowerLesson::setTargetTower(cTowerBase* tower, cTowerInfo* panel) 
   m_target_tower = tower ? tower->getTargetId() : -1;
   if (tower) {
     tower->setGlow(true);
-    tutorial_steps::requestTip(m_tip, lesson_battle::toScreen(tower->getPosition()), false);
+    m_hold.begin();
+    m_hold.pointAt(lesson_battle::toScreen(tower->getPosition()));
+  } else {
+    m_hold.end();
   }
   m_tower_info = panel;
 }
@@ -23,6 +26,7 @@ void cTutorialTowerLesson::onTowerRemoved(const cTowerBase* tower) {
 }
 
 void cTutorialTowerLesson::onBattleUnloaded() {
+  m_hold.forget();
   m_target_tower = -1;
   m_tower_info = nullptr;
   if (m_state != kStateFinished) m_state = 0;

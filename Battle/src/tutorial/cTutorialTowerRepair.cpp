@@ -1,8 +1,8 @@
 #include "Battle/tutorial/cTutorialTowerRepair.h"
 
 #include "Battle/hud/cTowerInfo.h"
-#include "LessonBattle.h"
 #include "Battle/towers/cTowerBase.h"
+#include "LessonBattle.h"
 #include "TutorialSteps.h"
 
 cTutorialTowerRepair::~cTutorialTowerRepair() {
@@ -19,6 +19,7 @@ void cTutorialTowerRepair::onTowerRepaired() {
   if (cTowerBase* target = getTargetTower()) target->setGlow(false);
   setRepairGlow(false);
   m_state = kStateFinished;
+  m_hold.end();
 }
 
 void cTutorialTowerRepair::update(float dt) {
@@ -29,6 +30,7 @@ void cTutorialTowerRepair::update(float dt) {
     }
     return;
   }
+  m_hold.update();
   cTowerBase* target = getTargetTower();
   cTowerBase* selected = lesson_battle::selectedTower(m_tower_info);
   if (m_state == 0) {
@@ -42,6 +44,7 @@ void cTutorialTowerRepair::update(float dt) {
     if (target == selected && target->getHealthPercent() == 100) {
       setRepairGlow(false);
       m_state = kStateFinished;
+      m_hold.end();
     }
   }
 }

@@ -1,8 +1,8 @@
 #include "Battle/tutorial/cTutorialTowerUpgrade.h"
 
 #include "Battle/hud/cTowerInfo.h"
-#include "LessonBattle.h"
 #include "Battle/towers/cTowerBase.h"
+#include "LessonBattle.h"
 #include "TutorialSteps.h"
 
 void cTutorialTowerUpgrade::onTowerUpgraded() {
@@ -11,6 +11,7 @@ void cTutorialTowerUpgrade::onTowerUpgraded() {
   m_target_tower = selected ? selected->getTargetId() : -1;
   if (selected) m_tower_info->setUpgradeGlow(false);
   m_state = kStateFinished;
+  m_hold.end();
 }
 
 void cTutorialTowerUpgrade::update(float dt) {
@@ -21,6 +22,7 @@ void cTutorialTowerUpgrade::update(float dt) {
     }
     return;
   }
+  m_hold.update();
   cTowerInfo* panel = lesson_battle::livePanel(m_tower_info);
   if (m_state == 0) {
     cTowerBase* target = getTargetTower();
@@ -35,5 +37,6 @@ void cTutorialTowerUpgrade::update(float dt) {
     if (!selected || selected->getLevel() == 0) return;
     panel->setUpgradeGlow(false);
     m_state = kStateFinished;
+    m_hold.end();
   }
 }

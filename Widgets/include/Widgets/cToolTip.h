@@ -2,9 +2,9 @@
 // is the n-th child of "tips"), queues show requests first in, first out,
 // shows one tip at a time in its balloon (a cToolTipBack), and closes it when
 // the player clicks or presses a key once "required_timeout" seconds have
-// passed. A closed tip counts as seen in the profile (game-state counter
-// "is_tip_%d_shown"); an unforced request for a seen tip is refused. A tip
-// hidden by a window resize or hideCurrentTip is not seen.
+// passed (a tip its owner holds stays until the owner lets it go). A closed tip counts as seen in
+// the profile (game-state counter "is_tip_%d_shown"); an unforced request for a seen tip is
+// refused. A tip hidden by a window resize or hideCurrentTip is not seen.
 //
 // The application makes the one instance in the last stage of its staged
 // creation, runs update before the current screen and draw after it every
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,13 @@ class cToolTip : public Engine::cSingleton<cToolTip> {
   void clearQueue();
   // Removes the tip on screen at once, not seen.
   void hideCurrentTip();
+  // A tip its owner keeps on screen (a lesson that stops the battle says why
+  // for as long as it does): the player's clicks and keys do not close it.
+  // releaseTip lets it go: a waiting request for it is dropped, and on
+  // screen it closes (seen) at the next update.
+  void holdTip(unsigned tip);
+  void releaseTip(unsigned tip);
+  bool isHeld(unsigned tip) const { return m_heldTips.count(int(tip)) != 0; }
   // The tip's seen flag; false for a number past the tips.
   bool isTipShown(unsigned tip) const;
   void reloadShownFlags();
@@ -102,6 +110,7 @@ class cToolTip : public Engine::cSingleton<cToolTip> {
   bool m_pointerWasDown = false;
   bool m_closeRequested = false;
   bool m_lastKeyFlag = false;
+  std::set<int> m_heldTips;
   std::unique_ptr<guiManager> m_gui;
   std::vector<ToolTipInfo> m_tips;
   std::deque<ToolTipRequest> m_queue;

@@ -16,19 +16,22 @@
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
 #include "Battle/cMissionManager.h"
-#include "Battle/hud/cMissionOver.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
+#include "Battle/enemies/cEnemyManager.h"
 #include "Battle/hud/cCollectHeroTowers.h"
 #include "Battle/hud/cEntryPointMarkerExt.h"
 #include "Battle/hud/cMainWaveMarker.h"
+#include "Battle/hud/cMissionOver.h"
 #include "Battle/hud/cTowerInfo.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersManager.h"
 #include "Battle/tutorial/cTutorialAntitank.h"
 #include "Battle/tutorial/cTutorialTowerDeployment.h"
 #include "Battle/tutorial/cTutorialTowerRepair.h"
 #include "Battle/tutorial/cTutorialTowerUpgrade.h"
 #include "Battle/tutorial/cTutorialTowersManagement.h"
-#include "Battle/enemies/cEnemyManager.h"
 #include "GameDriver.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/sprite/gfxSprite.h"
@@ -39,9 +42,6 @@
 #include "Progress/cNode.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
-#include "Battle/towers/cTowerBase.h"
-#include "Battle/towers/cTowersBarV1.h"
-#include "Battle/towers/cTowersManager.h"
 #include "Widgets/cGlowCheckBox.h"
 #include "Widgets/cPriceButton.h"
 #include "Widgets/cToolTip.h"
@@ -225,6 +225,9 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   m_game->step(2);
   EXPECT_FALSE(lessonRuns(cTutorialManager::kTowerUpgrade));
   EXPECT_TRUE(lessonSeen(cTutorialManager::kTowerUpgrade));
+  // The lesson's words and its pause end together.
+  EXPECT_FALSE(state().m_paused);
+  EXPECT_FALSE(tips->isShowing());
   ASSERT_EQ(towers().getTowers().size(), 1u);
   EXPECT_GT(towers().getTowers().front()->getLevel(), 0);
 
@@ -248,12 +251,12 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   EXPECT_FALSE(lessonRuns(cTutorialManager::kTowerRepair));
   EXPECT_TRUE(lessonSeen(cTutorialManager::kTowerRepair));
   EXPECT_EQ(tower->getHealthPercent(), 100);
+  EXPECT_FALSE(state().m_paused);
 
   // 6. The first tank: five seconds later the battle pauses and the third
   // slot calls with its hint; building its tower ends the lesson. A drag
   // held across those five seconds is not cut off: the lesson waits for
   // the release.
-  clickBox(cGame::kPauseBox);
   ASSERT_FALSE(state().m_paused);
   clickBox(cGame::kSpeedUpBox);
   auto tankStage = [] {
@@ -296,11 +299,12 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   game->getPanZoom()->worldToScreen(free);
   drag(third, free);
   ASSERT_EQ(towers().getTowers().size(), 2u);
+  m_game->step(2);
   EXPECT_FALSE(lessonRuns(cTutorialManager::kAntitank));
   EXPECT_TRUE(lessonSeen(cTutorialManager::kAntitank));
+  EXPECT_FALSE(state().m_paused) << "the lesson ended and left the battle standing";
 
   // 7. The win: the banner fades in; a press cuts it short.
-  clickBox(cGame::kPauseBox);
   clickBox(cGame::kSpeedUpBox);
   ASSERT_TRUE(m_game->stepUntil(
       [&] {

@@ -80,6 +80,7 @@
 #include "Widgets/cGlowCheckBox.h"
 #include "Widgets/cPriceButton.h"
 #include "Widgets/cToolTip.h"
+#include "Widgets/cToolTipBack.h"
 #include "Widgets/cUpgradeButton.h"
 #include "cOptions.h"
 #include "cSelectionScreen.h"
@@ -136,6 +137,12 @@ class Playthrough : public ::testing::Test {
   static cTutorialManager& lessons() { return *getTutorialManager(); }
   static bool tipShowing() {
     return cToolTip::getInstance() && cToolTip::getInstance()->isShowing();
+  }
+  // A tip a lesson keeps up while the battle stands still for it: the
+  // player follows the lesson (or resumes the battle) instead.
+  static bool lessonTipShowing() {
+    const cToolTip* tips = cToolTip::getInstance();
+    return tips && tips->isShowing() && tips->isHeld(unsigned(tips->getBalloon()->getTipIndex()));
   }
 
   static Engine::cVector2 onScreen(Engine::cVector2 world) {
@@ -337,7 +344,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
     m_game->step(10);
     if (state().m_currentWave >= 2 && game()->getEnemyManager()->getUnits().size() >= 4)
       picture(4, "battle_in_play");
-    if (tipShowing()) {
+    if (tipShowing() && !lessonTipShowing()) {
       readAndCloseTip();
       continue;
     }
@@ -385,7 +392,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
         EXPECT_EQ(towers().getTowers().size(), standing - 1);
         ++sales;
       }
-      if (tipShowing()) readAndCloseTip();
+      if (tipShowing() && !lessonTipShowing()) readAndCloseTip();
       if (state().m_paused) clickBox(cGame::kPauseBox);
       ASSERT_FALSE(state().m_paused);
       ++pauses;
@@ -590,7 +597,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   drawing(false);
   for (int look = 0; look < 600 && !rankGained && game()->getState() == cGame::kPlaying; ++look) {
     m_game->step(10);
-    if (tipShowing()) {
+    if (tipShowing() && !lessonTipShowing()) {
       readAndCloseTip();
       continue;
     }

@@ -1,5 +1,6 @@
 #include "GameDriver.h"
 
+#include <SDL2/SDL.h>
 #include <dlfcn.h>
 
 #include <cmath>
@@ -354,6 +355,67 @@ void GameDriver::release(int x, int y) {
   movePointer(x, y);
   if (auto* input = dynamic_cast<Engine::cInput*>(Engine::iInput::getInstance()))
     input->mouseDevice()->feedMouseButton(0, false);
+}
+
+namespace {
+// The SDL window behind the game's window (found by its title), or null.
+SDL_Window* sdlWindowOf(pf::WindowHandle window) {
+  if (!window || !SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
+  const std::string title = Engine::wideToUtf8(pf::getWindowText(window));
+  for (Uint32 id = 1; id < 10000; ++id)
+    if (SDL_Window* sdl = SDL_GetWindowFromID(id))
+      if (title == SDL_GetWindowTitle(sdl)) return sdl;
+  return nullptr;
+}
+
+void pushButton(SDL_Window* window, bool down, int x, int y) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.timestamp = SDL_GetTicks();
+  e.button.windowID = SDL_GetWindowID(window);
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+}  // namespace
+
+void GameDriver::windowMove(int x, int y) {
+  SDL_Window* window = sdlWindowOf(m_engine->getWindow());
+  if (!window) return;
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.timestamp = SDL_GetTicks();
+  e.motion.windowID = SDL_GetWindowID(window);
+  e.motion.state = m_windowButtonDown ? SDL_BUTTON_LMASK : 0;
+  e.motion.x = x;
+  e.motion.y = y;
+  e.motion.xrel = x - m_windowPointerX;
+  e.motion.yrel = y - m_windowPointerY;
+  SDL_PushEvent(&e);
+  m_windowPointerX = x;
+  m_windowPointerY = y;
+}
+
+void GameDriver::windowPress(int x, int y) {
+  windowMove(x, y);
+  if (SDL_Window* window = sdlWindowOf(m_engine->getWindow())) pushButton(window, true, x, y);
+  m_windowButtonDown = true;
+}
+
+void GameDriver::windowRelease(int x, int y) {
+  windowMove(x, y);
+  if (SDL_Window* window = sdlWindowOf(m_engine->getWindow())) pushButton(window, false, x, y);
+  m_windowButtonDown = false;
+}
+
+void GameDriver::windowClick(int x, int y) {
+  windowPress(x, y);
+  step();
+  windowRelease(x, y);
+  step();
 }
 
 void GameDriver::click(int x, int y) {

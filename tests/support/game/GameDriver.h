@@ -186,6 +186,17 @@ class GameDriver {
   void tapKey(std::uint8_t scanCode, unsigned virtualKey = 0);
   // The window's close box.
   void closeWindow();
+  // The mouse as a desktop moves it (logical coordinates, the window's
+  // pixels): SDL mouse events for the game window, which the message pump
+  // takes from SDL's queue like any other and the platform layer turns into
+  // window messages and mouse-device records. press and release above feed
+  // the mouse device themselves and skip the window; these do not. Nothing
+  // without SDL's window (the headless backend).
+  void windowMove(int x, int y);
+  void windowPress(int x, int y);
+  void windowRelease(int x, int y);
+  // windowPress, a frame, windowRelease, a frame.
+  void windowClick(int x, int y);
   // The pointer pressed at one point, moved `leaveDy` pixels off it (a list
   // or the towers bar sees which way the drag goes), on to the other point
   // and released there, with the frames a player's hand takes between.
@@ -271,6 +282,9 @@ class GameDriver {
   std::unique_ptr<Engine::iEngine> m_engine;
   std::int64_t m_clockMs = 1'700'000'000'000;
   bool m_quit = false;
+  // Where the window events left the pointer, and its left button.
+  int m_windowPointerX = 0, m_windowPointerY = 0;
+  bool m_windowButtonDown = false;
   std::vector<std::string> m_opened;
   std::vector<std::string> m_log;
   std::vector<ReportedEvent> m_reports;

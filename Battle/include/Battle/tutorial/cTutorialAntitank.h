@@ -2,11 +2,14 @@
 // manager moves it to stage 1 when the first tank appears; the world moves
 // it to 2 (pausing the battle and pointing at the third tower slot) five
 // seconds of battle time later and to 3 thirty seconds after that; building
-// the anti-tank tower ends it. The step only keeps the battle time in its
-// stage (scaled by the speed-up factor, standing still while paused) and
-// runs the world's glow.
+// the anti-tank tower ends it. The step keeps the battle time in its stage
+// (scaled by the speed-up factor, standing still while paused), runs the
+// world's glow, and keeps its tip at the slot while the battle stands still
+// for it (cLessonHold): the lesson ended, the tip goes and the battle runs
+// again.
 #pragma once
 
+#include "Battle/tutorial/cLessonHold.h"
 #include "Progress/cTutorial.h"
 
 class cTutorialAntitank : public cTutorial {
@@ -16,9 +19,14 @@ class cTutorialAntitank : public cTutorial {
   static constexpr unsigned kTip = 10;
   // The towers bar's slot of the anti-tank tower (the third).
   static constexpr int kAntitankSlot = 2;
-  explicit cTutorialAntitank(Engine::iXML* document) : cTutorial(1, document) {}
+  explicit cTutorialAntitank(Engine::iXML* document) : cTutorial(1, document), m_hold(kTip) {}
   void update(float dt) override;
+  void onBattleUnloaded() override { m_hold.forget(); }
+  // The lesson has just paused the battle (stage 2).
+  void onBattleStopped() { m_hold.begin(); }
+  bool holdsBattle() const { return m_hold.holds(); }
 
  private:
   bool m_tipAsked = false;
+  cLessonHold m_hold;
 };

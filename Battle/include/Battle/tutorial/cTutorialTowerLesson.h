@@ -1,10 +1,13 @@
 // cTutorialTowerLesson: what the upgrade and repair lessons share. The
-// towers manager points the lesson at a tower: it glows and the lesson's tip
-// points at it. The tower is named by its target id and the tower panel is
+// towers manager pauses the battle and points the lesson at a tower: it glows
+// and the lesson's tip points at it, and stays while the battle stands still
+// for the lesson (cLessonHold); the lesson done or its tower gone, the tip
+// goes and the battle runs again. The tower is named by its target id and the tower panel is
 // used only while it is the battle's, so a tower gone or a battle unloaded is
 // never touched.
 #pragma once
 
+#include "Battle/tutorial/cLessonHold.h"
 #include "Progress/cTutorial.h"
 
 class cTowerBase;
@@ -22,11 +25,10 @@ class cTutorialTowerLesson : public cTutorial {
 
  protected:
   cTutorialTowerLesson(unsigned type, unsigned tip, Engine::iXML* document)
-      : cTutorial(type, document), m_tip(tip) {}
+      : cTutorial(type, document), m_hold(tip) {}
 
   int m_target_tower = -1;
   cTowerInfo* m_tower_info = nullptr;
-
- private:
-  unsigned m_tip;
+  // The battle paused for this lesson, and its tip.
+  cLessonHold m_hold;
 };
