@@ -61,8 +61,6 @@ class BundledData : public ::testing::Test {
   std::unique_ptr<Engine::cResourceManager> m_resources;
 };
 
-}  // namespace
-
 TEST_F(BundledData, CampaignIsComplete) {
   loadWorldsTable(nullptr);
   ASSERT_GE(getWorldsTableCount(), 2);
@@ -139,3 +137,5 @@ TEST_F(BundledData, BalanceTables) {
   }
   delete state;
 }
+
+}  // namespace

@@ -15,7 +15,7 @@ const std::string& getPaymentsGroup() {
   if (settings && settings->getString("payments", "group", &g_paymentsGroup) &&
       !g_paymentsGroup.empty())
     return g_paymentsGroup;
-  g_paymentsGroup = kDefaultPaymentsGroup;
+  g_paymentsGroup = std::string(kDefaultPaymentsGroup);
   if (settings) settings->setString("payments", "group", g_paymentsGroup);
   return g_paymentsGroup;
 }

@@ -446,9 +446,15 @@ TEST_P(WndProcRows, ReachTheRightServices) {
 
   send(row.message, row.wParam);
 
-  if (row.acquired >= 0) EXPECT_EQ(input->isAcquired(), row.acquired == 1) << row.name;
-  if (row.paused >= 0) EXPECT_EQ(logic->isPaused(), row.paused == 1) << row.name;
-  if (row.suspended >= 0) EXPECT_EQ(logic->getFlag(), row.suspended == 1) << row.name;
+  if (row.acquired >= 0) {
+    EXPECT_EQ(input->isAcquired(), row.acquired == 1) << row.name;
+  }
+  if (row.paused >= 0) {
+    EXPECT_EQ(logic->isPaused(), row.paused == 1) << row.name;
+  }
+  if (row.suspended >= 0) {
+    EXPECT_EQ(logic->getFlag(), row.suspended == 1) << row.name;
+  }
   const std::vector<std::string> expectSound =
       row.sound ? std::vector<std::string>{row.sound} : std::vector<std::string>{};
   EXPECT_EQ(callLog(), expectSound) << row.name;

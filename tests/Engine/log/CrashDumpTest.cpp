@@ -35,8 +35,6 @@ class CrashDumpTest : public ::testing::Test {
   fs::path m_previous;
 };
 
-}  // namespace
-
 TEST_F(CrashDumpTest, FullReportIsTimeStampedWithBacktraceAndMemoryMap) {
   testing::internal::CaptureStdout();
   Engine::writeMaxiDump(nullptr);
@@ -120,3 +118,5 @@ TEST_F(CrashDumpTest, AFatalSignalWritesTheSmallReportAndStillEndsTheProcess) {
   const std::string text = readFile(m_dir.path() / "MiniDump.dmp");
   EXPECT_NE(text.find("Signal: " + std::to_string(SIGILL)), std::string::npos) << text;
 }
+
+}  // namespace

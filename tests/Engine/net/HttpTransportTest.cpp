@@ -102,8 +102,12 @@ TEST_F(HttpTransportTest, GetAnd404BodiesReachTheirCallbacks) {
   pollUntil(c, 2);
   ASSERT_EQ(c.done.size(), 2u);
   for (const Completion& done : c.done) {
-    if (done.requestId == 7) EXPECT_EQ(done.body, "hello");
-    if (done.requestId == 8) EXPECT_EQ(done.body, "not here");
+    if (done.requestId == 7) {
+      EXPECT_EQ(done.body, "hello");
+    }
+    if (done.requestId == 8) {
+      EXPECT_EQ(done.body, "not here");
+    }
   }
 }
 

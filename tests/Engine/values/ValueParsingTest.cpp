@@ -286,7 +286,9 @@ TEST(ValueParsing, IgnoresTheUserLocale) {
       german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     }
   }
-  if (german) EXPECT_EQ(std::localeconv()->decimal_point, std::string(","));
+  if (german) {
+    EXPECT_EQ(std::localeconv()->decimal_point, std::string(","));
+  }
   const std::locale previous = std::locale::global(
       std::locale(std::locale(std::locale::classic(), new CommaDecimal), new CommaDecimalW));
 

@@ -193,7 +193,9 @@ TEST(XmlRead, Utf8AndWideReadingsAgree) {
       for (const Row& row : rows) {
         const std::string utf8 = node == copied && row.name[0] == 'a' ? "merged" : row.utf8;
         const std::wstring wide = node == copied && row.name[0] == 'a' ? L"merged" : row.wide;
-        if (wideFirst) EXPECT_EQ(node->getAttribute(row.name), wide) << row.name;
+        if (wideFirst) {
+          EXPECT_EQ(node->getAttribute(row.name), wide) << row.name;
+        }
         EXPECT_EQ(node->getAttributeUtf8(row.name), utf8) << row.name;
         EXPECT_EQ(node->getAttribute(row.name), wide) << row.name;
       }
@@ -202,7 +204,9 @@ TEST(XmlRead, Utf8AndWideReadingsAgree) {
     iXML* wide = child(doc.get(), "many");
     for (int i = 0; i < 20; ++i) {
       const std::string name = "k" + std::to_string(100 + i);
-      if (wideFirst) EXPECT_EQ(wide->getAttribute(name.c_str()), std::to_wstring(i));
+      if (wideFirst) {
+        EXPECT_EQ(wide->getAttribute(name.c_str()), std::to_wstring(i));
+      }
       EXPECT_EQ(wide->getAttributeUtf8(name.c_str()), std::to_string(i));
     }
     EXPECT_EQ(wide->getAttributeUtf8("k1000"), "");
