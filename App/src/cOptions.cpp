@@ -183,6 +183,7 @@ void cOptions::unloadResources() {
   m_dialog.reset();
   m_confirmDialog.reset();
   m_fullscreenDialog.reset();
+  m_volumesUnsaved = false;
   App::saveGameState();
 }
 
@@ -209,6 +210,7 @@ int cOptions::update(float dt) {
     m_refreshTimer = kRefreshSeconds;
     refresh();
   }
+  saveVolumesWhenLetGo();
   if (!m_dialog->update(dt)) return kNothing;
   if (m_dialog->getPressedId() == cDialog::kLeftButtonId) {
     App::resetAdsState();
@@ -231,6 +233,7 @@ void cOptions::applyMusic() {
   m_musicPercent = value;
   const float volume = value / kPercent;
   storeVolume("Music", volume);
+  m_volumesUnsaved = true;
   if (Engine::iSoundManager* sound = Engine::iSoundManager::getInstance())
     sound->setMusicVolume(volume);
 }
@@ -242,8 +245,21 @@ void cOptions::applySound() {
   m_soundPercent = value;
   const float volume = value / kPercent;
   storeVolume("Sound", volume);
+  m_volumesUnsaved = true;
   if (Engine::iSoundManager* sound = Engine::iSoundManager::getInstance())
     sound->setSoundVolume(volume);
+}
+
+// A volume is written with the profile once its slider is let go: not at
+// every step of a drag, yet before the screen is left, so a game killed
+// meanwhile keeps it (the last step of a drag is applied at the next refresh
+// and saved then).
+void cOptions::saveVolumesWhenLetGo() {
+  if (!m_volumesUnsaved) return;
+  const auto held = [](const guiSlider* slider) { return slider && slider->isPressed(); };
+  if (held(m_musicSlider) || held(m_soundSlider)) return;
+  m_volumesUnsaved = false;
+  App::saveGameState();
 }
 
 void cOptions::refreshFullscreenBox() {
@@ -277,8 +293,11 @@ void cOptions::onFullscreenClicked() {
   if (graphics->windowFitsDesktop()) {
     if (m_fullscreenBox) {
       const bool fullscreen = m_fullscreenBox->isChecked();
-      if (Engine::iSettings* settings = Engine::iSettings::getInstance())
+      if (Engine::iSettings* settings = Engine::iSettings::getInstance()) {
         settings->setBool("graphics", "fullscreen", &fullscreen);
+        // Written now: a game killed before it ends starts as the player left it.
+        Engine::saveSettingsNow();
+      }
     }
     // The device takes the mode from the setting at its next frame.
     graphics->setFlag(true);

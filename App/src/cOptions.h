@@ -5,11 +5,13 @@
 // the back key closes too when the layout has no right button).
 //
 // Volumes are applied at most every 0.2 s, once a slider moved by more than
-// one percent, to the sound manager and to the player's profile (saved when
-// the screen is left). Restarting asks first ("options/confirmation.xml"; the
-// back key always cancels it); a window that does not fit the desktop keeps
-// the game fullscreen and says so ("options/fullscreen.xml"). A sub-dialog
-// whose layout is missing is never shown, so it can never hold the screen.
+// one percent, to the sound manager and to the player's profile, which is
+// saved as soon as the slider is let go (and again when the screen is left);
+// the fullscreen box writes the settings file at once. Restarting asks
+// first ("options/confirmation.xml"; the back key always cancels it); a
+// window that does not fit the desktop keeps the game fullscreen and says so
+// ("options/fullscreen.xml"). A sub-dialog whose layout is missing is never
+// shown, so it can never hold the screen.
 //
 // The application makes the screen once and keeps it until shut-down; each
 // entry into the mode builds the widgets again and leaving drops them.
@@ -77,6 +79,8 @@ class cOptions : public cModeScreen {
   // was last applied.
   void applyMusic();
   void applySound();
+  // Saves the profile once a volume was applied and no slider is held.
+  void saveVolumesWhenLetGo();
   void refreshFullscreenBox();
   void onButton(int id);
   void onFullscreenClicked();
@@ -88,6 +92,8 @@ class cOptions : public cModeScreen {
   float m_refreshTimer = 0.0f;
   float m_musicPercent = 70.0f;
   float m_soundPercent = 70.0f;
+  // A volume was stored in the profile and not saved yet.
+  bool m_volumesUnsaved = false;
   // Owned by m_dialog.
   guiSlider* m_musicSlider = nullptr;
   guiSlider* m_soundSlider = nullptr;

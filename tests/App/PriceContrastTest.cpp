@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Battle/hud/cTowerInfo.h"
+#include "Battle/towers/cTowerSlot.h"
 #include "Gfx/text/gfxFont.h"
 #include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiText.h"
@@ -28,6 +29,8 @@ namespace price_contrast {
 namespace {
 
 constexpr double kReadable = 4.5;
+// The phase at which a glow adds its whole colour.
+constexpr float kPeak = 1.5708f;
 
 // Relative luminance of an ARGB colour (its alpha ignored).
 double luminance(std::uint32_t argb) {
@@ -108,6 +111,28 @@ TEST_F(PricesInBattle, BarAndPanelPricesAreReadable) {
     prices.check("bar slot " + std::to_string(i) + " short of money",
                  bar->getTowerSlot(i)->getPriceDisabledText());
 
+  // The anti-tank lesson lights a slot up; its price reads through the whole
+  // pulse, affordable or not (drawn without an update, which would put the
+  // glow back to the lesson's state).
+  for (int i = 0; i < bar->getTowerSlotCount(); ++i) {
+    cTowerSlot* slot = bar->getTowerSlot(i);
+    slot->setGlowEnabled(true);
+    for (const int money : {5000, 0}) {
+      state()->setMoney(money);
+      for (const float phase : {0.0f, kPeak}) {
+        slot->getPriceGlow()->m_phase = phase;
+        const std::string when =
+            " glowing at phase " + std::to_string(phase) + (money ? "" : " short of money");
+        prices.check("bar slot " + std::to_string(i) + when,
+                     money ? slot->getPriceText() : slot->getPriceDisabledText());
+        if (money && phase == kPeak)
+          m_game->saveScreenshot(GAME_BINARY_DIR "/prices_bar_glowing_" + std::to_string(i) +
+                                 ".png");
+      }
+    }
+    slot->setGlowEnabled(false);
+  }
+
   // A damaged tower ready to upgrade: its panel's prices.
   state()->setMoney(5000);
   dropFromBar(kCellX, kCellY);
@@ -134,7 +159,7 @@ TEST_F(PricesInBattle, BarAndPanelPricesAreReadable) {
   cPriceButton* repair = panel->getRepairButton();
   ASSERT_TRUE(upgrade->getPriceGlow()->isEnabled() && repair->getPriceGlow()->isEnabled());
   // Half way up and at the peak of the pulse.
-  for (const float phase : {0.0f, 1.5708f}) {
+  for (const float phase : {0.0f, kPeak}) {
     upgrade->getPriceGlow()->m_phase = phase;
     repair->getPriceGlow()->m_phase = phase;
     const std::string when = " glowing at phase " + std::to_string(phase);

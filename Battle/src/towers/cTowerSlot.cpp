@@ -74,9 +74,13 @@ void cTowerSlot::setPrice(std::int32_t price) {
 void cTowerSlot::draw() {
   const bool affordable = isAffordable();
   m_enabled = affordable;
-  if (m_priceGlow) m_priceGlow->beginDraw();
   if (m_trackAffordability) updateVisual();
+  // The glow lights the slot's picture only, as on every price button: added
+  // to the price tag and its text alike it would wash the price out at the
+  // peak of every pulse.
+  if (m_priceGlow) m_priceGlow->beginDraw();
   guiButton::draw();
+  if (m_priceGlow) m_priceGlow->endDraw();
   if (m_current) {
     const Engine::cVector2 p = anchoredVisualPosition();
     if (m_showPrice) {
@@ -92,7 +96,6 @@ void cTowerSlot::draw() {
       }
     }
   }
-  if (m_priceGlow) m_priceGlow->endDraw();
   m_enabled = true;
 }
 

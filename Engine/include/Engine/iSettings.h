@@ -2,7 +2,9 @@
 // "sys/settings.xml" (the user folder's saved copy first) and written back as a
 // signed UTF-16 XML file with the root `main` at shut-down and on `save`.
 // A getter of an absent value stores an empty text and leaves the output as the
-// caller set it; setters change the table only, until the next save.
+// caller set it; setters change the table only, until the next save. A change
+// the player makes is written at once (saveSettingsNow), so that a crash or a
+// kill does not take it back; every save replaces the file whole.
 #pragma once
 
 #include <string>
@@ -45,5 +47,12 @@ class iSettings : public cSingleton<iSettings> {
   // Writes the whole table to the user folder now.
   virtual void save() = 0;
 };
+
+// Writes the settings now, after a change the player made: the file is
+// replaced whole (a temporary renamed over it), so a game killed at any moment
+// finds either the old file or the new one. A write that fails is logged and
+// never escapes; the change stays in memory and goes with the next save.
+// False then, and without a settings service.
+bool saveSettingsNow();
 
 }  // namespace Engine

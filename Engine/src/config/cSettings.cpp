@@ -1,5 +1,6 @@
 #include "config/cSettings.h"
 
+#include <exception>
 #include <sstream>
 #include <vector>
 
@@ -161,6 +162,20 @@ void cSettings::setBrokenFileAside() {
                m_fileName.c_str(), aside.c_str());
   }
   m_brokenFile = false;
+}
+
+bool saveSettingsNow() {
+  iSettings* settings = iSettings::getInstance();
+  if (!settings) return false;
+  try {
+    settings->save();
+    return true;
+  } catch (const std::exception& e) {
+    debugPrint("(EE) The settings could not be saved: %s", e.what());
+  } catch (...) {
+    debugPrint("(EE) The settings could not be saved.");
+  }
+  return false;
 }
 
 }  // namespace Engine

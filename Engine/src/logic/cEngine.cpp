@@ -289,6 +289,7 @@ void cEngine::toggleFullscreen() {
     if (fullscreen) {
       const bool windowed = false;
       settings->setBool("graphics", "fullscreen", &windowed);
+      saveSettingsNow();
       graphics->setFlag(true);
     }
     return;
@@ -296,6 +297,8 @@ void cEngine::toggleFullscreen() {
   if (!graphics->windowFitsDesktop()) return;
   const bool toggled = !fullscreen;
   settings->setBool("graphics", "fullscreen", &toggled);
+  // The player's choice outlives a crash.
+  saveSettingsNow();
   graphics->setFlag(true);
 }
 
@@ -315,6 +318,7 @@ void cEngine::maximiseToFullscreen() {
   if (!onlyWindowed && !fullscreen) {
     const bool on = true;
     settings->setBool("graphics", "fullscreen", &on);
+    saveSettingsNow();
     graphics->setFlag(true);
   }
 }

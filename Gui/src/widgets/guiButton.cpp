@@ -277,18 +277,22 @@ void guiButton::drawCaptions(const Engine::cVector2& anchored) {
 
 void guiButton::draw() {
   m_glow->beginDraw();
-  if (m_current) {
-    const Engine::cVector2 p = *m_current->getPosition() + m_origin;
-    m_current->drawTransformed(p, getValue(), 1.0f, 1.0f);
-    const Engine::cVector2 q = anchoredVisualPosition();
-    if (m_emitter && m_current != m_disabled) {
-      m_emitter->setTranslation(q + m_particleDelta);
-      m_emitter->draw(-1);
-    }
-    drawOverVisual(q);
-    drawCaptions(q);
+  if (!m_current) {
+    m_glow->endDraw();
+    return;
   }
+  const Engine::cVector2 p = *m_current->getPosition() + m_origin;
+  m_current->drawTransformed(p, getValue(), 1.0f, 1.0f);
+  const Engine::cVector2 q = anchoredVisualPosition();
+  if (m_emitter && m_current != m_disabled) {
+    m_emitter->setTranslation(q + m_particleDelta);
+    m_emitter->draw(-1);
+  }
+  drawOverVisual(q);
+  // Added to a caption as to the picture under it, the glow would wash the
+  // text out towards the same light colour at every pulse.
   m_glow->endDraw();
+  drawCaptions(q);
 }
 
 const Engine::cVector2& guiButton::getPosition() {

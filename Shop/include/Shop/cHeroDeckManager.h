@@ -10,7 +10,8 @@
 // Hero towers are never lost or copied: a drop goes ahead only while the
 // source row still holds the dragged tower at its selection. After a move
 // the hero-deck lesson and, when a battle is loaded, its towers bar learn
-// of it. The rows are borrowed (the column page owns them and this manager).
+// of it, and the game is saved at once. The rows are borrowed (the column
+// page owns them and this manager).
 #pragma once
 
 #include <memory>

@@ -13,6 +13,8 @@
 #include "Shop/cHeroDeckManager.h"
 
 #include "Battle/cGame.h"
+#include "Battle/towers/cHeroSlots.h"
+#include "Battle/towers/cTowersBarV1.h"
 #include "Gui/input/PointerButtons.h"
 #include "Progress/cGameState.h"
 #include "Progress/cHeroTowerProperties.h"
@@ -20,8 +22,6 @@
 #include "Shop/cFloatedSlot.h"
 #include "Shop/cListSlot.h"
 #include "Shop/cTowersListControl.h"
-#include "Battle/towers/cHeroSlots.h"
-#include "Battle/towers/cTowersBarV1.h"
 
 namespace {
 
@@ -51,6 +51,19 @@ void reloadBattleHeroSlots() {
   bar->getHeroSlots()->rebuild();
   bar->update(0.0f, nullptr);
 }
+
+namespace {
+
+// A completed move is the player's: the battle's bar follows it, and the
+// profile is written at once, so a game killed before the shop closes keeps
+// the deck as the player left it. While a battle is loaded the save takes the
+// deck from the bar's copy, which is why the bar follows first.
+void keepDeckChange() {
+  reloadBattleHeroSlots();
+  if (cGameState* state = cGameState::getInstance()) state->saveGame();
+}
+
+}  // namespace
 
 cHeroDeckManager::~cHeroDeckManager() {
   m_floatedFromDeck.reset();
@@ -109,7 +122,7 @@ bool cHeroDeckManager::dropAt(cTowersListControl* source, cTowersListControl* ta
   ++m_completedMoves;
   if (cTutorialManager* tutorials = getTutorialManager())
     if (cTutorial* step = tutorials->findTutorial(kDeckLesson)) step->setStage(3);
-  reloadBattleHeroSlots();
+  keepDeckChange();
   return true;
 }
 
@@ -130,7 +143,7 @@ void cHeroDeckManager::moveToOther(cTowersListControl* source, cTowersListContro
   const int index = target->getDropIndex();
   const Engine::cVector2 point = target->getItemCenter(index);
   target->setAcceptOutside(true);
-  if (transfer(source, target, point, *copy)) reloadBattleHeroSlots();
+  if (transfer(source, target, point, *copy)) keepDeckChange();
   target->setAcceptOutside(false);
   m_floatedFromDeck.reset();
   m_floatedFromCollection.reset();

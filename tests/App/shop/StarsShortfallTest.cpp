@@ -32,9 +32,15 @@ int reddened(const test::Screenshot& before, const test::Screenshot& after,
   return count;
 }
 
-TEST_F(StarsShortfall, ASlotTooDearLightsUpTheStarsCounter) {
+class StarsShortfallPerSlot : public StarsShortfall,
+                              public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+// The first extra slot (50 stars) with none bought, the second (120 stars)
+// with the first bought; each with fewer stars than its price.
+TEST_P(StarsShortfallPerSlot, ASlotTooDearLightsUpTheStarsCounter) {
   startGame();
-  game().setStars(10);
+  game().setStringValue("hero_towers_additional", GetParam().first);
+  game().setStars(GetParam().second);
   openCollections();
   auto* counter = dynamic_cast<cAnimatedText*>(view().getChild("info_stars"));
   ASSERT_NE(counter, nullptr);
@@ -58,9 +64,10 @@ TEST_F(StarsShortfall, ASlotTooDearLightsUpTheStarsCounter) {
     m_game->step(1);
     most = std::max(most, reddened(before, m_game->screenshot(), box));
   }
-  m_game->saveScreenshot(GAME_BINARY_DIR "/shop_stars_short.png");
+  m_game->saveScreenshot(GAME_BINARY_DIR "/shop_stars_short_" + std::to_string(GetParam().second) +
+                         ".png");
   EXPECT_GT(most, 20) << "the stars counter does not show the shortfall";
-  EXPECT_EQ(game().getStars(), 10);
+  EXPECT_EQ(game().getStars(), GetParam().second);
   EXPECT_EQ(std::string(game().getStringValue("hero_towers_additional", "")), flags);
 
   // The glow runs out and leaves the shop as it was.
@@ -70,6 +77,9 @@ TEST_F(StarsShortfall, ASlotTooDearLightsUpTheStarsCounter) {
   EXPECT_EQ(view().getActiveColumnName(), "collections");
   EXPECT_EQ(reddened(before, m_game->screenshot(), box), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slots, StarsShortfallPerSlot,
+                         ::testing::Values(std::make_pair("", 10), std::make_pair("1 0 0 0 ", 60)));
 
 }  // namespace
 }  // namespace shop_test

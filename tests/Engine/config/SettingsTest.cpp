@@ -3,6 +3,7 @@
 #include "ConfigFixture.h"
 #include "Engine/DXColor.h"
 #include "Engine/TextUtils.h"
+#include "Engine/iSettings.h"
 #include "config/cSettings.h"
 
 using namespace configtest;
@@ -214,10 +215,17 @@ TEST_F(SettingsTest, ASaveOnAFullDiskFailsAndKeepsTheLastFile) {
   {
     test::DiskFullAt full(before.size() + 100);
     EXPECT_ANY_THROW(s.save());
+    // A change the player made, saved at once: the failure is logged, never
+    // thrown into the screen that made it.
+    EXPECT_FALSE(Engine::saveSettingsNow());
   }
+  EXPECT_NE(m_log.find("(EE) The settings could not be saved"), std::string::npos);
   EXPECT_EQ(readFile(user() / "sys" / "settings.xml"), before);
   EXPECT_FALSE(fs::exists(user() / "sys" / "settings.xml.tmp"));
   EXPECT_NE(savedText().find(L"nickname=\"Ada\""), std::wstring::npos);
+  // The change stayed in memory and goes with the next save that has room.
+  EXPECT_TRUE(Engine::saveSettingsNow());
+  EXPECT_NE(savedText().find(L"nickname=\"xxxx"), std::wstring::npos);
 }
 
 TEST_F(SettingsTest, AFailedSaveInTheDestructorIsLoggedNotThrown) {

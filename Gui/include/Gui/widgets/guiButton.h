@@ -3,7 +3,8 @@
 // set, keeps several state sets keyed by group id, tells action listeners
 // about presses ("press"), clicks ("release") and un-hovering ("unhover"),
 // plays a click sound, can pulse a glow, carries a particle effect and draws
-// text captions over itself.
+// text captions over itself. The glow lights the button's pictures only: the
+// captions (a label, a price) are drawn after it, so they read at every pulse.
 //
 // A click is a press on the button followed by a release on it; a press that
 // was dragged off stays pending, so a later press elsewhere dragged onto the
