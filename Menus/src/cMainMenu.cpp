@@ -398,12 +398,8 @@ void cMainMenu::probe() {
     if (Engine::iSettings* settings = Engine::iSettings::getInstance()) {
       settings->setInt(kSettingsGroup, kSettingsName, &level);
       // A full disk must not stop the menu: the level stays in memory and is
-      // written again when the game ends.
-      try {
-        settings->save();
-      } catch (const std::exception& error) {
-        Engine::debugPrint("(EE) cMainMenu: the settings could not be saved: %s", error.what());
-      }
+      // written again with the next save.
+      Engine::saveSettingsNow();
     }
     m_probeFrame = kProbeDone;
   }

@@ -147,7 +147,7 @@ TEST(MenuProbe, ALevelTheFullDiskCannotStoreIsLoggedAndTheMenuRunsOn) {
     game->step(2);  // draw 17 measures and saves
   }
   EXPECT_LT(mainMenu().getProbeFrame(), 0);
-  EXPECT_TRUE(game->logContains("(EE) cMainMenu: the settings could not be saved"));
+  EXPECT_TRUE(game->logContains("(EE) The settings could not be saved"));
   EXPECT_EQ(game->userFileBytes("sys/settings.xml"), before);
   game->step(5);
   EXPECT_EQ(game->mode(), App::kMainMenu);
