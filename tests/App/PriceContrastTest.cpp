@@ -185,6 +185,17 @@ TEST_F(PricesInShop, BuyButtonsAndSlotPricesAreReadable) {
   ASSERT_NE(extra, nullptr);
   ASSERT_NE(extra->getCaption(0), nullptr);
   prices.check("deck slot price", extra->getCaption(0)->getFont());
+  // The extra-slot lesson lights the slot up; its price reads through the
+  // whole pulse (drawn without an update, which would put the glow back to
+  // the lesson's state).
+  extra->setGlow(true);
+  for (const float phase : {0.0f, kPeak}) {
+    extra->getGlow()->m_phase = phase;
+    prices.check("deck slot price glowing at phase " + std::to_string(phase),
+                 extra->getCaption(0)->getFont());
+  }
+  m_game->saveScreenshot(GAME_BINARY_DIR "/prices_shop_deck_glowing.png");
+  extra->setGlow(false);
 }
 
 }  // namespace

@@ -250,7 +250,11 @@ def hero_row_world(world, row, y):
                          for i, (stars, coins) in enumerate(EXTRA_SLOT_PRICES))
 
         def state(group, icon):
-            extra = (f'<icon texture="icons/{icon}.png" rect="0,0,48,48" position="16,6"/>' if icon else "")
+            # The currency stands above the price tag; the lock fills the plate.
+            size = "40,40" if icon != "lock" else "48,48"
+            where = "20,4" if icon != "lock" else "16,6"
+            extra = (f'<icon texture="icons/{icon}.png" rect="0,0,48,48" sprite_size="{size}" '
+                     f'position="{where}"/>' if icon else "")
             sets = (f'<out texture="{HERO_ART}/extra_slot_normal.png" rect="0,0,80,80" position="0,0">{extra}</out>'
                     f'<pressed texture="{HERO_ART}/extra_slot_pressed.png" rect="0,0,80,80" position="0,2">{extra}</pressed>'
                     f'<disabled texture="{HERO_ART}/extra_slot_disabled.png" rect="0,0,80,80" position="0,0">{extra}</disabled>')
@@ -259,7 +263,9 @@ def hero_row_world(world, row, y):
 
         body += ('<additional_slot>'
                  f'<slot><button pressed_offset="0,0">{state("0", "star")}{state("1", "coin")}{state("2", "lock")}</button>'
-                 f'<caption font="fonts/main.font" texture="fonts/main.png" localized="0" string="" align="0" position="40,70" color="{PAPER_TEXT}"/>'
+                 # The price's dark steel tag, as on the towers bar, drawn after the glow.
+                 '<price_tag texture="ui/price_back_normal.png" rect="0,0,96,32" sprite_size="60,26" position="10,45"/>'
+                 f'<caption font="fonts/main.font" texture="fonts/main.png" localized="0" string="" align="0" position="40,73" color="{PAPER_TEXT}"/>'
                  '<sounds click="sounds/click.ogg"/></slot>'
                  f'<slots_settings><additional_slots>{prices}</additional_slots></slots_settings>'
                  '</additional_slot>')

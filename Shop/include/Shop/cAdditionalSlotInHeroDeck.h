@@ -10,13 +10,19 @@
 // rebuilds its buttons at its next update, and until then this button buys
 // nothing more. A short balance only makes the shop point at the counter.
 // A next slot without a price shows 0 and sells nothing.
+//
+// The price stands on the slot's "price_tag" picture, drawn after the glow
+// like the caption: the lesson's glow lights the plate up to a pale green at
+// every pulse, and the tag keeps a dark ground under the text through it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "Gui/widgets/guiButtonEx.h"
 
 class cHeroDeck;
+class gfxSprite;
 
 namespace Engine {
 class iXML;
@@ -32,6 +38,7 @@ class cAdditionalSlotInHeroDeck : public guiButtonEx {
 
   // Glows while the extra-slot lesson points at it.
   std::int32_t update(float elapsed) override;
+  void refreshResources() override;
 
   // "1" flags of "hero_towers_additional"; 0 without a game state.
   static int getBoughtSlotsCount();
@@ -55,6 +62,8 @@ class cAdditionalSlotInHeroDeck : public guiButtonEx {
   void completePurchase(cHeroDeck* deck, bool lesson);
 
   void setSaleState(std::int32_t state);
+  // The price tag (not on a locked slot), then the caption on it.
+  void drawCaptions(const Engine::cVector2& anchored) override;
 
   // What a release buys with. The button's look starts at its first state
   // set, so the sale is kept apart from it: none until a price sets it.
@@ -63,4 +72,5 @@ class cAdditionalSlotInHeroDeck : public guiButtonEx {
   unsigned m_priceStars = 0;
   int m_slotIndex;
   bool m_spent = false;
+  std::unique_ptr<gfxSprite> m_priceTag;
 };

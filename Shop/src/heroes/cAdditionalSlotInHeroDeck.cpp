@@ -4,6 +4,7 @@
 
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
+#include "Gfx/sprite/gfxSprite.h"
 #include "Progress/Currencies.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
@@ -18,6 +19,11 @@ constexpr int kSlotsLesson = cTutorialManager::kHeroSlots;
 cAdditionalSlotInHeroDeck::cAdditionalSlotInHeroDeck(std::int32_t id, Engine::iXML* element,
                                                      const char* childName, int slotIndex)
     : guiButtonEx(id, element, childName), m_slotIndex(slotIndex) {
+  Engine::iXML* button = nullptr;
+  Engine::iXML* tag = nullptr;
+  if (element && childName && element->getChild(childName, button) && button &&
+      button->getChild("price_tag", tag) && tag)
+    m_priceTag = std::make_unique<gfxSprite>(tag);
   if (Engine::iXML* settings = heroes::childOf(element, "slots_settings")) {
     const int bought = getBoughtSlotsCount();
     if (Engine::iXML* slots = heroes::childOf(settings, "additional_slots")) {
@@ -48,6 +54,17 @@ void cAdditionalSlotInHeroDeck::setSaleState(std::int32_t state) {
   setState(state);
   // A layout without that state set keeps the look and the sale it had.
   if (getState() == state) m_saleState = state;
+}
+
+void cAdditionalSlotInHeroDeck::refreshResources() {
+  guiButtonEx::refreshResources();
+  if (m_priceTag) m_priceTag->reload();
+}
+
+void cAdditionalSlotInHeroDeck::drawCaptions(const Engine::cVector2& anchored) {
+  if (m_priceTag && m_saleState != kStateLocked)
+    m_priceTag->drawAt(anchored + *m_priceTag->getPosition());
+  guiButtonEx::drawCaptions(anchored);
 }
 
 int cAdditionalSlotInHeroDeck::getBoughtSlotsCount() {

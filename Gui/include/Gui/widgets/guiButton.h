@@ -113,8 +113,9 @@ class guiButton : public guiObject {
   ListenerMap* listenersOf(const std::string& type);
   // Current visual position + origin, with the visual's anchor applied.
   Engine::cVector2 anchoredVisualPosition();
-  // Every visible caption at anchored + its own position.
-  void drawCaptions(const Engine::cVector2& anchored);
+  // Drawn by draw() after the glow, so a pulse never washes the text out:
+  // every visible caption at anchored + its own position.
+  virtual void drawCaptions(const Engine::cVector2& anchored);
   // Drawn by draw() over the visual and its particle effect, under the
   // captions, at the visual's anchored position.
   virtual void drawOverVisual(const Engine::cVector2& /*anchored*/) {}
