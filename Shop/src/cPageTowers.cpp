@@ -89,3 +89,5 @@ std::int32_t cPageTowers::update(float elapsed) {
     selectTowerIndex(clicked - kFirstSelectorId, false);
   return clicked;
 }
+
+int cPageTowers::getHintTip() const { return int(cPageTower::kBuyTip); }

@@ -2,6 +2,7 @@
 
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/particles/cExplodingManager.h"
+#include "Widgets/cToolTip.h"
 
 cShopColumnPage::cShopColumnPage(std::int32_t id, cTabbedControlBase* tabs,
                                  const std::string& type)
@@ -17,4 +18,11 @@ void cShopColumnPage::load(Engine::iXML* node) {
   if (emitter != m_glowEmitter) delete m_glowEmitter;
   m_glowEmitter = emitter;
   setEnabled(true);
+}
+
+void cShopColumnPage::setActive(bool active) {
+  cTabbedControlPageBase::setActive(active);
+  const int tip = getHintTip();
+  if (active || tip < 0) return;
+  if (cToolTip* tips = cToolTip::getInstance()) tips->closeTip(unsigned(tip));
 }

@@ -118,6 +118,10 @@ void cToolTip::holdTip(unsigned tip) {
 
 void cToolTip::releaseTip(unsigned tip) {
   if (m_heldTips.erase(int(tip)) == 0) return;
+  closeTip(tip);
+}
+
+void cToolTip::closeTip(unsigned tip) {
   std::erase_if(m_queue, [&](const ToolTipRequest& r) { return r.tip == int(tip); });
   cToolTipBack* balloon = getBalloon();
   if (m_showing && balloon && balloon->getTipIndex() == int(tip)) m_closeRequested = true;

@@ -159,6 +159,25 @@ TEST_F(ToolTipTest, CancellingATipThatIsNoLongerOnScreenClosesNothingLater) {
   EXPECT_FALSE(m_tips->isTipShown(2));
 }
 
+TEST_F(ToolTipTest, ClosingATipTakesItFromTheScreenAndTheQueueAndLeavesOthers) {
+  m_tips->show(0, Engine::cVector2(100, 50), false, true);
+  m_tips->update(0.016f);
+  m_tips->show(1, Engine::cVector2(100, 50), false, true);
+  m_tips->show(0, Engine::cVector2(100, 50), false, true);
+  m_tips->closeTip(1);  // waiting only: dropped, the tip on screen stays
+  m_tips->update(0.016f);
+  ASSERT_TRUE(m_tips->isShowing());
+  EXPECT_EQ(queued(), std::vector<unsigned>{0});
+  // On screen and waiting again: both go before the timeout lets a click
+  // close it, and it counts as seen.
+  m_tips->closeTip(0);
+  EXPECT_TRUE(queued().empty());
+  m_tips->update(0.016f);
+  EXPECT_FALSE(m_tips->isShowing());
+  EXPECT_TRUE(m_tips->isTipShown(0));
+  EXPECT_FALSE(m_tips->isTipShown(1));
+}
+
 TEST_F(ToolTipTest, ModalResultLastsFromTheUpdateThatShowsUntilTheOneThatCloses) {
   m_tips->show(1, Engine::cVector2(500, 500), true, false);
   EXPECT_TRUE(m_tips->update(0.016f));

@@ -42,6 +42,9 @@ class cHeroTowersCollectionPage : public cShopColumnPage {
   cHeroCollection* getCollectionRow() const { return m_collectionRow.get(); }
   cHeroDeckManager* getDeckManager() const { return m_deckManager.get(); }
 
+ protected:
+  int getHintTip() const override { return int(kTip); }
+
  private:
   void updateTutorial();
   void updateRows(float elapsed);

@@ -31,6 +31,10 @@ class cPageTowers : public cShopColumnPage {
   void selectTowerIndex(int index, bool instant);
   cPageTower* getTowerPage() const { return m_towerPage; }
 
+ protected:
+  // The tower page's "spend stars here" at its buy button.
+  int getHintTip() const override;
+
  private:
   cPageTower* m_towerPage = nullptr;
 };

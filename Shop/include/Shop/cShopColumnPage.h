@@ -8,6 +8,10 @@
 //
 // The base never reads the column's lock state; the shop view draws the lock
 // overlay and a derived column that must freeze checks its own state.
+//
+// A column's lesson hint points at the column's own widgets, so leaving the
+// column takes the hint away (seen) rather than leave it hanging over the
+// next column.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +35,12 @@ class cShopColumnPage : public cTabbedControlPageBase {
 
   cEmitter* getGlowEmitter() const { return m_glowEmitter; }
 
+  // Inactive: the column's hint, waiting or on screen, is closed.
+  void setActive(bool active) override;
+
  protected:
+  // The tooltip tip this column shows, or -1 for none.
+  virtual int getHintTip() const { return -1; }
+
   cEmitter* m_glowEmitter = nullptr;
 };

@@ -67,6 +67,10 @@ class cToolTip : public Engine::cSingleton<cToolTip> {
   // Drops the first waiting request for the tip; when that tip is also on
   // screen now, it closes (seen) at the next update.
   void cancelTip(const unsigned& tip);
+  // Takes the tip away whether it waits or shows: every waiting request for
+  // it is dropped, and on screen it closes (seen) at the next update. For
+  // an owner whose pictures the tip pointed at have gone.
+  void closeTip(unsigned tip);
   // Drops every waiting request; the tip on screen stays.
   void clearQueue();
   // Removes the tip on screen at once, not seen.

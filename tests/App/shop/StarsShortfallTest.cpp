@@ -1,7 +1,7 @@
 // A deck slot the stars do not cover: its button still answers, by lighting
 // up the shop's stars counter red for a moment (the balance that falls
 // short); nothing is bought, and with no bank in the game nothing follows the
-// glow.
+// glow. Pressed as a hand presses, through the window.
 #include <algorithm>
 #include <string>
 
@@ -32,6 +32,15 @@ int reddened(const test::Screenshot& before, const test::Screenshot& after,
   return count;
 }
 
+// A hand's press and release on a point, through the window.
+void pressByHand(test::GameDriver& game, const Engine::cVector2& at) {
+  game.windowMove(int(at.x), int(at.y));
+  game.step(3);
+  game.windowPress(int(at.x), int(at.y));
+  game.step(6);
+  game.windowRelease(int(at.x), int(at.y));
+}
+
 class StarsShortfallPerSlot : public StarsShortfall,
                               public ::testing::WithParamInterface<std::pair<const char*, int>> {};
 
@@ -57,7 +66,8 @@ TEST_P(StarsShortfallPerSlot, ASlotTooDearLightsUpTheStarsCounter) {
   const std::string flags = game().getStringValue("hero_towers_additional", "");
   const test::Screenshot before = m_game->screenshot();
 
-  clickAt(deck().getItemCenter(int(deck().getSlotsInUse())));
+  pressByHand(*m_game, deck().getItemCenter(int(deck().getSlotsInUse())));
+  m_game->step(1);
   EXPECT_TRUE(view().getPendingSwitch().isArmed());
   int most = 0;
   for (int frame = 0; frame < 20; ++frame) {
@@ -80,6 +90,25 @@ TEST_P(StarsShortfallPerSlot, ASlotTooDearLightsUpTheStarsCounter) {
 
 INSTANTIATE_TEST_SUITE_P(Slots, StarsShortfallPerSlot,
                          ::testing::Values(std::make_pair("", 10), std::make_pair("1 0 0 0 ", 60)));
+
+// As a player meets it: the first slot bought, the second pressed at once
+// with what is left; the new button answers as the first did.
+TEST_F(StarsShortfall, TheSlotAfterOneJustBoughtAnswersItsShortfall) {
+  startGame();
+  game().setStars(100);
+  openCollections();
+  auto* counter = dynamic_cast<cAnimatedText*>(view().getChild("info_stars"));
+  ASSERT_NE(counter, nullptr);
+  pressByHand(*m_game, deck().getItemCenter(int(deck().getSlotsInUse())));
+  m_game->step(30);
+  ASSERT_EQ(game().getStars(), 50);
+  ASSERT_EQ(std::string(game().getStringValue("hero_towers_additional", "")).rfind("1 0", 0), 0u);
+  pressByHand(*m_game, deck().getItemCenter(int(deck().getSlotsInUse())));
+  m_game->step(2);
+  EXPECT_TRUE(view().getPendingSwitch().isArmed());
+  EXPECT_TRUE(counter->getGlow()->isEnabled()) << "the stars counter does not show the shortfall";
+  EXPECT_EQ(game().getStars(), 50);
+}
 
 }  // namespace
 }  // namespace shop_test
