@@ -4,20 +4,14 @@
 // and deleted; the battle never starts from a half-written file.
 //
 // The killed game is a forked copy of this test process that plays through
-// the real screens; the parent kills it at a moment it does not choose (the
-// copy is mid-frame, often mid-save), then starts the game on what the copy
-// left on disk.
+// the real screens (see KilledGame.h); it is killed at a moment it does not
+// choose (mid-frame, often mid-save), then the game starts on what it left
+// on disk.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <thread>
 
 #include "App/ModeMachine.h"
 #include "Battle/BattleSave.h"
@@ -25,9 +19,9 @@
 #include "Battle/cWorld.h"
 #include "Engine/cProfile.h"
 #include "GameDriver.h"
+#include "KilledGame.h"
 #include "Progress/cGameState.h"
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace killed_test {
@@ -43,68 +37,44 @@ bool runningWithin(test::GameDriver& game, int mode, int frames) {
 
 // The copy's life: a new profile, "Play", the comics skipped, the first
 // battle resumed and sped up; once the save of a wave start is on disk it
-// tells the parent where its user folder is and plays on until killed.
-[[noreturn]] void playUntilKilled(int pipeOut) {
-  auto fail = [&](const char* what) {
-    std::fprintf(stderr, "killed game: %s\n", what);
-    _exit(2);
-  };
+// plays on until killed.
+void playUntilKilled(const test::KillPoint& killMe) {
   test::GameDriver game;
   // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
   game.setRasterizing(false);
   game.step(3);
-  if (!game.skipSplash()) fail("no splash");
+  if (!game.skipSplash()) test::leaveKilledGame("no splash");
   for (int i = 0; i < 60 && !runningWithin(game, App::kMainMenu, 10); ++i) game.click(512, 384);
   game.step(5);
   for (wchar_t c : std::wstring(L"Zo\u00EB")) game.character(std::uint32_t(c));
   game.step(2);
-  if (!game.clickWidget("mainmenu/profile_create.xml", "btnok")) fail("no create dialog");
+  if (!game.clickWidget("mainmenu/profile_create.xml", "btnok"))
+    test::leaveKilledGame("no create dialog");
   game.step(10);
-  if (!game.clickWidget("mainmenu/mainmenu.xml", "btnplay")) fail("no play button");
-  if (!runningWithin(game, App::kComics, 300)) fail("no comics");
+  if (!game.clickWidget("mainmenu/mainmenu.xml", "btnplay")) test::leaveKilledGame("no play button");
+  if (!runningWithin(game, App::kComics, 300)) test::leaveKilledGame("no comics");
   game.step(5);
   game.clickWidget("comics/comics.xml", "btnskipcomics");
-  if (!runningWithin(game, App::kBattle, 600)) fail("no battle");
+  if (!runningWithin(game, App::kBattle, 600)) test::leaveKilledGame("no battle");
   game.step(5);
   game.click(kPauseX, kButtonY);
   game.step(2);
   game.click(kSpeedUpX, kButtonY);
-  if (!game.stepUntil([] { return hasBattleSave(); }, 3000)) fail("no save at a wave start");
+  if (!game.stepUntil([] { return hasBattleSave(); }, 3000))
+    test::leaveKilledGame("no save at a wave start");
   game.step(30);
-  const std::string folder = game.userFolder().string() + "\n";
-  if (write(pipeOut, folder.data(), folder.size()) != ssize_t(folder.size())) fail("pipe");
-  close(pipeOut);
-  for (;;) game.step(1);
+  killMe(game);
 }
 
 }  // namespace
 
 TEST(KilledInBattle, TheNextStartKeepsTheProfileAndResumesOrRefusesTheSave) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    playUntilKilled(fds[1]);
-  }
-  close(fds[1]);
-  std::string folder;
-  char c = 0;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') folder += c;
-  close(fds[0]);
   // Killed while it plays on at six steps a frame, writing saves.
-  std::this_thread::sleep_for(150ms);
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_FALSE(folder.empty()) << "the killed game never reached a saved battle";
-  ASSERT_TRUE(WIFSIGNALED(status));
+  const auto files = test::killedGameFiles(playUntilKilled, 150ms);
+  ASSERT_FALSE(files.empty()) << "the killed game never reached a saved battle";
 
   test::GameDriver::Options options;
-  options.userFiles = test::GameDriver::filesBelow(folder);
-  fs::remove_all(fs::path(folder).parent_path());
-  ASSERT_FALSE(options.userFiles.empty());
+  options.userFiles = files;
   test::GameDriver game(std::move(options));
   // Frames draw as a player's do but produce no pixel; a screenshot draws its own.
   game.setRasterizing(false);
