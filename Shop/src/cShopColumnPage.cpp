@@ -22,7 +22,11 @@ void cShopColumnPage::load(Engine::iXML* node) {
 
 void cShopColumnPage::setActive(bool active) {
   cTabbedControlPageBase::setActive(active);
+  if (!active) closeHint();
+}
+
+void cShopColumnPage::closeHint() {
   const int tip = getHintTip();
-  if (active || tip < 0) return;
+  if (tip < 0) return;
   if (cToolTip* tips = cToolTip::getInstance()) tips->closeTip(unsigned(tip));
 }

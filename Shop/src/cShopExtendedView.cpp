@@ -317,6 +317,9 @@ std::int32_t cShopExtendedView::update(float elapsed) {
 
   if (leaving) {
     setAllLockStates(0);
+    if (m_tabControl)
+      for (cTabbedControlPageBase* page : m_tabControl->getPages())
+        if (auto* column = dynamic_cast<cShopColumnPage*>(page)) column->closeHint();
     if (clicked == closeId && continueId != 0) {
       if (app.switchToMissionSelection) app.switchToMissionSelection();
       return clicked;

@@ -10,8 +10,8 @@
 // overlay and a derived column that must freeze checks its own state.
 //
 // A column's lesson hint points at the column's own widgets, so leaving the
-// column takes the hint away (seen) rather than leave it hanging over the
-// next column.
+// column (or the shop) takes the hint away (seen) rather than leave it
+// hanging over the next column or screen.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +35,10 @@ class cShopColumnPage : public cTabbedControlPageBase {
 
   cEmitter* getGlowEmitter() const { return m_glowEmitter; }
 
-  // Inactive: the column's hint, waiting or on screen, is closed.
+  // Inactive: the column's hint is closed.
   void setActive(bool active) override;
+  // Closes the column's hint, waiting or on screen.
+  void closeHint();
 
  protected:
   // The tooltip tip this column shows, or -1 for none.

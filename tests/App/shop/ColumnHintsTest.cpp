@@ -1,6 +1,7 @@
 // A column's hint goes with its column: the towers column's "spend stars
 // here" points at its buy button, and left on screen over the heroes column
-// it would point at nothing and cover the deck's slot prices.
+// it would point at nothing and cover the deck's slot prices; nor does it
+// stay over the mission list once the shop is closed.
 #include "HeroDeckFixture.h"
 #include "Widgets/cToolTip.h"
 #include "Widgets/cToolTipBack.h"
@@ -38,6 +39,17 @@ TEST_F(ColumnHints, TheTowersHintLeavesWithItsColumn) {
   m_game->step(30);
   EXPECT_EQ(tipOnScreen(), -1);
   EXPECT_TRUE(tips().isTipShown(cPageTower::kBuyTip));
+}
+
+TEST_F(ColumnHints, TheTowersHintLeavesWithTheShop) {
+  startGame();
+  game().setStars(500);
+  openShop();
+  ASSERT_TRUE(tipShowsWithin(cPageTower::kBuyTip, 30));
+  clickShopWidget("close");
+  ASSERT_TRUE(runningWithin(App::kMissionSelection, 30));
+  m_game->step(2);
+  EXPECT_EQ(tipOnScreen(), -1) << "the shop's hint stays over the mission list";
 }
 
 }  // namespace
