@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "Battle/hud/cTowerInfo.h"
+#include "Battle/towers/cHeroSlots.h"
+#include "Battle/towers/cHeroTowerSlotAdditional.h"
 #include "Battle/towers/cTowerSlot.h"
+#include "Gui/widgets/guiManager.h"
 #include "Gfx/text/gfxFont.h"
 #include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiText.h"
@@ -167,6 +170,27 @@ TEST_F(PricesInBattle, BarAndPanelPricesAreReadable) {
     prices.check("repair" + when, repair->getPriceText());
   }
   m_game->saveScreenshot(GAME_BINARY_DIR "/prices_panel_glowing.png");
+
+  // Between waves the hero deck shows its next extra slot; its lesson
+  // lights it up, and its price reads through the whole pulse.
+  panel->setUpgradeGlow(false);
+  panel->setRepairGlow(false);
+  bar->setManagementMode(true);
+  m_game->step(30);
+  guiButton* extra = nullptr;
+  for (guiObject* object : bar->getHeroSlots()->getManager()->getObjects())
+    if (auto* slot = dynamic_cast<cHeroTowerSlotAdditional*>(object))
+      if (slot->isEnabled() && !extra) extra = slot;
+  ASSERT_NE(extra, nullptr);
+  m_game->saveScreenshot(GAME_BINARY_DIR "/prices_bar_hero_slot.png");
+  extra->setGlow(true);
+  for (const float phase : {-1.5708f, 0.0f, kPeak}) {
+    extra->getGlow()->m_phase = phase;
+    prices.check("hero deck slot glowing at phase " + std::to_string(phase),
+                 extra->getCaption(0)->getFont());
+  }
+  m_game->saveScreenshot(GAME_BINARY_DIR "/prices_bar_hero_slot_glowing.png");
+  extra->setGlow(false);
 }
 
 class PricesInShop : public shop_test::HeroDeckFixture {};
