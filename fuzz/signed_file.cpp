@@ -33,7 +33,8 @@ class cBufferFile : public Engine::iFile {
   }
   std::uint32_t write(const void* src, std::uint32_t count) override {
     if (m_pos + count > (1 << 20)) return 0;
-    if (m_bytes.size() < m_pos + count) m_bytes.resize(m_pos + count);
+    const auto end = static_cast<std::size_t>(m_pos + count);
+    if (m_bytes.size() < end) m_bytes.resize(end);
     std::memcpy(m_bytes.data() + m_pos, src, count);
     m_pos += count;
     return count;

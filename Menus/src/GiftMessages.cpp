@@ -79,15 +79,18 @@ bool readReply(std::vector<char>& reply, Message& out) {
   rapidjson::Document document;
   if (!Engine::isJsonReplyOk(reply, document)) return false;
   if (!document.IsObject()) return false;
-  const auto messages = document.FindMember("messages");
-  if (messages == document.MemberEnd() || !messages->value.IsObject()) return false;
-  const auto msg = messages->value.FindMember("msg");
-  if (msg == messages->value.MemberEnd() || !msg->value.IsString()) return false;
+  // Read through const values: their iterators compare as one type.
+  const rapidjson::Value& root = document;
+  const auto messages = root.FindMember("messages");
+  if (messages == root.MemberEnd() || !messages->value.IsObject()) return false;
+  const rapidjson::Value& body = messages->value;
+  const auto msg = body.FindMember("msg");
+  if (msg == body.MemberEnd() || !msg->value.IsString()) return false;
   out.text =
       Engine::utf8StringToWide(std::string(msg->value.GetString(), msg->value.GetStringLength()));
   out.gifts.clear();
-  const auto gifts = messages->value.FindMember("gift");
-  if (gifts != messages->value.MemberEnd() && gifts->value.IsString())
+  const auto gifts = body.FindMember("gift");
+  if (gifts != body.MemberEnd() && gifts->value.IsString())
     out.gifts.assign(gifts->value.GetString(), gifts->value.GetStringLength());
   return true;
 }

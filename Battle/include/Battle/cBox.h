@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace Engine {
-class cVector2;
+struct cVector2;
 class iXML;
 }  // namespace Engine
 class gfxAnimation2;

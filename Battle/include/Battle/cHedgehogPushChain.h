@@ -13,7 +13,7 @@
 
 class iCollisionObject;
 namespace Engine {
-class cVector2;
+struct cVector2;
 }
 
 class cHedgehogPushChain {

@@ -9,7 +9,7 @@
 
 class cPath;
 namespace Engine {
-class cVector2;
+struct cVector2;
 }
 
 class iCollisionObject {

@@ -41,13 +41,17 @@ void textureSize(cTexture* texture, float& width, float& height) {
 
 }  // namespace
 
-cControl::cControl(cView* parent) : cView(parent), m_alpha_ref(&m_color.a) { m_alpha = 1.0f; }
+// The alpha reference points into this control's own colour; it is set once
+// the colour exists.
+cControl::cControl(cView* parent) : cView(parent) {
+  m_alpha_ref = &m_color.a;
+  m_alpha = 1.0f;
+}
 
 cControl::cControl(const cControl& other)
     : cView(other),
       cState(other),
       m_angle(other.m_angle),
-      m_alpha_ref(&m_color.a),
       m_position(other.m_position),
       m_size(other.m_size),
       m_tile(other.m_tile),
@@ -69,7 +73,9 @@ cControl::cControl(const cControl& other)
       m_color(other.m_color),
       m_anim_blend_time(other.m_anim_blend_time),
       m_is_aniblend(other.m_is_aniblend),
-      m_deep(other.m_deep) {}
+      m_deep(other.m_deep) {
+  m_alpha_ref = &m_color.a;
+}
 
 // A shown subtree is hidden before it goes: every control below hears its
 // onHide and leaves the passes while it is still whole. (Overrides of this

@@ -11,7 +11,7 @@
 
 #include "Progress/iSerializable.h"
 
-class cHeroTowerProperties : public iSerializable {
+class cHeroTowerProperties final : public iSerializable {
  public:
   // The longest save-record text restore accepts: a real record is a few
   // dozen bytes, a longer length means the save is damaged.

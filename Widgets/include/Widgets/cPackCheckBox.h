@@ -25,7 +25,7 @@ class cPackCheckBox : public cPackButton {
   // For the owner: sets the state without a click.
   virtual void setState(bool state);
 
-  void load(Engine::iXML* node);
+  void load(Engine::iXML* node) override;
 
   bool getShownState() const { return m_shownState; }
   gfxSprite* getSecondOut() const { return m_out2; }

@@ -24,7 +24,7 @@ namespace Engine {
 class iXML;
 }
 
-class cSlider {
+class cSlider final {
  public:
   // Takes ownership of the compositor; null gives the plain grid.
   explicit cSlider(cSliderCompositor* compositor);

@@ -7,7 +7,7 @@
 #pragma once
 
 namespace Engine {
-class cVector2;
+struct cVector2;
 }
 
 class iTarget {

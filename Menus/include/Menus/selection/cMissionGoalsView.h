@@ -49,6 +49,8 @@ class cMissionGoalsView : public guiUnion {
   int getResult() const { return m_result; }
   bool isWarningShown() const { return m_warningShown; }
   const cMissionGoalsData* getData() const { return m_data.get(); }
+  // The listeners' data, as on every widget.
+  using guiUnion::getData;
   cMissionSupplies& getSupplies() { return m_supplies; }
   cMissionEnemiesTypes& getEnemiesTypes() { return m_enemiesTypes; }
   cMissionHeroes& getHeroes() { return m_heroes; }
