@@ -1,7 +1,7 @@
 // A deck slot the stars do not cover: its button still answers, by lighting
 // up the shop's stars counter red for a moment (the balance that falls
 // short); nothing is bought, and with no bank in the game nothing follows the
-// glow. Pressed as a hand presses, through the window.
+// glow. Clicked through the window, as a player clicks.
 #include <algorithm>
 #include <string>
 
@@ -13,7 +13,14 @@
 namespace shop_test {
 namespace {
 
-class StarsShortfall : public HeroDeckFixture {};
+class StarsShortfall : public HeroDeckFixture {
+ protected:
+  // A click through the window on the next extra slot for sale.
+  void clickNextSlot() {
+    const Engine::cVector2 at = deck().getItemCenter(int(deck().getSlotsInUse()));
+    m_game->windowClick(int(at.x), int(at.y));
+  }
+};
 
 // Pixels of the box around the counter that turn red: yellow digits take no
 // more red, so a glow that only adds red would change none.
@@ -30,15 +37,6 @@ int reddened(const test::Screenshot& before, const test::Screenshot& after,
                green(after.pixels[i]) < green(before.pixels[i]) - 60;
     }
   return count;
-}
-
-// A hand's press and release on a point, through the window.
-void pressByHand(test::GameDriver& game, const Engine::cVector2& at) {
-  game.windowMove(int(at.x), int(at.y));
-  game.step(3);
-  game.windowPress(int(at.x), int(at.y));
-  game.step(6);
-  game.windowRelease(int(at.x), int(at.y));
 }
 
 class StarsShortfallPerSlot : public StarsShortfall,
@@ -66,8 +64,7 @@ TEST_P(StarsShortfallPerSlot, ASlotTooDearLightsUpTheStarsCounter) {
   const std::string flags = game().getStringValue("hero_towers_additional", "");
   const test::Screenshot before = m_game->screenshot();
 
-  pressByHand(*m_game, deck().getItemCenter(int(deck().getSlotsInUse())));
-  m_game->step(1);
+  clickNextSlot();
   EXPECT_TRUE(view().getPendingSwitch().isArmed());
   int most = 0;
   for (int frame = 0; frame < 20; ++frame) {
@@ -99,12 +96,12 @@ TEST_F(StarsShortfall, TheSlotAfterOneJustBoughtAnswersItsShortfall) {
   openCollections();
   auto* counter = dynamic_cast<cAnimatedText*>(view().getChild("info_stars"));
   ASSERT_NE(counter, nullptr);
-  pressByHand(*m_game, deck().getItemCenter(int(deck().getSlotsInUse())));
+  clickNextSlot();
   m_game->step(30);
   ASSERT_EQ(game().getStars(), 50);
   ASSERT_EQ(std::string(game().getStringValue("hero_towers_additional", "")).rfind("1 0", 0), 0u);
-  pressByHand(*m_game, deck().getItemCenter(int(deck().getSlotsInUse())));
-  m_game->step(2);
+  clickNextSlot();
+  m_game->step(1);
   EXPECT_TRUE(view().getPendingSwitch().isArmed());
   EXPECT_TRUE(counter->getGlow()->isEnabled()) << "the stars counter does not show the shortfall";
   EXPECT_EQ(game().getStars(), 50);

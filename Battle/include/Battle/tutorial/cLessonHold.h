@@ -29,8 +29,6 @@ class cLessonHold {
   // The tip goes and the hold is forgotten; the battle is not touched.
   void forget();
 
-  bool holds() const { return m_holding; }
-
  private:
   void releaseTip();
 

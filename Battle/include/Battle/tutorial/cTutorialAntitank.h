@@ -24,7 +24,6 @@ class cTutorialAntitank : public cTutorial {
   void onBattleUnloaded() override { m_hold.forget(); }
   // The lesson has just paused the battle (stage 2).
   void onBattleStopped() { m_hold.begin(); }
-  bool holdsBattle() const { return m_hold.holds(); }
 
  private:
   bool m_tipAsked = false;
