@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cXML.h"
 #include "Gfx/sprite/gfxSprite.h"
@@ -35,12 +36,17 @@ const cDissolvingManager::Cached* cDissolvingManager::findOrBuild(const std::str
   // Unknown names are not remembered: the next add looks again.
   if (!m_config || !m_config->getChild(name, node) || !node) return nullptr;
   float timeout = 0.0f;
-  Engine::parseFloatW(timeout, node->getAttribute("timeout"));
+  const std::wstring text = node->getAttribute("timeout");
+  const Engine::eNumberText read = Engine::readNumberW(timeout, text);
   // A zero or missing time would make the fade speed infinite (or NaN).
   if (!(timeout > 0.0f) || !std::isfinite(timeout)) {
     Engine::debugPrint("(WW) dissolving '%s': no usable timeout, fading in %g s", name.c_str(),
                        static_cast<double>(kDefaultTimeout));
     timeout = kDefaultTimeout;
+  } else if (read == Engine::eNumberText::kTextAfter) {
+    Engine::debugPrint("(WW) dissolving '%s': timeout '%s' has text after its number; %g s is used",
+                       name.c_str(), Engine::wideToUtf8(text).c_str(),
+                       static_cast<double>(timeout));
   }
   Cached entry;
   entry.sprite = std::make_unique<gfxSprite>(node);

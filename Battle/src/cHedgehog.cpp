@@ -2,18 +2,19 @@
 
 #include <cmath>
 
-#include "Battle/towers/Explosions.h"
 #include "Battle/cConstructionsManager.h"
 #include "Battle/enemies/cEnemyBase.h"
+#include "Battle/towers/Explosions.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/particles/cExplodingManager.h"
 #include "Gfx/path/cPath.h"
-#include "Progress/cNode.h"
 #include "PerLevelValue.h"
+#include "Progress/cNode.h"
 
 cHedgehog::cHedgehog(Engine::iXML* node, const Engine::cVector2& position,
                      const sEngineerRef* engineer, cPath* path)
@@ -23,8 +24,11 @@ cHedgehog::cHedgehog(Engine::iXML* node, const Engine::cVector2& position,
     m_hitTable = engineer->node;
   }
   m_explosionCoefficients.fill(1.0f);
+  std::wstring hpText;
+  Engine::eNumberText hpRead = Engine::eNumberText::kNoNumber;
   if (node) {
-    Engine::parseFloatW(m_maxHealth, node->getAttribute("hp"));
+    hpText = node->getAttribute("hp");
+    hpRead = Engine::readNumberW(m_maxHealth, hpText);
     m_resistance = perLevel(node, "resistance", 1.0f, m_level);
     m_livingDistance = unsigned(truncateToInt(perLevel(node, "living_distance", 50.0f, m_level)));
     m_livingTime = perLevel(node, "living_time", 7.0f, m_level);
@@ -56,6 +60,9 @@ cHedgehog::cHedgehog(Engine::iXML* node, const Engine::cVector2& position,
   if (!(m_maxHealth > 0.0f)) {
     Engine::debugPrint("(WW) hedgehog hp %f replaced by 500\n", double(m_maxHealth));
     m_maxHealth = 500.0f;
+  } else if (hpRead == Engine::eNumberText::kTextAfter) {
+    Engine::debugPrint("(WW) hedgehog hp '%s' has text after its number; %g is used\n",
+                       Engine::wideToUtf8(hpText).c_str(), double(m_maxHealth));
   }
   m_health = m_maxHealth;
   if (m_path) m_progress = float(m_path->findNearestSample(position.x, position.y));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cEngineeringConstruction.h"
@@ -21,14 +22,20 @@ namespace {
 
 // A factor is a finite number, not below 0; health and movement factors
 // above 0 (a unit without either would never die or never leave its
-// entry). Anything else is reported and read as 1.
+// entry). Anything else is reported and read as 1. A factor with text after
+// its number ("2x") is used as read, and reported.
 void readFactor(Engine::iXML* node, const char* name, float& out, bool mustBePositive = false) {
   out = 1.0f;
-  Engine::parseFloat(out, node->getAttributeUtf8(name));
+  const std::string_view text = node->getAttributeUtf8(name);
+  const Engine::eNumberText read = Engine::readNumber(out, text);
   const bool valid = std::isfinite(out) && (mustBePositive ? out > 0.0f : out >= 0.0f);
-  if (valid) return;
-  Engine::debugPrint("(WW) cWave: %s %f read as 1", name, double(out));
-  out = 1.0f;
+  if (!valid) {
+    Engine::debugPrint("(WW) cWave: %s %f read as 1", name, double(out));
+    out = 1.0f;
+  } else if (read == Engine::eNumberText::kTextAfter) {
+    Engine::debugPrint("(WW) cWave: %s '%s' has text after its number; %g is used", name,
+                       std::string(text).c_str(), double(out));
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <list>
+#include <string>
 
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cMissionManager.h"
@@ -63,11 +64,21 @@ Engine::cVector2 shifted(const Engine::cVector2& p, const Engine::cVector2& offs
   return Engine::cVector2(p.x + offset.x, p.y + offset.y);
 }
 
-// A count of the mission that cannot be negative.
-int notNegative(int value, const char* name) {
-  if (value >= 0) return value;
-  Engine::debugPrint("(WW) mission %s %d is below 0; 0 is used", name, value);
-  return 0;
+// A count of the mission that cannot be negative, read from the mission's
+// attribute into `value` (which keeps its value when the text holds no
+// number). A value with text after its number ("20 lives") is used as read,
+// and reported.
+int readNotNegative(Engine::iXML* mission, const char* name, int value) {
+  const std::string_view text = mission->getAttributeUtf8(name);
+  const Engine::eNumberText read = Engine::readNumber(value, text);
+  if (value < 0) {
+    Engine::debugPrint("(WW) mission %s %d is below 0; 0 is used", name, value);
+    return 0;
+  }
+  if (read == Engine::eNumberText::kTextAfter)
+    Engine::debugPrint("(WW) mission %s '%s' has text after its number; %d is used", name,
+                       std::string(text).c_str(), value);
+  return value;
 }
 
 template <class F>
@@ -211,11 +222,8 @@ bool cWorld::loadMission(int missionIndex) {
   if (!root || !root->getChildAt(missionIndex, mission, nullptr) || !mission) return false;
 
   sMissionLevel level;
-  Engine::parseInt(m_moneyStart, mission->getAttributeUtf8("money_start"));
-  m_moneyStart = notNegative(m_moneyStart, "money_start");
-  m_startLives = 0;
-  Engine::parseInt(m_startLives, mission->getAttributeUtf8("lives"));
-  m_startLives = notNegative(m_startLives, "lives");
+  m_moneyStart = readNotNegative(mission, "money_start", m_moneyStart);
+  m_startLives = readNotNegative(mission, "lives", 0);
   const auto awards = readMissionAwards(mission->getAttributeUtf8("money_finish"), true);
   std::copy(awards.begin(), awards.end(), std::begin(m_moneyFinish));
   level.moneyStart = m_moneyStart;

@@ -9,6 +9,15 @@
 #include "Engine/iXML.h"
 #include "Progress/Currencies.h"
 
+namespace {
+// Whether the character after a number makes it part of a longer word or
+// number ("3e9", "2.5", "4x"), rather than a separator such as a blank, ','
+// or ';'.
+bool textFollows(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '_';
+}
+}  // namespace
+
 std::array<int, kMissionAwardCount> readMissionAwards(std::string_view text, bool report) {
   std::array<int, kMissionAwardCount> out{};
   const std::string copy(text);
@@ -28,9 +37,17 @@ std::array<int, kMissionAwardCount> readMissionAwards(std::string_view text, boo
       return out;
     }
     out[i] = static_cast<int>(std::clamp<long long>(value, 0, kMaxMissionAward));
-    if (report && (out[i] != value || errno == ERANGE))
+    if (report && textFollows(*end)) {
+      // "3e9" reads 3 and then 9 as the next value: the list is read as its
+      // format says, but the file most likely meant something else.
+      const char* word = end;
+      while (*word != '\0' && *word != ' ' && *word != '\t' && *word != ',' && *word != ';') ++word;
+      Engine::debugPrint("(WW) money_finish value %d ('%s') has text after its number; %d is used",
+                         i, std::string(p, std::size_t(word - p)).c_str(), out[i]);
+    } else if (report && (out[i] != value || errno == ERANGE)) {
       Engine::debugPrint("(WW) money_finish value %d (%s) is out of 0..%d; %d is used", i,
                          std::string(p, std::size_t(end - p)).c_str(), kMaxMissionAward, out[i]);
+    }
     if (*end == '\0') return out;
     p = end + 1;
   }

@@ -245,9 +245,14 @@ void cGameState::loadDifficulty() {
     }
     for (int f = 0; f < kFactorCount; ++f) {
       float value = std::numeric_limits<float>::quiet_NaN();
-      Engine::parseFloat(value, node->getAttributeUtf8(attributes[f]));
+      const std::string_view text = node->getAttributeUtf8(attributes[f]);
+      const Engine::eNumberText read = Engine::readNumber(value, text);
       if (std::isfinite(value) && (mustBePositive[f] ? value > 0.0f : value >= 0.0f)) {
         m_factors[row][f] = value;
+        if (read == Engine::eNumberText::kTextAfter)
+          Engine::debugPrint(
+              "(WW) cGameState: %s %s '%s' of '%s' has text after its number; %g is used",
+              rows[row], attributes[f], std::string(text).c_str(), kComplexityFile, double(value));
         continue;
       }
       Engine::debugPrint("(WW) cGameState: %s %s of '%s' is missing or out of range; 1 is used",

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
 
@@ -42,11 +43,15 @@ cNode::cNode(Engine::iXML* node, cNode* parent, int depth, float sellCoefficient
   m_priceShopCount = countLeadingInts(node->getAttribute("price_shop"), int(m_priceShop.size()));
 
   int subLevels = 2;
-  Engine::parseIntW(subLevels, node->getAttribute("sub_levels"));
+  const std::wstring subLevelsText = node->getAttribute("sub_levels");
+  const Engine::eNumberText read = Engine::readNumberW(subLevels, subLevelsText);
   if (subLevels < 1 || subLevels > kMaxSubLevels) {
     // A node without sub-levels would make every total-price walk run away.
     Engine::debugPrint("(WW) cNode: sub_levels %d brought into 1..%d", subLevels, kMaxSubLevels);
     subLevels = std::clamp(subLevels, 1, kMaxSubLevels);
+  } else if (read == Engine::eNumberText::kTextAfter) {
+    Engine::debugPrint("(WW) cNode: sub_levels '%s' has text after its number; %d is used",
+                       Engine::wideToUtf8(subLevelsText).c_str(), subLevels);
   }
   m_lastSublevel = subLevels - 1;
 

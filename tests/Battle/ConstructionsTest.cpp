@@ -42,6 +42,41 @@ const char* kPusher =
 
 int unitId(const char* name) { return cEnemyManager::getEnemyUnitIds().at(name); }
 
+// A hedgehog's "hp" with text after its number is read as the number, and
+// the definition is reported in one line; a refused one is replaced.
+TEST_F(ConstructionsFixture, AHedgehogsHpWithTextAfterItsNumberIsReadAndReported) {
+  struct Row {
+    const char* hp;
+    float maxHealth;
+    const char* warning;  // null: none
+  };
+  const Row rows[] = {
+      {"250", 250.0f, nullptr},
+      {" 2.5e2 ", 250.0f, nullptr},
+      {"250hp", 250.0f, "(WW) hedgehog hp '250hp' has text after its number; 250 is used"},
+      {"120 150", 120.0f, "(WW) hedgehog hp '120 150' has text after its number; 120 is used"},
+      {"-5x", 500.0f, "(WW) hedgehog hp -5.000000 replaced by 500"},
+  };
+  std::string definitions;
+  for (std::size_t i = 0; i < std::size(rows); ++i)
+    definitions += "<h" + std::to_string(i) + " hp=\"" + rows[i].hp +
+                   "\"><sprite rect=\"0,0,24,16\"/></h" + std::to_string(i) + ">";
+  startConstructions(definitions);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].hp);
+    m_log.clear();
+    const std::string name = "h" + std::to_string(i);
+    cHedgehog* hedgehog = placeHedgehog(name.c_str(), {300.0f + 40.0f * float(i), 100});
+    EXPECT_EQ(hedgehog->getMaxHealth(), rows[i].maxHealth);
+    const std::size_t first = m_log.find("(WW)");
+    EXPECT_EQ(first != std::string::npos, rows[i].warning != nullptr) << m_log;
+    if (rows[i].warning) {
+      EXPECT_EQ(m_log.find(rows[i].warning), first) << m_log;
+      EXPECT_EQ(m_log.find("(WW)", first + 1), std::string::npos) << m_log;
+    }
+  }
+}
+
 TEST_F(ConstructionsFixture, AThrownConstructionFliesSwellsAndLandsOnItsPlace) {
   startConstructions(kDefinitions);
   const sEngineerRef engineer{7, Engine::cVector2(100, 100), 0, nullptr};

@@ -180,4 +180,36 @@ TEST_F(DissolvingManagerTest, AMissingOrZeroTimeoutFadesInOneSecond) {
   }
 }
 
+// A timeout with text after its number fades over the number, and the file
+// is reported once, naming the image and the text.
+TEST_F(DissolvingManagerTest, ATimeoutWithTextAfterItsNumberIsUsedAndReported) {
+  startWith("");
+  struct Row {
+    const char* timeout;
+    float alphaAfterHalfASecond;
+    bool warns;
+  };
+  const Row rows[] = {{"2", 0.75f, false},   {" 2 ", 0.75f, false}, {"2s", 0.75f, true},
+                      {"2.5.1", 0.8f, true}, {"1e0", 0.5f, false},  {"1 2", 0.5f, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.timeout);
+    rewrite("", row.timeout);
+    m_log.clear();
+    cDissolvingManager manager;
+    const Engine::cVector2 p = at(0, 0);
+    manager.add(&p, 0.0f, "wreck");
+    manager.add(&p, 0.0f, "wreck");
+    ASSERT_EQ(manager.getFadings().size(), 2u);
+    manager.update(0.5f);
+    EXPECT_NEAR(manager.getFadings()[0].alpha, row.alphaAfterHalfASecond, 1e-6f);
+    const std::string warning =
+        std::string("(WW) dissolving 'wreck': timeout '") + row.timeout + "' has text after";
+    EXPECT_EQ(m_log.find(warning) != std::string::npos, row.warns) << m_log;
+    int warnings = 0;
+    for (std::size_t i = m_log.find("(WW)"); i != std::string::npos; i = m_log.find("(WW)", i + 1))
+      ++warnings;
+    EXPECT_EQ(warnings, row.warns ? 1 : 0) << m_log;
+  }
+}
+
 }  // namespace

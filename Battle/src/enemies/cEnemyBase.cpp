@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -66,31 +68,31 @@ bool firstReport(int unitId, const char* attribute, const std::wstring& text) {
       .second;
 }
 
-// The number the text holds; false when it holds none (the parsers keep
-// their output then, so two different starting values tell).
-template <class T>
-bool readNumber(const std::wstring& text, T& out, T& (*parse)(T&, const std::wstring&)) {
-  T a = T(0), b = T(1);
-  parse(a, text);
-  parse(b, text);
-  if (!(a == b)) return false;
-  out = a;
-  return true;
+// A value read from the text with more text after it, such as "3e9" for a
+// reward (3), is used as read and reported once for the unit type.
+void reportTextAfter(int unitId, const char* attribute, const std::wstring& text,
+                     const std::string& used) {
+  if (firstReport(unitId, attribute, text))
+    Engine::debugPrint("(WW) Enemy (type %d): %s '%s' has text after its number; %s is used",
+                       unitId, attribute, Engine::wideToUtf8(text).c_str(), used.c_str());
 }
 
 // The "money" a kill pays (1 when the file gives none), read signed so that
 // a negative value is seen as such (read unsigned, "-1" would be the largest
 // reward of all): below 0 it pays nothing, above the battle money's range it
 // pays that much, and a text that is no number pays the 1 of a unit without
-// one. Each is reported once for the unit type.
+// one. Each is reported once for the unit type, in one line.
 std::uint32_t readReward(Engine::iXML* node, int unitId) {
   const std::wstring text = node->getAttribute("money");
   if (text.empty()) return 1;
   long long money = 0;
-  if (!readNumber<long long>(text, money, Engine::parseLongLongW)) {
+  Engine::eNumberText read = Engine::readNumberW(money, text);
+  if (read == Engine::eNumberText::kNoNumber) {
     // A whole number too long for long long still tells its sign.
     double beyond = 0.0;
-    if (!readNumber<double>(text, beyond, Engine::parseDoubleW) || !(beyond != 0.0)) {
+    read = Engine::readNumberW(beyond, text);
+    if (read == Engine::eNumberText::kNoNumber ||
+        !(std::fabs(beyond) >= double(std::numeric_limits<long long>::max()))) {
       if (firstReport(unitId, "money", text))
         Engine::debugPrint("(WW) Enemy (type %d): money '%s' is not a number; 1 is used", unitId,
                            Engine::wideToUtf8(text).c_str());
@@ -98,8 +100,12 @@ std::uint32_t readReward(Engine::iXML* node, int unitId) {
     }
     money = beyond < 0.0 ? -1 : (long long)kMaxReward + 1;
   }
-  if (money >= 0 && money <= (long long)kMaxReward) return std::uint32_t(money);
-  if (firstReport(unitId, "money", text)) {
+  const std::uint32_t reward = money < 0                       ? 0u
+                               : money > (long long)kMaxReward ? kMaxReward
+                                                               : std::uint32_t(money);
+  if (read == Engine::eNumberText::kTextAfter) {
+    reportTextAfter(unitId, "money", text, std::to_string(reward));
+  } else if (money != (long long)reward && firstReport(unitId, "money", text)) {
     if (money < 0)
       Engine::debugPrint("(WW) Enemy (type %d): money %s is below 0; 0 is used", unitId,
                          Engine::wideToUtf8(text).c_str());
@@ -107,7 +113,7 @@ std::uint32_t readReward(Engine::iXML* node, int unitId) {
       Engine::debugPrint("(WW) Enemy (type %d): money %s is above %u; %u is used", unitId,
                          Engine::wideToUtf8(text).c_str(), kMaxReward, kMaxReward);
   }
-  return money < 0 ? 0 : kMaxReward;
+  return reward;
 }
 
 // The unit's "health" (1 when the file gives none). A unit without health
@@ -119,9 +125,15 @@ float readHealth(Engine::iXML* node, int unitId) {
   const std::wstring text = node->getAttribute("health");
   float health = 1.0f;
   if (text.empty()) return health;
-  if (readNumber<float>(text, health, Engine::parseFloatW) && std::isfinite(health) &&
-      health > 0.0f)
+  const Engine::eNumberText read = Engine::readNumberW(health, text);
+  if (read != Engine::eNumberText::kNoNumber && std::isfinite(health) && health > 0.0f) {
+    if (read == Engine::eNumberText::kTextAfter) {
+      char used[32];
+      std::snprintf(used, sizeof used, "%g", double(health));
+      reportTextAfter(unitId, "health", text, used);
+    }
     return health;
+  }
   if (firstReport(unitId, "health", text))
     Engine::debugPrint("(WW) Enemy (type %d): health '%s' is not a number above 0; 1 is used",
                        unitId, Engine::wideToUtf8(text).c_str());

@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Engine/MathHelpers.h"
-#include "Engine/PlatformHelpers.h"
-#include "Engine/ValueParsing.h"
-#include "Engine/iXML.h"
 #include "Battle/enemies/cEnemyBase.h"
 #include "Battle/enemies/cEnemyManager.h"
+#include "Battle/towers/cBulletBase.h"
+#include "Battle/towers/cBulletsManager.h"
+#include "Battle/towers/cControlTowerGun.h"
+#include "Battle/towers/cGunAnimated.h"
+#include "Battle/towers/cKatysha.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Engine/MathHelpers.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/iXML.h"
 #include "Gfx/draw/Anchors.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/particles/cExplodingManager.h"
@@ -16,12 +23,6 @@
 #include "Gui/panels/cCountDown.h"
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
-#include "Battle/towers/cBulletBase.h"
-#include "Battle/towers/cBulletsManager.h"
-#include "Battle/towers/cControlTowerGun.h"
-#include "Battle/towers/cGunAnimated.h"
-#include "Battle/towers/cKatysha.h"
-#include "Battle/towers/cTowerBase.h"
 
 namespace {
 constexpr float kDegToRad = 0.017453292f;
@@ -65,11 +66,14 @@ cGun::cGun(Engine::iXML* element, cTowerBase* tower)
   m_shotDelays.fill(0.1f);
   std::string fireName;
   std::string fireName2;
+  std::wstring rotationText;
+  Engine::eNumberText rotationRead = Engine::eNumberText::kNoNumber;
   if (element) {
     Engine::parseVector2W(m_barrelOffset, element->getAttribute("position"));
     Engine::parseVector2W(m_barrelOffset2, element->getAttribute("position2"));
     Engine::parseStringW(m_bulletName, element->getAttribute("bullet_name"));
-    Engine::parseFloatW(m_rotationSpeed, element->getAttribute("rotation_speed"));
+    rotationText = element->getAttribute("rotation_speed");
+    rotationRead = Engine::readNumberW(m_rotationSpeed, rotationText);
     Engine::parseFloatW(m_forestalling, element->getAttribute("forestalling"));
     fireName = std::string(element->getAttributeUtf8("fire_name"));
     m_bulletsPerBurst.parse(element->getAttribute("bullet_count_per_time"));
@@ -81,6 +85,9 @@ cGun::cGun(Engine::iXML* element, cTowerBase* tower)
     Engine::debugPrint("(WW) Gun rotation speed %f is cut to %f.", double(m_rotationSpeed),
                        double(kMaxRotationSpeed));
     m_rotationSpeed = kMaxRotationSpeed;
+  } else if (rotationRead == Engine::eNumberText::kTextAfter) {
+    Engine::debugPrint("(WW) Gun rotation speed '%s' has text after its number; %g is used.",
+                       Engine::wideToUtf8(rotationText).c_str(), double(m_rotationSpeed));
   }
   m_reloadTimer = new cCountDown(m_reloadTime);
   m_fireEffect = makeExternal(fireName, true);

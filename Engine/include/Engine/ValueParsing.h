@@ -81,6 +81,28 @@ DXColor& parseColorW(DXColor& out, const std::wstring& text);
 // The first blank-delimited word, as UTF-8.
 std::string& parseStringW(std::string& out, const std::wstring& text);
 
+// What a text held when it was read as one number.
+enum class eNumberText {
+  kNoNumber,   // no number (or one out of the type's range): the output kept its value
+  kWhole,      // a number, with nothing but blanks after it
+  kTextAfter,  // a number followed by more text, which the reading ignored
+};
+
+// Read as the parse function of the same type does: the output is written
+// exactly when that function writes it, with the same value. The result tells
+// a reader that reports bad data whether the text was a number and whether
+// text was left after it ("3e9" as an int is 3 with "e9" left; "12 " is whole).
+eNumberText readNumber(int& out, std::string_view text);
+eNumberText readNumber(unsigned& out, std::string_view text);
+eNumberText readNumber(long long& out, std::string_view text);
+eNumberText readNumber(float& out, std::string_view text);
+eNumberText readNumber(double& out, std::string_view text);
+eNumberText readNumberW(int& out, const std::wstring& text);
+eNumberText readNumberW(unsigned& out, const std::wstring& text);
+eNumberText readNumberW(long long& out, const std::wstring& text);
+eNumberText readNumberW(float& out, const std::wstring& text);
+eNumberText readNumberW(double& out, const std::wstring& text);
+
 // Reads a hexadecimal 32-bit number as the colour readers do (leading blanks,
 // optional "0x"/"0X"); false when there is none.
 bool readHexColorValue(const std::wstring& text, unsigned& value);

@@ -279,11 +279,9 @@ struct Text {
 Text<char> view(std::string_view s) { return {s.data(), s.size()}; }
 Text<wchar_t> view(const std::wstring& s) { return {s.data(), s.size()}; }
 
+// One number of the type from the cursor, which is left just after it.
 template <class T, class C>
-T& numberInto(T& out, Text<C> text) {
-  if (text.n == 0) return out;
-  Cursor<C> c{text.p, text.p + text.n};
-  T value{};
+bool readOne(Cursor<C>& c, T& value) {
   bool ok;
   if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
     ok = readReal(c, value);
@@ -300,8 +298,27 @@ T& numberInto(T& out, Text<C> text) {
   } else {
     ok = readUnsigned(c, value, 0xFFFFFFFFu);
   }
-  if (ok) out = value;
+  return ok;
+}
+
+template <class T, class C>
+T& numberInto(T& out, Text<C> text) {
+  if (text.n == 0) return out;
+  Cursor<C> c{text.p, text.p + text.n};
+  T value{};
+  if (readOne(c, value)) out = value;
   return out;
+}
+
+template <class T, class C>
+eNumberText checkedNumberInto(T& out, Text<C> text) {
+  if (text.n == 0) return eNumberText::kNoNumber;
+  Cursor<C> c{text.p, text.p + text.n};
+  T value{};
+  if (!readOne(c, value)) return eNumberText::kNoNumber;
+  out = value;
+  c.skipBlanks();
+  return c.atEnd() ? eNumberText::kWhole : eNumberText::kTextAfter;
 }
 
 template <class C>
@@ -414,6 +431,29 @@ cPoint& parsePointW(cPoint& out, const std::wstring& t) { return pointInto(out, 
 cVector2& parseVector2W(cVector2& out, const std::wstring& t) { return vector2Into(out, view(t)); }
 cFloat3& parseVector3W(cFloat3& out, const std::wstring& t) { return vector3Into(out, view(t)); }
 cRect& parseRectW(cRect& out, const std::wstring& t) { return rectInto(out, view(t)); }
+
+eNumberText readNumber(int& out, std::string_view t) { return checkedNumberInto(out, view(t)); }
+eNumberText readNumber(unsigned& out, std::string_view t) {
+  return checkedNumberInto(out, view(t));
+}
+eNumberText readNumber(long long& out, std::string_view t) {
+  return checkedNumberInto(out, view(t));
+}
+eNumberText readNumber(float& out, std::string_view t) { return checkedNumberInto(out, view(t)); }
+eNumberText readNumber(double& out, std::string_view t) { return checkedNumberInto(out, view(t)); }
+eNumberText readNumberW(int& out, const std::wstring& t) { return checkedNumberInto(out, view(t)); }
+eNumberText readNumberW(unsigned& out, const std::wstring& t) {
+  return checkedNumberInto(out, view(t));
+}
+eNumberText readNumberW(long long& out, const std::wstring& t) {
+  return checkedNumberInto(out, view(t));
+}
+eNumberText readNumberW(float& out, const std::wstring& t) {
+  return checkedNumberInto(out, view(t));
+}
+eNumberText readNumberW(double& out, const std::wstring& t) {
+  return checkedNumberInto(out, view(t));
+}
 
 namespace {
 

@@ -22,8 +22,10 @@ constexpr int kMaxMissionAward = 100000;
 // Up to five integers, each followed by one separator character of any kind;
 // a shorter list leaves the rest 0. A value below 0 is read as 0 and one
 // above kMaxMissionAward as kMaxMissionAward; a text that is no number makes
-// that value and those after it 0. With `report` each such value gives one
-// "(WW) " line (the battle reports; the menus read the same list quietly).
+// that value and those after it 0. A letter, '.' or '_' after a number is
+// still only its separator ("3e9" is 3, then 9), but it is reported as text
+// after the number. With `report` each such value gives one "(WW) " line
+// (the battle reports; the menus read the same list quietly).
 std::array<int, kMissionAwardCount> readMissionAwards(std::string_view text, bool report);
 
 // The medal stars (values 0, 1 and 2) of every mission of a world file (the

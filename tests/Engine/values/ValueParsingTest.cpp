@@ -426,3 +426,52 @@ TEST(ValueParsing, DecimalsAreCorrectlyRounded) {
     }
   }
 }
+
+// The checked readers write exactly what the parse functions write and tell
+// the readers that report bad data whether text was left after the number.
+TEST(ValueParsing, CheckedReadsTellTextAfterTheNumber) {
+  constexpr eNumberText kNone = eNumberText::kNoNumber, kWhole = eNumberText::kWhole,
+                        kAfter = eNumberText::kTextAfter;
+  struct Case {
+    const char* text;
+    eNumberText asInt;
+    eNumberText asFloat;
+  };
+  const Case cases[] = {
+      {"12", kWhole, kWhole},   {"  12 \t", kWhole, kWhole},    {"3e9", kAfter, kWhole},
+      {"99e99", kAfter, kNone}, {"5em", kAfter, kNone},         {"2.5", kAfter, kWhole},
+      {"12px", kAfter, kAfter}, {"1 2", kAfter, kAfter},        {"1,5", kAfter, kAfter},
+      {"", kNone, kNone},       {"  ", kNone, kNone},           {"abc", kNone, kNone},
+      {"-", kNone, kNone},      {"99999999999", kNone, kWhole}, {"inf", kNone, kWhole},
+      {"-7", kWhole, kWhole},   {".5", kNone, kWhole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::wstring w = utf8StringToWide(c.text);
+    int parsed = 11, checked = 11, checkedW = 11;
+    parseInt(parsed, c.text);
+    EXPECT_EQ(readNumber(checked, c.text), c.asInt);
+    EXPECT_EQ(readNumberW(checkedW, w), c.asInt);
+    EXPECT_EQ(checked, parsed);
+    EXPECT_EQ(checkedW, parsed);
+    float parsedF = 11, checkedF = 11, checkedFW = 11;
+    parseFloat(parsedF, c.text);
+    EXPECT_EQ(readNumber(checkedF, c.text), c.asFloat);
+    EXPECT_EQ(readNumberW(checkedFW, w), c.asFloat);
+    EXPECT_EQ(checkedF, parsedF);
+    EXPECT_EQ(checkedFW, parsedF);
+    // The other types follow the same rule.
+    unsigned u = 11, uParsed = 11;
+    long long ll = 11, llParsed = 11;
+    double d = 11, dParsed = 11;
+    parseUInt(uParsed, c.text);
+    parseLongLong(llParsed, c.text);
+    parseDouble(dParsed, c.text);
+    readNumberW(u, w);
+    readNumberW(ll, w);
+    readNumber(d, c.text);
+    EXPECT_EQ(u, uParsed);
+    EXPECT_EQ(ll, llParsed);
+    EXPECT_EQ(d, dParsed);
+  }
+}
