@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Checks that the product code logs through the engine's one log call.
 
-- Every Engine::debugPrint format (and debugPrintString text) written in the
-  code starts with its level, also each literal of a condition that picks
-  one ("paused ? "(II) on" : "(II) off""):
-  "(EE) ", "(WW) " or "(II) " (a few fixed texts keep a shape of their own,
-  listed in KEPT below).
+- Every Engine::debugPrint format written in the code starts with its level,
+  also each literal of a condition that picks one
+  ("paused ? "(II) on" : "(II) off""): "(EE) ", "(WW) " or "(II) " (a few
+  fixed texts keep a shape of their own, listed in KEPT below). The format
+  "%s" alone passes on a text made elsewhere, which carries its own level.
 - Nothing outside Platform and the program's main prints directly
   (printf, fprintf, puts, std::cout, std::cerr, std::clog).
 Prints each violation as file:line and exits 1 when there is one.
@@ -23,7 +23,9 @@ DIRECT_ALLOWED = {os.path.join("App", "src", "main.cpp")}
 LEVEL = re.compile(r'^\((EE|WW|II)\) ')
 # Fixed texts that keep a level of their own shape.
 KEPT = [re.compile(r'^\[EE\] '), re.compile(r'^\((EE|WW|II):[^)]*\) ')]
-CALL = re.compile(r'\bdebugPrint(?:String)?\s*\(\s*\(?')
+CALL = re.compile(r'\bdebugPrint\s*\(\s*\(?')
+# The format of a text passed on whole.
+PASSED_ON = "%s"
 DIRECT = re.compile(r'(?<![\w:.>])(?:std::)?(printf|fprintf|puts|fputs|vprintf|vfprintf|perror)\s*\('
                     r'|\bstd::(cout|cerr|clog)\b')
 STRING = re.compile(r'\s*(?:u8)?"((?:[^"\\]|\\.)*)"')
@@ -141,6 +143,8 @@ def check(root):
                         continue  # a forwarding call or a text made elsewhere
                     calls += 1
                     for fmt in formats:
+                        if fmt == PASSED_ON:
+                            continue
                         if not LEVEL.match(fmt) and not any(k.match(fmt) for k in KEPT):
                             problems.append(f'{rel}:{line}: log line without a level: "{fmt[:60]}"')
                 if rel in DIRECT_ALLOWED:

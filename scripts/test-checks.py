@@ -22,14 +22,15 @@ void logs(bool on, const char* made, int n) {
   Engine::debugPrint(on ? "Pause: on" : "(II) Pause: off");      // 4
   Engine::debugPrint((on) ? "(WW) what?" : ("bad: %s"), made);   // 5
   Engine::debugPrint(on ? "(II) a?" : "(II) b: %s", made);
-  Engine::debugPrintString(made);
+  Engine::debugPrint("%s", made);
   Engine::debugPrint(made == nullptr ? "(EE) none" : "(II) %s", made);
-  printf("direct\\n");                                           // 9
+  Engine::debugPrint("%s done", made);                           // 9
+  printf("direct\\n");                                           // 10
 }
 """,
 }
 LOG_FAULTS = ["App/src/Logs.cpp:3:", "App/src/Logs.cpp:4:", "App/src/Logs.cpp:5:",
-              "App/src/Logs.cpp:9:"]
+              "App/src/Logs.cpp:9:", "App/src/Logs.cpp:10:"]
 
 HEADERS = {
     "Battle/include/Battle/Pointers.h": """\

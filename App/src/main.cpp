@@ -3,10 +3,10 @@
 // it. A second copy of the program hands over to the first inside the engine
 // and ends here with exit code 0, saying so on standard error. Without a
 // display for the window it ends before the run, non-zero. An error that
-// leaves start-up or the run is written to standard error and shown in a
-// message box, and the process exits non-zero. Warnings and errors of
-// the debug log go to standard error and to the "startup" log in the user
-// folder, the run's own log (Engine/ProblemReport.h).
+// leaves start-up or the run is written to standard error and, where a
+// display can show one, in a message box, and the process exits non-zero.
+// Warnings and errors of the debug log go to standard error and to the
+// "startup" log in the user folder, the run's own log (Engine/ProblemReport.h).
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -33,9 +33,11 @@ struct ProblemReportScope {
   ~ProblemReportScope() { Engine::stopProblemReport(); }
 };
 
+// Standard error always, once; a box as well where a display can show one.
 void reportStartupError(const std::string& text) {
   std::fprintf(stderr, "Error: %s\n", text.c_str());
-  pf::messageBox(text, "Error", pf::MessageBoxKind::Error);
+  std::fflush(stderr);
+  pf::showMessageBox(text, "Error", pf::MessageBoxKind::Error);
 }
 
 }  // namespace

@@ -421,8 +421,12 @@ void setCursorPos(WindowHandle window, int x, int y) {
 bool setClipboardText(const std::string& utf8) { return backend().setClipboard(utf8); }
 std::string getClipboardText() { return backend().clipboard(); }
 
+bool showMessageBox(const std::string& text, const std::string& caption, MessageBoxKind kind) {
+  return backend().showMessageBox(text, caption, kind);
+}
+
 void messageBox(const std::string& text, const std::string& caption, MessageBoxKind kind) {
-  if (backend().showMessageBox(text, caption, kind)) return;
+  if (showMessageBox(text, caption, kind)) return;
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   std::fflush(stderr);
 }

@@ -251,6 +251,8 @@ TEST_F(GameProcess, WithoutADisplayTheGameSaysSoAndExitsNonZero) {
   EXPECT_NE(*code, 0);
   const std::string err = readFile(m_dir.path() / "game.err");
   EXPECT_NE(err.find("Error: Can't open a window: "), std::string::npos) << err;
+  // Said once: with no display there is no message box to stand in for.
+  EXPECT_EQ(err.find("Can't open a window"), err.rfind("Can't open a window")) << err;
 }
 
 // The run's log the game writes below the user folder; empty while none.

@@ -18,11 +18,9 @@ std::string& getErrorText();
 // The system's text for the last failure of a platform call ("" when none).
 std::string getLastErrorText();
 
-using ErrorCallback = void (*)();
-void setErrorCallback(ErrorCallback callback);
-ErrorCallback getErrorCallback();
 // Logs the message to the log "error", shows the shared error text in a
-// message box, runs the error callback and asks the program to quit.
+// message box and asks the program to quit. Nothing in the game calls it: an
+// error that ends the game is thrown and reported by the program's entry.
 void fatalError(const std::string& message);
 
 // True condition: returns `expression` and does nothing else. False: throws a

@@ -54,9 +54,9 @@ void wideToNarrowText(char* buffer, const wchar_t* text, std::size_t size);
 // error, "(WW) " for a warning, "(II) " for information, and is one line
 // without a line break at its end (the sink receives one message per call).
 // A few fixed texts keep a shape of their own ("[EE] Call %s with error %d",
-// "(WW:guiButton::load) ..."); they are written as they stand.
+// "(WW:guiButton::load) ..."); they are written as they stand. A text made
+// elsewhere is passed on whole with the format "%s" and carries its own level.
 void debugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void debugPrintString(const char* text);
 using DebugSink = std::function<void(const std::string&)>;
 void setDebugSink(DebugSink sink);
 

@@ -50,14 +50,6 @@ struct EngineStartupRecord {
 
 namespace Engine {
 
-// Told when the engine is deleted.
-class iEngineListener {
- public:
-  virtual ~iEngineListener() = default;
-  virtual void reserved() {}
-  virtual void onEngineDeleted() = 0;
-};
-
 class iEngine : public cSingleton<iEngine> {
  public:
   iEngine(const EngineStartupRecord* record);
@@ -91,15 +83,13 @@ class iEngine : public cSingleton<iEngine> {
   virtual void maximiseToFullscreen() {}
 
   iHttpTransport* getHttpTransport() const { return m_httpTransport; }
-  // The transport is owned by whoever sets it (the application's hooks).
+  // The transport is owned by whoever sets it; the game sets none.
   void setHttpTransport(iHttpTransport* transport) { m_httpTransport = transport; }
-  void addListener(iEngineListener* listener) { m_listeners.push_back(listener); }
 
  protected:
   AppHook m_initHook = nullptr;
   AppHook m_shutdownHook = nullptr;
   void* m_hookUserValue = nullptr;
-  std::vector<iEngineListener*> m_listeners;
   iHttpTransport* m_httpTransport = nullptr;
 };
 

@@ -15,7 +15,6 @@ using DrawCallback = void (*)();
 using TickCallback = void (*)(float elapsedSeconds);
 using PauseCallback = void (*)(bool paused);
 using ProfileReloadCallback = void (*)();
-using PostUpdateCallback = void (*)();
 
 class iLogic : public cSingleton<iLogic> {
  public:
@@ -29,7 +28,6 @@ class iLogic : public cSingleton<iLogic> {
   virtual const cVector2& getCursorPosition() = 0;
   // Sends the close message to the main window.
   virtual void requestQuit() = 0;
-  virtual void setPostUpdateCallback(PostUpdateCallback callback) = 0;
   // The suspended flag.
   virtual void setFlag(bool suspended) = 0;
   virtual bool getFlag() = 0;

@@ -52,7 +52,7 @@ void setDeviceErrorName(std::int32_t code, const std::string& name) {
 
 void reportDirect3DError(std::int32_t code, const std::string& call) {
   std::string text = "Direct3D function call failed\n" + call + "\n" + getDirect3DErrorName(code);
-  debugPrintString(("(EE) " + text).c_str());
+  debugPrint("(EE) %s", text.c_str());
   getErrorText() = text;
 }
 

@@ -12,7 +12,6 @@ namespace Engine {
 namespace {
 
 std::unique_ptr<std::string> g_errorText;
-ErrorCallback g_errorCallback = nullptr;
 AssertSink g_assertSink;
 char g_assertBuffer[2048];
 // How a failed check reads, thrown or reported.
@@ -31,10 +30,7 @@ std::string& getErrorText() {
 
 std::string getLastErrorText() { return formatLastError(); }
 
-void setErrorCallback(ErrorCallback callback) { g_errorCallback = callback; }
-ErrorCallback getErrorCallback() { return g_errorCallback; }
-
-void fatalError(const std::string& message) { showFatalError(message.c_str(), g_errorCallback); }
+void fatalError(const std::string& message) { showFatalError(message.c_str(), nullptr); }
 
 const char* assertCheck(bool condition, const char* expression, const char* file, int line) {
   if (condition) return expression;

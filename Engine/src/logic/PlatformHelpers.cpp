@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "Engine/EngineErrors.h"
@@ -117,14 +118,29 @@ void wideToNarrowText(char* buffer, const wchar_t* text, std::size_t size) {
 
 namespace {
 thread_local bool t_debugMuted = false;
+
+void writeDebugLine(const char* line) {
+  if (!line) return;
+  if (g_debugSink) g_debugSink(line);
+  if (isProblemReported(line)) reportProblem(line);
+}
 }  // namespace
 
 void setThreadDebugMuted(bool muted) { t_debugMuted = muted; }
 
 // Formatted only when someone reads it: a test's sink, or the problem report
 // for a warning or an error (the level starts the format as it starts the line).
+// A text passed on whole ("%s") goes as it stands, judged by its own level.
 void debugPrint(const char* format, ...) {
   if (!format || t_debugMuted) return;
+  if (std::strcmp(format, "%s") == 0) {
+    va_list args;
+    va_start(args, format);
+    const char* text = va_arg(args, const char*);
+    va_end(args);
+    writeDebugLine(text);
+    return;
+  }
   const bool reported = isProblemReported(format);
   if (!g_debugSink && !reported) return;
   char buffer[4096];
@@ -134,12 +150,6 @@ void debugPrint(const char* format, ...) {
   va_end(args);
   if (g_debugSink) g_debugSink(buffer);
   if (reported) reportProblem(buffer);
-}
-
-void debugPrintString(const char* text) {
-  if (!text || t_debugMuted) return;
-  if (g_debugSink) g_debugSink(text);
-  if (isProblemReported(text)) reportProblem(text);
 }
 
 void setDebugSink(DebugSink sink) { g_debugSink = std::move(sink); }

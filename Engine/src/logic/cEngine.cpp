@@ -72,11 +72,7 @@ iEngine::iEngine(const EngineStartupRecord* record)
       m_shutdownHook(record->shutdownHook),
       m_hookUserValue(record->hookUserValue) {}
 
-iEngine::~iEngine() {
-  std::vector<iEngineListener*> listeners;
-  listeners.swap(m_listeners);
-  for (iEngineListener* listener : listeners) listener->onEngineDeleted();
-}
+iEngine::~iEngine() = default;
 
 bool iEngine::callInitHook() { return m_initHook ? m_initHook(m_hookUserValue) : true; }
 

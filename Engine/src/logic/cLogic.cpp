@@ -111,7 +111,6 @@ void cLogic::tick() {
       if (views.updatePass) views.updatePass();
     }
     if (views.fadeStep) views.fadeStep();
-    if (m_postUpdate) m_postUpdate();
   }
 
   if (timer) {

@@ -22,7 +22,6 @@ class cLogic : public iLogic {
   void draw() override;
   const cVector2& getCursorPosition() override { return m_cursorPosition; }
   void requestQuit() override;
-  void setPostUpdateCallback(PostUpdateCallback callback) override { m_postUpdate = callback; }
   void setFlag(bool suspended) override { m_suspended = suspended; }
   bool getFlag() override { return m_suspended; }
 
@@ -32,7 +31,6 @@ class cLogic : public iLogic {
  private:
   void updateCursor();
 
-  PostUpdateCallback m_postUpdate = nullptr;
   bool m_paused = false;
   bool m_suspended = false;
   cVector2 m_cursorPosition;

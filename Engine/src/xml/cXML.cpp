@@ -124,7 +124,7 @@ cXML::cXML(XML_ParserStruct* parser) : cResource(std::string()), m_parser(parser
 cXML::cXML(const std::string& fileName) : cResource(fileName) {
   std::vector<unsigned char> bytes;
   if (!fileSeam::readWholeFile(fileName, bytes)) {
-    debugPrintString(("(EE) Cannot open file. Filename: " + fileName).c_str());
+    debugPrint("(EE) Cannot open file. Filename: %s", fileName.c_str());
     return;
   }
   LoadingMark mark(fileName);

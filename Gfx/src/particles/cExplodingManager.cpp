@@ -42,7 +42,7 @@ cExplodingManager::cExplodingManager() {
   // The kit's own failures leave here as engine errors.
   try {
     library.reset(kit::createLibrary(kit::kInterfaceVersion, kLibraryOption));
-    library->setLogSink([](const std::string& line) { Engine::debugPrintString(line.c_str()); });
+    library->setLogSink([](const std::string& line) { Engine::debugPrint("%s", line.c_str()); });
     gfxRenderer* renderer = gfxRenderer::getInstance();
     device.reset(new gfxParticleDevice(renderer ? renderer->getDevice() : nullptr,
                                        library->getQuadCapacity()));

@@ -283,5 +283,7 @@ std::string getClipboardText();
 // Message boxes: a modal SDL box where a display exists, else standard error.
 enum class MessageBoxKind { Info, Warning, Error };
 void messageBox(const std::string& text, const std::string& caption, MessageBoxKind kind);
+// The box alone: false, with nothing written anywhere, where none can be shown.
+bool showMessageBox(const std::string& text, const std::string& caption, MessageBoxKind kind);
 
 }  // namespace pf

@@ -188,9 +188,9 @@ TEST_F(LogManagerTest, TheProblemReportSendsWarningsAndErrorsToStandardErrorAndT
     Engine::openProblemLog();
     Engine::debugPrint("(II) information %s", "only for the sink");
     Engine::debugPrint("(EE) broken %s", "two\nlines");
-    Engine::debugPrintString("[EE] Call glDraw with error 5");
+    Engine::debugPrint("%s", "[EE] Call glDraw with error 5");
     Engine::debugPrint("(WW:guiButton::load) no picture");
-    Engine::debugPrintString("(II) more information");
+    Engine::debugPrint("%s", "(II) more information");
     Engine::debugPrint("(EE) %s", "last");
   });
   Engine::stopProblemReport();

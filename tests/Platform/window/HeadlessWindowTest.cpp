@@ -330,6 +330,10 @@ TEST(HeadlessPlatform, MessageBoxWithoutADisplayGoesToStandardError) {
   testing::internal::CaptureStderr();
   pf::messageBox("Something failed.", "Error", pf::MessageBoxKind::Warning);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Something failed.\n");
+  // The box alone says it could not show and leaves standard error to the caller.
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(pf::showMessageBox("Something failed.", "Error", pf::MessageBoxKind::Error));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(HeadlessPlatform, MissingIconNamesTheResource) {

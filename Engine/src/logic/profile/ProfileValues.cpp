@@ -317,11 +317,11 @@ void cProfile::readProps(iXML& root) {
 }
 
 void cProfile::dumpValues() {
-  debugPrintString("(II) Profile: ----------");
+  debugPrint("(II) Profile: ----------");
   // A log line per line of the document, each with its level.
   std::istringstream lines(renderProps());
   for (std::string line; std::getline(lines, line);) debugPrint("(II) %s", line.c_str());
-  debugPrintString("(II) ----------");
+  debugPrint("(II) ----------");
 }
 
 }  // namespace Engine
