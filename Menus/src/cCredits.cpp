@@ -9,6 +9,7 @@
 #include "Menus/MenuEvents.h"
 #include "Widgets/BackKey.h"
 #include "Widgets/XmlDocument.h"
+#include "Widgets/cDialog.h"
 
 cCredits::cCredits() {
   if (const XmlHandle root = adoptXml(openLayout(kLayout))) {
@@ -22,6 +23,11 @@ cCredits::cCredits() {
     reports->reportSimpleEvent("show_credits");
   m_closeId = getChildId("close");
   s_current = this;
+}
+
+void cCredits::draw() {
+  if (m_visible) cDialog::drawModalVeil();
+  cTemplateDialog::draw();
 }
 
 cCredits::~cCredits() {

@@ -36,6 +36,8 @@ TEST_F(DialogPixelTest, AnAutocentredDialogIsDrawnInTheMiddleAlsoAfterAResize) {
   if (!startGameWidgets(true, 1024, 768, 640, 480)) GTEST_SKIP() << "no OpenGL context here";
   auto doc = xml(kPanel);
   cDialog d(doc.get());
+  // The panel alone: a modal dialog's veil would light the whole screen.
+  d.setModal(false);
   d.show(true);
   EXPECT_EQ(d.getPosition(), Engine::cVector2(256, 176));
 

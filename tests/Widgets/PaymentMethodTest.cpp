@@ -119,8 +119,9 @@ TEST_F(PaymentMethodTest, DrawnCentredWithBothPaymentButtonsInAmber) {
   m_renderer->endFrame();
   const test::BackBuffer px = test::readBackBuffer(m_graphics->getDevice(), 1024);
   const Engine::cVector2 at = m_dialog->getPosition();
-  // Outside the panel: black; the two payment buttons' faces: amber.
-  EXPECT_TRUE(test::nearColor(px.at(int(at.x) - 8, int(at.y) + 100), 0x000000, 4));
+  // Outside the panel: the black screen under the veil of a modal dialog;
+  // the two payment buttons' faces: amber.
+  EXPECT_TRUE(test::nearColor(px.at(int(at.x) - 8, int(at.y) + 100), 0x12150E, 4));
   for (float x : {72.0f, 264.0f}) {
     const std::uint32_t face = px.at(int(at.x + x), int(at.y + 140));
     EXPECT_GT((face >> 16) & 0xFF, 0xC0u) << std::hex << face;

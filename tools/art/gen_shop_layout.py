@@ -255,8 +255,12 @@ def hero_row_world(world, row, y):
             where = "20,4" if icon != "lock" else "16,6"
             extra = (f'<icon texture="icons/{icon}.png" rect="0,0,48,48" sprite_size="{size}" '
                      f'position="{where}"/>' if icon else "")
-            sets = (f'<out texture="{HERO_ART}/extra_slot_normal.png" rect="0,0,80,80" position="0,0">{extra}</out>'
-                    f'<pressed texture="{HERO_ART}/extra_slot_pressed.png" rect="0,0,80,80" position="0,2">{extra}</pressed>'
+            # A locked slot is greyed in every state, as in the briefing and
+            # on the towers bar: the disabled plate under the lock.
+            plate = "disabled" if icon == "lock" else "normal"
+            pressed = "disabled" if icon == "lock" else "pressed"
+            sets = (f'<out texture="{HERO_ART}/extra_slot_{plate}.png" rect="0,0,80,80" position="0,0">{extra}</out>'
+                    f'<pressed texture="{HERO_ART}/extra_slot_{pressed}.png" rect="0,0,80,80" position="0,{0 if icon == "lock" else 2}">{extra}</pressed>'
                     f'<disabled texture="{HERO_ART}/extra_slot_disabled.png" rect="0,0,80,80" position="0,0">{extra}</disabled>')
             # The button's own sets are state 0; the others are groups.
             return sets if group == "0" else f'<group group_id="{group}">{sets}</group>'

@@ -10,6 +10,7 @@
 #include "Menus/selection/cMissionGoalsData.h"
 #include "Progress/cGameState.h"
 #include "Widgets/XmlDocument.h"
+#include "Widgets/cDialog.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ std::int32_t cMissionGoalsView::update(float elapsed) { return guiUnion::update(
 
 void cMissionGoalsView::draw() {
   if (!m_visible) return;
+  // The list or the shop under it takes no input while it shows.
+  cDialog::drawModalVeil();
   guiUnion::draw();
   m_map.draw();
   m_enemiesTypes.draw();

@@ -94,6 +94,8 @@ void cTournamentSelector::load() {
   if (Engine::iXML* background = childOf(panel, "background")) {
     delete m_background;
     m_background = new cDialog(background);
+    // A part of the screen, which still takes input around it.
+    m_background->setModal(false);
     m_background->show(true);
   }
   m_gui->addObject(named(new guiText(kTitleId, panel, "title"), "title"));

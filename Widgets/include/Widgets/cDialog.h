@@ -10,6 +10,12 @@
 // The back key acts as the right (cancel) button, or as the left one when the
 // dialog has no right button; only the first dialog updated in a frame sees it.
 // A button handler may delete the dialog: update touches nothing after it.
+//
+// A modal dialog takes the frame's input from what lies under it, so what lies
+// under it is drawn dimmed: a shown modal dialog draws the veil (drawModalVeil)
+// over the whole screen before its widgets. Every modal view of the game uses
+// that one veil, also those that are not a cDialog (the mission briefing, the
+// credits); a cDialog used as a plain panel of a screen is made non-modal.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +68,15 @@ class cDialog {
   guiObject* findGuiObject(std::int32_t id);
   // Centres an autocentred dialog on the current screen; else does nothing.
   void recenter();
+  // Modal (the default): drawn over the veil. A dialog that is only a panel
+  // of its screen (the screen still takes input around it) is not.
+  void setModal(bool modal) { m_modal = modal; }
+  bool isModal() const { return m_modal; }
+
+  // What lies under a modal view: the whole logical screen covered with this
+  // colour (ink at 60 %), drawn in screen space before the view itself.
+  static constexpr std::uint32_t kModalVeilColor = 0x991E2318u;
+  static void drawModalVeil();
 
   std::int32_t getPressedId() const { return m_pressedId; }
   const Engine::cVector2& getPosition() const { return m_position; }
@@ -78,6 +93,7 @@ class cDialog {
 
   bool m_isLoaded = false;
   bool m_isShown = false;
+  bool m_modal = true;
   Engine::cVector2 m_offset{0.0f, 0.0f};
   Engine::cVector2 m_position{0.0f, 0.0f};
   bool m_autoCenter = false;

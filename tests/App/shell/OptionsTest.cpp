@@ -27,6 +27,7 @@
 #include "Platform/pfWindow.h"
 #include "Progress/cGameState.h"
 #include "StubScreens.h"
+#include "Widgets/cDialog.h"
 #include "cOptions.h"
 #include "sound/cSoundManager.h"
 
@@ -377,15 +378,21 @@ TEST(Options, TheScreenShowsOverWhereItWasOpenedAndReturnsThereWithoutLoading) {
     s.game->step(2);
     s.save((std::string("options_over_") + row.name + ".png").c_str());
     // The stand-in behind clears to its own colour (red and blue in the
-    // ratio of its mode), set back by the veil; the panel sits on it.
+    // ratio of its mode), set back by the dialogs' veil; the panel sits on it.
     const test::Screenshot shot = s.game->screenshot();
     const std::uint32_t corner = shot.pixels[10 * shot.width + 10];
     const std::uint32_t middle = shot.pixels[384 * shot.width + 512];
     EXPECT_NE(corner, middle) << row.name;
     const double shade = double(row.behind + 1) / 8.0;
-    const double red = double((corner >> 16) & 0xFF), blue = double(corner & 0xFF);
-    EXPECT_NEAR(red / blue, shade / (1 - shade), 0.1) << row.name;
-    EXPECT_LT(blue, (1 - shade) * 255 * 0.8) << row.name << " is set back";
+    const std::uint32_t veil = cDialog::kModalVeilColor;
+    const double cover = double(veil >> 24) / 255.0;
+    // What is left of the stand-in's channel once the veil's share is taken out.
+    const auto behind = [&](int shift) {
+      return (double((corner >> shift) & 0xFF) - double((veil >> shift) & 0xFF) * cover) /
+             (1 - cover);
+    };
+    EXPECT_NEAR(behind(16) / behind(0), shade / (1 - shade), 0.1) << row.name;
+    EXPECT_LT(double(corner & 0xFF), (1 - shade) * 255 * 0.8) << row.name << " is set back";
 
     const std::size_t begins = test::callsOf(s.script, std::string(row.name) + ".begin").size();
     const std::size_t saves = savesIn(s.game->log());
