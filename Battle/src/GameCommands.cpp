@@ -7,26 +7,27 @@
 #include "Battle/BattleSave.h"
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cGame.h"
-#include "Gfx/sprite/gfxSprite.h"
-#include "Battle/hud/cMissionOver.h"
 #include "Battle/cWorld.h"
-#include "Battle/hud/cInGameMenu.h"
 #include "Battle/enemies/cEnemyManager.h"
+#include "Battle/hud/cInGameMenu.h"
+#include "Battle/hud/cMissionOver.h"
 #include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
+#include "Battle/tutorial/cLessonHold.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/iInput.h"
 #include "Engine/iReportSystem.h"
 #include "Engine/iSoundManager.h"
+#include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
-#include "Widgets/cToolTip.h"
 #include "Widgets/cGameSoundManager.h"
 #include "Widgets/cGlowCheckBox.h"
 #include "Widgets/cStarsDialog.h"
+#include "Widgets/cToolTip.h"
 
 namespace {
 
@@ -122,20 +123,38 @@ Engine::cVector2 tipPointBelow(cGlowCheckBox* box) {
 
 void cGame::highlightPauseButton(bool on) {
   if (!m_pauseBox) return;
+  m_pauseHighlighted = on;
   m_pauseBox->setGlowEnabled(on);
-  if (!on) return;
-  if (cToolTip* tips = cToolTip::getInstance()) {
+  cToolTip* tips = cToolTip::getInstance();
+  if (!tips) return;
+  // Its words go with the glow: once the player did it, "click here" would
+  // talk about what is done, and the next lesson's tip would wait behind it.
+  if (!on)
+    tips->closeTip(kPauseTip);
+  else
     tips->show(kPauseTip, tipPointBelow(m_pauseBox), false, true);
-  }
 }
 
 void cGame::highlightSpeedUpButton(bool on) {
   if (!m_speedUpBox) return;
+  m_speedUpHighlighted = on;
   m_speedUpBox->setGlowEnabled(on);
-  if (!on) return;
-  if (cToolTip* tips = cToolTip::getInstance()) {
+  cToolTip* tips = cToolTip::getInstance();
+  if (!tips) return;
+  // Its words go with the glow: once the player did it, "click here" would
+  // talk about what is done, and the next lesson's tip would wait behind it.
+  if (!on)
+    tips->closeTip(kSpeedUpTip);
+  else
     tips->show(kSpeedUpTip, tipPointBelow(m_speedUpBox), false, true);
-  }
+}
+
+void cGame::repointButtonTips() {
+  // A new screen size took the tips away (their points were the old
+  // screen's); a lesson still waiting on its button says so again where the
+  // button stands now.
+  if (m_pauseHighlighted) highlightPauseButton(true);
+  if (m_speedUpHighlighted) highlightSpeedUpButton(true);
 }
 
 bool cGame::hasOpenDialog() const {
@@ -160,6 +179,12 @@ void cGame::handleButton(int id) {
       break;
     case kSpeedUpBox: {
       const bool on = m_speedUpBox && m_speedUpBox->isChecked();
+      // A lesson holds the battle: only resuming it (the pause button) lets
+      // the battle go, and the lesson's words with it.
+      if (cLessonHold::isAnyHolding()) {
+        setSpeedUp(false);
+        break;
+      }
       setPause(false);
       setSpeedUp(on);
       break;
@@ -185,7 +210,7 @@ void cGame::handleKeys() {
     setPause(false);
     setSpeedUp(false);
   }
-  if (pressed[3] || pressed[4]) {
+  if ((pressed[3] || pressed[4]) && !cLessonHold::isAnyHolding()) {
     setPause(false);
     setSpeedUp(true);
   }

@@ -15,22 +15,26 @@
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cDissolvingManager.h"
 #include "Battle/cMissionManager.h"
-#include "Battle/hud/cMissionOver.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cSaveReader.h"
 #include "Battle/cWave.h"
 #include "Battle/cWorld.h"
-#include "Battle/tutorial/BattleTutorials.h"
+#include "Battle/enemies/cEnemyManager.h"
+#include "Battle/enemies/cEnemyWaveSpawner.h"
+#include "Battle/enemies/cInterceptorsManager.h"
 #include "Battle/hud/cCollectHeroTowers.h"
 #include "Battle/hud/cHealthBar.h"
 #include "Battle/hud/cInGameMenu.h"
 #include "Battle/hud/cMainWaveMarker.h"
+#include "Battle/hud/cMissionOver.h"
 #include "Battle/hud/cStatistic.h"
 #include "Battle/hud/cTowerInfo.h"
 #include "Battle/hud/cWaveInfoEffect.h"
-#include "Battle/enemies/cEnemyManager.h"
-#include "Battle/enemies/cEnemyWaveSpawner.h"
-#include "Battle/enemies/cInterceptorsManager.h"
+#include "Battle/towers/cBulletsManager.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersManager.h"
+#include "Battle/tutorial/BattleTutorials.h"
+#include "Battle/tutorial/cLessonHold.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
@@ -49,9 +53,6 @@
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
-#include "Battle/towers/cBulletsManager.h"
-#include "Battle/towers/cTowersBarV1.h"
-#include "Battle/towers/cTowersManager.h"
 #include "Widgets/BackKey.h"
 #include "Widgets/BackgroundMusic.h"
 #include "Widgets/XmlDocument.h"
@@ -376,6 +377,13 @@ int cGame::update(float dt) {
   if (m_floatingText) m_floatingText->update(scaled);
   if (m_waveInfo) m_waveInfo->update(dt);
   const bool dialogShown = m_missionOver && m_missionOver->isShown();
+  if (m_screenResized && m_state == kPlaying) {
+    m_screenResized = false;
+    repointButtonTips();
+  }
+  // While a lesson holds the battle the speed-up cannot start it: the box
+  // shows that it is out of use.
+  if (m_speedUpBox) m_speedUpBox->m_enabled = !cLessonHold::isAnyHolding();
   if (!state->m_heroManagement && !dialogShown && m_state != kInGameMenu && m_gui) {
     int id = m_gui->update(dt, nullptr);
     if (id == 0 && isBackRequested()) {
@@ -490,9 +498,12 @@ void cGame::draw() {
   // A screen of another size (fullscreen on or off): the camera covers the
   // new screen from the middle of the field, and what points at the
   // field's edges follows it.
-  if (m_panZoom && gfxRenderer::screenSizeChanged()) {
-    m_panZoom->resetView();
-    if (m_waveMarker) m_waveMarker->followCamera();
+  if (gfxRenderer::screenSizeChanged()) {
+    m_screenResized = true;
+    if (m_panZoom) {
+      m_panZoom->resetView();
+      if (m_waveMarker) m_waveMarker->followCamera();
+    }
   }
   if (m_panZoom && m_panZoom->getZoom() != m_lastZoom) m_lastZoom = m_panZoom->getZoom();
   if (m_panZoom) m_panZoom->apply();

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "Engine/iResourceManager.h"
-#include "Gfx/render/gfxRenderer.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/cGameState.h"
 
@@ -181,7 +180,10 @@ void cTutorialManager::update(float dt) {
 }
 
 void cTutorialManager::notifyAll() {
-  if (gfxRenderer::screenSizeChanged()) clear();
+  // A new screen size (fullscreen switched, the battle's picture filling the
+  // screen) keeps the running lessons: each step reads the places it points
+  // at anew every frame, and a lesson dropped here would never be offered
+  // again in this battle, leaving a first mission paused with no word.
   ++m_walking;
   const std::vector<cTutorial*> steps = m_steps;
   for (cTutorial* step : steps)

@@ -14,13 +14,18 @@
 #include "Engine/iInput.h"
 #include "Engine/iResourceManager.h"
 #include "Gfx/render/gfxRenderer.h"
+#include "Gfx/sprite/gfxSprite.h"
 #include "Gui/input/PointerButtons.h"
 #include "Gui/panels/cCountDown.h"
+#include "Gui/widgets/guiButton.h"
+#include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiManager.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/cGameState.h"
 #include "Widgets/XmlDocument.h"
+#include "Widgets/cPriceButton.h"
 #include "Widgets/cToolTipBack.h"
+#include "Widgets/cTowerHeroSlotBase.h"
 
 namespace {
 
@@ -37,7 +42,68 @@ void reloadTipsOfProfile() {
   if (cToolTip* tips = cToolTip::getInstance()) tips->reloadShownFlags();
 }
 
+// The sprite's displayed picture drawn at p (anchored when it has an anchor).
+cRect spriteRect(gfxSprite* sprite, Engine::cVector2 p) {
+  cRect rect;
+  if (!sprite || sprite->getDisplayedWidth() <= 0 || sprite->getDisplayedHeight() <= 0) return rect;
+  if (*sprite->getAnchor() != 0) sprite->applyAnchor(p);
+  const float left = p.x - float(sprite->getHotspot()->x);
+  const float top = p.y - float(sprite->getHotspot()->y);
+  rect.extend(left, top);
+  rect.extend(left + float(sprite->getDisplayedWidth()), top + float(sprite->getDisplayedHeight()));
+  return rect;
+}
+
+// A copied cRect loses its empty flag: what counts is an extent.
+bool hasArea(const cRect& r) { return r.getWidth() > 0.0f && r.getHeight() > 0.0f; }
+
+void addRect(cRect& into, const cRect& r) {
+  if (!hasArea(r)) return;
+  into.extend(r.left, r.top);
+  into.extend(r.right, r.bottom);
+}
+
 }  // namespace
+
+void ToolTipTarget::keep(const cRect& rect) {
+  if (hasArea(rect)) keepClear.push_back(rect);
+}
+
+void ToolTipTarget::keep(guiObject* widget) { keep(screenRectOf(widget)); }
+
+void ToolTipTarget::keepShown(guiManager* manager) {
+  if (!manager) return;
+  for (guiObject* object : manager->getObjects()) keep(object);
+}
+
+cRect ToolTipTarget::screenRectOf(guiObject* widget) {
+  if (!widget || !widget->isVisible()) return cRect();
+  return screenRectAt(widget, widget->getOrigin());
+}
+
+cRect ToolTipTarget::screenRectAt(guiObject* widget, const Engine::cVector2& origin) {
+  cRect rect;
+  if (auto* button = dynamic_cast<guiButton*>(widget)) {
+    gfxSprite* visual = button->getCurrentVisual();
+    if (!visual) return rect;
+    Engine::cVector2 at = *visual->getPosition() + origin;
+    rect = spriteRect(visual, at);
+    // The price tag stands at the anchored picture point plus its offset.
+    auto* priced = dynamic_cast<cPriceButton*>(button);
+    guiButton* tag = priced ? priced->getPriceTag() : nullptr;
+    gfxSprite* tagVisual = tag ? tag->getCurrentVisual() : nullptr;
+    if (tagVisual) {
+      if (*visual->getAnchor() != 0) visual->applyAnchor(at);
+      addRect(rect, spriteRect(tagVisual, at + priced->getPriceTagOffset()));
+    }
+  } else if (auto* slot = dynamic_cast<cTowerHeroSlotBase*>(widget)) {
+    rect = spriteRect(slot->getBackground(), slot->getPosition() + origin);
+  } else if (auto* image = dynamic_cast<guiImage*>(widget)) {
+    if (gfxSprite* sprite = image->getSprite())
+      rect = spriteRect(sprite, *sprite->getPosition() + origin);
+  }
+  return rect;
+}
 
 cToolTip::cToolTip()
     : m_gui(std::make_unique<guiManager>()), m_timeout(std::make_unique<cCountDown>(0.0f)) {
@@ -77,7 +143,14 @@ float cToolTip::getTimeRemaining() const { return m_timeout->getRemaining(); }
 
 void cToolTip::show(const unsigned& tip, const Engine::cVector2& point, bool modal, bool force) {
   if (!inRange(tip) || (m_tips[tip].shown && !force) || isQueued(tip)) return;
-  m_queue.push_back({int(tip), point, ToolTipRequest::kAboveOrBelow, modal});
+  m_queue.push_back({int(tip), point, ToolTipRequest::kAboveOrBelow, modal, {}});
+}
+
+void cToolTip::show(const unsigned& tip, const ToolTipTarget& around, bool modal, bool force) {
+  if (!inRange(tip) || (m_tips[tip].shown && !force) || isQueued(tip)) return;
+  ToolTipRequest request{int(tip), around.target.getCenter(), ToolTipRequest::kAround, modal,
+                         around};
+  m_queue.push_back(std::move(request));
 }
 
 void cToolTip::showAtTipPosition(const unsigned& tip, bool modal, bool force) {
@@ -86,7 +159,7 @@ void cToolTip::showAtTipPosition(const unsigned& tip, bool modal, bool force) {
 
 void cToolTip::showBeside(const unsigned& tip, const Engine::cVector2& point, bool modal) {
   if (!inRange(tip) || isQueued(tip)) return;
-  m_queue.push_back({int(tip), point, ToolTipRequest::kBeside, modal});
+  m_queue.push_back({int(tip), point, ToolTipRequest::kBeside, modal, {}});
 }
 
 bool cToolTip::isQueued(const unsigned& tip) const {
@@ -141,6 +214,8 @@ void cToolTip::showNextRequest() {
   if (cToolTipBack* balloon = getBalloon()) {
     if (request.kind == ToolTipRequest::kBeside)
       balloon->placeBeside(request.point, tip.width);
+    else if (request.kind == ToolTipRequest::kAround)
+      balloon->placeAround(request.around.target, request.around.keepClear, tip.width);
     else
       balloon->placeAt(request.point, tip.width);
     balloon->setText(tip.text);

@@ -187,7 +187,9 @@ TEST_F(TutorialManagerTest, ThePacksHintRunsAndDrawsBeforeTheFirstLesson) {
   EXPECT_EQ(g_tutorialTrace, (std::vector<std::string>{"n2", "n0"}));
 }
 
-TEST_F(TutorialManagerTest, AScreenSizeChangeDropsTheStepsUnseenInItsDrawingPass) {
+TEST_F(TutorialManagerTest, AScreenSizeChangeKeepsTheRunningStepsAndDrawsThem) {
+  // Fullscreen switched mid-lesson: a lesson dropped now would never be
+  // offered again in that battle.
   cTutorialManager& tutorials = manager();
   cTutorial* shop = tutorials.startTutorial(5);
   shop->setStage(1);  // below its shown-at stage
@@ -197,10 +199,11 @@ TEST_F(TutorialManagerTest, AScreenSizeChangeDropsTheStepsUnseenInItsDrawingPass
   ASSERT_TRUE(gfxRenderer::screenSizeChanged());
   tutorials.notifyAll();
   m_renderer->endFrame();
-  EXPECT_EQ(tutorials.getStepCount(), 0u);
-  EXPECT_EQ(g_tutorialTrace, (std::vector<std::string>{"d2"})) << "deleted, never drawn";
-  EXPECT_FALSE(tutorials.isTutorialShown(5));
-  EXPECT_NE(tutorials.startTutorial(5), nullptr) << "it can start again";
+  EXPECT_EQ(tutorials.getStepCount(), 2u);
+  EXPECT_EQ(g_tutorialTrace, (std::vector<std::string>{"n2"})) << "drawn, not deleted";
+  EXPECT_EQ(tutorials.findTutorial(5), shop);
+  EXPECT_EQ(shop->getStage(), 1);
+  EXPECT_EQ(tutorials.startTutorial(5), nullptr) << "still running, not started twice";
 }
 
 TEST_F(TutorialManagerTest, RemovingALessonClearsItsActiveBitWithOrWithoutAStep) {

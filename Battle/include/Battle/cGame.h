@@ -105,6 +105,7 @@ class cGame : public iSerializable {
   bool setPause(bool paused);
   void setSpeedUp(bool on);
   void pauseOnDeactivate();
+  // A lesson's glow and tip on the pause or speed-up button; off, both go.
   void highlightPauseButton(bool on);
   void highlightSpeedUpButton(bool on);
   void onHeavyShot(int) {}
@@ -191,6 +192,7 @@ class cGame : public iSerializable {
   void buildInGameMenu();
   void handleButton(int id);
   void handleKeys();
+  void repointButtonTips();
   void runVictory(float dt);
   void runDefeat();
   void runCollectionWithManagement(float dt);
@@ -212,6 +214,12 @@ class cGame : public iSerializable {
   int m_collectionPending = 0;
   bool m_defeatHandled = false;
   float m_lastZoom = 0.0f;
+  // A lesson waits on the pause or speed-up button (its glow is on).
+  bool m_pauseHighlighted = false;
+  bool m_speedUpHighlighted = false;
+  // The screen changed size in the last draw: the buttons' tips are asked
+  // for again at the next update, once the tip manager has let them go.
+  bool m_screenResized = false;
   float m_overlayScaleX = 1.0f;
   float m_overlayScaleY = 1.0f;
   bool m_keysDown[6] = {};

@@ -210,13 +210,17 @@ void cTowerInfo::handleButtons() {
   if (m_levelUpMaxButton) m_levelUpMaxButton->updateCounter(kLevelUpToMaxKey);
   Engine::cVector2 at = m_tower->getPosition();
   if (m_camera) m_camera->worldToScreen(at);
+  m_gui->setOriginAll(panelOrigin(at));
+  m_gui->draw();
+}
+
+Engine::cVector2 cTowerInfo::panelOrigin(Engine::cVector2 at) const {
   const float width = static_cast<float>(gfxRenderer::screenWidth());
   const float height = static_cast<float>(gfxRenderer::screenHeight());
   // Each bound in turn: where the margins cross, the far one wins.
   at.x = std::min(std::max(at.x, m_borderDelta[0]), width - m_borderDelta[1]);
   at.y = std::min(std::max(at.y, m_borderDelta[2]), height - m_borderDelta[3]);
-  m_gui->setOriginAll(at);
-  m_gui->draw();
+  return at;
 }
 
 std::uint32_t cTowerInfo::rangeColor() const {

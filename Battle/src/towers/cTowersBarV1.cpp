@@ -577,20 +577,36 @@ std::int32_t cTowersBarV1::updatePanelDrag(float dt, bool down, const Engine::cV
   return -1;
 }
 
+void cTowersBarV1::followScreenSize() {
+  // The panels' points hang from the screen's bottom corners and move with
+  // them; what the player (or a lesson) opened stays open and what was
+  // closed stays closed, so a battle looks the same at every window size
+  // and after fullscreen is switched. A panel on its way ends where it was
+  // going.
+  const auto resting = [](std::int32_t state) {
+    return state == cTowersBarPanelSlide::kOpening || state == cTowersBarPanelSlide::kOpen
+               ? cTowersBarPanelSlide::kOpen
+               : cTowersBarPanelSlide::kClosed;
+  };
+  const std::int32_t left =
+      m_managementMode ? cTowersBarPanelSlide::kOpen : resting(m_leftSlide.m_state);
+  const std::int32_t right = resting(m_rightSlide.m_state);
+  m_leftSlide.resolve();
+  m_rightSlide.resolve();
+  m_leftBase = m_leftSlide.m_start;
+  m_rightBase = m_rightSlide.m_start;
+  // The closed point of a one-slot deck depends on the state it rests in.
+  m_leftSlide.enterState(left);
+  updateLeftTarget();
+  updateLeftStart();
+  updateRightStart();
+  m_leftSlide.enterState(left);
+  m_rightSlide.enterState(right);
+  placePanels(m_hideOffset);
+}
+
 void cTowersBarV1::draw() {
-  if (gfxRenderer::screenSizeChanged()) {
-    m_leftSlide.resolve();
-    m_rightSlide.resolve();
-    m_leftBase = m_leftSlide.m_start;
-    updateLeftTarget();
-    m_rightBase = m_rightSlide.m_start;
-    updateLeftStart();
-    updateRightStart();
-    m_leftSlide.enterState(m_managementMode ? cTowersBarPanelSlide::kOpen
-                                            : cTowersBarPanelSlide::kClosed);
-    m_rightSlide.enterState(cTowersBarPanelSlide::kClosed);
-    placePanels(m_hideOffset);
-  }
+  if (gfxRenderer::screenSizeChanged()) followScreenSize();
   const bool leftShown = usedHeroSlots() > 0 || m_managementMode;
   if (m_leftButton) m_leftButton->m_visible = leftShown;
   if (m_leftBack) m_leftBack->m_visible = leftShown;

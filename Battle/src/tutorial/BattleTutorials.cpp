@@ -81,8 +81,10 @@ void updateAntitankTutorial() {
   cTutorial* step = tutorials ? tutorials->findTutorial(cTutorialManager::kAntitank) : nullptr;
   // The lesson holds the battle only when the player holds nothing (it waits
   // out a press or a drag) and only with its hint to say why.
+  // Nor does it call for a gun the player cannot pay for: it waits until the
+  // money is there.
   if (step && step->getStage() == 1 && step->getTimeInStage() > kAntitankCallTime &&
-      tutorial_steps::mayInterrupt()) {
+      tutorial_steps::mayInterrupt() && cTutorialAntitank::isGunAffordable()) {
     step->setStage(2);
     cGame* game = getGame();
     if (game && tutorial_steps::canShowTip(cTutorialAntitank::kTip)) {

@@ -1,15 +1,23 @@
 #include "TutorialSteps.h"
 
-#include "Engine/iXML.h"
-#include "Gui/input/PointerButtons.h"
-#include "Progress/TowersHierarchyMap.h"
-#include "Widgets/cToolTip.h"
-#include "Widgets/cToolTipBack.h"
-#include "Progress/cTowersHierarchy.h"
+#include <algorithm>
+#include <cstdint>
+
+#include "Battle/cWorld.h"
+#include "Battle/hud/cTowerInfo.h"
+#include "Battle/towers/cHeroSlots.h"
 #include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
 #include "Battle/tutorial/cTutorialHand.h"
+#include "Engine/iXML.h"
+#include "Gui/input/PointerButtons.h"
+#include "Gui/widgets/guiManager.h"
 #include "LessonBattle.h"
+#include "Progress/TowersHierarchyMap.h"
+#include "Progress/cTowersHierarchy.h"
+#include "Widgets/cToolTip.h"
+#include "Widgets/cToolTipBack.h"
 
 namespace tutorial_steps {
 
@@ -36,6 +44,47 @@ void drawDisplayTower(cTowerBase* tower) {
 
 void requestTip(unsigned tip, const Engine::cVector2& point, bool modal) {
   if (cToolTip* tips = cToolTip::getInstance()) tips->show(tip, point, modal, true);
+}
+
+void requestTip(unsigned tip, const ToolTipTarget& around, bool modal) {
+  if (cToolTip* tips = cToolTip::getInstance()) tips->show(tip, around, modal, true);
+}
+
+void keepBarClear(ToolTipTarget& around) {
+  cTowersBarV1* bar = lesson_battle::towersBar();
+  if (!bar) return;
+  around.keepShown(bar->getLeftManager());
+  around.keepShown(bar->getRightManager());
+  if (cHeroSlots* slots = bar->getHeroSlots()) around.keepShown(slots->getManager());
+}
+
+cRect towerScreenRect(cTowerBase* tower) {
+  if (!tower) return cRect();
+  const cWorld* world = lesson_battle::world();
+  const float cells = float(std::max<std::uint32_t>(tower->getPlatformSize(), 1u));
+  const float half = (world ? float(world->getCellSize()) : 0.0f) * cells * 0.5f;
+  const Engine::cVector2 at = tower->getPosition();
+  const Engine::cVector2 a = lesson_battle::toScreen(at - Engine::cVector2(half, half));
+  const Engine::cVector2 b = lesson_battle::toScreen(at + Engine::cVector2(half, half));
+  cRect rect;
+  rect.extend(a.x, a.y);
+  rect.extend(b.x, b.y);
+  return rect;
+}
+
+void keepTowerSurroundingsClear(ToolTipTarget& around, cTowerBase* tower) {
+  if (!tower) return;
+  // Every button the panel may show, where it opens for this tower.
+  if (cTowerInfo* panel = lesson_battle::towerPanel())
+    if (guiManager* buttons = panel->getGui()) {
+      const Engine::cVector2 origin =
+          panel->panelOrigin(lesson_battle::toScreen(tower->getPosition()));
+      for (guiObject* button : buttons->getObjects())
+        around.keep(ToolTipTarget::screenRectAt(button, origin));
+    }
+  if (const cTowersManager* towers = cTowersManager::getInstance())
+    for (cTowerBase* other : towers->getTowers())
+      if (other != tower) around.keep(towerScreenRect(other));
 }
 
 bool tipPending(unsigned tip) {

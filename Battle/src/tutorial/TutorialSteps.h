@@ -1,11 +1,13 @@
 // Helpers shared by the battle's lesson steps.
 #pragma once
 
+#include "Engine/cRect.h"
 #include "Engine/cVector2.h"
 
 class cTowerBase;
 class cTutorialHand;
 class cTutorialManager;
+struct ToolTipTarget;
 
 namespace Engine {
 class iXML;
@@ -23,6 +25,17 @@ cTowerBase* makeDisplayTower(int towerClass, int worldNumber, const Engine::cVec
 void drawDisplayTower(cTowerBase* tower);
 // Asks the tip manager for the tip at the point (forced: also when seen).
 void requestTip(unsigned tip, const Engine::cVector2& point, bool modal);
+// The same beside what the tip names, clear of what the player needs.
+void requestTip(unsigned tip, const ToolTipTarget& around, bool modal);
+// What a tip at the towers bar leaves in view: every shown part of the bar
+// (backs, arrows, tower slots with their prices, hero slots, the done
+// button).
+void keepBarClear(ToolTipTarget& around);
+// Where a tower of the field shows on the screen: its platform's cells.
+cRect towerScreenRect(cTowerBase* tower);
+// What a tip at a tower leaves in view: the tower panel's buttons as they
+// open around it, and every other tower of the field.
+void keepTowerSurroundingsClear(ToolTipTarget& around, cTowerBase* tower);
 // The tip waits in the tip manager's queue or is on screen.
 bool tipPending(unsigned tip);
 // Drops the tip's waiting request, if any (cToolTip::cancelTip).

@@ -13,40 +13,52 @@ bool battlePaused() {
 }
 }  // namespace
 
-void cLessonHold::begin() {
-  m_holding = battlePaused();
-  m_hasPoint = false;
+int cLessonHold::s_holding = 0;
+
+void cLessonHold::setHolding(bool holding) {
+  if (holding == m_holding) return;
+  m_holding = holding;
+  s_holding += holding ? 1 : -1;
 }
 
-void cLessonHold::pointAt(const Engine::cVector2& point) {
-  m_point = point;
-  m_hasPoint = true;
+void cLessonHold::begin() {
+  setHolding(battlePaused());
+  m_around = nullptr;
+}
+
+void cLessonHold::pointAround(TargetSource where) {
+  m_around = std::move(where);
   if (m_holding)
     update();
   else
-    tutorial_steps::requestTip(m_tip, point, false);
+    askTip();
+}
+
+void cLessonHold::askTip() {
+  ToolTipTarget around;
+  if (m_around && m_around(around)) tutorial_steps::requestTip(m_tip, around, false);
 }
 
 void cLessonHold::update() {
   if (!m_holding) return;
   if (!battlePaused()) {
     // The player resumed the battle: the words have done their work.
-    m_holding = false;
+    setHolding(false);
     releaseTip();
     return;
   }
   cToolTip* tips = cToolTip::getInstance();
-  if (!tips || !m_hasPoint) return;
+  if (!tips || !m_around) return;
   tips->holdTip(m_tip);
-  // Asked again after the in-game menu or a new window size took it away;
-  // not over a dialog, whose buttons it would cover.
-  if (!tutorial_steps::tipPending(m_tip) && !lesson_battle::battleHasOpenDialog())
-    tutorial_steps::requestTip(m_tip, m_point, false);
+  // Asked again, where its subject stands now, after the in-game menu or a
+  // new window size took it away; not over a dialog, whose buttons it would
+  // cover.
+  if (!tutorial_steps::tipPending(m_tip) && !lesson_battle::battleHasOpenDialog()) askTip();
 }
 
 void cLessonHold::end() {
   if (!m_holding) return;
-  m_holding = false;
+  setHolding(false);
   releaseTip();
   if (battlePaused())
     if (cGame* game = getGame()) game->setPause(false);
@@ -54,8 +66,8 @@ void cLessonHold::end() {
 
 void cLessonHold::forget() {
   if (m_holding) releaseTip();
-  m_holding = false;
-  m_hasPoint = false;
+  setHolding(false);
+  m_around = nullptr;
 }
 
 void cLessonHold::releaseTip() {

@@ -3,6 +3,7 @@
 #include "Battle/hud/cTowerInfo.h"
 #include "Battle/towers/cTowerBase.h"
 #include "LessonBattle.h"
+#include "Progress/cGameState.h"
 #include "TutorialSteps.h"
 
 cTutorialTowerRepair::~cTutorialTowerRepair() {
@@ -22,6 +23,12 @@ void cTutorialTowerRepair::onTowerRepaired() {
   m_hold.end();
 }
 
+bool cTutorialTowerRepair::canPayFor(cTowerBase& tower) const {
+  const cGameState* state = cGameState::getInstance();
+  const int money = state ? state->getMoney() : 0;
+  return money >= tower.getRepairCost();
+}
+
 void cTutorialTowerRepair::update(float dt) {
   if (!lesson_battle::inBattleMode()) {
     if (m_state == 1) {
@@ -31,6 +38,7 @@ void cTutorialTowerRepair::update(float dt) {
     return;
   }
   m_hold.update();
+  letBattleGoWhenUnaffordable();
   cTowerBase* target = getTargetTower();
   cTowerBase* selected = lesson_battle::selectedTower(m_tower_info);
   if (m_state == 0) {

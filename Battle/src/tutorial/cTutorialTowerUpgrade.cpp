@@ -3,6 +3,8 @@
 #include "Battle/hud/cTowerInfo.h"
 #include "Battle/towers/cTowerBase.h"
 #include "LessonBattle.h"
+#include "Progress/cGameState.h"
+#include "Progress/cNode.h"
 #include "TutorialSteps.h"
 
 void cTutorialTowerUpgrade::onTowerUpgraded() {
@@ -14,6 +16,12 @@ void cTutorialTowerUpgrade::onTowerUpgraded() {
   m_hold.end();
 }
 
+bool cTutorialTowerUpgrade::canPayFor(cTowerBase& tower) const {
+  const cGameState* state = cGameState::getInstance();
+  const int money = state ? state->getMoney() : 0;
+  return tower.getNode() && money >= tower.getNode()->getPrice(1);
+}
+
 void cTutorialTowerUpgrade::update(float dt) {
   if (!lesson_battle::inBattleMode()) {
     if (m_state == 1) {
@@ -23,6 +31,7 @@ void cTutorialTowerUpgrade::update(float dt) {
     return;
   }
   m_hold.update();
+  letBattleGoWhenUnaffordable();
   cTowerInfo* panel = lesson_battle::livePanel(m_tower_info);
   if (m_state == 0) {
     cTowerBase* target = getTargetTower();

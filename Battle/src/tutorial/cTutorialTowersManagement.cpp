@@ -1,14 +1,16 @@
 #include "Battle/tutorial/cTutorialTowersManagement.h"
 
-#include "Engine/ValueParsing.h"
-#include "Engine/iXML.h"
-#include "LessonBattle.h"
-#include "Progress/cGameState.h"
 #include "Battle/towers/cHeroSlots.h"
 #include "Battle/towers/cTowerBase.h"
 #include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
+#include "Engine/ValueParsing.h"
+#include "Engine/iXML.h"
+#include "Gui/widgets/guiManager.h"
+#include "LessonBattle.h"
+#include "Progress/cGameState.h"
 #include "TutorialSteps.h"
+#include "Widgets/cToolTip.h"
 
 using namespace tutorial_steps;
 
@@ -31,6 +33,30 @@ Engine::cVector2 firstHeroSlot(const Engine::cVector2& delta) {
 bool hasHeroSlot() {
   Engine::cVector2 at(0.0f, 0.0f);
   return firstHeroSlotPosition(&at);
+}
+
+// The tip names the deck's slots (where the hand takes the tower, the first
+// slot, and the others in use) and leaves the rest of the bar, the done
+// button above all, in view.
+ToolTipTarget heroSlotsTip(const Engine::cVector2& target) {
+  ToolTipTarget around;
+  cTowersBarV1* bar = lesson_battle::towersBar();
+  cHeroSlots* slots = bar ? bar->getHeroSlots() : nullptr;
+  if (slots && slots->getManager())
+    for (int slot = 1; slot <= slots->getSlotsInUse(); ++slot) {
+      Engine::cVector2 icon(0.0f, 0.0f);
+      if (!bar->getHeroSlotButtonPosition(slot, &icon)) continue;
+      for (guiObject* button : slots->getManager()->getObjects()) {
+        const cRect shown = ToolTipTarget::screenRectOf(button);
+        if (shown.getWidth() <= 0.0f || !shown.containsPoint(icon)) continue;
+        around.target.extend(shown.left, shown.top);
+        around.target.extend(shown.right, shown.bottom);
+      }
+    }
+  // No slot shown: the point the hand goes to.
+  if (around.target.isEmpty) around.target.extend(target.x, target.y);
+  keepBarClear(around);
+  return around;
 }
 
 // The player has put a tower from the field into a hero slot.
@@ -107,7 +133,7 @@ void cTutorialTowersManagement::update(float dt) {
   // Once the panel is out, the tip (modal) is asked for once: a dismissed
   // tip stays dismissed and the battle runs on.
   if (!m_tip_asked && bar && bar->leftSlide().m_state == cTowersBarPanelSlide::kOpen) {
-    requestTip(kTip, m_target, true);
+    requestTip(kTip, heroSlotsTip(m_target), true);
     m_tip_asked = true;
   }
   // The tip is modal and may wait behind other tips until the player lets go

@@ -79,7 +79,7 @@ class cTutorialManager {
 
   // Runs every step once; a finished step is marked shown and deleted.
   void update(float dt);
-  // The steps' drawing pass. A screen-size change first clears the steps.
+  // The steps' drawing pass; a new screen size keeps them (they follow it).
   void notifyAll();
 
   void markTutorialShown(int type);

@@ -52,6 +52,8 @@ class cPriceButton : public guiButton {
   gfxFont* getPriceText() const { return m_priceText; }
   // The tag under the price; null without "price_back".
   guiButton* getPriceTag() const { return m_priceTag.get(); }
+  // Where the tag stands from the button's anchored picture point.
+  const Engine::cVector2& getPriceTagOffset() const { return m_priceTagOffset; }
   cGlow* getPriceGlow() const { return m_priceGlow; }
   bool isTrackingAffordability() const { return m_trackAffordability; }
 

@@ -20,12 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "Engine/cRect.h"
 #include "Engine/cSingleton.h"
 #include "Engine/cVector2.h"
 
 class cCountDown;
 class cToolTipBack;
 class guiManager;
+class guiObject;
 
 struct ToolTipInfo {
   bool shown = false;
@@ -35,14 +37,39 @@ struct ToolTipInfo {
   Engine::cVector2 delta{0.0f, 0.0f};
 };
 
+// What a tip names and what the player must still see around it, in the
+// screen's coordinates: the balloon goes beside the target and over none of
+// the keepClear rectangles (cToolTipBack::placeAround).
+struct ToolTipTarget {
+  cRect target;
+  std::vector<cRect> keepClear;
+
+  // A rectangle to keep clear; one without area is left out.
+  void keep(const cRect& rect);
+  // The widget's picture as the screen shows it now; nothing when hidden.
+  void keep(guiObject* widget);
+  // Every shown widget of the manager.
+  void keepShown(guiManager* manager);
+  // Where the widget's picture lies on the screen (its current picture at
+  // its position plus origin, anchored; a price button's tag with it); no
+  // area without a picture or while hidden.
+  static cRect screenRectOf(guiObject* widget);
+  // As screenRectOf, with the widget laid out at that origin and whether or
+  // not it is shown: where it will stand.
+  static cRect screenRectAt(guiObject* widget, const Engine::cVector2& origin);
+};
+
 struct ToolTipRequest {
   // Placement kinds.
   static constexpr std::uint8_t kAboveOrBelow = 0;
   static constexpr std::uint8_t kBeside = 1;
+  static constexpr std::uint8_t kAround = 2;
   int tip = 0;
   Engine::cVector2 point{0.0f, 0.0f};
   std::uint8_t kind = kAboveOrBelow;
   bool modal = false;
+  // kAround: the target and what stays clear.
+  ToolTipTarget around;
 };
 
 class cToolTip : public Engine::cSingleton<cToolTip> {
@@ -58,6 +85,9 @@ class cToolTip : public Engine::cSingleton<cToolTip> {
   // Queues the tip for the point when it exists, is not seen or force is
   // set, and is not waiting already.
   void show(const unsigned& tip, const Engine::cVector2& point, bool modal, bool force);
+  // As show, the balloon beside what the tip names and clear of what the
+  // player needs to see (the target's middle stands for the point).
+  void show(const unsigned& tip, const ToolTipTarget& around, bool modal, bool force);
   // show at the tip's own "position".
   void showAtTipPosition(const unsigned& tip, bool modal, bool force);
   // Queues the tip beside the point when it exists and is not waiting; seen

@@ -3,14 +3,17 @@
 // (up, down, left, right: "background_up", "background_dn", "background_el",
 // "background_ri") chosen by where the target point lies on the screen.
 // placeAt puts the arrow on the point from above or below, placeBeside at
-// its side; until one of them has run the balloon draws nothing. The balloon
-// owns every sprite and text of its variants. It takes no pointer input.
+// its side, placeAround beside a rectangle and clear of others; until one of
+// them has run the balloon draws nothing. The balloon owns every sprite and
+// text of its variants. It takes no pointer input.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Engine/cRect.h"
 #include "Engine/cVector2.h"
 #include "Gui/widgets/guiObject.h"
 
@@ -58,6 +61,18 @@ class cToolTipBack : public guiObject {
   void placeAt(const Engine::cVector2& point, float width);
   // Beside the point: the left variant in the left half, else the right one.
   void placeBeside(const Engine::cVector2& point, float width);
+  // Beside the target rectangle, never over it nor over a keepClear one:
+  // above, below, left or right of it, its pointer towards the target's
+  // middle. Each side starts a few pixels off the target and moves away past
+  // whatever it would cover; the side kept is the first (the vertical ones
+  // first, the one towards the screen's middle first) of those that lie on
+  // the screen, cover nothing and point across nothing but the target's own
+  // surroundings, the nearest such. When none does: on the screen if it can,
+  // covering least. A target of no size is a point.
+  void placeAround(const cRect& target, const std::vector<cRect>& keepClear, float width);
+  // What the balloon covers on the screen as placed (pointer, caps and
+  // body); no area before the first placement.
+  cRect getScreenRect() const;
   // Gives the current variant's text object the text (translated when that
   // object is localized).
   void setText(const std::wstring& text);
@@ -72,11 +87,23 @@ class cToolTipBack : public guiObject {
   float getArrowDelta() const { return m_arrowDelta; }
   // Where the arrow stands, from the left end of the body.
   float getArrowX() const;
+  // The screen point the pointer names: the placed point, moved along the
+  // body as far as the body reaches when the balloon was pushed onto the
+  // screen.
+  Engine::cVector2 getPointerTip() const;
   std::uint32_t getTileCount() const { return m_tileCount; }
   const Variant& getVariant(std::uint32_t bit) const;
 
  private:
   void load(Engine::iXML* node);
+  // placeAt with the variant given: kUp hangs below the point, kDown stands
+  // above it.
+  void placeVertical(const Engine::cVector2& point, float width, std::uint32_t bit);
+  // placeBeside with the variant given: kLeft lies right of the point, kRight
+  // left of it.
+  void placeSide(const Engine::cVector2& point, float width, std::uint32_t bit);
+  // The variant draw uses (first set bit in the order up, down, left, right).
+  const Variant* drawnVariant() const;
   // The variant of the first set bit in the order up, down, right, left
   // (null when no bit is set).
   Variant* sizingVariant();

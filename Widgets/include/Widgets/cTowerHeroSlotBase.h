@@ -36,6 +36,9 @@ class cTowerHeroSlotBase : public guiObject {
   void refreshResources() override {}
 
   virtual void setBackground(gfxSprite* background) { m_background = background; }
+  // The empty slot's picture, which also gives the slot its place and size
+  // on the screen; null without one.
+  gfxSprite* getBackground() const { return m_background; }
   // Also sets the background's anchor; nothing more without a background.
   virtual void setBackgroundAnchor(std::int32_t anchor);
   // Chooses the pictures for the record; null keeps the record shown now.

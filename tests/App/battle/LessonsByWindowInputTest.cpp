@@ -17,6 +17,7 @@
 #include "Battle/cWorld.h"
 #include "Battle/hud/cTowerInfo.h"
 #include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowerSlot.h"
 #include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
 #include "Battle/tutorial/cTutorialAntitank.h"
@@ -24,6 +25,7 @@
 #include "GameDriver.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/guiButton.h"
+#include "Gui/widgets/guiManager.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
@@ -243,6 +245,71 @@ TEST_F(LessonsByWindowInput, TheRepairLessonWaitsForThePressAndKeepsItsWordsWhil
   EXPECT_EQ(tower->getHealthPercent(), 100);
   EXPECT_FALSE(state().m_paused) << "the lesson ended and left the battle standing";
   EXPECT_FALSE(tipOnScreen(cTutorialTowerRepair::kTip));
+}
+
+// While a lesson holds the battle, ">>" does not start it behind the
+// lesson's back: the box reads out of use and a click on it changes nothing;
+// the pause button resumes the battle, and the box is back in use.
+TEST_F(LessonsByWindowInput, TheSpeedUpWaitsWhileALessonHoldsTheBattle) {
+  enter({cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause, cTutorialManager::kSpeedUp,
+         cTutorialManager::kTowerUpgrade, cTutorialManager::kAntitank});
+  const Engine::cVector2 field = place(1);
+  carry(slot(0), field);
+  drop(field);
+  ASSERT_EQ(towers().getTowers().size(), 1u);
+  cTowerBase* tower = towers().getTowers().front();
+  tower->setHealth(tower->getMaxHealth() * 0.3f);
+  ASSERT_TRUE(m_game->stepUntil([] { return tipOnScreen(cTutorialTowerRepair::kTip); }, 60));
+  ASSERT_TRUE(state().m_paused);
+
+  auto* speedUp = dynamic_cast<guiButton*>(getGame()->getGui()->getObject(cGame::kSpeedUpBox));
+  ASSERT_NE(speedUp, nullptr);
+  EXPECT_FALSE(speedUp->isEnabled()) << "\">>\" reads usable while the lesson holds";
+  clickButton(speedUp);
+  m_game->step(30);
+  EXPECT_TRUE(state().m_paused) << "\">>\" started the battle behind the lesson";
+  EXPECT_FALSE(state().m_speedUp);
+  EXPECT_TRUE(tipOnScreen(cTutorialTowerRepair::kTip));
+  m_game->tapKey(3);  // "2", the key of the speed-up
+  m_game->step(5);
+  EXPECT_TRUE(state().m_paused) << "the speed-up key started the battle behind the lesson";
+  shoot("repair_speed_up_waits");
+
+  ASSERT_TRUE(m_game->clickBattleBox(cGame::kPauseBox));
+  m_game->step(2);
+  EXPECT_FALSE(state().m_paused);
+  EXPECT_FALSE(tipOnScreen(cTutorialTowerRepair::kTip));
+  EXPECT_TRUE(speedUp->isEnabled());
+  clickButton(speedUp);
+  m_game->step(2);
+  EXPECT_TRUE(state().m_speedUp);
+}
+
+// The tank's lesson asks for the anti-tank gun only when the money pays for
+// it: short of it, the battle runs on; once it is there, the lesson calls.
+TEST_F(LessonsByWindowInput, TheTankLessonWaitsForTheMoneyForItsGun) {
+  enter({cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause, cTutorialManager::kSpeedUp,
+         cTutorialManager::kTowerUpgrade, cTutorialManager::kTowerRepair});
+  getGame()->setSpeedUp(true);
+  auto stage = [] {
+    const cTutorial* step = lessons().findTutorial(cTutorialManager::kAntitank);
+    return step ? step->getStage() : -1;
+  };
+  ASSERT_TRUE(m_game->stepUntil([&] { return stage() == 1; }, 4000));
+  cTowerSlot* gun = getGame()->getTowersBar()->getTowerSlot(cTutorialAntitank::kAntitankSlot);
+  ASSERT_NE(gun, nullptr);
+  state().setMoney(gun->getPrice() - 1);
+  ASSERT_TRUE(m_game->stepUntil(
+      [&] { return lessons().findTutorial(cTutorialManager::kAntitank)->getTimeInStage() > 7.0f; },
+      3000));
+  EXPECT_EQ(stage(), 1) << "the lesson called for a gun the player cannot pay for";
+  EXPECT_FALSE(state().m_paused);
+  EXPECT_FALSE(tipOnScreen(cTutorialAntitank::kTip));
+
+  state().setMoney(gun->getPrice());
+  ASSERT_TRUE(m_game->stepUntil([&] { return stage() == 2; }, 60));
+  EXPECT_TRUE(state().m_paused);
+  ASSERT_TRUE(m_game->stepUntil([] { return tipOnScreen(cTutorialAntitank::kTip); }, 120));
 }
 
 }  // namespace

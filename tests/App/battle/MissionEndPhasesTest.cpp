@@ -71,8 +71,17 @@ class MissionEndPhases : public ::testing::Test {
     // The banners come and go before the phase takes the player's input.
     m_game->step(400);
   }
-  // The towers bar's Done, which leaves the hero-tower phase.
-  bool clickDone() { return m_game->clickButton(getGame()->getTowersBar()->getDoneButton()); }
+  // The towers bar's Done, which leaves the hero-tower phase; a hint the
+  // phase's lesson put up (it holds the frame while it shows) is read and
+  // closed first, as a player does.
+  bool clickDone() {
+    for (int i = 0; i < 3 && cToolTip::getInstance() && cToolTip::getInstance()->isShowing(); ++i) {
+      m_game->step(150);
+      m_game->click(512, 300);
+      m_game->step(5);
+    }
+    return m_game->clickButton(getGame()->getTowersBar()->getDoneButton());
+  }
   void shoot(const std::string& name) {
     m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/mission_end_" + name + ".png");
   }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Engine/cVector2.h"
 #include "Progress/cArray.h"
 
 class cPanZoom;
@@ -60,6 +61,9 @@ class cTowerInfo {
   int update(float dt, bool* over = nullptr);
   // Lays the panel out at the tower and draws it (screen coordinates).
   void handleButtons();
+  // Where the panel stands for a tower at that screen point: the point kept
+  // "border_delta" from the screen's edges (the buttons' origin).
+  Engine::cVector2 panelOrigin(Engine::cVector2 screenPoint) const;
   // The range circle under the tower (world coordinates).
   void updateRangeCircle();
   void setRepairGlow(bool on);

@@ -55,6 +55,8 @@ class cTowersBarV1 : public iSerializable {
   // begun, else -1; then *heroFlag (when given) tells whether it came from a
   // hero slot and getDraggedWorldNumber the tower tree's world.
   std::int32_t update(float elapsed, bool* heroFlag);
+  // Draws the bar; after a change of the screen's size the panels move to
+  // their new places first.
   void draw();
   void setManagementMode(bool on);
   void layoutPanels();
@@ -117,6 +119,9 @@ class cTowersBarV1 : public iSerializable {
   void placeLeftPanel(const Engine::cVector2& p);
   void placeRightPanel(const Engine::cVector2& p);
   void placePanels(float offset);
+  // A new screen size: the panels' points follow the screen's corners, each
+  // panel keeps its open or closed state.
+  void followScreenSize();
   void hideTip();
   // The balloon stands over the hero tower the pointer rests on (while the
   // pointer is up and the bar shown), else it is hidden.

@@ -24,6 +24,10 @@ class cTutorialAntitank : public cTutorial {
   void onBattleUnloaded() override { m_hold.forget(); }
   // The lesson has just paused the battle (stage 2).
   void onBattleStopped() { m_hold.begin(); }
+  // The towers bar has the anti-tank slot and the battle money covers it:
+  // the lesson calls only then, and lets the battle go when the money is
+  // spent elsewhere while it holds (back to stage 1, to call again).
+  static bool isGunAffordable();
 
  private:
   bool m_tipAsked = false;

@@ -2,9 +2,10 @@
 // towers manager pauses the battle and points the lesson at a tower: it glows
 // and the lesson's tip points at it, and stays while the battle stands still
 // for the lesson (cLessonHold); the lesson done or its tower gone, the tip
-// goes and the battle runs again. The tower is named by its target id and the tower panel is
-// used only while it is the battle's, so a tower gone or a battle unloaded is
-// never touched.
+// goes and the battle runs again; so it does when the money for what the
+// lesson asks is spent elsewhere meanwhile. The tower is named by its target
+// id and the tower panel is used only while it is the battle's, so a tower
+// gone or a battle unloaded is never touched.
 #pragma once
 
 #include "Battle/tutorial/cLessonHold.h"
@@ -26,6 +27,11 @@ class cTutorialTowerLesson : public cTutorial {
  protected:
   cTutorialTowerLesson(unsigned type, unsigned tip, Engine::iXML* document)
       : cTutorial(type, document), m_hold(tip) {}
+  // The battle money covers what the lesson asks of that tower.
+  virtual bool canPayFor(cTowerBase& tower) const = 0;
+  // A lesson never holds the battle on an action the player cannot take:
+  // with the money gone the hold ends (the lesson itself goes on).
+  void letBattleGoWhenUnaffordable();
 
   int m_target_tower = -1;
   cTowerInfo* m_tower_info = nullptr;

@@ -18,6 +18,9 @@ class cTutorialTowerRepair : public cTutorialTowerLesson {
   void onTowerRepaired();
   void update(float dt) override;
 
+ protected:
+  bool canPayFor(cTowerBase& tower) const override;
+
  private:
   void setRepairGlow(bool on) const;
 };

@@ -15,4 +15,7 @@ class cTutorialTowerUpgrade : public cTutorialTowerLesson {
   // The player upgraded a tower: the lesson ends.
   void onTowerUpgraded();
   void update(float dt) override;
+
+ protected:
+  bool canPayFor(cTowerBase& tower) const override;
 };
