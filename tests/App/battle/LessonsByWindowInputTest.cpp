@@ -73,6 +73,20 @@ class LessonsByWindowInput : public ::testing::Test {
   }
 
   static cTutorialManager& lessons() { return *getTutorialManager(); }
+  // The tank lesson's stage; -1 while it does not run.
+  static int antitankStage() {
+    const cTutorial* step = lessons().findTutorial(cTutorialManager::kAntitank);
+    return step ? step->getStage() : -1;
+  }
+  // Only the tank lesson is new: the battle runs sped up until the first
+  // tank has started it (stage 1).
+  void enterUntilTheFirstTank() {
+    enter({cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause,
+           cTutorialManager::kSpeedUp, cTutorialManager::kTowerUpgrade,
+           cTutorialManager::kTowerRepair});
+    getGame()->setSpeedUp(true);
+    ASSERT_TRUE(m_game->stepUntil([] { return antitankStage() == 1; }, 4000));
+  }
   static cGameState& state() { return *cGameState::getInstance(); }
   static cTowersManager& towers() { return *getGame()->getTowersManager(); }
   static cToolTip& tips() { return *cToolTip::getInstance(); }
@@ -136,14 +150,8 @@ class LessonsByWindowInput : public ::testing::Test {
 };
 
 TEST_F(LessonsByWindowInput, TheTankLessonWaitsForACarriedTowerAndKeepsItsWordsWhileItHolds) {
-  enter({cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause, cTutorialManager::kSpeedUp,
-         cTutorialManager::kTowerUpgrade, cTutorialManager::kTowerRepair});
-  getGame()->setSpeedUp(true);
-  auto stage = [] {
-    const cTutorial* step = lessons().findTutorial(cTutorialManager::kAntitank);
-    return step ? step->getStage() : -1;
-  };
-  ASSERT_TRUE(m_game->stepUntil([&] { return stage() == 1; }, 4000));
+  enterUntilTheFirstTank();
+  const auto stage = antitankStage;
 
   // The first tower carried over the field and held there, the hand never
   // quite still, while the lesson's five seconds run out.
@@ -288,14 +296,8 @@ TEST_F(LessonsByWindowInput, TheSpeedUpWaitsWhileALessonHoldsTheBattle) {
 // The tank's lesson asks for the anti-tank gun only when the money pays for
 // it: short of it, the battle runs on; once it is there, the lesson calls.
 TEST_F(LessonsByWindowInput, TheTankLessonWaitsForTheMoneyForItsGun) {
-  enter({cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause, cTutorialManager::kSpeedUp,
-         cTutorialManager::kTowerUpgrade, cTutorialManager::kTowerRepair});
-  getGame()->setSpeedUp(true);
-  auto stage = [] {
-    const cTutorial* step = lessons().findTutorial(cTutorialManager::kAntitank);
-    return step ? step->getStage() : -1;
-  };
-  ASSERT_TRUE(m_game->stepUntil([&] { return stage() == 1; }, 4000));
+  enterUntilTheFirstTank();
+  const auto stage = antitankStage;
   cTowerSlot* gun = getGame()->getTowersBar()->getTowerSlot(cTutorialAntitank::kAntitankSlot);
   ASSERT_NE(gun, nullptr);
   state().setMoney(gun->getPrice() - 1);
