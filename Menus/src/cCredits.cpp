@@ -9,7 +9,6 @@
 #include "Menus/MenuEvents.h"
 #include "Widgets/BackKey.h"
 #include "Widgets/XmlDocument.h"
-#include "Widgets/cDialog.h"
 
 cCredits::cCredits() {
   if (const XmlHandle root = adoptXml(openLayout(kLayout))) {
@@ -23,11 +22,6 @@ cCredits::cCredits() {
     reports->reportSimpleEvent("show_credits");
   m_closeId = getChildId("close");
   s_current = this;
-}
-
-void cCredits::draw() {
-  if (m_visible) cDialog::drawModalVeil();
-  cTemplateDialog::draw();
 }
 
 cCredits::~cCredits() {

@@ -7,7 +7,6 @@
 #include "Gui/widgets/guiObject.h"
 #include "Menus/LayoutTags.h"
 #include "Widgets/XmlDocument.h"
-#include "Widgets/cDialog.h"
 
 namespace {
 
@@ -26,11 +25,6 @@ cDefectiveProfileDlg::cDefectiveProfileDlg() {
 }
 
 cDefectiveProfileDlg::~cDefectiveProfileDlg() = default;
-
-void cDefectiveProfileDlg::draw() {
-  if (m_visible) cDialog::drawModalVeil();
-  cTemplateDialog::draw();
-}
 
 void cDefectiveProfileDlg::onLoaded() {
   cTemplateDialog::onLoaded();

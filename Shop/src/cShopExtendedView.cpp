@@ -74,6 +74,8 @@ void showNotEnoughCoins(bool inShop) {
 
 cShopExtendedView::cShopExtendedView() {
   if (!s_instance) s_instance = this;
+  // The shop brings its own backdrop (the layout's "veil").
+  setModal(false);
 }
 
 cShopExtendedView::~cShopExtendedView() {

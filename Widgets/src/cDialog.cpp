@@ -5,6 +5,7 @@
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cXML.h"
 #include "Gfx/render/gfxRenderer.h"
+#include "Gui/dialogs/ModalVeil.h"
 #include "Gui/input/PointerButtons.h"
 #include "Gui/panels/guiTiledImage.h"
 #include "Gui/widgets/guiButtonEx.h"
@@ -110,23 +111,7 @@ void cDialog::draw() {
   m_guiManager->draw();
 }
 
-void cDialog::drawModalVeil() {
-  gfxRenderer* renderer = gfxRenderer::getInstance();
-  if (!renderer) return;
-  // One untextured quad over the logical screen: in the battle that is the
-  // whole window, in the menus the centred picture.
-  const float w = static_cast<float>(gfxRenderer::screenWidth());
-  const float h = static_cast<float>(gfxRenderer::screenHeight());
-  const float xs[4] = {0.0f, w, 0.0f, w};
-  const float ys[4] = {0.0f, 0.0f, h, h};
-  gfxQuad veil;
-  for (int i = 0; i < 4; ++i) {
-    veil.vertex[i].x = xs[i];
-    veil.vertex[i].y = ys[i];
-    veil.vertex[i].color = kModalVeilColor;
-  }
-  renderer->addQuad(veil);
-}
+void cDialog::drawModalVeil() { gui::drawModalVeil(); }
 
 bool cDialog::update(float elapsed) {
   if (!m_isLoaded || !m_isShown || !m_guiManager) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "Gui/dialogs/ModalVeil.h"
 #include "Gui/dialogs/cTemplateDialog.h"
 
 cDialogsManager::cDialogsManager() : m_layers(1, Layer{nullptr}) {}
@@ -128,7 +129,11 @@ bool cDialogsManager::draw() {
       if (layer[e]) drawn.push_back(layer[e]);
     }
   }
-  walk(std::move(drawn), [](cTemplateDialog* d) { d->draw(); });
+  // A modal dialog over anything dims it; a fullscreen one hides it anyway.
+  walk(std::move(drawn), [](cTemplateDialog* d) {
+    if (d->isModal() && !d->isFullscreen() && d->isVisible()) gui::drawModalVeil();
+    d->draw();
+  });
   return m_anyFullscreen;
 }
 

@@ -25,8 +25,6 @@ class cCredits : public cTemplateDialog {
   cCredits();
   ~cCredits() override;
 
-  // Over the veil of every modal view (cDialog::drawModalVeil).
-  void draw() override;
   std::int32_t update(float elapsed) override;
   guiObject* createObject(Engine::iXML* node, const std::string& typeName) override;
   void close() override;

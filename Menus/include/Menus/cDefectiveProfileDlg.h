@@ -17,8 +17,6 @@ class cDefectiveProfileDlg : public cTemplateDialog {
 
   cDefectiveProfileDlg();
   ~cDefectiveProfileDlg() override;
-  // Over the veil of every modal view (cDialog::drawModalVeil).
-  void draw() override;
   void onLoaded() override;
 
  private:

@@ -12,10 +12,11 @@
 // A button handler may delete the dialog: update touches nothing after it.
 //
 // A modal dialog takes the frame's input from what lies under it, so what lies
-// under it is drawn dimmed: a shown modal dialog draws the veil (drawModalVeil)
-// over the whole screen before its widgets. Every modal view of the game uses
-// that one veil, also those that are not a cDialog (the mission briefing, the
-// credits); a cDialog used as a plain panel of a screen is made non-modal.
+// under it is drawn dimmed: a shown modal dialog draws the veil (drawModalVeil,
+// gui::drawModalVeil) over the whole screen before its widgets. Every modal
+// view of the game uses that one veil: the dialogs manager draws it under each
+// template dialog, and views that are neither draw it themselves (the mission
+// briefing); a cDialog used as a plain panel of a screen is made non-modal.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@
 
 #include "Engine/ValueParsing.h"
 #include "Engine/cVector2.h"
+#include "Gui/dialogs/ModalVeil.h"
 
 class guiButtonEx;
 class guiManager;
@@ -75,7 +77,7 @@ class cDialog {
 
   // What lies under a modal view: the whole logical screen covered with this
   // colour (ink at 60 %), drawn in screen space before the view itself.
-  static constexpr std::uint32_t kModalVeilColor = 0x991E2318u;
+  static constexpr std::uint32_t kModalVeilColor = gui::kModalVeilColor;
   static void drawModalVeil();
 
   std::int32_t getPressedId() const { return m_pressedId; }

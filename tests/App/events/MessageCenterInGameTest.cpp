@@ -15,6 +15,7 @@
 #include "Events/cMessageCenterButton.h"
 #include "Events/cRecieveStarsEventInfo.h"
 #include "GameDriver.h"
+#include "Gui/dialogs/ModalVeil.h"
 #include "Gui/dialogs/cTemplateDialog.h"
 #include "Progress/cGameState.h"
 #include "Widgets/XmlDocument.h"
@@ -26,12 +27,14 @@ namespace fs = std::filesystem;
 constexpr const char* kCenter = "message_center/message_center.xml";
 constexpr const char* kButton = "message_center/message_center_button.xml";
 
-// A dialog that only carries the button over the screen.
+// A dialog that only carries the button over the screen: a panel of the
+// screen, not modal.
 class ButtonHost : public cTemplateDialog {
  public:
   ButtonHost() {
     m_button = new cMessageCenterButton(1, adoptXml(openLayout(kButton)).get());
     addObject(m_button, "message_center_button");
+    setModal(false);
   }
   cMessageCenterButton* m_button;
 };
@@ -86,9 +89,22 @@ TEST(MessageCenterInGame, TheCenterListsAGiftAndTheOffersAndTheGiftIsTakenOnce) 
   ASSERT_TRUE(badge);
   EXPECT_TRUE(badge->visible);
 
+  // A corner of the screen, beside the center's panel: under the open center
+  // it reads through the one veil of every modal view.
+  const std::uint32_t before = run.game->screenshot().pixels[10 * 1024 + 1000];
   ASSERT_TRUE(run.game->clickWidget(kButton, "button"));
   run.game->step(2);
   EXPECT_TRUE(center->isVisible());
+  {
+    const std::uint32_t after = run.game->screenshot().pixels[10 * 1024 + 1000];
+    const float cover = float(gui::kModalVeilColor >> 24) / 255.0f;
+    for (int shift : {16, 8, 0}) {
+      const float expected = float((before >> shift) & 0xFF) * (1 - cover) +
+                             float((gui::kModalVeilColor >> shift) & 0xFF) * cover;
+      EXPECT_NEAR(float((after >> shift) & 0xFF), expected, 6.0f)
+          << "the screen under the center is not veiled (channel " << shift << ")";
+    }
+  }
   int opened = 0;
   for (const auto& report : run.game->reportedEvents())
     opened += report.name == "show_message_center";

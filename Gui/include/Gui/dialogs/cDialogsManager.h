@@ -45,7 +45,8 @@ class cDialogsManager : public Engine::cSingleton<cDialogsManager> {
   void removeFromTopLayer(cTemplateDialog* dialog);
   void recomputeFullscreen();
   // Draws the registered dialogs bottom to top, from the topmost fullscreen
-  // one up when one is open. Returns isAnyFullscreen.
+  // one up when one is open, each modal one that is not fullscreen over the
+  // veil (gui::drawModalVeil). Returns isAnyFullscreen.
   bool draw();
   // Updates the last dialog of the top layer; false when there is none (the
   // caller then updates its screen).

@@ -1,6 +1,7 @@
 // cTemplateDialog: the base of XML-built dialogs. A composite that opens and
 // closes itself through the dialogs manager and may declare itself
-// fullscreen (nothing below it is drawn while it is open).
+// fullscreen (nothing below it is drawn while it is open). A modal one (the
+// default) is drawn by the manager over the veil that dims what lies below.
 //
 // Constructed hidden and disabled. While open and the last entry of the top
 // layer it receives the frame's input; update returns the id of the child
@@ -27,7 +28,11 @@ class cTemplateDialog : public guiUnion {
 
   bool isFullscreen() const { return m_fullscreen; }
   void setFullscreen(bool fullscreen) { m_fullscreen = fullscreen; }
+  // Not modal: a view that brings its own backdrop.
+  bool isModal() const { return m_modal; }
+  void setModal(bool modal) { m_modal = modal; }
 
  protected:
   bool m_fullscreen = false;
+  bool m_modal = true;
 };
