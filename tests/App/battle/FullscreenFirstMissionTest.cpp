@@ -127,8 +127,9 @@ class FullscreenFirstMission : public ::testing::TestWithParam<Desktop> {
     const bool wasFullscreen = Engine::iGraphics::getInstance()->isFullscreen();
     m_game->altEnter();
     m_game->step(4);
-    if (GetParam().height > 800)
+    if (GetParam().height > 800) {
       ASSERT_NE(Engine::iGraphics::getInstance()->isFullscreen(), wasFullscreen);
+    }
   }
 
   std::unique_ptr<test::GameDriver> m_game;

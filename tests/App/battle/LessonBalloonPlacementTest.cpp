@@ -239,8 +239,9 @@ class LessonBalloonPlacement : public ::testing::TestWithParam<Screen> {
     // Nothing else stands between the pointer and the target (but what
     // holds the target, as the bar's back holds its slots).
     for (const auto& [name, rect] : controls) {
-      if (!rect.intersects(target))
+      if (!rect.intersects(target)) {
         EXPECT_FALSE(way.intersects(rect)) << "the pointer names " << name << " instead";
+      }
     }
   }
   void shoot(const std::string& name) {
