@@ -78,6 +78,18 @@ class LessonsByWindowInput : public ::testing::Test {
     const cTutorial* step = lessons().findTutorial(cTutorialManager::kAntitank);
     return step ? step->getStage() : -1;
   }
+  // Only the repair lesson is new: one tower carried from the first slot
+  // onto the field by window input; null when none was built.
+  cTowerBase* enterWithOneTower() {
+    enter({cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause,
+           cTutorialManager::kSpeedUp, cTutorialManager::kTowerUpgrade,
+           cTutorialManager::kAntitank});
+    const Engine::cVector2 field = place(1);
+    carry(slot(0), field);
+    drop(field);
+    EXPECT_EQ(towers().getTowers().size(), 1u);
+    return towers().getTowers().size() == 1 ? towers().getTowers().front() : nullptr;
+  }
   // Only the tank lesson is new: the battle runs sped up until the first
   // tank has started it (stage 1).
   void enterUntilTheFirstTank() {
@@ -203,13 +215,8 @@ TEST_F(LessonsByWindowInput, TheTankLessonWaitsForACarriedTowerAndKeepsItsWordsW
 }
 
 TEST_F(LessonsByWindowInput, TheRepairLessonWaitsForThePressAndKeepsItsWordsWhileItHolds) {
-  enter({cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause, cTutorialManager::kSpeedUp,
-         cTutorialManager::kTowerUpgrade, cTutorialManager::kAntitank});
-  const Engine::cVector2 field = place(1);
-  carry(slot(0), field);
-  drop(field);
-  ASSERT_EQ(towers().getTowers().size(), 1u);
-  cTowerBase* tower = towers().getTowers().front();
+  cTowerBase* tower = enterWithOneTower();
+  ASSERT_NE(tower, nullptr);
   m_game->step(10);
 
   // The player presses on the grass before the tower is badly hit and holds:
@@ -259,13 +266,8 @@ TEST_F(LessonsByWindowInput, TheRepairLessonWaitsForThePressAndKeepsItsWordsWhil
 // lesson's back: the box reads out of use and a click on it changes nothing;
 // the pause button resumes the battle, and the box is back in use.
 TEST_F(LessonsByWindowInput, TheSpeedUpWaitsWhileALessonHoldsTheBattle) {
-  enter({cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause, cTutorialManager::kSpeedUp,
-         cTutorialManager::kTowerUpgrade, cTutorialManager::kAntitank});
-  const Engine::cVector2 field = place(1);
-  carry(slot(0), field);
-  drop(field);
-  ASSERT_EQ(towers().getTowers().size(), 1u);
-  cTowerBase* tower = towers().getTowers().front();
+  cTowerBase* tower = enterWithOneTower();
+  ASSERT_NE(tower, nullptr);
   tower->setHealth(tower->getMaxHealth() * 0.3f);
   ASSERT_TRUE(m_game->stepUntil([] { return tipOnScreen(cTutorialTowerRepair::kTip); }, 60));
   ASSERT_TRUE(state().m_paused);
