@@ -19,6 +19,7 @@
 #include "Engine/iReportSystem.h"
 #include "Engine/iSoundManager.h"
 #include "Gfx/sprite/gfxSprite.h"
+#include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
 #include "Progress/GameStateKey.h"
@@ -121,40 +122,36 @@ Engine::cVector2 tipPointBelow(cGlowCheckBox* box) {
 }
 }  // namespace
 
-void cGame::highlightPauseButton(bool on) {
-  if (!m_pauseBox) return;
-  m_pauseHighlighted = on;
-  m_pauseBox->setGlowEnabled(on);
+namespace {
+// A lesson's glow on a battle button, with its tip below it. Its words go with
+// the glow: once the player did it, "click here" would talk about what is
+// done, and the next lesson's tip would wait behind it.
+void highlightBox(cGlowCheckBox* box, int tip, bool on) {
+  if (!box) return;
+  box->setGlowEnabled(on);
   cToolTip* tips = cToolTip::getInstance();
   if (!tips) return;
-  // Its words go with the glow: once the player did it, "click here" would
-  // talk about what is done, and the next lesson's tip would wait behind it.
   if (!on)
-    tips->closeTip(kPauseTip);
+    tips->closeTip(unsigned(tip));
   else
-    tips->show(kPauseTip, tipPointBelow(m_pauseBox), false, true);
+    tips->show(unsigned(tip), tipPointBelow(box), false, true);
 }
 
-void cGame::highlightSpeedUpButton(bool on) {
-  if (!m_speedUpBox) return;
-  m_speedUpHighlighted = on;
-  m_speedUpBox->setGlowEnabled(on);
-  cToolTip* tips = cToolTip::getInstance();
-  if (!tips) return;
-  // Its words go with the glow: once the player did it, "click here" would
-  // talk about what is done, and the next lesson's tip would wait behind it.
-  if (!on)
-    tips->closeTip(kSpeedUpTip);
-  else
-    tips->show(kSpeedUpTip, tipPointBelow(m_speedUpBox), false, true);
+bool glows(const cGlowCheckBox* box) {
+  return box && box->getWidgetGlow() && box->getWidgetGlow()->isEnabled();
 }
+}  // namespace
+
+void cGame::highlightPauseButton(bool on) { highlightBox(m_pauseBox, kPauseTip, on); }
+
+void cGame::highlightSpeedUpButton(bool on) { highlightBox(m_speedUpBox, kSpeedUpTip, on); }
 
 void cGame::repointButtonTips() {
   // A new screen size took the tips away (their points were the old
   // screen's); a lesson still waiting on its button says so again where the
   // button stands now.
-  if (m_pauseHighlighted) highlightPauseButton(true);
-  if (m_speedUpHighlighted) highlightSpeedUpButton(true);
+  if (glows(m_pauseBox)) highlightPauseButton(true);
+  if (glows(m_speedUpBox)) highlightSpeedUpButton(true);
 }
 
 bool cGame::hasOpenDialog() const {
@@ -244,8 +241,7 @@ void cGame::setConfirmation(cDialog* dialog) {
   if (dialog) dialog->show(true);
 }
 
-void cGame::openConfirmation(const char* layout, void (*confirm)(void*),
-                             void (*decline)(void*)) {
+void cGame::openConfirmation(const char* layout, void (*confirm)(void*), void (*decline)(void*)) {
   auto* dialog = new cDialog(layout);
   if (unanswerable(dialog, layout)) {
     if (decline) decline(this);
@@ -295,15 +291,23 @@ void cGame::quitToMissionSelection() {
 }
 
 void cGame::onMenuQuit() {
-  openConfirmation("game/confirmation_exit.xml",
-                   [](void*) { if (cGame* g = getGame()) g->quitToMainMenu(); }, resume);
+  openConfirmation(
+      "game/confirmation_exit.xml",
+      [](void*) {
+        if (cGame* g = getGame()) g->quitToMainMenu();
+      },
+      resume);
 }
 
 void cGame::onMenuResume() { m_state = kPlaying; }
 
 void cGame::onMenuRestart() {
-  openConfirmation("game/confirmation_restart.xml",
-                   [](void*) { if (cGame* g = getGame()) g->restartMission(true); }, resume);
+  openConfirmation(
+      "game/confirmation_restart.xml",
+      [](void*) {
+        if (cGame* g = getGame()) g->restartMission(true);
+      },
+      resume);
 }
 
 void cGame::onMenuMissionSelection() {

@@ -214,9 +214,6 @@ class cGame : public iSerializable {
   int m_collectionPending = 0;
   bool m_defeatHandled = false;
   float m_lastZoom = 0.0f;
-  // A lesson waits on the pause or speed-up button (its glow is on).
-  bool m_pauseHighlighted = false;
-  bool m_speedUpHighlighted = false;
   // The screen changed size in the last draw: the buttons' tips are asked
   // for again at the next update, once the tip manager has let them go.
   bool m_screenResized = false;
