@@ -73,7 +73,11 @@ def hero_slot_empty():
 
 def hero_slot_buy(state):
     """A slot on offer: a signal plate with a plus sign in its upper part (the
-    price and its currency icon go over the lower part)."""
+    price and its currency icon go over the lower part). A slot not on offer
+    yet is locked: the kit's disabled plate alone, as the shop's and the
+    briefing's locked slots are; the layout puts the lock over it."""
+    if state == "disabled":
+        return gen_ui.button(SLOT, SLOT, "olive", "disabled")
     plate = gen_ui.button(SLOT, SLOT, "signal", state)
     body = inner(plate, "p_", 0, 0, SLOT).replace(f'width="{SLOT}" height="{SLOT}"', "", 0)
     dy = 3 if state == "pressed" else 0
@@ -82,8 +86,6 @@ def hero_slot_buy(state):
              f'stroke-width="7" stroke-linecap="round"/>')
     body += (f'<path d="M36,{10 + dy} V{34 + dy} M24,{22 + dy} H48" stroke="{c("paper")}" '
              f'stroke-width="3.5" stroke-linecap="round"/>')
-    if state == "disabled":
-        body += rounded(2, 2, SLOT - 4, SLOT - 6, 9, c("ink"), 'opacity="0.35"')
     return svg(SLOT, SLOT, body)
 
 
