@@ -333,9 +333,13 @@ void cGame::nextMission() {
   cGameState* state = cGameState::getInstance();
   if (!state || !m_world) return;
   const int next = state->m_currentMission + 1;
-  if (next < m_world->getMissionCount() && startMission(next)) {
-    state->setStringValue(getGameStateKeyName(GameStateKeys::kShopLastOpenedPage), "towers");
-    m_exitCode = kExitShopAfterMission;
+  if (next < m_world->getMissionCount()) {
+    // A mission that cannot be started has sent the battle back to the
+    // mission selection.
+    if (startMission(next)) {
+      state->setStringValue(getGameStateKeyName(GameStateKeys::kShopLastOpenedPage), "towers");
+      m_exitCode = kExitShopAfterMission;
+    }
     return;
   }
   const int nextWorld = m_world->getNextWorldNumber();
@@ -352,9 +356,6 @@ void cGame::nextMission() {
   if (startWorld(nextIndex, 0)) {
     state->m_currentWorld = nextIndex;
     m_exitCode = kExitShopAfterMission;
-  } else {
-    m_exitCode = kExitMissionSelection;
-    stopMusic();
   }
 }
 
@@ -369,6 +370,6 @@ void cGame::restartMission(bool deleteSave) {
   m_state = kPlaying;
   if (m_missionOver) m_missionOver->show(false);
   if (m_inGameMenu) m_inGameMenu->show(false);
-  if (!startMission(state->m_currentMission))
-    Engine::debugPrint("(WW) cGame: mission %d could not be restarted", state->m_currentMission);
+  // One that cannot be started again sends the battle back to the selection.
+  startMission(state->m_currentMission);
 }

@@ -45,7 +45,7 @@ const cDissolvingManager::Cached* cDissolvingManager::findOrBuild(const std::str
     timeout = kDefaultTimeout;
   } else if (read == Engine::eNumberText::kTextAfter) {
     Engine::debugPrint("(WW) dissolving '%s': timeout '%s' has text after its number; %g s is used",
-                       name.c_str(), Engine::wideToUtf8(text).c_str(),
+                       name.c_str(), Engine::logExcerpt(text).c_str(),
                        static_cast<double>(timeout));
   }
   Cached entry;

@@ -115,9 +115,8 @@ bool cGame::load() {
   s_current = this;
   m_loaded = true;
   connectLinks();
-  if (state && !startWorld(state->m_currentWorld, state->m_currentMission))
-    Engine::debugPrint("(EE) cGame: world %d mission %d could not be started",
-                       state->m_currentWorld, state->m_currentMission);
+  if (state) startWorld(state->m_currentWorld, state->m_currentMission);
+  if (m_state == kNotStarted) return true;
   startBattleTutorials(state && state->m_tournamentBattle);
   setBackgroundMusic(nullptr);
   return true;
@@ -258,8 +257,25 @@ void cGame::unload() {
   if (cGameState* state = cGameState::getInstance()) state->saveGame();
 }
 
+// A mission that cannot be played (its world or its mission element is
+// missing or damaged, or it has no wave that sends a unit, which nothing
+// could end but leaving) is not started: one line names the world file and
+// the mission, and the battle goes back to the mission selection at once.
+// Nothing reaches the player's progress: no defeat or stars are recorded and
+// an earlier battle save stays.
+bool cGame::refuseMission(int worldIndex, int missionIndex, const char* why) {
+  const std::string file = m_world ? m_world->getWorldFileName() : std::string();
+  Engine::debugPrint("(EE) cGame: world %d mission %d could not be started ('%s': %s)", worldIndex,
+                     missionIndex, file.c_str(), why);
+  m_state = kNotStarted;
+  m_exitCode = kExitMissionSelection;
+  stopMusic();
+  return false;
+}
+
 bool cGame::startWorld(int worldIndex, int missionIndex) {
-  if (!m_world || !m_world->loadWorld(worldIndex)) return false;
+  if (!m_world || !m_world->loadWorld(worldIndex))
+    return refuseMission(worldIndex, missionIndex, "no such world");
   if (cGameState* state = cGameState::getInstance()) state->m_currentWorld = worldIndex;
   if (m_towers) m_towers->loadWorldEntry();
   if (m_weather) delete m_weather;
@@ -282,7 +298,11 @@ bool cGame::startWorld(int worldIndex, int missionIndex) {
 
 bool cGame::startMission(int missionIndex) {
   if (cExplodingManager* effects = cExplodingManager::getInstance()) effects->removeAllEffects();
-  if (!m_world || !m_world->loadMission(missionIndex)) return false;
+  const int worldIndex = m_world ? m_world->getWorldIndex() : -1;
+  if (!m_world || !m_world->loadMission(missionIndex))
+    return refuseMission(worldIndex, missionIndex, "no such mission in the file");
+  if (!m_world->hasPlayableWave())
+    return refuseMission(worldIndex, missionIndex, "no wave with a unit to send");
   cGameState* state = cGameState::getInstance();
   if (state) {
     const std::string key =

@@ -62,7 +62,7 @@ cHedgehog::cHedgehog(Engine::iXML* node, const Engine::cVector2& position,
     m_maxHealth = 500.0f;
   } else if (hpRead == Engine::eNumberText::kTextAfter) {
     Engine::debugPrint("(WW) hedgehog hp '%s' has text after its number; %g is used\n",
-                       Engine::wideToUtf8(hpText).c_str(), double(m_maxHealth));
+                       Engine::logExcerpt(hpText).c_str(), double(m_maxHealth));
   }
   m_health = m_maxHealth;
   if (m_path) m_progress = float(m_path->findNearestSample(position.x, position.y));

@@ -12,6 +12,7 @@
 #include "Battle/iWaveSpawner.h"
 #include "Engine/DXColor.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
 #include "Gfx/path/cPath.h"
@@ -22,19 +23,25 @@ namespace {
 
 // A factor is a finite number, not below 0; health and movement factors
 // above 0 (a unit without either would never die or never leave its
-// entry). Anything else is reported and read as 1. A factor with text after
-// its number ("2x") is used as read, and reported.
+// entry). A text that is no number the factor can take ("x", "1e", "99e99",
+// a number of a thousand digits) and any other refused value is reported and
+// read as 1. A factor with text after its number ("2x") is used as read, and
+// reported.
 void readFactor(Engine::iXML* node, const char* name, float& out, bool mustBePositive = false) {
   out = 1.0f;
   const std::string_view text = node->getAttributeUtf8(name);
+  if (text.empty()) return;
   const Engine::eNumberText read = Engine::readNumber(out, text);
   const bool valid = std::isfinite(out) && (mustBePositive ? out > 0.0f : out >= 0.0f);
-  if (!valid) {
+  if (read == Engine::eNumberText::kNoNumber) {
+    Engine::debugPrint("(WW) cWave: %s '%s' is not a number; 1 is used", name,
+                       Engine::logExcerpt(text).c_str());
+  } else if (!valid) {
     Engine::debugPrint("(WW) cWave: %s %f read as 1", name, double(out));
     out = 1.0f;
   } else if (read == Engine::eNumberText::kTextAfter) {
     Engine::debugPrint("(WW) cWave: %s '%s' has text after its number; %g is used", name,
-                       std::string(text).c_str(), double(out));
+                       Engine::logExcerpt(text).c_str(), double(out));
   }
 }
 

@@ -17,6 +17,7 @@
 #include "Battle/cTournamentWaveGenerator.h"
 #include "Battle/cWave.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cSound.h"
 #include "Engine/cSoundResource.h"
@@ -64,20 +65,33 @@ Engine::cVector2 shifted(const Engine::cVector2& p, const Engine::cVector2& offs
   return Engine::cVector2(p.x + offset.x, p.y + offset.y);
 }
 
-// A count of the mission that cannot be negative, read from the mission's
-// attribute into `value` (which keeps its value when the text holds no
-// number). A value with text after its number ("20 lives") is used as read,
-// and reported.
-int readNotNegative(Engine::iXML* mission, const char* name, int value) {
+// The starting lives of a mission whose "lives" cannot be used: what every
+// mission of the campaign gives, so the mission can still be played.
+constexpr int kFallbackLives = 20;
+
+// A count of the mission read from its attribute. A missing attribute gives
+// `missing`; a text that holds no number the count can take (a word, ".5",
+// "inf", a number beyond int) gives `refused`; a number below `least` gives
+// `below`; a number with text after it ("20 lives") is used as read. Each of
+// these but a missing attribute writes one "(WW) " line.
+int readMissionCount(Engine::iXML* mission, const char* name, int missing, int refused, int least,
+                     int below) {
   const std::string_view text = mission->getAttributeUtf8(name);
+  if (text.empty()) return missing;
+  int value = 0;
   const Engine::eNumberText read = Engine::readNumber(value, text);
-  if (value < 0) {
-    Engine::debugPrint("(WW) mission %s %d is below 0; 0 is used", name, value);
-    return 0;
+  if (read == Engine::eNumberText::kNoNumber) {
+    Engine::debugPrint("(WW) mission %s '%s' is not a number; %d is used", name,
+                       Engine::logExcerpt(text).c_str(), refused);
+    return refused;
+  }
+  if (value < least) {
+    Engine::debugPrint("(WW) mission %s %d is below %d; %d is used", name, value, least, below);
+    return below;
   }
   if (read == Engine::eNumberText::kTextAfter)
     Engine::debugPrint("(WW) mission %s '%s' has text after its number; %d is used", name,
-                       std::string(text).c_str(), value);
+                       Engine::logExcerpt(text).c_str(), value);
   return value;
 }
 
@@ -159,6 +173,7 @@ void cWorld::loadCatalogue() {
 
 bool cWorld::loadWorld(int worldIndex) {
   m_worldFile = Engine::cResourceHandle<Engine::cXML>();
+  m_worldFileName.clear();
   m_worldIndex = worldIndex;
   m_worldNumber = ::getWorldNumber(worldIndex);
   Engine::iXML* worlds = nullptr;
@@ -170,6 +185,7 @@ bool cWorld::loadWorld(int worldIndex) {
   if (!entry) return true;
   std::string path;
   Engine::parseString(path, entry->getAttributeUtf8("path"));
+  m_worldFileName = path;
   if (!path.empty()) m_worldFile = loadDocument(path);
   if (m_worldFile) {
     m_missionsToOpenNextWorld = -1;
@@ -222,8 +238,11 @@ bool cWorld::loadMission(int missionIndex) {
   if (!root || !root->getChildAt(missionIndex, mission, nullptr) || !mission) return false;
 
   sMissionLevel level;
-  m_moneyStart = readNotNegative(mission, "money_start", m_moneyStart);
-  m_startLives = readNotNegative(mission, "lives", 0);
+  // Money that cannot be read keeps the previous mission's, as a missing one
+  // does; lives that cannot be read (or none) would lose the mission at its
+  // first step, so they fall back to a count the mission can be played with.
+  m_moneyStart = readMissionCount(mission, "money_start", m_moneyStart, m_moneyStart, 0, 0);
+  m_startLives = readMissionCount(mission, "lives", 0, kFallbackLives, 1, kFallbackLives);
   const auto awards = readMissionAwards(mission->getAttributeUtf8("money_finish"), true);
   std::copy(awards.begin(), awards.end(), std::begin(m_moneyFinish));
   level.moneyStart = m_moneyStart;
@@ -455,6 +474,15 @@ void cWorld::loadWaves(Engine::iXML* mission) {
     m_level.waves.push_back(wave->getGroups());
     m_missionManager->addWave(wave.release());
   });
+}
+
+bool cWorld::hasPlayableWave() const {
+  const int count = m_missionManager ? m_missionManager->getWaveCount() : 0;
+  for (int i = 0; i < count; ++i)
+    if (const cWave* wave = m_missionManager->getWave(i))
+      for (const cWave::sEnemyGroup& group : wave->getGroups())
+        if (group.count > 0) return true;
+  return false;
 }
 
 cPath* cWorld::getPathById(int id) const {

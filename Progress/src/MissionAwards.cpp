@@ -1,55 +1,82 @@
 #include "Progress/MissionAwards.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
+#include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
 #include "Progress/Currencies.h"
 
 namespace {
-// Whether the character after a number makes it part of a longer word or
-// number ("3e9", "2.5", "4x"), rather than a separator such as a blank, ','
-// or ';'.
-bool textFollows(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '_';
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
+bool isSeparator(char c) { return isBlank(c) || c == ',' || c == ';'; }
+
+// One value of the list read as a whole integer, whatever its size: a whole
+// number beyond long long (a reward of a hundred digits) still tells its
+// sign, and is clamped as any other.
+Engine::eNumberText readValue(std::string_view word, long long& value) {
+  Engine::eNumberText read = Engine::readNumber(value, word);
+  if (read != Engine::eNumberText::kNoNumber) return read;
+  double beyond = 0.0;
+  read = Engine::readNumber(beyond, word);
+  if (read == Engine::eNumberText::kNoNumber ||
+      !(std::fabs(beyond) >= double(std::numeric_limits<long long>::max())))
+    return Engine::eNumberText::kNoNumber;
+  value = beyond < 0.0 ? -1 : (long long)kMaxMissionAward + 1;
+  return read;
+}
+
 }  // namespace
 
 std::array<int, kMissionAwardCount> readMissionAwards(std::string_view text, bool report) {
   std::array<int, kMissionAwardCount> out{};
-  const std::string copy(text);
-  const char* p = copy.c_str();
+  std::size_t at = 0;
+  const auto skipBlanks = [&] {
+    while (at < text.size() && isBlank(text[at])) ++at;
+  };
   for (int i = 0; i < kMissionAwardCount; ++i) {
     // The list simply ends: what is not given is 0.
-    while (*p == ' ' || *p == '\t') ++p;
-    if (*p == '\0') return out;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(p, &end, 10);
-    if (end == p) {
+    skipBlanks();
+    if (at >= text.size()) return out;
+    std::size_t end = at;
+    while (end < text.size() && !isSeparator(text[end])) ++end;
+    const std::string_view word = text.substr(at, end - at);
+    long long value = 0;
+    const Engine::eNumberText read = readValue(word, value);
+    if (read == Engine::eNumberText::kNoNumber) {
       if (report)
         Engine::debugPrint(
             "(WW) money_finish value %d ('%s') is not a number; it and the values after it are 0",
-            i, p);
+            i, Engine::logExcerpt(word).c_str());
       return out;
     }
     out[i] = static_cast<int>(std::clamp<long long>(value, 0, kMaxMissionAward));
-    if (report && textFollows(*end)) {
-      // "3e9" reads 3 and then 9 as the next value: the list is read as its
-      // format says, but the file most likely meant something else.
-      const char* word = end;
-      while (*word != '\0' && *word != ' ' && *word != '\t' && *word != ',' && *word != ';') ++word;
+    if (report && read == Engine::eNumberText::kTextAfter)
       Engine::debugPrint("(WW) money_finish value %d ('%s') has text after its number; %d is used",
-                         i, std::string(p, std::size_t(word - p)).c_str(), out[i]);
-    } else if (report && (out[i] != value || errno == ERANGE)) {
+                         i, Engine::logExcerpt(word).c_str(), out[i]);
+    else if (report && out[i] != value)
       Engine::debugPrint("(WW) money_finish value %d (%s) is out of 0..%d; %d is used", i,
-                         std::string(p, std::size_t(end - p)).c_str(), kMaxMissionAward, out[i]);
-    }
-    if (*end == '\0') return out;
-    p = end + 1;
+                         Engine::logExcerpt(word).c_str(), kMaxMissionAward, out[i]);
+    // One separator after the value; blanks around it go with it.
+    at = end;
+    skipBlanks();
+    if (at < text.size() && (text[at] == ',' || text[at] == ';')) ++at;
+  }
+  skipBlanks();
+  if (report && at < text.size()) {
+    std::size_t end = at;
+    while (end < text.size() && !isSeparator(text[end])) ++end;
+    Engine::debugPrint(
+        "(WW) money_finish has more than %d values; '%s' and what follows it are "
+        "ignored",
+        kMissionAwardCount, Engine::logExcerpt(text.substr(at, end - at)).c_str());
   }
   return out;
 }

@@ -18,7 +18,12 @@ void unloadTowersHierarchy() {
   g_trees.clear();
 }
 
+// The trees are read again whenever the player's unlocked sub-levels may
+// have changed (each profile load, each visit of the mission selection), from
+// the same cached document: what the first reading logged about its values
+// is not logged again while the trees stay loaded.
 void loadTowersHierarchy() {
+  const bool report = g_trees.empty();
   unloadTowersHierarchy();
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   if (!resources) return;
@@ -33,7 +38,7 @@ void loadTowersHierarchy() {
     unsigned number = 0;
     Engine::parseUInt(number, world->getAttributeUtf8("world_number"));
     if (g_trees.count(number)) continue;
-    auto* trees = new cTowersHierarchy(world);
+    auto* trees = new cTowersHierarchy(world, report);
     trees->loadMaxSublevels(&number);
     g_trees[number] = trees;
   }

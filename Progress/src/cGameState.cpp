@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cProfile.h"
 #include "Engine/cResourceHandle.h"
@@ -252,7 +253,8 @@ void cGameState::loadDifficulty() {
         if (read == Engine::eNumberText::kTextAfter)
           Engine::debugPrint(
               "(WW) cGameState: %s %s '%s' of '%s' has text after its number; %g is used",
-              rows[row], attributes[f], std::string(text).c_str(), kComplexityFile, double(value));
+              rows[row], attributes[f], Engine::logExcerpt(text).c_str(), kComplexityFile,
+              double(value));
         continue;
       }
       Engine::debugPrint("(WW) cGameState: %s %s of '%s' is missing or out of range; 1 is used",

@@ -33,7 +33,7 @@ int saturate(long long value) {
 }  // namespace
 
 cNode::cNode(Engine::iXML* node, cNode* parent, int depth, float sellCoefficient,
-             float repairCoefficient)
+             float repairCoefficient, bool report)
     : m_parent(parent), m_depth(depth) {
   if (!node) return;
   Engine::parseStringW(m_towerName, node->getAttribute("tower_name"));
@@ -47,11 +47,12 @@ cNode::cNode(Engine::iXML* node, cNode* parent, int depth, float sellCoefficient
   const Engine::eNumberText read = Engine::readNumberW(subLevels, subLevelsText);
   if (subLevels < 1 || subLevels > kMaxSubLevels) {
     // A node without sub-levels would make every total-price walk run away.
-    Engine::debugPrint("(WW) cNode: sub_levels %d brought into 1..%d", subLevels, kMaxSubLevels);
+    if (report)
+      Engine::debugPrint("(WW) cNode: sub_levels %d brought into 1..%d", subLevels, kMaxSubLevels);
     subLevels = std::clamp(subLevels, 1, kMaxSubLevels);
-  } else if (read == Engine::eNumberText::kTextAfter) {
+  } else if (read == Engine::eNumberText::kTextAfter && report) {
     Engine::debugPrint("(WW) cNode: sub_levels '%s' has text after its number; %d is used",
-                       Engine::wideToUtf8(subLevelsText).c_str(), subLevels);
+                       Engine::logExcerpt(subLevelsText).c_str(), subLevels);
   }
   m_lastSublevel = subLevels - 1;
 
@@ -113,17 +114,17 @@ cNode::cNode(Engine::iXML* node, cNode* parent, int depth, float sellCoefficient
 
   int count = node->getChildCount();
   if (count > 2) {
-    Engine::debugPrint("(WW) Too many nodes in towers_hierarchy.xml");
+    if (report) Engine::debugPrint("(WW) Too many nodes in towers_hierarchy.xml");
     count = 2;
   }
   if (count > 0 && depth + 1 > kMaxDepth) {
-    Engine::debugPrint("(WW) cNode: branches below depth %d dropped", kMaxDepth);
+    if (report) Engine::debugPrint("(WW) cNode: branches below depth %d dropped", kMaxDepth);
     count = 0;
   }
   for (int i = 0; i < count; ++i) {
     Engine::iXML* child = nullptr;
     if (node->getChildAt(i, child, nullptr) && child)
-      m_children[i] = new cNode(child, this, depth + 1, sellCoefficient, repairCoefficient);
+      m_children[i] = new cNode(child, this, depth + 1, sellCoefficient, repairCoefficient, report);
   }
 }
 

@@ -8,7 +8,7 @@
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
 
-cTowersHierarchy::cTowersHierarchy(Engine::iXML* world) {
+cTowersHierarchy::cTowersHierarchy(Engine::iXML* world, bool report) {
   Engine::iXML* towers = nullptr;
   if (!world || !world->getChild("towers", towers) || !towers) return;
   float sell = 1.0f;
@@ -21,7 +21,7 @@ cTowersHierarchy::cTowersHierarchy(Engine::iXML* world) {
   for (int i = 0; i < count; ++i) {
     Engine::iXML* child = nullptr;
     if (!towers->getChildAt(i, child, nullptr) || !child) continue;
-    m_roots.push_back(new cNode(child, nullptr, 0, sell, repair));
+    m_roots.push_back(new cNode(child, nullptr, 0, sell, repair, report));
   }
 }
 

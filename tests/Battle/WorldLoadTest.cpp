@@ -235,10 +235,11 @@ TEST_F(WorldLoadTest, MoneyAndLivesGoToTheGameState) {
 }
 
 // Numbers no mission can mean: star awards below 0, above what one value may
-// give, or no number at all; money and lives below 0. Each is refused or
-// clamped with one warning line, every award alike (a defeat pays no more
+// give, or no number at all; money below 0 and lives below 1. Each is refused
+// or clamped with one warning line, every award alike (a defeat pays no more
 // than kMaxMissionAward stars whatever the file says), so every sum the
-// battle takes of them stays in range.
+// battle takes of them stays in range; refused lives become 20, so the
+// mission is not lost at its first step.
 TEST_F(WorldLoadTest, MoneyAndCountsOutOfRangeAreClampedWithAWarning) {
   start(
       "<w>"
@@ -255,7 +256,7 @@ TEST_F(WorldLoadTest, MoneyAndCountsOutOfRangeAreClampedWithAWarning) {
   auto world = loadLevel();
   EXPECT_EQ(world->getMoneyStart(), 0);
   EXPECT_EQ(m_state->getMoney(), 0);
-  EXPECT_EQ(m_state->m_lives, 0);
+  EXPECT_EQ(m_state->m_lives, 20);
   EXPECT_EQ(world->getMoneyFinishForLevel(4), 2 * kMaxMissionAward);
   EXPECT_EQ(world->getMoneyFinishForLevel(3), kMaxMissionAward);
   EXPECT_EQ(world->getMoneyFinishForLevel(2), 0);
@@ -268,7 +269,7 @@ TEST_F(WorldLoadTest, MoneyAndCountsOutOfRangeAreClampedWithAWarning) {
       "(WW) money_finish value 3 (-7) is out of 0..100000; 0 is used",
       "(WW) money_finish value 4 (2147483647) is out of 0..100000; 100000 is used",
       "(WW) mission money_start -50 is below 0; 0 is used",
-      "(WW) mission lives -3 is below 0; 0 is used"};
+      "(WW) mission lives -3 is below 1; 20 is used"};
   for (const char* line : warnings) EXPECT_EQ(count(line), 1) << line << "\n" << m_log;
 
   // A value that is no number: it and those after it are 0.
@@ -277,7 +278,7 @@ TEST_F(WorldLoadTest, MoneyAndCountsOutOfRangeAreClampedWithAWarning) {
   EXPECT_EQ(world->getMoneyFinishTotal(), 90);
   EXPECT_EQ(world->getMoneyFinishValue3(), 0);
   EXPECT_EQ(world->getMoneyFinishValue4(), 0);
-  EXPECT_EQ(count("(WW) money_finish value 3 ('x,9') is not a number; it and the values after "
+  EXPECT_EQ(count("(WW) money_finish value 3 ('x') is not a number; it and the values after "
                   "it are 0"),
             1)
       << m_log;

@@ -64,6 +64,8 @@ class cGame : public iSerializable {
     kCollectionWithManagement = 4,
     kCollection = 5,
     kMissionOverDialog = 8,
+    // The mission could not be started: the battle only leaves.
+    kNotStarted = 9,
   };
   enum ExitCode : int {
     kStay = 0,
@@ -202,6 +204,8 @@ class cGame : public iSerializable {
   bool anyEffectRunning() const;
   void clearBattleObjects();
   void stopMusic();
+  // Ends a battle whose mission cannot be played (see startMission); false.
+  bool refuseMission(int worldIndex, int missionIndex, const char* why);
 
   bool m_loaded = false;
   int m_state = kPlaying;

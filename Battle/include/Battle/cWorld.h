@@ -68,7 +68,16 @@ class cWorld : public iSerializable {
 
   bool loadWorld(int worldIndex);
   bool reloadWorld();
+  // Loads what the mission element holds; false only when there is no such
+  // element. A mission without waves still loads (the editor shows its
+  // level); the battle asks hasPlayableWave before it plays one.
   bool loadMission(int missionIndex);
+  // The loaded mission has a wave that sends at least one unit (a mission
+  // without one could never be won or lost).
+  bool hasPlayableWave() const;
+  // The world file named by the current world's catalogue entry; empty when
+  // it names none.
+  const std::string& getWorldFileName() const { return m_worldFileName; }
   int getMissionCount() const;
   int getPlayableMissionCount() const { return getMissionCount(); }
   int getNextWorldNumber() const;
@@ -165,6 +174,7 @@ class cWorld : public iSerializable {
   int m_worldIndex = -1;
   Engine::cResourceHandle<Engine::cXML> m_catalogue;
   Engine::cResourceHandle<Engine::cXML> m_worldFile;
+  std::string m_worldFileName;
   int m_floatingPlatformSize = 0;
   std::uint32_t m_gameOverColor = 0xFFFFFFFFu;
   int m_columns = 0;

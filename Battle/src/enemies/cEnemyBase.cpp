@@ -74,7 +74,7 @@ void reportTextAfter(int unitId, const char* attribute, const std::wstring& text
                      const std::string& used) {
   if (firstReport(unitId, attribute, text))
     Engine::debugPrint("(WW) Enemy (type %d): %s '%s' has text after its number; %s is used",
-                       unitId, attribute, Engine::wideToUtf8(text).c_str(), used.c_str());
+                       unitId, attribute, Engine::logExcerpt(text).c_str(), used.c_str());
 }
 
 // The "money" a kill pays (1 when the file gives none), read signed so that
@@ -95,7 +95,7 @@ std::uint32_t readReward(Engine::iXML* node, int unitId) {
         !(std::fabs(beyond) >= double(std::numeric_limits<long long>::max()))) {
       if (firstReport(unitId, "money", text))
         Engine::debugPrint("(WW) Enemy (type %d): money '%s' is not a number; 1 is used", unitId,
-                           Engine::wideToUtf8(text).c_str());
+                           Engine::logExcerpt(text).c_str());
       return 1;
     }
     money = beyond < 0.0 ? -1 : (long long)kMaxReward + 1;
@@ -108,10 +108,10 @@ std::uint32_t readReward(Engine::iXML* node, int unitId) {
   } else if (money != (long long)reward && firstReport(unitId, "money", text)) {
     if (money < 0)
       Engine::debugPrint("(WW) Enemy (type %d): money %s is below 0; 0 is used", unitId,
-                         Engine::wideToUtf8(text).c_str());
+                         Engine::logExcerpt(text).c_str());
     else
       Engine::debugPrint("(WW) Enemy (type %d): money %s is above %u; %u is used", unitId,
-                         Engine::wideToUtf8(text).c_str(), kMaxReward, kMaxReward);
+                         Engine::logExcerpt(text).c_str(), kMaxReward, kMaxReward);
   }
   return reward;
 }
@@ -136,7 +136,7 @@ float readHealth(Engine::iXML* node, int unitId) {
   }
   if (firstReport(unitId, "health", text))
     Engine::debugPrint("(WW) Enemy (type %d): health '%s' is not a number above 0; 1 is used",
-                       unitId, Engine::wideToUtf8(text).c_str());
+                       unitId, Engine::logExcerpt(text).c_str());
   return 1.0f;
 }
 

@@ -87,7 +87,7 @@ cGun::cGun(Engine::iXML* element, cTowerBase* tower)
     m_rotationSpeed = kMaxRotationSpeed;
   } else if (rotationRead == Engine::eNumberText::kTextAfter) {
     Engine::debugPrint("(WW) Gun rotation speed '%s' has text after its number; %g is used.",
-                       Engine::wideToUtf8(rotationText).c_str(), double(m_rotationSpeed));
+                       Engine::logExcerpt(rotationText).c_str(), double(m_rotationSpeed));
   }
   m_reloadTimer = new cCountDown(m_reloadTime);
   m_fireEffect = makeExternal(fireName, true);

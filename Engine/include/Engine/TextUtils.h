@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -23,6 +24,13 @@ std::wstring asciiLower(std::wstring text);
 // Every "\" turned into "/".
 std::string forwardSlashes(std::string text);
 std::wstring forwardSlashes(std::wstring text);
+// A text from a file as a log line quotes it: whole when it is short, else
+// its first kLogExcerptBytes bytes (cut at a whole UTF-8 character), "..."
+// and its length in bytes, so that a line about a huge value still fits the
+// log's line and keeps what it says about the value.
+constexpr std::size_t kLogExcerptBytes = 64;
+std::string logExcerpt(std::string_view text);
+std::string logExcerpt(const std::wstring& text);
 
 // Entities -------------------------------------------------------------------
 // & ' > < " become &amp; &apos; &gt; &lt; &quot;.

@@ -314,4 +314,17 @@ std::wstring asciiLower(std::wstring text) { return lowered(std::move(text)); }
 std::string forwardSlashes(std::string text) { return slashed(std::move(text)); }
 std::wstring forwardSlashes(std::wstring text) { return slashed(std::move(text)); }
 
+std::string logExcerpt(std::string_view text) {
+  if (text.size() <= kLogExcerptBytes) return std::string(text);
+  std::size_t cut = kLogExcerptBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string logExcerpt(const std::wstring& text) {
+  std::string utf8;
+  wideToUtf8Into(text, utf8);
+  return logExcerpt(std::string_view(utf8));
+}
+
 }  // namespace Engine

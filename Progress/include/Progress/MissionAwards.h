@@ -19,13 +19,16 @@ constexpr int kMissionAwardCount = 5;
 // total, the stars of a profile) stay far inside int.
 constexpr int kMaxMissionAward = 100000;
 
-// Up to five integers, each followed by one separator character of any kind;
-// a shorter list leaves the rest 0. A value below 0 is read as 0 and one
-// above kMaxMissionAward as kMaxMissionAward; a text that is no number makes
-// that value and those after it 0. A letter, '.' or '_' after a number is
-// still only its separator ("3e9" is 3, then 9), but it is reported as text
-// after the number. With `report` each such value gives one "(WW) " line
-// (the battle reports; the menus read the same list quietly).
+// Up to five integers separated by blanks, ',' or ';' (one such character
+// between two values, blanks around it allowed); a shorter list leaves the
+// rest 0. Each value is read as every number of the data is (readNumber): a
+// value with text after its number ("3e9", "15.5", "3%", "12abc") is that
+// number, and the list goes on after the whole value, so a slip in one value
+// never moves the values after it. A value below 0 is read as 0 and one
+// above kMaxMissionAward as kMaxMissionAward; a value that is no number
+// makes it and those after it 0; values past the fifth are ignored. With
+// `report` each such value gives one "(WW) " line quoting the value (the
+// battle reports; the menus read the same list quietly).
 std::array<int, kMissionAwardCount> readMissionAwards(std::string_view text, bool report);
 
 // The medal stars (values 0, 1 and 2) of every mission of a world file (the

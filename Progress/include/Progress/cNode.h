@@ -22,9 +22,11 @@ class cNode {
   static constexpr int kMaxDepth = 16;
 
   // Reads the node and, recursively, its branches. The coefficients scale
-  // the sell and repair prices computed from the total prices.
+  // the sell and repair prices computed from the total prices. Without
+  // `report` the values it refuses or corrects are not logged (a tree read
+  // again from a file whose problems were logged already).
   cNode(Engine::iXML* node, cNode* parent, int depth, float sellCoefficient,
-        float repairCoefficient);
+        float repairCoefficient, bool report = true);
   virtual ~cNode();
   cNode(const cNode&) = delete;
   cNode& operator=(const cNode&) = delete;

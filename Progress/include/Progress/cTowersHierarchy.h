@@ -15,8 +15,9 @@ class cTowersHierarchy {
   // Tower types a world may have; further tower elements are ignored.
   static constexpr int kMaxTowerTypes = 4;
 
-  // Reads one world element; null gives an empty set.
-  explicit cTowersHierarchy(Engine::iXML* world);
+  // Reads one world element; null gives an empty set. Without `report` the
+  // nodes log nothing they refuse or correct (see cNode).
+  explicit cTowersHierarchy(Engine::iXML* world, bool report = true);
   virtual ~cTowersHierarchy();
   cTowersHierarchy(const cTowersHierarchy&) = delete;
   cTowersHierarchy& operator=(const cTowersHierarchy&) = delete;

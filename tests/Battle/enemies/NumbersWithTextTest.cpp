@@ -1,13 +1,16 @@
 // Numbers with text after them in the game's data files: every reader that
 // reports a refused number reads such a value as its longest prefix, as
-// before, and now also says so in one "(WW) " line. Each row writes a real
-// unit file, world file and difficulty table and loads them through the real
-// readers: the enemy units (a unit type's "money" and "health"), the mission
-// ("money_start", "lives", "money_finish"), its wave groups (the factors) and
-// the game state's difficulty table and the tower tree.
+// before, and now also says so in one "(WW) " line. Values a reader refuses
+// (no number it can take) are reported in one line too, with the value used
+// in their place. Each row writes a real unit file, world file and difficulty
+// table and loads them through the real readers: the enemy units (a unit
+// type's "money" and "health"), the mission ("money_start", "lives",
+// "money_finish"), its wave groups (the factors) and the game state's
+// difficulty table and the tower tree (read twice, as a run does).
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Battle/cMissionManager.h"
 #include "Battle/cWave.h"
@@ -28,7 +31,23 @@ struct Row {
   const char* value;  // what the reader made of it; a list is space-separated
   bool warns;
   const char* quoted = nullptr;  // what the warning quotes, when not the whole text
+  // The one line expected about the value, when it is not the "has text
+  // after its number" one.
+  const char* line = nullptr;
 };
+
+// A number of 100,001 digits, and texts whose tail is longer than a log line.
+const std::string kHugeNumber = "1" + std::string(100000, '0');
+const std::string kHugeQuoted = "1" + std::string(63, '0') + "... (100001 bytes)";
+const std::string kLongTail = "12" + std::string(5000, 'x');
+const std::string kLongTailQuoted = "12" + std::string(62, 'x') + "... (5002 bytes)";
+const std::string kLongTailList = kLongTail + " 15 10 8 4";
+const std::string kHugeLives =
+    "(WW) mission lives '" + kHugeQuoted + "' is not a number; 20 is used";
+const std::string kHugeMoney =
+    "(WW) mission money_start '" + kHugeQuoted + "' is not a number; 0 is used";
+const std::string kHugeFactor =
+    "(WW) cWave: factor_health '" + kHugeQuoted + "' is not a number; 1 is used";
 
 void PrintTo(const Row& row, std::ostream* out) {
   *out << row.file << " " << row.attribute << "=\"" << row.text << "\"";
@@ -47,19 +66,56 @@ const Row kRows[] = {
     {"unit", "health", "1e3", "1000", false},
     {"unit", "health", "40hp", "40", true},
     {"unit", "health", "1.5.2", "1.5", true},
+    {"unit", "money", kLongTail.c_str(), "12", true, kLongTailQuoted.c_str()},
     // The mission's counts and its list of five finish values.
     {"mission", "money_start", "150", "150", false},
     {"mission", "money_start", "3e9", "3", true},
     {"mission", "lives", "20 lives", "20", true},
     {"mission", "money_finish", "20 15 10 8 4", "20 15 10 8 4", false},
     {"mission", "money_finish", "20,15,10", "20 15 10 0 0", false},
-    {"mission", "money_finish", "3e9 15 10 8 4", "3 9 15 10 8", true, "3e9"},
-    {"mission", "money_finish", "20 15.5 10 8 4", "20 15 5 10 8", true, "15.5"},
+    // Text after a value is part of that value: the list never moves.
+    {"mission", "money_finish", "3e9 15 10 8 4", "3 15 10 8 4", true, "3e9"},
+    {"mission", "money_finish", "20 15.5 10 8 4", "20 15 10 8 4", true, "15.5"},
+    {"mission", "money_finish", "3% 15 10 8 4", "3 15 10 8 4", true, "3%"},
+    {"mission", "money_finish", "3+4 15 10 8 4", "3 15 10 8 4", true, "3+4"},
+    {"mission", "money_finish", "5/2 15 10 8 4", "5 15 10 8 4", true, "5/2"},
+    {"mission", "money_finish", "12abc 15 10 8 4", "12 15 10 8 4", true, "12abc"},
+    {"mission", "money_finish", "3\u0663 15 10 8 4", "3 15 10 8 4", true, "3\u0663"},
+    {"mission", "money_finish", "3\u00a015 10 8 4", "3 10 8 4 0", true, "3\u00a015"},
+    {"mission", "money_finish", kLongTailList.c_str(), "12 15 10 8 4", true,
+     kLongTailQuoted.c_str()},
+    {"mission", "money_finish", "\u0663 15 10 8 4", "0 0 0 0 0", true, nullptr,
+     "(WW) money_finish value 0 ('\u0663') is not a number; it and the values after it are 0"},
+    {"mission", "money_finish", "20 15 10 8 4 7 9", "20 15 10 8 4", true, nullptr,
+     "(WW) money_finish has more than 5 values; '7' and what follows it are ignored"},
+    // Values no reader can take: each reported, and a usable value in place.
+    {"mission", "lives", "\u0663", "20", true, nullptr,
+     "(WW) mission lives '\u0663' is not a number; 20 is used"},
+    {"mission", "lives", ".5", "20", true, nullptr,
+     "(WW) mission lives '.5' is not a number; 20 is used"},
+    {"mission", "lives", "inf", "20", true, nullptr,
+     "(WW) mission lives 'inf' is not a number; 20 is used"},
+    {"mission", "lives", kHugeNumber.c_str(), "20", true, nullptr, kHugeLives.c_str()},
+    {"mission", "lives", "0", "20", true, nullptr, "(WW) mission lives 0 is below 1; 20 is used"},
+    {"mission", "money_start", "\u0663", "0", true, nullptr,
+     "(WW) mission money_start '\u0663' is not a number; 0 is used"},
+    {"mission", "money_start", ".5", "0", true, nullptr,
+     "(WW) mission money_start '.5' is not a number; 0 is used"},
+    {"mission", "money_start", "inf", "0", true, nullptr,
+     "(WW) mission money_start 'inf' is not a number; 0 is used"},
+    {"mission", "money_start", kHugeNumber.c_str(), "0", true, nullptr, kHugeMoney.c_str()},
     // A wave group's factors (floats).
     {"wave", "factor_money", "2", "2", false},
     {"wave", "factor_money", "2x", "2", true},
     {"wave", "factor_health", "1.5 times", "1.5", true},
     {"wave", "factor_speed_move", "3e-1", "0.3", false},
+    {"wave", "factor_money", "\u0663", "1", true, nullptr,
+     "(WW) cWave: factor_money '\u0663' is not a number; 1 is used"},
+    {"wave", "factor_money", "99e99", "1", true, nullptr,
+     "(WW) cWave: factor_money '99e99' is not a number; 1 is used"},
+    {"wave", "factor_health", "1e", "1", true, nullptr,
+     "(WW) cWave: factor_health '1e' is not a number; 1 is used"},
+    {"wave", "factor_health", kHugeNumber.c_str(), "1", true, nullptr, kHugeFactor.c_str()},
     // The difficulty table's factors.
     {"complexity", "factor_health", "1.5", "1.5", false},
     {"complexity", "factor_health", "1.5x", "1.5", true},
@@ -69,6 +125,7 @@ const Row kRows[] = {
     {"hierarchy", "sub_levels", "2", "2", false},
     {"hierarchy", "sub_levels", "2 levels", "2", true},
     {"hierarchy", "sub_levels", "3.0", "3", true},
+    {"hierarchy", "sub_levels", "3e9", "3", true},
 };
 
 std::string attribute(const Row& row, const char* file, const char* name, const char* fallback) {
@@ -86,6 +143,8 @@ class NumbersWithTextTest : public EnemyFixture, public ::testing::WithParamInte
  protected:
   void TearDown() override {
     m_spawner.reset();
+    // The next row reads its own tree afresh, as a new game state would.
+    unloadTowersHierarchy();
     EnemyFixture::TearDown();
   }
 
@@ -118,6 +177,8 @@ class NumbersWithTextTest : public EnemyFixture, public ::testing::WithParamInte
                   "/></towers></world></worlds></h>");
     start();
     m_state = new cGameState();
+    loadTowersHierarchy();
+    // Read again, as the mission selection does on each visit.
     loadTowersHierarchy();
     m_world = std::make_unique<cWorld>();
     ASSERT_TRUE(m_world->loadWorld(0));
@@ -171,6 +232,16 @@ TEST_P(NumbersWithTextTest, AreReadAsTheirNumberAndReportedOnce) {
   m_log.clear();
   load(row);
   EXPECT_EQ(valueRead(row), row.value);
+  if (row.line) {
+    std::vector<std::string> lines;
+    for (std::size_t at = m_log.find("(WW) "); at != std::string::npos;
+         at = m_log.find("(WW) ", at + 1)) {
+      const std::string line = m_log.substr(at, m_log.find('\n', at) - at);
+      if (line.find(row.attribute) != std::string::npos) lines.push_back(line);
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{row.line});
+    return;
+  }
   // The lines about this value, and about any number with text after it.
   int about = 0, textAfter = 0;
   for (std::size_t at = m_log.find("(WW) "); at != std::string::npos;
