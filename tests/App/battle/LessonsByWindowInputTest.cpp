@@ -428,14 +428,13 @@ TEST_F(ButtonLessonsByWindowInput, TheSpeedUpLessonKeepsItsWordsAndLiesUnderTheL
       [] { return getGame()->getMissionOver() && getGame()->getMissionOver()->isShown(); }, 600));
   EXPECT_TRUE(holdsFor(120, [&] { return glows(cGame::kSpeedUpBox) && !tipOnScreen(kSpeedUpTip); }))
       << "the words stand over the lost mission's screen";
-  test::GameDriver::setDrawing(true);
+  // Two pictures of this frame, with and without the balloon's tip on screen.
   const test::Screenshot shown = m_game->screenshot();
   shoot("speed_up_lost");
   const cRect balloon = tips().getBalloon()->getScreenRect();
   tips().hideCurrentTip();
   EXPECT_EQ(differingPixels(shown, m_game->screenshot(), balloon), 0)
       << "the balloon is drawn over the lost mission's screen";
-  test::GameDriver::setDrawing(false);
 
   // Retried: the button still lit, its words back beside it.
   const auto retry = m_game->findWidget("game/mission_over.xml", "btnleft");
