@@ -6,6 +6,7 @@
 #include "App/StartupLog.h"
 #include "App/cModeScreen.h"
 #include "AppState.h"
+#include "Battle/cGame.h"
 #include "Battle/hud/cRateMe.h"
 #include "Battle/tutorial/BattleTutorials.h"
 #include "Battle/tutorial/TutorialAppLink.h"
@@ -46,6 +47,18 @@ void onKeyMessage(std::uint32_t, void*) {}
 bool showsNotifications() {
   const int mode = state().currentMode;
   return mode != kSplash && mode != kNoMode;
+}
+
+// A dialog is up over the screen (the lessons' words lie under it): one of
+// the dialogs manager's, the rate-me prompt, or one of the battle's own (its
+// in-game menu, mission-over screen or a question).
+bool dialogOverScreen() {
+  const cDialogsManager* dialogs = cDialogsManager::getInstance();
+  if (dialogs && dialogs->getLayers().size() > 1) return true;
+  cRateMe* rateMe = cRateMe::getInstance();
+  if (rateMe && rateMe->isShown()) return true;
+  const cGame* game = getGame();
+  return game && game->hasOpenDialog();
 }
 
 // The events, the reminder and the notification balloon, every frame. Ads
@@ -119,6 +132,7 @@ bool onInit(void*) {
   // The battle's lessons, made by the tutorial manager when they start.
   registerBattleTutorials();
   tutorialAppLink().inBattleMode = [] { return state().currentMode == kBattle; };
+  cToolTip::setCoverTest(&dialogOverScreen);
   if (Engine::iLogic* logic = Engine::iLogic::getInstance()) {
     logic->setDrawCallback(onDraw);
     logic->setTickCallback(onUpdate);

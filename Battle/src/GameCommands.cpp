@@ -29,6 +29,7 @@
 #include "Widgets/cGlowCheckBox.h"
 #include "Widgets/cStarsDialog.h"
 #include "Widgets/cToolTip.h"
+#include "tutorial/TutorialSteps.h"
 
 namespace {
 
@@ -109,32 +110,19 @@ void cGame::pauseOnDeactivate() {
 }
 
 namespace {
-// The middle of the box's lower edge: the tip's balloon hangs below the
-// button it talks about instead of covering it.
-Engine::cVector2 tipPointBelow(cGlowCheckBox* box) {
-  Engine::cVector2 at;
-  box->getVisualPosition(at);
-  if (gfxSprite* visual = box->getCurrentVisual()) {
-    at.x += float(visual->getDisplayedWidth()) * 0.5f - float(visual->getHotspot()->x);
-    at.y += float(visual->getDisplayedHeight()) - float(visual->getHotspot()->y);
-  }
-  return at;
-}
-}  // namespace
-
-namespace {
-// A lesson's glow on a battle button, with its tip below it. Its words go with
-// the glow: once the player did it, "click here" would talk about what is
-// done, and the next lesson's tip would wait behind it.
+// A lesson's glow on a battle button. Its words go with the glow: once the
+// player did it, "click here" would talk about what is done, and the next
+// lesson's tip would wait behind it. While it glows, keepButtonTips keeps
+// the words up.
 void highlightBox(cGlowCheckBox* box, int tip, bool on) {
   if (!box) return;
   box->setGlowEnabled(on);
   cToolTip* tips = cToolTip::getInstance();
   if (!tips) return;
-  if (!on)
-    tips->closeTip(unsigned(tip));
+  if (on)
+    tips->holdTip(unsigned(tip));
   else
-    tips->show(unsigned(tip), tipPointBelow(box), false, true);
+    tips->releaseTip(unsigned(tip));
 }
 
 bool glows(const cGlowCheckBox* box) {
@@ -146,12 +134,40 @@ void cGame::highlightPauseButton(bool on) { highlightBox(m_pauseBox, kPauseTip, 
 
 void cGame::highlightSpeedUpButton(bool on) { highlightBox(m_speedUpBox, kSpeedUpTip, on); }
 
-void cGame::repointButtonTips() {
-  // A new screen size took the tips away (their points were the old
-  // screen's); a lesson still waiting on its button says so again where the
-  // button stands now.
-  if (glows(m_pauseBox)) highlightPauseButton(true);
-  if (glows(m_speedUpBox)) highlightSpeedUpButton(true);
+void cGame::keepButtonTips() {
+  keepButtonTip(m_pauseBox, kPauseTip);
+  keepButtonTip(m_speedUpBox, kSpeedUpTip);
+}
+
+void cGame::keepButtonTip(cGlowCheckBox* box, int tip) {
+  cToolTip* tips = cToolTip::getInstance();
+  if (!tips || !glows(box)) return;
+  // One balloon at a time: while the battle is not being played (its end,
+  // its hero phase, the in-game menu or a question over it) or another
+  // lesson holds it and says why, the button's words step aside unseen.
+  if (m_state != kPlaying || hasOpenDialog() || cLessonHold::isAnyHolding()) {
+    tips->withdrawTip(unsigned(tip));
+    return;
+  }
+  // Clicks and keys do not close them; when they were taken away (the
+  // in-game menu, a new screen size, another lesson's words) they are asked
+  // for again where the button stands now, beside it and clear of the
+  // battle's other buttons and the towers bar.
+  tips->holdTip(unsigned(tip));
+  if (tutorial_steps::tipPending(unsigned(tip))) return;
+  ToolTipTarget around;
+  around.target = ToolTipTarget::screenRectOf(box);
+  if (around.target.getWidth() <= 0.0f || around.target.getHeight() <= 0.0f) return;
+  around.keepShown(m_gui.get());
+  tutorial_steps::keepBarClear(around);
+  tips->show(unsigned(tip), around, false, true);
+}
+
+void cGame::withdrawButtonTips() {
+  cToolTip* tips = cToolTip::getInstance();
+  if (!tips) return;
+  if (glows(m_pauseBox)) tips->withdrawTip(unsigned(kPauseTip));
+  if (glows(m_speedUpBox)) tips->withdrawTip(unsigned(kSpeedUpTip));
 }
 
 bool cGame::hasOpenDialog() const {

@@ -230,6 +230,7 @@ void cGame::disconnectLinks() {
 void cGame::unload() {
   if (!m_loaded) return;
   onBattleUnloadedTutorials();
+  withdrawButtonTips();
   disconnectLinks();
   m_confirmation.reset();
   m_floatingText.reset();
@@ -378,6 +379,14 @@ void cGame::clearBattleObjects() {
 }
 
 int cGame::update(float dt) {
+  const int code = updateFrame(dt);
+  // After the frame, so that a dialog it opened takes the words away before
+  // they are drawn over it.
+  keepButtonTips();
+  return code;
+}
+
+int cGame::updateFrame(float dt) {
   cGameState* state = cGameState::getInstance();
   if (!state || !m_loaded) return kStay;
   if (m_confirmation) {
@@ -397,10 +406,6 @@ int cGame::update(float dt) {
   if (m_floatingText) m_floatingText->update(scaled);
   if (m_waveInfo) m_waveInfo->update(dt);
   const bool dialogShown = m_missionOver && m_missionOver->isShown();
-  if (m_screenResized && m_state == kPlaying) {
-    m_screenResized = false;
-    repointButtonTips();
-  }
   // While a lesson holds the battle the speed-up cannot start it: the box
   // shows that it is out of use.
   if (m_speedUpBox) m_speedUpBox->m_enabled = !cLessonHold::isAnyHolding();
@@ -519,7 +524,6 @@ void cGame::draw() {
   // new screen from the middle of the field, and what points at the
   // field's edges follows it.
   if (gfxRenderer::screenSizeChanged()) {
-    m_screenResized = true;
     if (m_panZoom) {
       m_panZoom->resetView();
       if (m_waveMarker) m_waveMarker->followCamera();

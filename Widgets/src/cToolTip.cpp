@@ -3,7 +3,9 @@
 // input's key-down flag or an edge of the main pointer button after a press
 // counts as a reaction; the tip closes on a reaction in a frame in which its
 // minimum display time has run out, so a reaction before that is lost, but a
-// press held across it closes the tip on release.
+// press held across it closes the tip on release. A held tip is a lesson's
+// words: it is not drawn while a dialog is up (the cover test says so), as
+// the lessons' hints lie under every dialog, and shows again once none is.
 #include "Widgets/cToolTip.h"
 
 #include <algorithm>
@@ -105,6 +107,8 @@ cRect ToolTipTarget::screenRectAt(guiObject* widget, const Engine::cVector2& ori
   return rect;
 }
 
+cToolTip::CoverTest cToolTip::s_coverTest = nullptr;
+
 cToolTip::cToolTip()
     : m_gui(std::make_unique<guiManager>()), m_timeout(std::make_unique<cCountDown>(0.0f)) {
   setProfileLoadedHandler(&reloadTipsOfProfile);
@@ -194,6 +198,24 @@ void cToolTip::releaseTip(unsigned tip) {
   closeTip(tip);
 }
 
+void cToolTip::withdrawTip(unsigned tip) {
+  m_heldTips.erase(int(tip));
+  std::erase_if(m_queue, [&](const ToolTipRequest& r) { return r.tip == int(tip); });
+  const cToolTipBack* balloon = getBalloon();
+  if (m_showing && balloon && balloon->getTipIndex() == int(tip)) hideCurrentTip();
+}
+
+bool cToolTip::isCurrentCovered() const {
+  const cToolTipBack* balloon = getBalloon();
+  return m_showing && balloon && isHeld(unsigned(balloon->getTipIndex())) && s_coverTest &&
+         s_coverTest();
+}
+
+bool cToolTip::isTipDrawn(unsigned tip) const {
+  const cToolTipBack* balloon = getBalloon();
+  return m_showing && balloon && balloon->getTipIndex() == int(tip) && !isCurrentCovered();
+}
+
 void cToolTip::closeTip(unsigned tip) {
   std::erase_if(m_queue, [&](const ToolTipRequest& r) { return r.tip == int(tip); });
   cToolTipBack* balloon = getBalloon();
@@ -276,5 +298,5 @@ void cToolTip::draw() {
     m_queue.clear();
     hideCurrentTip();
   }
-  if (m_showing) m_gui->draw();
+  if (m_showing && !isCurrentCovered()) m_gui->draw();
 }

@@ -212,6 +212,43 @@ TEST_F(ToolTipTest, AWindowResizeRemovesTheTipAndTheQueueUnseen) {
   EXPECT_TRUE(m_tips->isQueued(0));
 }
 
+// A held tip (a lesson's words) lies under a dialog: up all along, drawn
+// again once the dialog goes; a tip nobody holds is not covered. A withdrawn
+// tip leaves the screen and the queue at once, unseen and no longer held.
+namespace {
+bool g_dialogUp = false;
+}  // namespace
+
+TEST_F(ToolTipTest, AHeldTipLiesUnderADialogAndAWithdrawnOneGoesUnseen) {
+  cToolTip::setCoverTest([] { return g_dialogUp; });
+  g_dialogUp = false;
+  m_tips->show(0, Engine::cVector2(100, 50), false, true);
+  m_tips->holdTip(0);
+  m_tips->update(0.016f);
+  ASSERT_TRUE(m_tips->isTipDrawn(0));
+  g_dialogUp = true;
+  EXPECT_FALSE(m_tips->isTipDrawn(0));
+  m_tips->update(3.0f);
+  EXPECT_TRUE(m_tips->isShowing()) << "the dialog took the words away";
+  g_dialogUp = false;
+  EXPECT_TRUE(m_tips->isTipDrawn(0));
+
+  m_tips->show(0, Engine::cVector2(100, 50), false, true);
+  m_tips->withdrawTip(0);
+  EXPECT_FALSE(m_tips->isShowing());
+  EXPECT_TRUE(queued().empty());
+  EXPECT_FALSE(m_tips->isHeld(0));
+  m_tips->update(0.016f);
+  EXPECT_FALSE(m_tips->isTipShown(0));
+
+  m_tips->show(1, Engine::cVector2(100, 50), false, true);
+  m_tips->update(0.016f);
+  g_dialogUp = true;
+  EXPECT_TRUE(m_tips->isTipDrawn(1)) << "a tip nobody holds is covered";
+  cToolTip::setCoverTest(nullptr);
+  g_dialogUp = false;
+}
+
 // Placement on 1024 x 768; middle pieces of 32 (up, down), 16 (left) and 0
 // (right) pixels.
 TEST_F(ToolTipTest, BalloonPlacement) {

@@ -194,7 +194,13 @@ class cGame : public iSerializable {
   void buildInGameMenu();
   void handleButton(int id);
   void handleKeys();
-  void repointButtonTips();
+  // Every frame: the words of a lesson waiting on the pause or speed-up
+  // button stay beside it for as long as it glows (see keepButtonTip).
+  void keepButtonTips();
+  void keepButtonTip(cGlowCheckBox* box, int tip);
+  // The battle goes: the buttons' words go with it, unseen.
+  void withdrawButtonTips();
+  int updateFrame(float dt);
   void runVictory(float dt);
   void runDefeat();
   void runCollectionWithManagement(float dt);
@@ -218,9 +224,6 @@ class cGame : public iSerializable {
   int m_collectionPending = 0;
   bool m_defeatHandled = false;
   float m_lastZoom = 0.0f;
-  // The screen changed size in the last draw: the buttons' tips are asked
-  // for again at the next update, once the tip manager has let them go.
-  bool m_screenResized = false;
   float m_overlayScaleX = 1.0f;
   float m_overlayScaleY = 1.0f;
   bool m_keysDown[6] = {};

@@ -2,9 +2,11 @@
 // is the n-th child of "tips"), queues show requests first in, first out,
 // shows one tip at a time in its balloon (a cToolTipBack), and closes it when
 // the player clicks or presses a key once "required_timeout" seconds have
-// passed (a tip its owner holds stays until the owner lets it go). A closed tip counts as seen in
-// the profile (game-state counter "is_tip_%d_shown"); an unforced request for a seen tip is
-// refused. A tip hidden by a window resize or hideCurrentTip is not seen.
+// passed (a tip its owner holds stays until the owner lets it go, and lies
+// under every dialog: it is not drawn while one is up). A closed tip counts
+// as seen in the profile (game-state counter "is_tip_%d_shown"); an unforced
+// request for a seen tip is refused. A tip hidden by a window resize,
+// hideCurrentTip or withdrawTip is not seen.
 //
 // The application makes the one instance in the last stage of its staged
 // creation, runs update before the current screen and draw after it every
@@ -111,7 +113,18 @@ class cToolTip : public Engine::cSingleton<cToolTip> {
   // screen it closes (seen) at the next update.
   void holdTip(unsigned tip);
   void releaseTip(unsigned tip);
+  // The owner takes the tip back for now, unseen: no longer held, every
+  // waiting request for it dropped, and off the screen at once. It may be
+  // asked for again later.
+  void withdrawTip(unsigned tip);
   bool isHeld(unsigned tip) const { return m_heldTips.count(int(tip)) != 0; }
+  // Whether a dialog is up over the screen; a held tip is not drawn while
+  // it says so and shows again once it does not. The application sets it
+  // once; none set: nothing covers the tips.
+  using CoverTest = bool (*)();
+  static void setCoverTest(CoverTest test) { s_coverTest = test; }
+  // The tip is on screen and drawn (not covered by a dialog).
+  bool isTipDrawn(unsigned tip) const;
   // The tip's seen flag; false for a number past the tips.
   bool isTipShown(unsigned tip) const;
   void reloadShownFlags();
@@ -125,6 +138,7 @@ class cToolTip : public Engine::cSingleton<cToolTip> {
   void draw();
   virtual void refreshResources() {}
 
+  // A tip is up (drawn unless a dialog covers a held one).
   bool isShowing() const { return m_showing; }
   std::size_t getTipCount() const { return m_tips.size(); }
   const std::vector<ToolTipInfo>& getTips() const { return m_tips; }
@@ -138,6 +152,8 @@ class cToolTip : public Engine::cSingleton<cToolTip> {
   // True when the player reacted in this frame (click, key, pointer edge).
   bool noteEvent(float dt);
   void closeCurrentTip();
+  // The tip on screen is held and a dialog is up over it.
+  bool isCurrentCovered() const;
 
   bool m_showing = false;
   bool m_modal = false;
@@ -149,4 +165,5 @@ class cToolTip : public Engine::cSingleton<cToolTip> {
   std::vector<ToolTipInfo> m_tips;
   std::deque<ToolTipRequest> m_queue;
   std::unique_ptr<cCountDown> m_timeout;
+  static CoverTest s_coverTest;
 };

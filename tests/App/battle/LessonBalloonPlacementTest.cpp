@@ -2,10 +2,12 @@
 // the game window) in a 1024 x 768 window and in fullscreen on a 16:10 and a
 // 16:9 desktop: the first tank's lesson at the towers bar, the repair lesson
 // at a damaged tower with its panel open and a second gun beside it, and the
-// hero-slot lesson of the won mission's hero phase. Each balloon lies inside
+// hero-slot lesson of the won mission's hero phase, and the resume and
+// speed-up lessons at their lit buttons. Each balloon lies inside
 // the screen, beside what it names with its pointer towards it, and covers
 // none of the controls the player must reach: the bar with its prices, the
-// tower panel's buttons and prices, the towers, the done button.
+// tower panel's buttons and prices, the towers, the done button, the
+// battle's own buttons.
 // Screenshots of every balloon go to the build folder.
 #include <gtest/gtest.h>
 
@@ -31,6 +33,7 @@
 #include "GameDriver.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxSprite.h"
+#include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiImage.h"
@@ -38,6 +41,7 @@
 #include "Progress/cGameState.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
+#include "Widgets/cGlowCheckBox.h"
 #include "Widgets/cPriceButton.h"
 #include "Widgets/cToolTip.h"
 #include "Widgets/cToolTipBack.h"
@@ -357,6 +361,45 @@ TEST_P(LessonBalloonPlacement, TheHeroSlotLessonLeavesTheDoneButtonInView) {
   std::vector<std::pair<std::string, cRect>> controls = barControls();
   addWidget(controls, "done button", bar->getDoneButton());
   expectBalloonClear(cTutorialTowersManagement::kTip, deck, controls);
+}
+
+// A gun down, then the battle paused: the resume lesson's balloon stands
+// beside the lit pause button; the battle running with the speed-up lesson
+// new, its balloon beside the lit ">>". Neither covers the battle's buttons
+// or the bar.
+TEST_P(LessonBalloonPlacement, TheResumeAndSpeedUpLessonsStandBesideTheirButtons) {
+  struct Case {
+    const char* name;
+    int lesson, box;
+    unsigned tip;
+  };
+  for (const Case& c : {Case{"resume", cTutorialManager::kUnpause, cGame::kPauseBox, 2u},
+                        Case{"speed_up", cTutorialManager::kSpeedUp, cGame::kSpeedUpBox, 9u}}) {
+    SCOPED_TRACE(c.name);
+    m_game.reset();  // one game at a time
+    enter(wave("soldier"), c.lesson);
+    build(0, places(1).front());
+    ASSERT_EQ(towers().getTowers().size(), 1u);
+    auto* box = dynamic_cast<cGlowCheckBox*>(getGame()->getGui()->getObject(c.box));
+    ASSERT_NE(box, nullptr);
+    if (c.lesson == cTutorialManager::kUnpause) {
+      std::vector<std::pair<std::string, cRect>> pause;
+      addWidget(pause, "pause", box);
+      ASSERT_EQ(pause.size(), 1u);
+      clickSeen(pause.front().second.getCenter());
+      ASSERT_TRUE(state().m_paused);
+    }
+    ASSERT_TRUE(m_game->stepUntil([&] { return tipOnScreen(c.tip); }, 120))
+        << "the lesson never spoke";
+    ASSERT_TRUE(box->getWidgetGlow() && box->getWidgetGlow()->isEnabled());
+    shoot(c.name);
+    std::vector<std::pair<std::string, cRect>> target;
+    addWidget(target, c.name, box);
+    ASSERT_EQ(target.size(), 1u);
+    std::vector<std::pair<std::string, cRect>> controls = barControls();
+    addManager(controls, "battle button", getGame()->getGui());
+    expectBalloonClear(c.tip, target.front().second, controls);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LessonBalloonPlacement,

@@ -6,8 +6,15 @@
 // comes due keeps the battle running; the lesson calls once the tower is
 // down. A lesson that stops the battle keeps its words on screen through a
 // click on the grass or a drop, and its words and its pause end together.
+// The resume and speed-up lessons keep theirs beside their glowing button
+// through a click on the grass, a key that does not do what they ask and a
+// trip to the pause menu (gear, then Escape); no lesson's words stand over
+// a dialog (the pause menu, a lost mission's screen), and they come back
+// when it closes while the button still glows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +22,7 @@
 #include "Battle/cGame.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
+#include "Battle/hud/cMissionOver.h"
 #include "Battle/hud/cTowerInfo.h"
 #include "Battle/towers/cTowerBase.h"
 #include "Battle/towers/cTowerSlot.h"
@@ -24,11 +32,13 @@
 #include "Battle/tutorial/cTutorialTowerRepair.h"
 #include "GameDriver.h"
 #include "Gfx/sprite/gfxSprite.h"
+#include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiManager.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
+#include "Widgets/cGlowCheckBox.h"
 #include "Widgets/cPriceButton.h"
 #include "Widgets/cToolTip.h"
 #include "Widgets/cToolTipBack.h"
@@ -102,9 +112,8 @@ class LessonsByWindowInput : public ::testing::Test {
   static cGameState& state() { return *cGameState::getInstance(); }
   static cTowersManager& towers() { return *getGame()->getTowersManager(); }
   static cToolTip& tips() { return *cToolTip::getInstance(); }
-  static bool tipOnScreen(unsigned tip) {
-    return tips().isShowing() && tips().getBalloon()->getTipIndex() == int(tip);
-  }
+  // The tip's balloon is drawn now (up, and no dialog over it).
+  static bool tipOnScreen(unsigned tip) { return tips().isTipDrawn(tip); }
   static Engine::cVector2 slot(int index) {
     Engine::cVector2 at;
     getGame()->getTowersBar()->getSlotButtonPosition(index, &at);
@@ -153,6 +162,15 @@ class LessonsByWindowInput : public ::testing::Test {
       kept = kept && tipOnScreen(tip);
     }
     return kept;
+  }
+  // True when `check` held after each of the next frames.
+  bool holdsFor(int frames, const std::function<bool()>& check) {
+    bool held = true;
+    for (int frame = 0; frame < frames; ++frame) {
+      m_game->step();
+      held = held && check();
+    }
+    return held;
   }
   void shoot(const char* name) {
     m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/lesson_window_" + name + ".png");
@@ -314,6 +332,118 @@ TEST_F(LessonsByWindowInput, TheTankLessonWaitsForTheMoneyForItsGun) {
   ASSERT_TRUE(m_game->stepUntil([&] { return stage() == 2; }, 60));
   EXPECT_TRUE(state().m_paused);
   ASSERT_TRUE(m_game->stepUntil([] { return tipOnScreen(cTutorialAntitank::kTip); }, 120));
+}
+
+// The lessons that light the pause or the speed-up button and say so.
+class ButtonLessonsByWindowInput : public LessonsByWindowInput {
+ protected:
+  static constexpr unsigned kResumeTip = 2;
+  static constexpr unsigned kSpeedUpTip = 9;
+
+  static cGlowCheckBox* box(int id) {
+    return dynamic_cast<cGlowCheckBox*>(getGame()->getGui()->getObject(id));
+  }
+  static bool glows(int id) {
+    cGlowCheckBox* button = box(id);
+    return button && button->getWidgetGlow() && button->getWidgetGlow()->isEnabled();
+  }
+  // Only that lesson is new; one tower carried onto the field, and the
+  // button lit with its words on the screen.
+  void enterUntilTheWords(int lesson, int buttonId, unsigned tip) {
+    std::vector<int> seen = {cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause,
+                             cTutorialManager::kSpeedUp,         cTutorialManager::kTowerUpgrade,
+                             cTutorialManager::kTowerRepair,     cTutorialManager::kAntitank};
+    std::erase(seen, lesson);
+    enter(seen);
+    const Engine::cVector2 field = place(1);
+    carry(slot(0), field);
+    drop(field);
+    ASSERT_EQ(towers().getTowers().size(), 1u);
+    if (lesson == cTutorialManager::kUnpause) clickButton(box(cGame::kPauseBox));
+    ASSERT_TRUE(m_game->stepUntil([&] { return glows(buttonId); }, 60)) << "the button never lit";
+    ASSERT_TRUE(m_game->stepUntil([&] { return tipOnScreen(tip); }, 60))
+        << "the button lit without its words";
+    m_game->step(150);  // read: past the time after which a click closed a tip
+  }
+  // A click on the grass, a key that does nothing here, and the pause menu
+  // there and back: the words stay while the button glows, are not drawn
+  // over the menu and come back after it.
+  void expectWordsThroughInput(int buttonId, unsigned tip) {
+    const auto glowingWithWords = [&] { return glows(buttonId) && tipOnScreen(tip); };
+    EXPECT_TRUE(clickGrassKeepsTip(tip)) << "a click on the grass took the words";
+    m_game->windowTapKey("A");
+    EXPECT_TRUE(holdsFor(30, glowingWithWords)) << "a key took the words";
+
+    clickButton(dynamic_cast<guiButton*>(getGame()->getGui()->getObject(cGame::kBackButton)));
+    ASSERT_TRUE(m_game->stepUntil([] { return getGame()->getState() == cGame::kInGameMenu; }, 10))
+        << "the gear did not open the pause menu";
+    EXPECT_TRUE(holdsFor(30, [&] { return glows(buttonId) && !tipOnScreen(tip); }))
+        << "the words stand over the pause menu";
+    shoot((std::string("menu_over_") + std::to_string(tip)).c_str());
+    m_game->windowTapKey("Escape");
+    ASSERT_TRUE(m_game->stepUntil([] { return getGame()->getState() == cGame::kPlaying; }, 10))
+        << "Escape did not close the pause menu";
+    EXPECT_TRUE(m_game->stepUntil([&] { return tipOnScreen(tip); }, 10))
+        << "the pause menu took the words for good";
+    m_game->step(150);
+    EXPECT_TRUE(clickGrassKeepsTip(tip)) << "after the menu, a click on the grass took the words";
+  }
+  // Pixels inside r that differ between two pictures of one size.
+  static int differingPixels(const test::Screenshot& a, const test::Screenshot& b, const cRect& r) {
+    int count = 0;
+    for (int y = std::max(0, int(r.top)); y < std::min(int(a.height), int(r.bottom)); ++y)
+      for (int x = std::max(0, int(r.left)); x < std::min(int(a.width), int(r.right)); ++x)
+        if (a.pixels[std::size_t(y) * a.width + x] != b.pixels[std::size_t(y) * b.width + x])
+          ++count;
+    return count;
+  }
+};
+
+TEST_F(ButtonLessonsByWindowInput, TheResumeLessonKeepsItsWordsUntilTheBattleResumes) {
+  enterUntilTheWords(cTutorialManager::kUnpause, cGame::kPauseBox, kResumeTip);
+  ASSERT_TRUE(state().m_paused);
+  shoot("resume");
+  expectWordsThroughInput(cGame::kPauseBox, kResumeTip);
+  EXPECT_TRUE(state().m_paused);
+
+  // The pause button resumes the battle: the glow and the words go together.
+  clickButton(box(cGame::kPauseBox));
+  m_game->step(2);
+  EXPECT_FALSE(state().m_paused);
+  EXPECT_FALSE(glows(cGame::kPauseBox));
+  EXPECT_FALSE(tipOnScreen(kResumeTip));
+  EXPECT_TRUE(lessons().isTutorialShown(cTutorialManager::kUnpause));
+}
+
+TEST_F(ButtonLessonsByWindowInput, TheSpeedUpLessonKeepsItsWordsAndLiesUnderTheLostMission) {
+  enterUntilTheWords(cTutorialManager::kSpeedUp, cGame::kSpeedUpBox, kSpeedUpTip);
+  shoot("speed_up");
+  expectWordsThroughInput(cGame::kSpeedUpBox, kSpeedUpTip);
+  ASSERT_EQ(getGame()->getState(), cGame::kPlaying);
+
+  // The mission lost with the button still lit: its screen stands alone,
+  // the words nowhere over it, for as long as it shows.
+  state().m_lives = 0;
+  ASSERT_TRUE(m_game->stepUntil(
+      [] { return getGame()->getMissionOver() && getGame()->getMissionOver()->isShown(); }, 600));
+  EXPECT_TRUE(holdsFor(120, [&] { return glows(cGame::kSpeedUpBox) && !tipOnScreen(kSpeedUpTip); }))
+      << "the words stand over the lost mission's screen";
+  // Two pictures of this frame, with and without the balloon's tip on screen.
+  const test::Screenshot shown = m_game->screenshot();
+  shoot("speed_up_lost");
+  const cRect balloon = tips().getBalloon()->getScreenRect();
+  tips().hideCurrentTip();
+  EXPECT_EQ(differingPixels(shown, m_game->screenshot(), balloon), 0)
+      << "the balloon is drawn over the lost mission's screen";
+
+  // Retried: the button still lit, its words back beside it.
+  const auto retry = m_game->findWidget("game/mission_over.xml", "btnleft");
+  ASSERT_TRUE(retry && retry->visible);
+  m_game->windowClick(int(retry->x + retry->width / 2), int(retry->y + retry->height / 2));
+  ASSERT_TRUE(m_game->stepUntil([] { return getGame()->getState() == cGame::kPlaying; }, 60));
+  EXPECT_TRUE(glows(cGame::kSpeedUpBox));
+  EXPECT_TRUE(m_game->stepUntil([] { return tipOnScreen(kSpeedUpTip); }, 10))
+      << "the retried mission's button glows without its words";
 }
 
 }  // namespace

@@ -380,7 +380,28 @@ void pushButton(SDL_Window* window, bool down, int x, int y) {
   e.button.y = y;
   SDL_PushEvent(&e);
 }
+
+void pushKey(SDL_Window* window, bool down, SDL_Scancode scan) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.timestamp = SDL_GetTicks();
+  e.key.windowID = SDL_GetWindowID(window);
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = scan;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(scan);
+  SDL_PushEvent(&e);
+}
 }  // namespace
+
+void GameDriver::windowTapKey(const char* keyName) {
+  SDL_Window* window = sdlWindowOf(m_engine->getWindow());
+  const SDL_Scancode scan = SDL_GetScancodeFromName(keyName);
+  const bool known = window && scan != SDL_SCANCODE_UNKNOWN;
+  if (known) pushKey(window, true, scan);
+  step();
+  if (known) pushKey(window, false, scan);
+  step();
+}
 
 void GameDriver::windowMove(int x, int y) {
   SDL_Window* window = sdlWindowOf(m_engine->getWindow());

@@ -197,6 +197,11 @@ class GameDriver {
   void windowRelease(int x, int y);
   // windowPress, a frame, windowRelease, a frame.
   void windowClick(int x, int y);
+  // A key as a desktop's keyboard sends it, named as SDL names keys
+  // ("Escape", "A"): an SDL key-down event for the game window, a frame, the
+  // key-up, a frame. The message pump and the keyboard device take them
+  // from SDL as they take a player's. Nothing without SDL's window.
+  void windowTapKey(const char* keyName);
   // The pointer pressed at one point, moved `leaveDy` pixels off it (a list
   // or the towers bar sees which way the drag goes), on to the other point
   // and released there, with the frames a player's hand takes between.
