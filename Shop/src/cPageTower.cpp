@@ -223,7 +223,9 @@ void cPageTower::showStarsHint() {
 void cPageTower::runTutorial(std::int32_t clicked) {
   cGameState* game = cGameState::getInstance();
   cTutorialManager* tutorials = game ? game->getTutorialManager() : nullptr;
-  if (!tutorials || !m_buyButton) return;
+  // Before the shop's first frame on screen its buttons have no picture yet,
+  // and a hint could not tell where they stand.
+  if (!tutorials || !m_buyButton || !m_drawn) return;
   if (!tutorials->isTutorialShown(kTutorialType)) tutorials->startTutorial(kTutorialType);
   cTutorial* step = tutorials->findTutorial(kTutorialType);
   // The lesson asks only for what the player can do: with stars that fall
@@ -275,6 +277,7 @@ int cPageTower::getCompletionPercent() {
 }
 
 void cPageTower::draw() {
+  m_drawn = true;
   m_manager->draw();
   // The active page last: the first buttons of the others stay drawn and
   // may share its places.

@@ -98,6 +98,8 @@ class cPageTower : public cShopPage {
   bool m_buyFailed = false;
   // The stars hint was asked for in this opening of the shop.
   bool m_starsHintAsked = false;
+  // Drawn at least once: its widgets stand where the player sees them.
+  bool m_drawn = false;
   int m_selected = 0;
   guiText* m_title = nullptr;
   guiText* m_description = nullptr;

@@ -93,7 +93,10 @@ class ShopLessonHints : public HeroDeckFixture, public ::testing::WithParamInter
             ->getManager()
             ->getWorldSelector();
     const Engine::cVector2 icon = *worlds->getIcons()[0]->getIcon()->getPosition();
-    windowClickAt(icon);
+    const auto [x, y] = m_game->windowPointOf(icon.x, icon.y);
+    m_game->windowPress(x, y);
+    m_game->step(2);
+    m_game->windowRelease(x, y);
     m_game->step(2);
     ASSERT_TRUE(windowClickWidget(kSelectionLayout, "btnshop"));
     ASSERT_TRUE(runningWithin(App::kShop, 300));
@@ -149,8 +152,10 @@ class ShopLessonHints : public HeroDeckFixture, public ::testing::WithParamInter
     const cRect b = balloon->getScreenRect();
     const float w = float(gfxRenderer::screenWidth());
     const float h = float(gfxRenderer::screenHeight());
-    SCOPED_TRACE(::testing::Message() << "balloon " << b.left << "," << b.top << " - " << b.right
-                                      << "," << b.bottom << " on " << w << " x " << h);
+    SCOPED_TRACE(::testing::Message()
+                 << "balloon " << b.left << "," << b.top << " - " << b.right << "," << b.bottom
+                 << " on " << w << " x " << h << " for " << target.left << "," << target.top
+                 << " - " << target.right << "," << target.bottom);
     EXPECT_GE(b.left, 0.0f);
     EXPECT_GE(b.top, 0.0f);
     EXPECT_LE(b.right, w);
@@ -175,9 +180,9 @@ class ShopLessonHints : public HeroDeckFixture, public ::testing::WithParamInter
 // "Buy" (no glow, no balloon there) but says how stars are earned, beside the
 // balance; once the stars pay for it, the lesson points at "Buy".
 TEST_P(ShopLessonHints, TheArmouryLessonAsksForBuyOnlyWhenTheStarsPay) {
-  startOnScreen();
+  ASSERT_NO_FATAL_FAILURE(startOnScreen());
   game().setStars(10);
-  openShopByWindow();
+  ASSERT_NO_FATAL_FAILURE(openShopByWindow());
   const int price = towerPage().getBuyButton()->getPrice();
   ASSERT_GT(price, 10) << "the first upgrade costs more than the stars";
   ASSERT_TRUE(m_game->stepUntil([] { return tipOnScreen(cPageTower::kStarsTip); }, 30))
@@ -214,12 +219,12 @@ TEST_P(ShopLessonHints, TheArmouryLessonAsksForBuyOnlyWhenTheStarsPay) {
 
 // The heroes column's hint beside the move button, over neither row.
 TEST_P(ShopLessonHints, TheHeroesHintLeavesTheMoveButtonAndTheRowsInView) {
-  startOnScreen();
+  ASSERT_NO_FATAL_FAILURE(startOnScreen());
   fillHeroes({0, 1}, {2, -1});
   game().getTutorialManager()->setTutorialAvailable(cHeroTowersCollectionPage::kTutorialType, true);
   // The armoury's lesson is over: the column's hint is the only one.
   game().getTutorialManager()->markTutorialShown(cPageTower::kTutorialType);
-  openShopByWindow();
+  ASSERT_NO_FATAL_FAILURE(openShopByWindow());
   ASSERT_TRUE(windowClickWidget(kShopLayout, "collections/tab_button"));
   ASSERT_EQ(view().getActiveColumnName(), "collections");
   ASSERT_TRUE(m_game->stepUntil([] { return tipOnScreen(cHeroTowersCollectionPage::kTip); }, 30));
