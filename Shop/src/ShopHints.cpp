@@ -1,5 +1,7 @@
 #include "ShopHints.h"
 
+#include <string>
+
 #include "Gfx/text/gfxFont.h"
 #include "Gui/panels/cTabbedControlBase.h"
 #include "Gui/panels/cTabbedControlPageBase.h"
@@ -43,12 +45,23 @@ cRect textRect(guiText* text) {
   gfxFont* font = text ? text->getFont() : nullptr;
   if (!font || !text->isVisible()) return cRect();
   const Engine::cVector2 at = *font->getPosition() + text->getOrigin();
-  const Engine::cVector2 size = *font->getSize();
-  // A centred line stands either side of its point.
-  const float left = font->getAlign() == 0 && !font->isMultiline() ? at.x - size.x / 2 : at.x;
+  Engine::cVector2 size = *font->getSize();
+  float left = at.x, top = at.y;
+  if (size.x <= 0.0f || size.y <= 0.0f) {
+    // No box: one line as wide as its letters, standing on its point (the
+    // letters rise above it), placed by the alignment (0 centred, 2 ending
+    // there).
+    const std::wstring& line = text->getText();
+    size = Engine::cVector2(font->getLineWidth(line.c_str(), false), font->getLineHeight());
+    top -= size.y;
+    if (font->getAlign() == 0) left -= size.x / 2;
+    if (font->getAlign() == 2) left -= size.x;
+  } else if (font->getAlign() == 0 && !font->isMultiline()) {
+    left -= size.x / 2;
+  }
   cRect rect;
-  rect.extend(left, at.y);
-  rect.extend(left + size.x, at.y + size.y);
+  rect.extend(left, top);
+  rect.extend(left + size.x, top + size.y);
   return rect;
 }
 

@@ -16,6 +16,7 @@
 #include "Engine/cRect.h"
 #include "Engine/iGraphics.h"
 #include "Gfx/render/gfxRenderer.h"
+#include "Gfx/text/gfxFont.h"
 #include "Gui/widgets/cGlow.h"
 #include "HeroDeckFixture.h"
 #include "Progress/cTutorial.h"
@@ -132,15 +133,22 @@ class ShopLessonHints : public HeroDeckFixture, public ::testing::WithParamInter
     addButtons(controls, "levels", towerPage().getActiveSubPage()->getManager());
     return controls;
   }
+  // The star and the number beside it (a line standing on its point, the
+  // letters rising above it).
   cRect starsBalance() {
     const std::optional<test::WidgetInfo> star = m_game->findWidget(kShopLayout, "star_icon");
-    const std::optional<test::WidgetInfo> number = m_game->findWidget(kShopLayout, "info_stars");
     cRect r;
-    for (const auto& w : {star, number})
-      if (w && w->width > 0) {
-        r.extend(w->x, w->y);
-        r.extend(w->x + w->width, w->y + w->height);
-      }
+    if (star) {
+      r.extend(star->x, star->y);
+      r.extend(star->x + star->width, star->y + star->height);
+    }
+    auto* number = dynamic_cast<guiText*>(view().getChild("info_stars"));
+    gfxFont* font = number ? number->getFont() : nullptr;
+    if (font) {
+      const Engine::cVector2 at = *font->getPosition() + number->getOrigin();
+      r.extend(at.x, at.y - font->getLineHeight());
+      r.extend(at.x + font->getLineWidth(number->getText().c_str(), false), at.y);
+    }
     return r;
   }
 
