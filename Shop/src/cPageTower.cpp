@@ -19,6 +19,7 @@
 #include "Shop/cPageTowerSub.h"
 #include "Shop/cTowerLevelButton.h"
 #include "Shop/cTowerStars.h"
+#include "ShopHints.h"
 #include "ShopPrice.h"
 #include "Widgets/cPriceButton.h"
 #include "Widgets/cToolTip.h"
@@ -182,19 +183,60 @@ void cPageTower::updateTargetIcons(cNode* node, int reached) {
   }
 }
 
+bool cPageTower::canBuySelected(int stars) const {
+  return m_buyButton && m_buyButton->m_visible && m_buyButton->m_enabled &&
+         m_buyButton->getPrice() <= stars;
+}
+
+// Keeps clear what the player may press next: the shop's own buttons and
+// tabs, the column's tower selectors, this page's buttons and the active
+// tower's level buttons.
+static ToolTipTarget hintTarget(const cRect& target, guiManager* page, guiManager* sub) {
+  ToolTipTarget around;
+  around.target = target;
+  shop_hints::keepShopControls(around);
+  shop_hints::keepButtons(around, page);
+  shop_hints::keepButtons(around, sub);
+  return around;
+}
+
+void cPageTower::showBuyHint() {
+  cToolTip* tips = cToolTip::getInstance();
+  if (!tips) return;
+  cPageTowerSub* sub = getActiveSubPage();
+  const ToolTipTarget around = hintTarget(ToolTipTarget::screenRectOf(m_buyButton), m_manager.get(),
+                                          sub ? sub->getManager() : nullptr);
+  tips->closeTip(kStarsTip);
+  tips->show(kBuyTip, around, false, false);
+}
+
+void cPageTower::showStarsHint() {
+  cToolTip* tips = cToolTip::getInstance();
+  const cRect balance = shop_hints::starsBalanceRect();
+  if (!tips || m_starsHintAsked || balance.isEmpty) return;
+  m_starsHintAsked = true;
+  cPageTowerSub* sub = getActiveSubPage();
+  tips->show(kStarsTip, hintTarget(balance, m_manager.get(), sub ? sub->getManager() : nullptr),
+             false, false);
+}
+
 void cPageTower::runTutorial(std::int32_t clicked) {
   cGameState* game = cGameState::getInstance();
   cTutorialManager* tutorials = game ? game->getTutorialManager() : nullptr;
-  if (!tutorials || !m_buyButton) return;
+  // Before the shop's first frame on screen its buttons have no picture yet,
+  // and a hint could not tell where they stand.
+  if (!tutorials || !m_buyButton || !m_drawn) return;
   if (!tutorials->isTutorialShown(kTutorialType)) tutorials->startTutorial(kTutorialType);
   cTutorial* step = tutorials->findTutorial(kTutorialType);
+  // The lesson asks only for what the player can do: with stars that fall
+  // short of the selected sub-level it says how stars are earned and waits.
   if (step && step->getStage() < 1 && game->getStars() > 0) {
-    step->setStage(1);
-    m_buyButton->setGlowEnabled(true);
-    if (cToolTip* tips = cToolTip::getInstance()) {
-      Engine::cVector2 at;
-      m_buyButton->getPricePoint(&at);
-      tips->show(kBuyTip, at, false, false);
+    if (canBuySelected(game->getStars())) {
+      step->setStage(1);
+      m_buyButton->setGlowEnabled(true);
+      showBuyHint();
+    } else {
+      showStarsHint();
     }
   }
   if (!step || step->getStage() != 1) m_buyButton->setGlowEnabled(false);
@@ -235,6 +277,7 @@ int cPageTower::getCompletionPercent() {
 }
 
 void cPageTower::draw() {
+  m_drawn = true;
   m_manager->draw();
   // The active page last: the first buttons of the others stay drawn and
   // may share its places.

@@ -90,4 +90,6 @@ std::int32_t cPageTowers::update(float elapsed) {
   return clicked;
 }
 
-int cPageTowers::getHintTip() const { return int(cPageTower::kBuyTip); }
+std::vector<unsigned> cPageTowers::getHintTips() const {
+  return {cPageTower::kBuyTip, cPageTower::kStarsTip};
+}

@@ -26,7 +26,7 @@ void cShopColumnPage::setActive(bool active) {
 }
 
 void cShopColumnPage::closeHint() {
-  const int tip = getHintTip();
-  if (tip < 0) return;
-  if (cToolTip* tips = cToolTip::getInstance()) tips->closeTip(unsigned(tip));
+  cToolTip* tips = cToolTip::getInstance();
+  if (!tips) return;
+  for (const unsigned tip : getHintTips()) tips->closeTip(tip);
 }

@@ -281,6 +281,7 @@ std::int32_t cShopExtendedView::update(float elapsed) {
     if (result == cMissionGoalsView::kAccepted) {
       if (app.hasBattle && app.hasBattle()) {
         m_briefing.reset();
+        setAllLockStates(0);
         // Back to the battle: the shop unloads itself on the way, and the
         // towers bar's panels rest where a mission starts them.
         close();
@@ -318,7 +319,10 @@ std::int32_t cShopExtendedView::update(float elapsed) {
   if (auto* next = dynamic_cast<guiButton*>(getChild("continue"))) next->setGlow(glow);
 
   if (leaving) {
-    setAllLockStates(0);
+    // The lock states belong to this opening of the shop: they go when the
+    // shop is left, not when the briefing opens over it (back from the
+    // briefing, the columns look as they did).
+    if (clicked != continueId) setAllLockStates(0);
     if (m_tabControl)
       for (cTabbedControlPageBase* page : m_tabControl->getPages())
         if (auto* column = dynamic_cast<cShopColumnPage*>(page)) column->closeHint();

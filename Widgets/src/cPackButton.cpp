@@ -248,11 +248,10 @@ std::int32_t cPackButton::update(float /*dt*/) {
   cTutorial* step = tutorials->findTutorial(kTutorialType);
   if (!step || step->getStage() >= 1) return m_id;
   step->setStage(1);
-  Engine::cVector2 own = *m_current->getPosition();
-  m_current->applyAnchorXY(&own.x, &own.y);
-  const Engine::cVector2 point(m_origin.x - float(m_current->getHotspot()->x) + own.x,
-                               float(gfxRenderer::screenHeight()) * 0.5f);
-  if (cToolTip* tips = cToolTip::getInstance()) tips->showBeside(kHintTip, point, true);
+  // Beside the button's picture and never over it, seen before or not.
+  ToolTipTarget around;
+  around.target = ToolTipTarget::screenRectAt(this, m_origin);
+  if (cToolTip* tips = cToolTip::getInstance()) tips->show(kHintTip, around, true, true);
   return m_id;
 }
 

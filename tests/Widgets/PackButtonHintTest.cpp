@@ -2,6 +2,7 @@
 // caption shows, and the tutorial step and hint its update starts while its
 // first caption shows a positive number; over the real game state, tutorial
 // manager and tooltip.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -27,10 +28,22 @@ const char* kPackHintLayout =
     "<caption><second/></caption></two>"
     "<bare><caption/></bare></root>";
 
+// A balloon of the bundled shape (48 px high, a 20 x 12 pointer) in white.
+std::string balloonVariant(const char* name, const char* caps, const char* arrow) {
+  const std::string piece = "texture=\"widgets/white.png\" rect=\"0,0,16,48\" hotspot=";
+  return std::string("<") + name + "><left " + piece + caps + "/><middle " + piece + caps +
+         "/><right " + piece + caps + "/><arrow texture=\"widgets/white.png\" rect=\"0,0,20,12\"" +
+         " hotspot=" + arrow + "/></" + name + ">";
+}
+
 std::string tenTips() {
   std::string tips;
   for (int i = 0; i < 10; ++i) tips += "<tip text=\"t" + std::to_string(i) + "\" width=\"64\"/>";
-  return "<tooltip><background/><tips>" + tips + "</tips></tooltip>";
+  return "<tooltip><background>" + balloonVariant("background_up", "\"0,-10\"", "\"10,0\"") +
+         balloonVariant("background_dn", "\"0,58\"", "\"10,11\"") +
+         balloonVariant("background_el", "\"-26,24\"", "\"-6,10\"") +
+         balloonVariant("background_ri", "\"26,24\"", "\"26,10\"") + "</background><tips>" + tips +
+         "</tips></tooltip>";
 }
 
 class PackButtonHintTest : public slidertest::GameWidgetFixture {
@@ -95,9 +108,20 @@ TEST_F(PackButtonHintTest, APositiveFirstCaptionStartsStepEightAndAsksForTheHint
   ASSERT_TRUE(m_tips->isQueued(8));
   m_tips->update(0.016f);
   ASSERT_TRUE(m_tips->isShowing());
-  // Beside the point: x is origin - hotspot + own x, y half the screen.
-  EXPECT_EQ(m_tips->getBalloon()->getPosition().x, 10.0f - 4.0f + 100.0f);
-  EXPECT_EQ(m_tips->getBalloon()->getPosition().y, 384.0f);
+  // Beside the button's picture, (106, 100) to (146, 140), never over it,
+  // its pointer at the picture.
+  cRect picture;
+  picture.extend(106.0f, 100.0f);
+  picture.extend(146.0f, 140.0f);
+  const cRect balloon = m_tips->getBalloon()->getScreenRect();
+  ASSERT_GT(balloon.getWidth(), 0.0f);
+  EXPECT_FALSE(balloon.intersects(picture))
+      << balloon.left << "," << balloon.top << " - " << balloon.right << "," << balloon.bottom;
+  const Engine::cVector2 tip = m_tips->getBalloon()->getPointerTip();
+  EXPECT_LE(std::max({picture.left - tip.x, tip.x - picture.right, picture.top - tip.y,
+                      tip.y - picture.bottom}),
+            8.0f)
+      << "the pointer at " << tip.x << "," << tip.y;
   EXPECT_TRUE(m_tips->update(0.016f)) << "the hint is modal";
 
   m_tips->hideCurrentTip();

@@ -43,7 +43,7 @@ class cHeroTowersCollectionPage : public cShopColumnPage {
   cHeroDeckManager* getDeckManager() const { return m_deckManager.get(); }
 
  protected:
-  int getHintTip() const override { return int(kTip); }
+  std::vector<unsigned> getHintTips() const override { return {kTip}; }
 
  private:
   void updateTutorial();

@@ -4,7 +4,9 @@
 // sub-level on the buy button, the kinds of enemy it can hit and the rank
 // that buying earns. A press of the buy button buys that sub-level with
 // stars. It also runs tutorial step 5, which points the player at the buy
-// button once the player has stars.
+// button once the player's stars pay for the selected sub-level; a player
+// whose stars fall short is told instead (once) how stars are earned, at the
+// shop's stars balance, and the step waits until a sub-level is affordable.
 //
 // Not a widget: its widgets live in its own manager. Owns the sub-pages, the
 // manager with its widgets and the hit-kind icons.
@@ -35,6 +37,9 @@ class cPageTower : public cShopPage {
   static constexpr std::int32_t kBuyButtonId = 1;
   static constexpr int kTutorialType = 5;
   static constexpr unsigned kBuyTip = 4;
+  // "Win missions to earn stars...": the lesson's word to a player whose
+  // stars do not pay for the selected sub-level.
+  static constexpr unsigned kStarsTip = 11;
   // Kinds of enemy with an icon.
   static constexpr int kTargetKinds = 4;
   // The achievement of a world's tower trees is this plus the world's place
@@ -83,8 +88,18 @@ class cPageTower : public cShopPage {
   void refreshSelection();
   void updateTargetIcons(cNode* node, int reached);
   void runTutorial(std::int32_t clicked);
+  // The buy button is shown, enabled, and its price is within the stars.
+  bool canBuySelected(int stars) const;
+  // The hints beside the buy button and the stars balance, the shop's and
+  // this page's controls kept clear.
+  void showBuyHint();
+  void showStarsHint();
 
   bool m_buyFailed = false;
+  // The stars hint was asked for in this opening of the shop.
+  bool m_starsHintAsked = false;
+  // Drawn at least once: its widgets stand where the player sees them.
+  bool m_drawn = false;
   int m_selected = 0;
   guiText* m_title = nullptr;
   guiText* m_description = nullptr;

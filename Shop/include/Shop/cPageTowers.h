@@ -32,8 +32,9 @@ class cPageTowers : public cShopColumnPage {
   cPageTower* getTowerPage() const { return m_towerPage; }
 
  protected:
-  // The tower page's "spend stars here" at its buy button.
-  int getHintTip() const override;
+  // The tower page's "spend stars here" at its buy button and its word on
+  // how stars are earned.
+  std::vector<unsigned> getHintTips() const override;
 
  private:
   cPageTower* m_towerPage = nullptr;

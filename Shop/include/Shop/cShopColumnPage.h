@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Gui/panels/cTabbedControlPageBase.h"
 
@@ -37,12 +38,12 @@ class cShopColumnPage : public cTabbedControlPageBase {
 
   // Inactive: the column's hint is closed.
   void setActive(bool active) override;
-  // Closes the column's hint, waiting or on screen.
+  // Closes the column's hints, waiting or on screen.
   void closeHint();
 
  protected:
-  // The tooltip tip this column shows, or -1 for none.
-  virtual int getHintTip() const { return -1; }
+  // The tooltip tips this column shows.
+  virtual std::vector<unsigned> getHintTips() const { return {}; }
 
   cEmitter* m_glowEmitter = nullptr;
 };

@@ -5,8 +5,11 @@
 // "continue" button that opens the briefing of the current mission.
 //
 // Lock states: one Int per column in the game state (0 unlocked; 1 to 3 show
-// that overlay over the column while it is the active page). The last active
-// column is kept in "shop_last_opened_page".
+// that overlay over the column while it is the active page), set by whoever
+// opens the shop and cleared when the player leaves it (close, or the
+// briefing's start; the briefing opened by "continue" leaves them, so back
+// from it the columns are as they were). The last active column is kept in
+// "shop_last_opened_page".
 //
 // The application makes one view, keeps it for the whole run and shows it in
 // mode 4: when the mode's resources are loaded it calls loadLayout (which

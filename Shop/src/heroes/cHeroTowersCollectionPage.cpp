@@ -12,6 +12,7 @@
 #include "Shop/cHeroCollection.h"
 #include "Shop/cHeroDeck.h"
 #include "Shop/cHeroDeckManager.h"
+#include "ShopHints.h"
 #include "Widgets/cToolTip.h"
 #include "heroes/HeroRowLayout.h"
 
@@ -106,14 +107,17 @@ void cHeroTowersCollectionPage::updateTutorial() {
   if (isVisible() && step->getStage() < 1) step->setStage(1);
   if (step->getStage() >= 2) return;
   step->setStage(2);
-  Engine::cVector2 at(0.0f, 0.0f);
-  if (guiObject* move = getChild(kMoveButton)) {
-    at = move->getPosition();
-    const int anchor = move->getAnchor();
-    resolveScreenAnchor(&anchor, &at.x, &at.y);
-    at += move->getOrigin();
-  }
-  if (cToolTip* tips = cToolTip::getInstance()) tips->show(kTip, at, false, false);
+  cToolTip* tips = cToolTip::getInstance();
+  if (!tips) return;
+  // Beside the move button, over neither row, the button nor the shop's
+  // controls.
+  ToolTipTarget around;
+  around.target = ToolTipTarget::screenRectOf(getChild(kMoveButton));
+  shop_hints::keepShopControls(around);
+  for (cTowersListControl* row : {static_cast<cTowersListControl*>(m_collectionRow.get()),
+                                  static_cast<cTowersListControl*>(m_deckRow.get())})
+    if (row && row->getList()) around.keep(row->getList()->getScissorRect());
+  tips->show(kTip, around, false, false);
 }
 
 std::int32_t cHeroTowersCollectionPage::update(float elapsed) {

@@ -50,7 +50,7 @@ TEST(HintFlow, EachBalloonPointsAtItsPointOverTheMenu) {
   test::StubScript script;
   test::GameDriver game(hintGameOptions(script));
   cToolTip& tips = startAtTheMenu(game);
-  ASSERT_EQ(tips.getTipCount(), 11u);
+  ASSERT_EQ(tips.getTipCount(), 12u);
 
   struct Row {
     const char* name;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,10 @@
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/panels/cTabbedControlBase.h"
 #include "Gui/widgets/guiManager.h"
+#include "Gui/widgets/guiText.h"
+#include "Menus/selection/cSelectionManager.h"
+#include "Menus/selection/cWorldIcon.h"
+#include "Menus/selection/cWorldSelector.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
@@ -29,10 +34,6 @@
 #include "Shop/cShopExtendedView.h"
 #include "Shop/cTowerLevelButton.h"
 #include "Shop/cTowerStars.h"
-#include "Gui/widgets/guiText.h"
-#include "Menus/selection/cSelectionManager.h"
-#include "Menus/selection/cWorldIcon.h"
-#include "Menus/selection/cWorldSelector.h"
 #include "Widgets/cPriceButton.h"
 #include "cSelectionScreen.h"
 
@@ -125,6 +126,20 @@ class ShopFixture : public ::testing::Test {
   }
   void clickLevel(int type, int index) { clickAt(middleOf(*subPage(type).getButton(index))); }
   void clickBuy() { clickAt(middleOf(*towerPage().getBuyButton())); }
+  // A click through the game window where the player sees the point.
+  void windowClickAt(const Engine::cVector2& at) {
+    const auto [x, y] = m_game->windowPointOf(at.x, at.y);
+    m_game->windowClick(x, y);
+  }
+  // A click through the window on the middle of a shown widget, then two
+  // frames; false, and no click, without it.
+  bool windowClickWidget(const std::string& layout, const std::string& element) {
+    const std::optional<test::WidgetInfo> widget = m_game->findWidget(layout, element);
+    if (!widget || !widget->visible) return false;
+    windowClickAt(Engine::cVector2(widget->x + widget->width / 2, widget->y + widget->height / 2));
+    m_game->step(2);
+    return true;
+  }
   void clickShopWidget(const std::string& element) {
     ASSERT_TRUE(m_game->clickWidget(kShopLayout, element)) << element;
     m_game->step(2);

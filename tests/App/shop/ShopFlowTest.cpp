@@ -159,6 +159,55 @@ TEST_F(ShopFlow, AtTheEndOfAMissionContinueOpensTheBriefingAndCloseGoesToTheMiss
   ASSERT_TRUE(runningWithin(App::kMissionSelection, 300));
 }
 
+// Back from the briefing the shop is as the player left it: the base
+// upgrades column keeps its "coming soon" cover (the lock states of this
+// opening stay until the shop is left). Clicked through the window.
+TEST_F(ShopFlow, BackFromTheBriefingTheBaseColumnStillShowsItsPage) {
+  std::deque<int> battleCodes;
+  startGame();
+  m_game.reset();
+  test::GameDriver::Options options;
+  App::GameObjectFactories factories = App::defaultGameObjectFactories();
+  factories.mainMenu = [this] { return new QueuedMenu(m_menuCodes); };
+  factories.battle = [&battleCodes] { return new QueuedMenu(battleCodes); };
+  options.factories = factories;
+  m_game = std::make_unique<test::GameDriver>(std::move(options));
+  m_game->step(3);
+  ASSERT_TRUE(m_game->skipSplash());
+  for (int i = 0; i < 60 && !runningWithin(App::kMainMenu, 10); ++i) m_game->click(512, 384);
+  game().ensureProfile();
+  App::switchMode(App::kBattle, true);
+  ASSERT_TRUE(runningWithin(App::kBattle, 300));
+  battleCodes.push_back(cModeScreen::kBattleShopAfterMission);
+  ASSERT_TRUE(runningWithin(App::kShop, 300));
+  m_game->step(2);
+
+  const auto coverShown = [&] {
+    const auto note = m_game->findWidget(kShopLayout, "locked_1/note");
+    return view().getOverlay(1)->isVisible() && note && note->visible &&
+           note->text == "Base upgrades are coming soon.";
+  };
+  ASSERT_TRUE(windowClickWidget(kShopLayout, "base_upgrades/tab_button"));
+  ASSERT_EQ(view().getActiveColumnName(), "base_upgrades");
+  ASSERT_TRUE(coverShown());
+  ASSERT_TRUE(windowClickWidget(kShopLayout, "continue"));
+  ASSERT_NE(view().getBriefing(), nullptr);
+  ASSERT_TRUE(windowClickWidget("game/mission_goals_view.xml", "close"));
+  ASSERT_EQ(view().getBriefing(), nullptr) << "back from the briefing";
+  m_game->step(2);
+  EXPECT_EQ(view().getActiveColumnName(), "base_upgrades");
+  EXPECT_TRUE(coverShown()) << "the column's page is gone";
+  m_game->saveScreenshot(GAME_BINARY_DIR "/shop_base_after_briefing.png");
+
+  // Left by the briefing's start, the shop lets the locks go.
+  ASSERT_TRUE(windowClickWidget(kShopLayout, "continue"));
+  ASSERT_TRUE(windowClickWidget("game/mission_goals_view.xml", "accept"));
+  ASSERT_TRUE(runningWithin(App::kBattle, 60));
+  for (const char* lock : {"page_upgrades_locked_state", "page_supplies_locked_state",
+                           "page_collections_locked_state", "page_base_upgrades_locked_state"})
+    EXPECT_EQ(game().getIntValue(lock, -5), 0) << lock;
+}
+
 TEST_F(ShopFlow, FromThePauseMenuTheCollectionsAreCoveredByOverlayTwo) {
   std::deque<int> battleCodes;
   startGame();

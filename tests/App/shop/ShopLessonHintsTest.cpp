@@ -1,0 +1,262 @@
+// The shop's lesson hints as a player meets them, the mouse on the game
+// window, in a 1024 x 768 window and fullscreen on a 16:10 and a 16:9
+// desktop. The armoury's lesson points at "Buy" only when the stars pay for
+// the selected upgrade; with fewer stars (10 where the first costs far more)
+// it says, at the stars balance, how stars are earned. The heroes column's
+// hint stands beside the move button. Each balloon lies inside the screen,
+// over neither what it names nor any control of the shop: close, continue,
+// the tabs, the column's buttons, the hero rows. Screenshots of every
+// balloon go to the build folder.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Engine/cRect.h"
+#include "Engine/iGraphics.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Gfx/text/gfxFont.h"
+#include "Gui/widgets/cGlow.h"
+#include "HeroDeckFixture.h"
+#include "Progress/cTutorial.h"
+#include "Progress/cTutorialManager.h"
+#include "Widgets/cToolTip.h"
+#include "Widgets/cToolTipBack.h"
+
+namespace shop_test {
+namespace {
+
+struct Screen {
+  const char* name;
+  int width = 1024, height = 768;
+  bool fullscreen = false;
+};
+
+using Controls = std::vector<std::pair<std::string, cRect>>;
+
+// What the screen shows of a sprite drawn at p.
+cRect spriteRect(gfxSprite* sprite, Engine::cVector2 p) {
+  cRect r;
+  if (!sprite) return r;
+  if (*sprite->getAnchor() != 0) sprite->applyAnchor(p);
+  r.extend(p.x - float(sprite->getHotspot()->x), p.y - float(sprite->getHotspot()->y));
+  r.extend(r.left + float(sprite->getDisplayedWidth()),
+           r.top + float(sprite->getDisplayedHeight()));
+  return r;
+}
+
+// Every shown button of the manager, a price button with its tag.
+void addButtons(Controls& into, const std::string& name, guiManager* manager) {
+  if (!manager) return;
+  for (guiObject* object : manager->getObjects()) {
+    auto* button = dynamic_cast<guiButton*>(object);
+    if (!button || !button->isVisible() || !button->getCurrentVisual()) continue;
+    gfxSprite* visual = button->getCurrentVisual();
+    const std::string label = name + " #" + std::to_string(button->m_id);
+    into.emplace_back(label, spriteRect(visual, *visual->getPosition() + button->getOrigin()));
+    auto* priced = dynamic_cast<cPriceButton*>(button);
+    guiButton* tag = priced ? priced->getPriceTag() : nullptr;
+    if (tag && tag->getCurrentVisual())
+      into.emplace_back(label + " price",
+                        spriteRect(tag->getCurrentVisual(),
+                                   *tag->getCurrentVisual()->getPosition() + tag->getOrigin()));
+  }
+}
+
+class ShopLessonHints : public HeroDeckFixture, public ::testing::WithParamInterface<Screen> {
+ protected:
+  // To the main menu on the case's screen (fullscreen: Alt+Enter), the
+  // frames drawn so that the widgets stand where the player sees them.
+  void startOnScreen() {
+    m_game.reset();
+    test::GameDriver::Options options;
+    App::GameObjectFactories factories = App::defaultGameObjectFactories();
+    factories.mainMenu = [this] { return new QueuedMenu(m_menuCodes); };
+    options.factories = factories;
+    if (GetParam().fullscreen) options.desktop = {GetParam().width, GetParam().height};
+    m_game = std::make_unique<test::GameDriver>(std::move(options));
+    m_game->setRasterizing(false);
+    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
+    if (GetParam().fullscreen) {
+      m_game->altEnter();
+      m_game->step(3);
+      ASSERT_TRUE(Engine::iGraphics::getInstance()->isFullscreen());
+    }
+  }
+  // The shop over the first world's mission list, by clicks on the window.
+  void openShopByWindow() {
+    m_menuCodes.push_back(cModeScreen::kMenuPlay);
+    ASSERT_TRUE(runningWithin(App::kMissionSelection, 300));
+    m_game->step(2);
+    cWorldSelector* worlds =
+        static_cast<cSelectionScreen*>(App::getModeScreen(App::kMissionSelection))
+            ->getManager()
+            ->getWorldSelector();
+    const Engine::cVector2 icon = *worlds->getIcons()[0]->getIcon()->getPosition();
+    const auto [x, y] = m_game->windowPointOf(icon.x, icon.y);
+    m_game->windowPress(x, y);
+    m_game->step(2);
+    m_game->windowRelease(x, y);
+    m_game->step(2);
+    ASSERT_TRUE(windowClickWidget(kSelectionLayout, "btnshop"));
+    ASSERT_TRUE(runningWithin(App::kShop, 300));
+    m_game->step(2);
+  }
+
+  static cToolTip& tips() { return *cToolTip::getInstance(); }
+  static bool tipOnScreen(unsigned tip) {
+    return tips().isShowing() && tips().getBalloon()->getTipIndex() == int(tip);
+  }
+  cTutorial* armouryLesson() {
+    return game().getTutorialManager()->findTutorial(cPageTower::kTutorialType);
+  }
+  bool buyGlows() {
+    cGlow* glow = towerPage().getBuyButton()->getPriceGlow();
+    return glow && glow->isEnabled();
+  }
+
+  // The shop's own buttons, every tab and the active column's buttons.
+  Controls shopControls() {
+    Controls controls;
+    addButtons(controls, "shop", view().getChildManager());
+    for (cTabbedControlPageBase* column : view().getTabControl()->getPages()) {
+      addButtons(controls, column->getName() + " tab", column->getTabManager());
+      if (column->isActive()) addButtons(controls, column->getName(), column->getChildManager());
+    }
+    return controls;
+  }
+  // With the tower page's buttons and the shown tower's level buttons.
+  Controls towersControls() {
+    Controls controls = shopControls();
+    addButtons(controls, "tower page", towerPage().getManager());
+    addButtons(controls, "levels", towerPage().getActiveSubPage()->getManager());
+    return controls;
+  }
+  // The star and the number beside it (a line standing on its point, the
+  // letters rising above it).
+  cRect starsBalance() {
+    const std::optional<test::WidgetInfo> star = m_game->findWidget(kShopLayout, "star_icon");
+    cRect r;
+    if (star) {
+      r.extend(star->x, star->y);
+      r.extend(star->x + star->width, star->y + star->height);
+    }
+    auto* number = dynamic_cast<guiText*>(view().getChild("info_stars"));
+    gfxFont* font = number ? number->getFont() : nullptr;
+    if (font) {
+      const Engine::cVector2 at = *font->getPosition() + number->getOrigin();
+      r.extend(at.x, at.y - font->getLineHeight());
+      r.extend(at.x + font->getLineWidth(number->getText().c_str(), false), at.y);
+    }
+    return r;
+  }
+
+  // The balloon of `tip` is on the screen, beside what it names with its
+  // pointer towards it, and over none of the controls.
+  void expectBalloonClear(unsigned tip, const cRect& target, const Controls& controls) {
+    ASSERT_TRUE(tipOnScreen(tip));
+    cToolTipBack* balloon = tips().getBalloon();
+    const cRect b = balloon->getScreenRect();
+    const float w = float(gfxRenderer::screenWidth());
+    const float h = float(gfxRenderer::screenHeight());
+    SCOPED_TRACE(::testing::Message()
+                 << "balloon " << b.left << "," << b.top << " - " << b.right << "," << b.bottom
+                 << " on " << w << " x " << h << " for " << target.left << "," << target.top
+                 << " - " << target.right << "," << target.bottom);
+    EXPECT_GE(b.left, 0.0f);
+    EXPECT_GE(b.top, 0.0f);
+    EXPECT_LE(b.right, w);
+    EXPECT_LE(b.bottom, h);
+    EXPECT_FALSE(b.intersects(target)) << "over what it names";
+    for (const auto& [name, rect] : controls)
+      EXPECT_FALSE(b.intersects(rect)) << "over " << name << " (" << rect.left << "," << rect.top
+                                       << " - " << rect.right << "," << rect.bottom << ")";
+    // The pointer's tip at the target's edge, within its extent.
+    const Engine::cVector2 p = balloon->getPointerTip();
+    const float off =
+        std::max({target.left - p.x, p.x - target.right, target.top - p.y, p.y - target.bottom});
+    EXPECT_LE(off, 8.0f) << "the pointer at " << p.x << "," << p.y << " misses it";
+  }
+  void shoot(const std::string& name) {
+    m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/shop_hint_" + name + "_" +
+                           GetParam().name + ".png");
+  }
+};
+
+// Stars that fall short of the selected upgrade: the lesson does not ask for
+// "Buy" (no glow, no balloon there) but says how stars are earned, beside the
+// balance; once the stars pay for it, the lesson points at "Buy".
+TEST_P(ShopLessonHints, TheArmouryLessonAsksForBuyOnlyWhenTheStarsPay) {
+  ASSERT_NO_FATAL_FAILURE(startOnScreen());
+  game().setStars(10);
+  ASSERT_NO_FATAL_FAILURE(openShopByWindow());
+  const int price = towerPage().getBuyButton()->getPrice();
+  ASSERT_GT(price, 10) << "the first upgrade costs more than the stars";
+  ASSERT_TRUE(m_game->stepUntil([] { return tipOnScreen(cPageTower::kStarsTip); }, 30))
+      << "nothing says how to get stars";
+  m_game->step(5);
+  shoot("stars");
+  expectBalloonClear(cPageTower::kStarsTip, starsBalance(), towersControls());
+  EXPECT_FALSE(buyGlows());
+  ASSERT_NE(armouryLesson(), nullptr);
+  EXPECT_EQ(armouryLesson()->getStage(), 0);
+  EXPECT_FALSE(tips().isQueued(cPageTower::kBuyTip));
+
+  // The stars now pay for it: the lesson points at "Buy".
+  game().setStars(price);
+  ASSERT_TRUE(m_game->stepUntil([] { return tipOnScreen(cPageTower::kBuyTip); }, 30));
+  m_game->step(5);
+  shoot("buy");
+  EXPECT_TRUE(buyGlows());
+  EXPECT_EQ(armouryLesson()->getStage(), 1);
+  Controls others;
+  cRect buy;
+  Controls controls = towersControls();
+  const std::string buyName = "tower page #" + std::to_string(cPageTower::kBuyButtonId);
+  for (auto& [name, rect] : controls)
+    if (name == buyName || name == buyName + " price") {
+      buy.extend(rect.left, rect.top);
+      buy.extend(rect.right, rect.bottom);
+    } else {
+      others.emplace_back(name, rect);
+    }
+  ASSERT_FALSE(buy.isEmpty) << "the buy button is shown";
+  expectBalloonClear(cPageTower::kBuyTip, buy, others);
+}
+
+// The heroes column's hint beside the move button, over neither row.
+TEST_P(ShopLessonHints, TheHeroesHintLeavesTheMoveButtonAndTheRowsInView) {
+  ASSERT_NO_FATAL_FAILURE(startOnScreen());
+  fillHeroes({0, 1}, {2, -1});
+  game().getTutorialManager()->setTutorialAvailable(cHeroTowersCollectionPage::kTutorialType, true);
+  // The armoury's lesson is over: the column's hint is the only one.
+  game().getTutorialManager()->markTutorialShown(cPageTower::kTutorialType);
+  ASSERT_NO_FATAL_FAILURE(openShopByWindow());
+  ASSERT_TRUE(windowClickWidget(kShopLayout, "collections/tab_button"));
+  ASSERT_EQ(view().getActiveColumnName(), "collections");
+  ASSERT_TRUE(m_game->stepUntil([] { return tipOnScreen(cHeroTowersCollectionPage::kTip); }, 30));
+  m_game->step(5);
+  shoot("heroes");
+  Controls controls = shopControls();
+  cRect move;
+  Controls others;
+  for (auto& [name, rect] : controls)
+    if (name == "collections #" + std::to_string(page()->getChildId("move")))
+      move = rect;
+    else
+      others.emplace_back(name, rect);
+  ASSERT_FALSE(move.isEmpty) << "the move button is shown";
+  others.emplace_back("the collection", collection().getList()->getScissorRect());
+  others.emplace_back("the deck", deck().getList()->getScissorRect());
+  expectBalloonClear(cHeroTowersCollectionPage::kTip, move, others);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShopLessonHints,
+                         ::testing::Values(Screen{"window_1024x768", 1024, 768, false},
+                                           Screen{"fullscreen_1280x800", 1280, 800, true},
+                                           Screen{"fullscreen_1920x1080", 1920, 1080, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace shop_test
