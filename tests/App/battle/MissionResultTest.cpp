@@ -15,6 +15,7 @@
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
 #include "Battle/cMedalObject.h"
+#include "Battle/cWorld.h"
 #include "Battle/enemies/cEnemyBase.h"
 #include "Battle/enemies/cEnemyManager.h"
 #include "Battle/hud/cMissionOver.h"
