@@ -101,8 +101,11 @@ TEST_F(BundledData, CampaignIsComplete) {
     Engine::XmlNodeList entries;
     worlds->getChildrenByName("world", {{"world_number", std::to_wstring(number)}}, entries);
     ASSERT_EQ(entries.size(), 1u);
+    // A mouse hides little of the tower it drags: the tower stands where the
+    // pointer is, so a drop builds it where the player sees it.
     cFloatedTower floated(entries[0], nullptr);
-    EXPECT_LT(floated.getOffset().y, 0.0f);
+    EXPECT_EQ(floated.getOffset().x, 0.0f);
+    EXPECT_EQ(floated.getOffset().y, 0.0f);
   }
 
   cSuppliesControl supplies;

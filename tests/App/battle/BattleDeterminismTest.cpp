@@ -82,12 +82,8 @@ std::string determinismSaveBytes() {
 constexpr int kDetSpeedUpX = 852, kDetPauseX = 916, kDetButtonY = 36;
 constexpr int kDetSlotX = 716, kDetSlotY = 720;
 
-// The dragged tower stands this far above the pointer ("floating_tower_delta_ipad"
-// of the first world in "game/towers.xml").
-constexpr int kDetFloatingDeltaY = 56;
-
 void dragFromFirstSlot(test::GameDriver& game, const Engine::cVector2& to) {
-  game.drag(kDetSlotX, kDetSlotY, int(to.x), int(to.y) + kDetFloatingDeltaY);
+  game.drag(kDetSlotX, kDetSlotY, int(to.x), int(to.y));
 }
 
 BattleRun playScriptedBattle(bool drawn) {

@@ -253,7 +253,7 @@ TEST_F(BattleHudInBattle, ADraggedTowerShowsWhereItCannotStand) {
     } else {
       EXPECT_LE(reddish, 2) << "the rim is red over a free cell";
     }
-    m_game->release(place.x, place.y + kLift);
+    m_game->release(place.x, place.y);
     m_game->step(70);
   }
 }

@@ -61,9 +61,6 @@ class BattleInPlay : public ::testing::Test {
   static cGameState* state() { return cGameState::getInstance(); }
   static cTowersManager* towers() { return getGame()->getTowersManager(); }
 
-  // The dragged tower floats "floating_tower_delta_ipad" (56 px) above the
-  // pointer: to put it at (x, y) the pointer goes this far below.
-  static constexpr int kLift = 56;
   // Presses the bar's first slot and drags until the tower is over (x, y),
   // stopping there with the button still down.
   void dragFromBar(int x, int y) {
@@ -72,13 +69,13 @@ class BattleInPlay : public ::testing::Test {
     m_game->step(2);
     m_game->movePointer(kSlotX, kSlotY - 30);
     m_game->step(2);
-    m_game->movePointer(x, y + kLift);
+    m_game->movePointer(x, y);
     m_game->step(3);
   }
   // The whole gesture: drag, let go, a few frames.
   void dropFromBar(int x, int y) {
     dragFromBar(x, y);
-    m_game->release(x, y + kLift);
+    m_game->release(x, y);
     m_game->step(3);
   }
 

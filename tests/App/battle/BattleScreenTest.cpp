@@ -90,11 +90,10 @@ TEST_F(BattleScreen, LosingEveryLifeRecordsTheDefeatAndShowsTheMissionOver) {
 TEST_F(BattleScreen, TheNextWaveBeginsOnceTheTowersHaveBeatenTheFirst) {
   cGame* game = getGame();
   cGameState* state = cGameState::getInstance();
-  // Three slot-1 towers dragged from the bar onto free cells (the tower
-  // floats 56 px above the finger).
+  // Three slot-1 towers dragged from the bar onto free cells.
   for (const auto& cell : {std::pair{173, 285}, std::pair{460, 380}, std::pair{690, 540}}) {
     const int sx = 716, sy = 720;
-    m_game->drag(sx, sy, cell.first, cell.second + 56);
+    m_game->drag(sx, sy, cell.first, cell.second);
     // The bar slides back before the next press.
     m_game->step(57);
   }

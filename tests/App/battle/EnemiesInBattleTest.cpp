@@ -323,8 +323,6 @@ TEST_F(EnemiesInBattle, AnEngineerFromTheBarThrowsObstaclesTheTanksMustPush) {
   ASSERT_FALSE(cells.empty());
   Engine::cVector2 target = cells.front();
   m_battle->getPanZoom()->worldToScreen(target);
-  // The dragged tower floats "floating_tower_delta_ipad" (56 px) above the finger.
-  target.y += 56.0f;
   // The first slot's centre at 1024 x 768 (the same place in every world).
   const int sx = 716, sy = 720;
   m_game->drag(sx, sy, int(target.x), int(target.y));

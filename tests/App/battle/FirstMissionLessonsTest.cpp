@@ -94,9 +94,9 @@ class FirstMissionLessons : public ::testing::Test {
     m_game->step(2);
   }
   // Drags a tower from a screen point (a slot of the bar) so that it stands
-  // at another: the dragged tower floats 56 px above the pointer.
+  // at another.
   void drag(const Engine::cVector2& from, const Engine::cVector2& to) {
-    m_game->drag(int(from.x), int(from.y), int(to.x), int(to.y) + 56);
+    m_game->drag(int(from.x), int(from.y), int(to.x), int(to.y));
   }
   // A button of the tower panel, clicked in the middle of what takes presses.
   bool clickButton(guiButton* button) { return m_game->clickButton(button); }
@@ -132,11 +132,10 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   EXPECT_FALSE(deployment->hand().m_visible) << "a held pointer hides the hand";
   m_game->movePointer(int(slot.x), int(slot.y) - 30);
   m_game->step(2);
-  // The player puts the tower itself where the hand showed it: the dragged
-  // tower floats "floating_tower_delta_ipad" (56 px) above the pointer.
-  m_game->movePointer(int(place.x), int(place.y) + 56);
+  // The player puts the tower where the hand showed it.
+  m_game->movePointer(int(place.x), int(place.y));
   m_game->step(3);
-  m_game->release(int(place.x), int(place.y) + 56);
+  m_game->release(int(place.x), int(place.y));
   m_game->step(3);
   ASSERT_EQ(towers().getTowers().size(), 1u)
       << "built where the hand pointed: from " << slot.x << "," << slot.y << " to " << place.x

@@ -38,8 +38,6 @@ struct Desktop {
 // The tips the battle's buttons get from their lessons.
 constexpr int kResumeTip = 2;
 constexpr int kSpeedUpTip = 9;
-// The dragged tower floats this far above the pointer.
-constexpr float kLift = 56.0f;
 
 cGame& game() { return *getGame(); }
 cGameState& state() { return *cGameState::getInstance(); }
@@ -190,7 +188,7 @@ TEST_P(FullscreenFirstMission, TheBarTheHandAndTheFirstLessonsFollowEverySwitch)
   std::tie(fx, fy) = m_game->windowPointOf(from.x, from.y - 30.0f);
   m_game->windowMove(fx, fy);
   m_game->step(2);
-  const auto [tx, ty] = m_game->windowPointOf(to.x, to.y + kLift);
+  const auto [tx, ty] = m_game->windowPointOf(to.x, to.y);
   m_game->windowMove(tx, ty);
   m_game->step(3);
   m_game->windowRelease(tx, ty);

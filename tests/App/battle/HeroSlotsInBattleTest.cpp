@@ -76,8 +76,8 @@ TEST_F(HeroSlotsInBattle, AHeroTowerBuiltFromItsSlotReturnsWhenTheBattleEnds) {
   const int price = getTowersHierarchy(m_hero.m_world)->getHeroTowerPrice(0);
   const int money = state->getMoney();
   ASSERT_GE(money, price);
-  // A free cell left of the river; the dragged tower floats 56 px above the finger.
-  const int cx = 173, cy = 285 + 56;
+  // A free cell left of the river.
+  const int cx = 173, cy = 285;
   drag(int(corner.x) + 36, int(corner.y) + 36, cx, cy);
   cTowersManager* towers = game->getTowersManager();
   ASSERT_EQ(towers->getTowers().size(), 1u);
@@ -145,7 +145,7 @@ TEST_F(HeroSlotsInBattle, EachSlotShowsItsOwnTowerAndChargesThePriceItShows) {
   Engine::cVector2 corner;
   ASSERT_TRUE(bar->getHeroSlotButtonPosition(2, &corner));
   // A large cell left of the river (the cannon needs one).
-  drag(int(corner.x) + 36, int(corner.y) + 36, 372, 364 + 56);
+  drag(int(corner.x) + 36, int(corner.y) + 36, 372, 364);
   cTowersManager* towers = getGame()->getTowersManager();
   ASSERT_EQ(towers->getTowers().size(), 1u);
   EXPECT_EQ(towers->getTowers().front()->getType(), 2);

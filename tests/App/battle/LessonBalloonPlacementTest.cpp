@@ -70,9 +70,6 @@ std::string wave(const char* enemy) {
          "</enemies></wave>\n";
 }
 
-// The dragged tower floats this far above the pointer.
-constexpr int kFloatAbove = 56;
-
 // What the screen shows of a sprite drawn at p.
 cRect spriteRect(gfxSprite* sprite, Engine::cVector2 p) {
   cRect r;
@@ -139,7 +136,7 @@ class LessonBalloonPlacement : public ::testing::TestWithParam<Screen> {
     Engine::cVector2 from;
     getGame()->getTowersBar()->getSlotButtonPosition(slot, &from);
     const auto [fx, fy] = m_game->windowPointOf(from.x, from.y);
-    const auto [tx, ty] = m_game->windowPointOf(at.x, at.y + kFloatAbove);
+    const auto [tx, ty] = m_game->windowPointOf(at.x, at.y);
     m_game->windowPress(fx, fy);
     m_game->step(2);
     m_game->windowMove(fx, fy - 30);

@@ -59,8 +59,6 @@ std::string lessonsWorldFile() {
       "start_time=\"1\" count=\"1\" delta_time=\"1\"/></enemies></wave>\n");
 }
 
-// The dragged tower floats this far above the pointer.
-constexpr int kFloatAbove = 56;
 // A point of the field with nothing on it: grass.
 constexpr int kGrassX = 512;
 constexpr int kGrassY = 300;
@@ -134,11 +132,11 @@ class LessonsByWindowInput : public ::testing::Test {
     m_game->step(2);
     m_game->windowMove(int(from.x), int(from.y) - 30);
     m_game->step(2);
-    m_game->windowMove(int(to.x), int(to.y) + kFloatAbove);
+    m_game->windowMove(int(to.x), int(to.y));
     m_game->step(3);
   }
   void drop(const Engine::cVector2& at) {
-    m_game->windowRelease(int(at.x), int(at.y) + kFloatAbove);
+    m_game->windowRelease(int(at.x), int(at.y));
     m_game->step(3);
   }
   // Clicks the middle of a button where it takes presses.
@@ -192,7 +190,7 @@ TEST_F(LessonsByWindowInput, TheTankLessonWaitsForACarriedTowerAndKeepsItsWordsW
       [&] {
         static int frame = 0;
         ++frame;
-        m_game->windowMove(int(field.x) + frame % 3, int(field.y) + kFloatAbove);
+        m_game->windowMove(int(field.x) + frame % 3, int(field.y));
         return lessons().findTutorial(cTutorialManager::kAntitank)->getTimeInStage() > 6.0f;
       },
       3000));
@@ -219,7 +217,7 @@ TEST_F(LessonsByWindowInput, TheTankLessonWaitsForACarriedTowerAndKeepsItsWordsW
   carry(slot(cTutorialAntitank::kAntitankSlot), big);
   EXPECT_TRUE(tipOnScreen(cTutorialAntitank::kTip));
   EXPECT_TRUE(state().m_paused);
-  m_game->windowRelease(int(big.x), int(big.y) + kFloatAbove);
+  m_game->windowRelease(int(big.x), int(big.y));
   m_game->step();
   EXPECT_TRUE(tipOnScreen(cTutorialAntitank::kTip) || !state().m_paused)
       << "the drop took the words while the battle still stood";

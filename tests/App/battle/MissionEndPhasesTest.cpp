@@ -129,9 +129,8 @@ class MissionEndPhases : public ::testing::Test {
 
 TEST_F(MissionEndPhases, LeavingTheHeroPhaseWithTowersStandingAsksFirst) {
   cGame* game = getGame();
-  // The first tower of the bar onto a free cell left of the river (the
-  // dragged tower floats 56 px above the pointer).
-  m_game->drag(716, 720, 173, 285 + 56);
+  // The first tower of the bar onto a free cell left of the river.
+  m_game->drag(716, 720, 173, 285);
   ASSERT_EQ(game->getTowersManager()->getTowers().size(), 1u);
   guiObject* pocket = game->getStatistic()->getGui()->getObject(cStatistic::kLivesBackdropId);
   ASSERT_NE(pocket, nullptr);
@@ -209,7 +208,7 @@ TEST_F(MissionEndPhases, TheTowersBarRestsWhereTheNextMissionPutsIt) {
   hero.m_world = unsigned(getWorldNumber(0));
   state().setSlotHeroTower(1, hero);
   // The hero-slot lesson asks for the panels on every frame of the phase.
-  m_game->drag(716, 720, 173, 285 + 56);
+  m_game->drag(716, 720, 173, 285);
   winTheWave();
   ASSERT_NE(handShowingTheWay(), nullptr);
   m_game->step(30);
@@ -265,7 +264,7 @@ TEST_F(MissionEndPhases, TheTowersBarRestsWhereTheNextMissionPutsIt) {
     }
   }
   ASSERT_GE(cell.x, 0.0f);
-  m_game->drag(int(corner.x) + 36, int(corner.y) + 36, int(cell.x), int(cell.y) + 56);
+  m_game->drag(int(corner.x) + 36, int(corner.y) + 36, int(cell.x), int(cell.y));
   ASSERT_EQ(game->getTowersManager()->getTowers().size(), 1u);
   m_game->step(90);
   shoot("hero_built_bar");
@@ -288,7 +287,7 @@ TEST_F(MissionEndPhases, TheTowersBarRestsWhereTheNextMissionPutsIt) {
 // and the deck is the same after the game is started again.
 TEST_F(MissionEndPhases, AHeroCarriedWhileTheHandShowsTheWayIsKeptInTheDeck) {
   cGame* game = getGame();
-  m_game->drag(716, 720, 173, 285 + 56);
+  m_game->drag(716, 720, 173, 285);
   cTowersManager* towers = game->getTowersManager();
   ASSERT_EQ(towers->getTowers().size(), 1u);
   winTheWave();

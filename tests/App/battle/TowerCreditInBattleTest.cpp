@@ -21,7 +21,7 @@ class TowerCreditInBattle : public BattleInPlay {
   cTowerBase* dropOnCredit(int money) {
     dragFromBar(kCellX, kCellY);
     state()->setMoney(money);
-    m_game->release(kCellX, kCellY + kLift);
+    m_game->release(kCellX, kCellY);
     m_game->step(3);
     return towers()->getPendingBuiltTower();
   }

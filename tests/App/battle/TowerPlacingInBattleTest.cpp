@@ -55,7 +55,7 @@ TEST_P(TowerPlacingInBattle, PaysExactlyWhatThePlacementBought) {
   ASSERT_NE(towers()->getFloatingTower(), nullptr);
   if (c.money >= 0) s->setMoney(c.money);
   const int money = s->getMoney(), spent = s->m_moneySpent, stars = s->getStars();
-  m_game->release(c.x, c.y + kLift);
+  m_game->release(c.x, c.y);
   m_game->step(3);
   if (c.answer) {
     // On credit the tower stands while the player is asked.
@@ -108,7 +108,7 @@ TEST_F(UnaskedQuestionsInBattle, CountAsDeclinedAndTheBattleGoesOn) {
   s->setStars(20);
   dragFromBar(kCellX, kCellY);
   s->setMoney(10);
-  m_game->release(kCellX, kCellY + kLift);
+  m_game->release(kCellX, kCellY);
   m_game->step(3);
   EXPECT_EQ(question(), nullptr);
   EXPECT_TRUE(towers()->getTowers().empty()) << "the tower stayed on credit nobody can confirm";

@@ -45,9 +45,8 @@ TEST_F(TowersBarInBattle, DraggingTheFirstSlotOntoAFreeCellBuildsItsTower) {
   // The first slot's centre as the player sees it at 1024 x 768.
   const int sx = 716, sy = 720;
   cTowersManager* towers = game->getTowersManager();
-  // Onto a free tower cell of the first mission, left of the river: the
-  // dragged tower floats "floating_tower_delta_ipad" (56 px) above the finger.
-  const int cx = 173, cy = 285 + 56;
+  // Onto a free tower cell of the first mission, left of the river.
+  const int cx = 173, cy = 285;
   m_game->press(sx, sy);
   m_game->step(2);
   m_game->movePointer(sx, sy - 30);
@@ -108,13 +107,13 @@ TEST_F(TowersBarInBattle, TowersOfDifferentKindsShowTheirGunsOnTheField) {
   cTowersBarV1* bar = game->getTowersBar();
   cGameState::getInstance()->setMoney(1000);
   m_game->step(10);
-  // Onto two free cells, the dragged tower 56 px above the finger.
+  // Onto two free cells.
   const Engine::cVector2 cells[2] = {{173, 285}, {372, 364}};
   for (int kind : {0, 2}) {
     Engine::cVector2 slot;
     bar->getSlotButtonPosition(kind, &slot);
     const Engine::cVector2& cell = cells[kind / 2];
-    m_game->drag(int(slot.x), int(slot.y), int(cell.x), int(cell.y) + 56);
+    m_game->drag(int(slot.x), int(slot.y), int(cell.x), int(cell.y));
     m_game->step(70);
   }
   cTowersManager* towers = game->getTowersManager();
@@ -164,10 +163,10 @@ TEST_F(TowersBarInBattle, AShallowDragTakesTheTowerAndAFlatOneMovesThePanel) {
   m_game->movePointer(sx - 42, sy - 24);
   m_game->step(2);
   ASSERT_NE(towers->getFloatingTower(), nullptr) << "the tower is taken";
-  m_game->movePointer(173, 285 + 56);
+  m_game->movePointer(173, 285);
   m_game->step(3);
   m_game->saveScreenshot(GAME_BINARY_DIR "/battle_tower_dragged.png");
-  m_game->release(173, 285 + 56);
+  m_game->release(173, 285);
   m_game->step(3);
   EXPECT_EQ(towers->getTowers().size(), 1u);
 }

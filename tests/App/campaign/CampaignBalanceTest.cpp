@@ -68,9 +68,6 @@ namespace {
 constexpr int kBalanceScreenWidth = 1024, kBalanceScreenHeight = 768;
 // Centres of the battle's own buttons in "game/game.xml".
 constexpr int kBalanceSpeedUpX = 852, kBalancePauseX = 916, kBalanceButtonY = 36;
-// A dragged tower floats this far above the pointer ("floating_tower_delta_ipad"
-// of "game/towers.xml"): the drop is made this far below the cell.
-constexpr int kBalanceTowerLift = 56;
 // Frames between two looks at the money (a frame is 16 ms; with the speed-up
 // about a second of battle time).
 constexpr int kDecisionFrames = 10;
@@ -389,7 +386,7 @@ class MissionPlayer {
     const int sx = int(float(kBalanceScreenWidth) - button->getOrigin().x - button->getPosition().x) + 36;
     const int sy = int(float(kBalanceScreenHeight) - button->getPosition().y) + 36;
     const std::size_t before = towers->getTowers().size();
-    m_driver->drag(sx, sy, int(target.x), int(target.y) + kBalanceTowerLift);
+    m_driver->drag(sx, sy, int(target.x), int(target.y));
     if (towers->getTowers().size() > before)
       ++m_built;
     else

@@ -99,8 +99,6 @@ constexpr int kTipReadingFrames = 150;
 // A point of the first map where a click selects nothing (a field left of
 // the river, no tower cell).
 constexpr int kQuietX = 512, kQuietY = 300;
-// The dragged tower floats this far above the pointer.
-constexpr int kLift = 56;
 
 class Playthrough : public ::testing::Test {
  protected:
@@ -169,7 +167,7 @@ class Playthrough : public ::testing::Test {
     game()->getTowersBar()->getSlotButtonPosition(slot, &from);
     const Engine::cVector2 to = onScreen(cell);
     const std::size_t before = towers().getTowers().size();
-    m_game->drag(int(from.x), int(from.y), int(to.x), int(to.y) + kLift);
+    m_game->drag(int(from.x), int(from.y), int(to.x), int(to.y));
     return towers().getTowers().size() > before;
   }
   // The free cell of that size nearest to where a road ends at the base:

@@ -514,6 +514,23 @@ std::vector<std::pair<std::string, WidgetInfo>> GameDriver::visibleWidgets() con
   return found;
 }
 
+std::vector<std::pair<std::string, WidgetInfo>> GameDriver::shownWidgets(
+    const std::vector<guiManager*>& managers) {
+  std::vector<std::pair<std::string, WidgetInfo>> found;
+  for (guiManager* manager : managers) {
+    if (!manager) continue;
+    for (guiObject* object : manager->getObjects()) {
+      WidgetInfo info = describeWidget(object);
+      if (!info.visible || info.width <= 0 || info.height <= 0) continue;
+      found.emplace_back(object->m_layoutFile.empty()
+                             ? "#" + std::to_string(object->m_id)
+                             : object->m_layoutFile + "#" + object->m_layoutElement,
+                         info);
+    }
+  }
+  return found;
+}
+
 WidgetInfo GameDriver::describeWidget(guiObject* object) {
   WidgetInfo info;
   info.visible = object->isVisible();

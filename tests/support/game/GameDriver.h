@@ -51,6 +51,7 @@
 #include "TestSupport.h"
 
 class guiButton;
+class guiManager;
 class guiObject;
 
 namespace Engine {
@@ -266,6 +267,11 @@ class GameDriver {
   // Every live widget a layout names that shows now with a size, as
   // "layout#element" with its rectangle (as findWidget gives it).
   std::vector<std::pair<std::string, WidgetInfo>> visibleWidgets() const;
+  // The same for the widgets of these managers, also those no layout names
+  // (the battle's counters, its "Paused" caption, the towers bar's slots):
+  // those are named "#id" after their id in their manager.
+  static std::vector<std::pair<std::string, WidgetInfo>> shownWidgets(
+      const std::vector<guiManager*>& managers);
 
   // The back buffer of the last frame drawn; with drawing off, the current
   // frame is drawn for it first.
