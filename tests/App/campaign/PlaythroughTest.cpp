@@ -402,6 +402,11 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
       if (tower->isReadyToUpgrade() && tower->canUpgrade()) ready = tower;
       if (tower->getHealthPercent() < 100) damaged = tower;
     }
+    // The money is compared with the battle standing still: a running battle
+    // pays for kills and wears the tower (and so the repair's price) between
+    // the look at the price and the click.
+    const bool wasPaused = state().m_paused;
+    if ((ready || damaged) && !wasPaused) game()->setPause(true);
     if (ready) {
       clickAt(onScreen(ready->getPosition()));
       guiButton* button = firstUpgradeButton();
@@ -418,6 +423,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
         ++upgrades;
       }
       if (towers().getSelectedTower()) towers().selectTower(nullptr);
+      if (!wasPaused) game()->setPause(false);
       continue;
     }
     if (damaged) {
@@ -435,6 +441,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
         ++repairs;
       }
       if (towers().getSelectedTower()) towers().selectTower(nullptr);
+      if (!wasPaused) game()->setPause(false);
       continue;
     }
     if (state().getMoney() >= price) {
