@@ -56,8 +56,13 @@ Engine::cSound* cGameSound::play(bool loop) {
       sounds->playSoundResource(variant);
     return nullptr;
   }
+  // A sound that finds no free voice is not kept: handing it out would give
+  // the caller a sound that the next update deletes under it.
   auto* sound = new Engine::cSound(variant, loop);
-  sound->play();
+  if (!sound->play()) {
+    delete sound;
+    return nullptr;
+  }
   m_playing.push_back(sound);
   return sound;
 }

@@ -3,6 +3,7 @@
 // turn, duplicate names and stray kills.
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "../Engine/sound/SoundTestSupport.h"
 #include "Engine/MathHelpers.h"
@@ -82,6 +83,24 @@ TEST_F(GameSoundManagerTest, EndedInstancesAreForgottenAtTheNextUpdate) {
   EXPECT_NE(m_game->play("blip", false), nullptr);
 }
 
+// An engine loop asked for while every voice is busy: a handle to a sound
+// that is not playing would be deleted by the next update while its caller
+// still holds it (and its address could come back as another sound's).
+TEST_F(GameSoundManagerTest, APlayWithNoFreeVoiceGivesNoHandle) {
+  start(R"(<s name="loop" filename="sfx/long.wav" max_count="99"/>)");
+  std::vector<Engine::cSound*> held;
+  for (Engine::cSound* sound = m_game->play("loop", true); sound;
+       sound = m_game->play("loop", true))
+    held.push_back(sound);
+  ASSERT_FALSE(held.empty());
+  ASSERT_LT(held.size(), 99u) << "the voices never ran out";
+  m_game->update(0.016f);
+  for (Engine::cSound* sound : held) EXPECT_TRUE(sound->isPlaying());
+  m_game->killSound(held.back());
+  EXPECT_EQ(m_log.find("Kill sound failed"), std::string::npos);
+  EXPECT_NE(m_game->play("loop", true), nullptr) << "the freed voice is used again";
+}
+
 TEST_F(GameSoundManagerTest, VariantsTakeTurnsAndARefusedPlayStillMovesTheTurn) {
   start(R"(<s name="hit" filename="sfx/a.wav" max_count="9" timeout="1">
              <v filename="sfx/b.wav"/><v filename="sfx/c.wav"/></s>)");
@@ -100,7 +119,12 @@ TEST_F(GameSoundManagerTest, RandomVariantsReachEveryOneAndLeaveTheBattleSequenc
   const int next = Engine::randomRaw(0);
   Engine::seedRandom(42);
   std::set<std::string> heard;
-  for (int i = 0; i < 60; ++i) heard.insert(variantOf(m_game->play("boom", false)));
+  for (int i = 0; i < 60; ++i) {
+    // Each one is stopped again, so the plays never run out of voices.
+    Engine::cSound* sound = m_game->play("boom", false);
+    heard.insert(variantOf(sound));
+    if (sound) m_game->killSound(sound);
+  }
   EXPECT_EQ(heard, (std::set<std::string>{"sfx/a.wav", "sfx/b.wav", "sfx/c.wav"}));
   EXPECT_EQ(Engine::randomRaw(0), next) << "sound variants drew from the battle's generator";
 }

@@ -335,6 +335,13 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
     shot(name);
     drawing(false);
   };
+  // The tower panel sets its prices when it is drawn: a frame is drawn before
+  // a price is read, as a player sees one before clicking it.
+  auto seePanel = [&] {
+    drawing(true);
+    m_game->step(1);
+    drawing(false);
+  };
   drawing(false);
   for (int look = 0; look < 3000 && (game()->getState() == cGame::kPlaying ||
                                      game()->getState() == cGame::kWaveFinished);
@@ -409,6 +416,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
     if ((ready || damaged) && !wasPaused) game()->setPause(true);
     if (ready) {
       clickAt(onScreen(ready->getPosition()));
+      seePanel();
       guiButton* button = firstUpgradeButton();
       if (button) {
         const unsigned level = ready->getLevel();
@@ -428,6 +436,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
     }
     if (damaged) {
       clickAt(onScreen(damaged->getPosition()));
+      seePanel();
       picture(2, "tower_panel_damaged");
       cPriceButton* repair = game()->getTowerInfo()->getRepairButton();
       if (repair && repair->isVisible() && repair->isEnabled() &&
