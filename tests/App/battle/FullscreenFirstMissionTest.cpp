@@ -56,22 +56,8 @@ class FullscreenFirstMission : public ::testing::TestWithParam<Desktop> {
     m_game->setRasterizing(false);
   }
 
-  bool running(int mode, int frames = 600) {
-    return m_game->stepUntil(
-        [&] { return m_game->mode() == mode && m_game->appState() == App::kRunning; }, frames);
-  }
-  // A click through the window where the player sees the point of the
-  // placed picture.
-  void clickSeen(float x, float y) {
-    const auto [wx, wy] = m_game->windowPointOf(x, y);
-    m_game->windowClick(wx, wy);
-  }
-  bool clickWidgetSeen(const std::string& layout, const std::string& element) {
-    const auto widget = m_game->findWidget(layout, element);
-    if (!widget || !widget->visible) return false;
-    clickSeen(widget->x + widget->width / 2, widget->y + widget->height / 2);
-    return true;
-  }
+  // A click through the window where the player sees the point.
+  void clickSeen(float x, float y) { m_game->windowClickInPicture(x, y); }
   cGlowCheckBox* box(int id) {
     return dynamic_cast<cGlowCheckBox*>(game().getGui()->getObject(id));
   }
@@ -135,20 +121,7 @@ class FullscreenFirstMission : public ::testing::TestWithParam<Desktop> {
 
 TEST_P(FullscreenFirstMission, TheBarTheHandAndTheFirstLessonsFollowEverySwitch) {
   // A new player: the splash clicked away, a name, "Play", the comics skipped.
-  ASSERT_TRUE(m_game->skipSplash());
-  for (int i = 0; i < 60 && !running(App::kMainMenu, 10); ++i) clickSeen(512, 384);
-  ASSERT_EQ(m_game->mode(), App::kMainMenu);
-  m_game->step(5);
-  for (char c : std::string("Ann")) m_game->character(std::uint32_t(c));
-  m_game->step(2);
-  ASSERT_TRUE(clickWidgetSeen("mainmenu/profile_create.xml", "btnok"));
-  m_game->step(10);
-  ASSERT_TRUE(clickWidgetSeen("mainmenu/mainmenu.xml", "btnplay"));
-  ASSERT_TRUE(running(App::kComics, 300));
-  m_game->step(5);
-  ASSERT_TRUE(clickWidgetSeen("comics/comics.xml", "btnskipcomics"));
-  ASSERT_TRUE(running(App::kBattle));
-  m_game->step(10);
+  ASSERT_TRUE(m_game->enterFirstMissionAsNewPlayer("Ann")) << "stopped in mode " << m_game->mode();
   ASSERT_TRUE(Engine::iGraphics::getInstance()->isFullscreen());
   ASSERT_GT(gfxRenderer::screenWidth(), 1024) << "the battle does not fill the wide display";
 

@@ -127,16 +127,11 @@ class ShopFixture : public ::testing::Test {
   void clickLevel(int type, int index) { clickAt(middleOf(*subPage(type).getButton(index))); }
   void clickBuy() { clickAt(middleOf(*towerPage().getBuyButton())); }
   // A click through the game window where the player sees the point.
-  void windowClickAt(const Engine::cVector2& at) {
-    const auto [x, y] = m_game->windowPointOf(at.x, at.y);
-    m_game->windowClick(x, y);
-  }
+  void windowClickAt(const Engine::cVector2& at) { m_game->windowClickInPicture(at.x, at.y); }
   // A click through the window on the middle of a shown widget, then two
   // frames; false, and no click, without it.
   bool windowClickWidget(const std::string& layout, const std::string& element) {
-    const std::optional<test::WidgetInfo> widget = m_game->findWidget(layout, element);
-    if (!widget || !widget->visible) return false;
-    windowClickAt(Engine::cVector2(widget->x + widget->width / 2, widget->y + widget->height / 2));
+    if (!m_game->windowClickWidget(layout, element)) return false;
     m_game->step(2);
     return true;
   }

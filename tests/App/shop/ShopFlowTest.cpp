@@ -8,7 +8,25 @@
 namespace shop_test {
 namespace {
 
-class ShopFlow : public ShopFixture {};
+class ShopFlow : public ShopFixture {
+ protected:
+  // Up to the main menu with a profile, the battle a stand-in that ends
+  // its mission with the codes queued in `battleCodes`.
+  void startWithStandInBattle(std::deque<int>& battleCodes) {
+    startGame();
+    m_game.reset();
+    test::GameDriver::Options options;
+    App::GameObjectFactories factories = App::defaultGameObjectFactories();
+    factories.mainMenu = [this] { return new QueuedMenu(m_menuCodes); };
+    factories.battle = [&battleCodes] { return new QueuedMenu(battleCodes); };
+    options.factories = factories;
+    m_game = std::make_unique<test::GameDriver>(std::move(options));
+    m_game->step(3);
+    ASSERT_TRUE(m_game->skipSplash());
+    for (int i = 0; i < 60 && !runningWithin(App::kMainMenu, 10); ++i) m_game->click(512, 384);
+    game().ensureProfile();
+  }
+};
 
 std::string pairValue(const test::ReportedEvent* report, const std::string& key) {
   if (!report) return "<no report>";
@@ -109,19 +127,7 @@ TEST_F(ShopFlow, LockStateThreeFreezesTheTowersColumnAndItsTab) {
 
 TEST_F(ShopFlow, AtTheEndOfAMissionContinueOpensTheBriefingAndCloseGoesToTheMissionList) {
   std::deque<int> battleCodes;
-  test::GameDriver::Options options;
-  startGame();
-  // A stand-in battle that ends its mission when asked.
-  m_game.reset();
-  App::GameObjectFactories factories = App::defaultGameObjectFactories();
-  factories.mainMenu = [this] { return new QueuedMenu(m_menuCodes); };
-  factories.battle = [&battleCodes] { return new QueuedMenu(battleCodes); };
-  options.factories = factories;
-  m_game = std::make_unique<test::GameDriver>(std::move(options));
-  m_game->step(3);
-  ASSERT_TRUE(m_game->skipSplash());
-  for (int i = 0; i < 60 && !runningWithin(App::kMainMenu, 10); ++i) m_game->click(512, 384);
-  game().ensureProfile();
+  startWithStandInBattle(battleCodes);
   App::switchMode(App::kBattle, true);
   ASSERT_TRUE(runningWithin(App::kBattle, 300));
 
@@ -164,18 +170,7 @@ TEST_F(ShopFlow, AtTheEndOfAMissionContinueOpensTheBriefingAndCloseGoesToTheMiss
 // opening stay until the shop is left). Clicked through the window.
 TEST_F(ShopFlow, BackFromTheBriefingTheBaseColumnStillShowsItsPage) {
   std::deque<int> battleCodes;
-  startGame();
-  m_game.reset();
-  test::GameDriver::Options options;
-  App::GameObjectFactories factories = App::defaultGameObjectFactories();
-  factories.mainMenu = [this] { return new QueuedMenu(m_menuCodes); };
-  factories.battle = [&battleCodes] { return new QueuedMenu(battleCodes); };
-  options.factories = factories;
-  m_game = std::make_unique<test::GameDriver>(std::move(options));
-  m_game->step(3);
-  ASSERT_TRUE(m_game->skipSplash());
-  for (int i = 0; i < 60 && !runningWithin(App::kMainMenu, 10); ++i) m_game->click(512, 384);
-  game().ensureProfile();
+  startWithStandInBattle(battleCodes);
   App::switchMode(App::kBattle, true);
   ASSERT_TRUE(runningWithin(App::kBattle, 300));
   battleCodes.push_back(cModeScreen::kBattleShopAfterMission);
@@ -210,18 +205,7 @@ TEST_F(ShopFlow, BackFromTheBriefingTheBaseColumnStillShowsItsPage) {
 
 TEST_F(ShopFlow, FromThePauseMenuTheCollectionsAreCoveredByOverlayTwo) {
   std::deque<int> battleCodes;
-  startGame();
-  m_game.reset();
-  test::GameDriver::Options options;
-  App::GameObjectFactories factories = App::defaultGameObjectFactories();
-  factories.mainMenu = [this] { return new QueuedMenu(m_menuCodes); };
-  factories.battle = [&battleCodes] { return new QueuedMenu(battleCodes); };
-  options.factories = factories;
-  m_game = std::make_unique<test::GameDriver>(std::move(options));
-  m_game->step(3);
-  ASSERT_TRUE(m_game->skipSplash());
-  for (int i = 0; i < 60 && !runningWithin(App::kMainMenu, 10); ++i) m_game->click(512, 384);
-  game().ensureProfile();
+  startWithStandInBattle(battleCodes);
   game().setStringValue("shop_last_opened_page", "collections");
   App::switchMode(App::kBattle, true);
   ASSERT_TRUE(runningWithin(App::kBattle, 300));

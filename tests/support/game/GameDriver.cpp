@@ -578,6 +578,39 @@ bool GameDriver::clickWidget(const std::string& layout, const std::string& eleme
   return true;
 }
 
+void GameDriver::windowClickInPicture(float x, float y) {
+  const auto [wx, wy] = windowPointOf(x, y);
+  windowClick(wx, wy);
+}
+
+bool GameDriver::windowClickWidget(const std::string& layout, const std::string& element) {
+  const std::optional<WidgetInfo> widget = findWidget(layout, element);
+  if (!widget || !widget->visible) return false;
+  windowClickInPicture(widget->x + widget->width / 2, widget->y + widget->height / 2);
+  return true;
+}
+
+bool GameDriver::enterFirstMissionAsNewPlayer(const std::string& name) {
+  const auto running = [this](int wanted, int frames) {
+    return stepUntil([&] { return mode() == wanted && appState() == App::kRunning; }, frames);
+  };
+  if (!skipSplash()) return false;
+  for (int i = 0; i < 60 && !running(App::kMainMenu, 10); ++i) windowClickInPicture(512, 384);
+  if (mode() != App::kMainMenu) return false;
+  step(5);
+  for (char c : name) character(std::uint32_t(c));
+  step(2);
+  if (!windowClickWidget("mainmenu/profile_create.xml", "btnok")) return false;
+  step(10);
+  if (!windowClickWidget("mainmenu/mainmenu.xml", "btnplay") || !running(App::kComics, 300))
+    return false;
+  step(5);
+  if (!windowClickWidget("comics/comics.xml", "btnskipcomics") || !running(App::kBattle, 600))
+    return false;
+  step(10);
+  return true;
+}
+
 int GameDriver::mode() const { return App::getCurrentMode(); }
 
 int GameDriver::appState() const { return App::getAppState(); }

@@ -216,6 +216,14 @@ class GameDriver {
   // Clicks the middle of a widget (see findWidget) where the player sees it;
   // false, and no click, when there is no such widget or it is hidden.
   bool clickWidget(const std::string& layout, const std::string& element);
+  // The same two through the window (windowClick): a click where the player
+  // sees the point, and on the middle of a shown widget.
+  void windowClickInPicture(float x, float y);
+  bool windowClickWidget(const std::string& layout, const std::string& element);
+  // A new player's way into the first mission, all through the window: the
+  // splash clicked away, `name` typed and accepted, "Play", the comics
+  // skipped; false where a step fails (the mode then tells which).
+  bool enterFirstMissionAsNewPlayer(const std::string& name);
   // Clicks the middle of a button as it was last drawn (for the widgets no
   // layout names); false, and no click, when it is hidden or has no picture.
   bool clickButton(guiButton* button);
