@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "../BalloonChecks.h"
 #include "Battle/cGame.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
@@ -209,31 +210,20 @@ class LessonBalloonPlacement : public ::testing::TestWithParam<Screen> {
     ASSERT_TRUE(tipOnScreen(tip));
     cToolTipBack* balloon = tips().getBalloon();
     const cRect b = balloon->getScreenRect();
-    const float w = float(gfxRenderer::screenWidth());
-    const float h = float(gfxRenderer::screenHeight());
-    SCOPED_TRACE(::testing::Message() << "balloon " << b.left << "," << b.top << " - " << b.right
-                                      << "," << b.bottom << " on " << w << " x " << h);
-    EXPECT_GE(b.left, 0.0f);
-    EXPECT_GE(b.top, 0.0f);
-    EXPECT_LE(b.right, w);
-    EXPECT_LE(b.bottom, h);
-    EXPECT_FALSE(b.intersects(target)) << "over what it names";
-    for (const auto& [name, rect] : controls)
-      EXPECT_FALSE(b.intersects(rect)) << "over " << name << " (" << rect.left << "," << rect.top
-                                       << " - " << rect.right << "," << rect.bottom << ")";
+    balloon_checks::expectInsideAndClear(b, target, controls);
     // Beside the target, the pointer towards it: above or below within its
     // width, or left or right within its height.
-    const Engine::cVector2 tip = balloon->getPointerTip();
+    const Engine::cVector2 pointer = balloon->getPointerTip();
     const Engine::cVector2 c = target.getCenter();
     cRect way;
     if (b.bottom <= target.top || b.top >= target.bottom) {
-      EXPECT_NEAR(tip.x, c.x, target.getWidth() / 2 + 1.0f) << "the pointer misses it";
-      way.extend(tip.x - 1.0f, tip.y);
-      way.extend(tip.x + 1.0f, b.bottom <= target.top ? target.top : target.bottom);
+      EXPECT_NEAR(pointer.x, c.x, target.getWidth() / 2 + 1.0f) << "the pointer misses it";
+      way.extend(pointer.x - 1.0f, pointer.y);
+      way.extend(pointer.x + 1.0f, b.bottom <= target.top ? target.top : target.bottom);
     } else if (b.right <= target.left || b.left >= target.right) {
-      EXPECT_NEAR(tip.y, c.y, target.getHeight() / 2 + 1.0f) << "the pointer misses it";
-      way.extend(tip.x, tip.y - 1.0f);
-      way.extend(b.right <= target.left ? target.left : target.right, tip.y + 1.0f);
+      EXPECT_NEAR(pointer.y, c.y, target.getHeight() / 2 + 1.0f) << "the pointer misses it";
+      way.extend(pointer.x, pointer.y - 1.0f);
+      way.extend(b.right <= target.left ? target.left : target.right, pointer.y + 1.0f);
     } else {
       ADD_FAILURE() << "the balloon is not beside what it names";
     }

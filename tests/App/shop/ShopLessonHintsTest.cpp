@@ -18,6 +18,7 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/text/gfxFont.h"
 #include "Gui/widgets/cGlow.h"
+#include "../BalloonChecks.h"
 #include "HeroDeckFixture.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
@@ -158,20 +159,7 @@ class ShopLessonHints : public HeroDeckFixture, public ::testing::WithParamInter
     ASSERT_TRUE(tipOnScreen(tip));
     cToolTipBack* balloon = tips().getBalloon();
     const cRect b = balloon->getScreenRect();
-    const float w = float(gfxRenderer::screenWidth());
-    const float h = float(gfxRenderer::screenHeight());
-    SCOPED_TRACE(::testing::Message()
-                 << "balloon " << b.left << "," << b.top << " - " << b.right << "," << b.bottom
-                 << " on " << w << " x " << h << " for " << target.left << "," << target.top
-                 << " - " << target.right << "," << target.bottom);
-    EXPECT_GE(b.left, 0.0f);
-    EXPECT_GE(b.top, 0.0f);
-    EXPECT_LE(b.right, w);
-    EXPECT_LE(b.bottom, h);
-    EXPECT_FALSE(b.intersects(target)) << "over what it names";
-    for (const auto& [name, rect] : controls)
-      EXPECT_FALSE(b.intersects(rect)) << "over " << name << " (" << rect.left << "," << rect.top
-                                       << " - " << rect.right << "," << rect.bottom << ")";
+    balloon_checks::expectInsideAndClear(b, target, controls);
     // The pointer's tip at the target's edge, within its extent.
     const Engine::cVector2 p = balloon->getPointerTip();
     const float off =
