@@ -187,15 +187,7 @@ TEST_P(FirstTowerWhereTheHandShows, ADropWhereTheFingerEndsBuildsAGunThatDefends
   // The player does exactly that: the first card from the bar to the end of
   // the hand's finger, by window events.
   const Engine::cVector2 from = firstSlot();
-  auto [fx, fy] = m_game->windowPointOf(from.x, from.y);
-  m_game->windowPress(fx, fy);
-  m_game->step(2);
-  std::tie(fx, fy) = m_game->windowPointOf(from.x, from.y - 30.0f);
-  m_game->windowMove(fx, fy);
-  m_game->step(2);
-  const auto [tx, ty] = m_game->windowPointOf(finger.x, finger.y);
-  m_game->windowMove(tx, ty);
-  m_game->step(3);
+  const auto [tx, ty] = m_game->windowCarry(from.x, from.y, finger.x, finger.y);
   shoot("dragged");
   m_game->windowRelease(tx, ty);
   m_game->step(3);

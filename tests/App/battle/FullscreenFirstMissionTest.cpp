@@ -153,17 +153,9 @@ TEST_P(FullscreenFirstMission, TheBarTheHandAndTheFirstLessonsFollowEverySwitch)
   }
 
   // The player carries the first tower where the hand puts it.
-  const Engine::cVector2 from = firstSlot();
   const Engine::cVector2 to = deployment->hand().m_position;
-  auto [fx, fy] = m_game->windowPointOf(from.x, from.y);
-  m_game->windowPress(fx, fy);
-  m_game->step(2);
-  std::tie(fx, fy) = m_game->windowPointOf(from.x, from.y - 30.0f);
-  m_game->windowMove(fx, fy);
-  m_game->step(2);
-  const auto [tx, ty] = m_game->windowPointOf(to.x, to.y);
-  m_game->windowMove(tx, ty);
-  m_game->step(3);
+  const Engine::cVector2 from = firstSlot();
+  const auto [tx, ty] = m_game->windowCarry(from.x, from.y, to.x, to.y);
   m_game->windowRelease(tx, ty);
   m_game->step(3);
   ASSERT_EQ(game().getTowersManager()->getTowers().size(), 1u) << "the tower was not built";

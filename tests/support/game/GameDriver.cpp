@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <tuple>
 
 #include "App/AppHooks.h"
 #include "App/ModeMachine.h"
@@ -588,6 +589,19 @@ bool GameDriver::windowClickWidget(const std::string& layout, const std::string&
   if (!widget || !widget->visible) return false;
   windowClickInPicture(widget->x + widget->width / 2, widget->y + widget->height / 2);
   return true;
+}
+
+std::pair<int, int> GameDriver::windowCarry(float fromX, float fromY, float toX, float toY) {
+  auto [x, y] = windowPointOf(fromX, fromY);
+  windowPress(x, y);
+  step(2);
+  std::tie(x, y) = windowPointOf(fromX, fromY - 30.0f);
+  windowMove(x, y);
+  step(2);
+  const std::pair<int, int> end = windowPointOf(toX, toY);
+  windowMove(end.first, end.second);
+  step(3);
+  return end;
 }
 
 bool GameDriver::enterFirstMissionAsNewPlayer(const std::string& name) {

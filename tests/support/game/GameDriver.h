@@ -224,6 +224,11 @@ class GameDriver {
   // splash clicked away, `name` typed and accepted, "Play", the comics
   // skipped; false where a step fails (the mode then tells which).
   bool enterFirstMissionAsNewPlayer(const std::string& name);
+  // A drag through the window, from where the player sees (fromX, fromY)
+  // (moved 30 pixels up off it first, as a hand leaves the towers bar) to
+  // where the player sees (toX, toY), the button still held there; the
+  // window point of the end, for the windowRelease that drops it.
+  std::pair<int, int> windowCarry(float fromX, float fromY, float toX, float toY);
   // Clicks the middle of a button as it was last drawn (for the widgets no
   // layout names); false, and no click, when it is hidden or has no picture.
   bool clickButton(guiButton* button);
