@@ -339,7 +339,7 @@ void deleteGameObjects() {
   ApplicationState& s = state();
   // The splash and the comics go with their mode; the table does not make them.
   for (int mode : {kSplash, kComics}) s.screens[std::size_t(mode)].reset();
-  // Made only by code that wants them (tests, tools): the bank's free page
+  // Made by nothing in the game, only by tests: the bank's free page
   // listens to the registry, the roulette takes chests from the game state,
   // the message center and the bonus actions lean on the registry, the queue
   // and the game state; all go before the table's objects.
