@@ -62,8 +62,7 @@ void cAnimatedText::draw() {
   // A halo of the glow colour around the figures, pulsing with the glow: a
   // tint of the figures alone is lost on a number of two digits.
   const auto alpha = static_cast<std::uint32_t>(kHaloOpacity * k * 255.0f + 0.5f);
-  m_font->setColor((alpha << 24) |
-                   (static_cast<std::uint32_t>(channel(m_glow->m_r) + 0.5f) << 16) |
+  m_font->setColor((alpha << 24) | (static_cast<std::uint32_t>(channel(m_glow->m_r) + 0.5f) << 16) |
                    (static_cast<std::uint32_t>(channel(m_glow->m_g) + 0.5f) << 8) |
                    static_cast<std::uint32_t>(channel(m_glow->m_b) + 0.5f));
   const Engine::cVector2 at = *m_font->getPosition() + m_origin;

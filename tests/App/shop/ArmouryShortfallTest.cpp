@@ -153,8 +153,8 @@ TEST_P(ArmouryShortfall, EveryBuyTheStarsDoNotPayForAnswersAtTheBalanceAndChange
   for (int press = 1; press <= 2; ++press) {
     const int changed = pressBuyAndWatchBalance(before, box);
     if (press == 1)
-      m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/shop_buy_short_" +
-                             GetParam().name + ".png");
+      m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/shop_buy_short_" + GetParam().name +
+                             ".png");
     // Beyond the figures themselves: a tint of two small digits is missed.
     EXPECT_GT(changed, figures) << "press " << press << ": the balance shows no answer around "
                                 << "the figures (" << changed << " pixels of the panel changed, "
@@ -165,7 +165,8 @@ TEST_P(ArmouryShortfall, EveryBuyTheStarsDoNotPayForAnswersAtTheBalanceAndChange
     EXPECT_LE(changedPixels(before, m_game->screenshot(), box), figures / 20) << "press " << press;
     EXPECT_EQ(game().getStars(), kArmouryStars);
     for (const auto& [key, value] : levels)
-      EXPECT_EQ(levelValue(0, key / 3, key % 3), value) << "type " << key / 3 << " level " << key % 3;
+      EXPECT_EQ(levelValue(0, key / 3, key % 3), value)
+          << "type " << key / 3 << " level " << key % 3;
     EXPECT_EQ(view().getActiveColumnName(), "towers");
   }
   EXPECT_EQ(m_game->userFiles(), files) << "the profile changed";
