@@ -11,6 +11,13 @@
 
 namespace {
 
+// The halo drawn around the figures while the glow is on: the figures drawn
+// this many times in the glow colour, this far (pixels) around their place,
+// at this opacity at the pulse's peak.
+constexpr int kHaloSteps = 12;
+constexpr float kHaloRadius = 3.0f;
+constexpr float kHaloOpacity = 0.85f;
+
 // The number shown for a current value: rounded up. A float near the ends of
 // the 32-bit range (2^31 itself is a float) is held to the range.
 std::int32_t shownNumber(float current) {
@@ -47,15 +54,29 @@ void cAnimatedText::draw() {
     guiText::draw();
     return;
   }
+  const std::uint32_t own = *m_font->getColor();
+  const float k = static_cast<float>(0.5 + 0.5 * std::sin(static_cast<double>(m_glow->getPhase())));
+  const auto channel = [](float glow) {
+    return glow <= 0.0f ? 0.0f : glow >= 1.0f ? 255.0f : glow * 255.0f;
+  };
+  // A halo of the glow colour around the figures, pulsing with the glow: a
+  // tint of the figures alone is lost on a number of two digits.
+  const auto alpha = static_cast<std::uint32_t>(kHaloOpacity * k * 255.0f + 0.5f);
+  m_font->setColor((alpha << 24) | (static_cast<std::uint32_t>(channel(m_glow->m_r) + 0.5f) << 16) |
+                   (static_cast<std::uint32_t>(channel(m_glow->m_g) + 0.5f) << 8) |
+                   static_cast<std::uint32_t>(channel(m_glow->m_b) + 0.5f));
+  const Engine::cVector2 at = *m_font->getPosition() + m_origin;
+  for (int i = 0; i < kHaloSteps; ++i) {
+    const double angle = 6.283185307179586 * i / kHaloSteps;
+    guiText::drawAt(at + Engine::cVector2(kHaloRadius * static_cast<float>(std::cos(angle)),
+                                          kHaloRadius * static_cast<float>(std::sin(angle))));
+  }
   // The added glow alone cannot show on a channel the text already fills
   // (red added to the stars' yellow changes nothing), so the text itself
   // also moves towards the glow colour with the pulse.
-  const std::uint32_t own = *m_font->getColor();
-  const float k = static_cast<float>(0.5 + 0.5 * std::sin(static_cast<double>(m_glow->getPhase())));
   const auto mix = [&](int shift, float glow) {
     const float from = static_cast<float>((own >> shift) & 0xFFu);
-    const float to = glow <= 0.0f ? 0.0f : glow >= 1.0f ? 255.0f : glow * 255.0f;
-    return static_cast<std::uint32_t>(from + (to - from) * k + 0.5f) << shift;
+    return static_cast<std::uint32_t>(from + (channel(glow) - from) * k + 0.5f) << shift;
   };
   m_font->setColor((own & 0xFF000000u) | mix(16, m_glow->m_r) | mix(8, m_glow->m_g) |
                    mix(0, m_glow->m_b));

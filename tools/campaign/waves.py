@@ -29,10 +29,12 @@ TUTORIAL_WAVES = [
 ]
 
 # Supplies granted the first time a mission is played (one count per supply
-# kind), so that every kind turns up early in the campaign.
-SUPPLIES = {(1, 2): (1, 0, 0, 0, 0, 0), (1, 3): (0, 1, 0, 0, 0, 0), (1, 4): (0, 0, 1, 0, 0, 0),
-            (1, 5): (0, 0, 0, 1, 0, 0), (2, 0): (0, 0, 0, 0, 1, 0), (2, 1): (0, 0, 0, 0, 0, 1),
-            (3, 0): (1, 1, 1, 1, 1, 1)}
+# type 0..5). Only resurrections: the battle offers no other supply (the
+# tower panel's respawn button raises a destroyed tower with one; nothing in
+# the battle uses the other kinds), and a briefing should not grant what the
+# player cannot find.
+SUPPLIES = {(world, mission): (0, 1, 0, 0, 0, 0)
+            for world, mission in ((1, 2), (1, 3), (1, 4), (1, 5), (2, 0), (2, 1), (3, 0))}
 
 
 # Every mission starts with as many lives; SCORE_RANGES grade the lives left

@@ -1,7 +1,8 @@
 // cAnimatedText: a text widget showing a whole number that counts towards a
 // new value over a fixed time ("speed", seconds per count) instead of jumping:
 // the battle's money, the mission-complete scores. A glow (green by default)
-// can pulse around it while its owner wants it noticed, the text's own colour
+// can pulse around it while its owner wants it noticed (a balance that falls
+// short): a halo of the glow colour around the figures, the text's own colour
 // swinging towards the glow colour with it; counting never switches the glow,
 // only setGlowEnabled does.
 //

@@ -1,0 +1,182 @@
+// "Buy" in the armoury with fewer stars than the price, as a new player
+// presses it: through the game window, in a 1024 x 768 window and fullscreen
+// on a 16:10 and a 16:9 desktop. Every press answers at the stars balance
+// (the number lights up red, with a red halo, for a moment, beside the
+// lesson's balloon that says how stars are earned), and nothing else
+// changes: the stars, the levels and the saved profile stay as they were.
+// The number is compared by its pixels before, during and after each answer:
+// the answer must reach beyond the figures into the panel around them (more
+// pixels of the panel change than the figures have), and end without a trace.
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "Engine/cRect.h"
+#include "Engine/iGraphics.h"
+#include "Gfx/text/gfxFont.h"
+#include "HeroDeckFixture.h"
+#include "Widgets/cToolTip.h"
+
+namespace shop_test {
+namespace {
+
+struct ArmouryScreen {
+  const char* name;
+  int width = 1024, height = 768;
+  bool fullscreen = false;
+};
+
+constexpr int kArmouryStars = 25;
+
+class ArmouryShortfall : public HeroDeckFixture,
+                         public ::testing::WithParamInterface<ArmouryScreen> {
+ protected:
+  void startOnScreen() {
+    m_game.reset();
+    test::GameDriver::Options options;
+    App::GameObjectFactories factories = App::defaultGameObjectFactories();
+    factories.mainMenu = [this] { return new QueuedMenu(m_menuCodes); };
+    options.factories = factories;
+    if (GetParam().fullscreen) options.desktop = {GetParam().width, GetParam().height};
+    m_game = std::make_unique<test::GameDriver>(std::move(options));
+    m_game->setRasterizing(false);
+    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
+    if (GetParam().fullscreen) {
+      m_game->altEnter();
+      m_game->step(3);
+      ASSERT_TRUE(Engine::iGraphics::getInstance()->isFullscreen());
+    }
+  }
+  // The shop over the first world's mission list, by clicks on the window.
+  void openArmouryByWindow() {
+    m_menuCodes.push_back(cModeScreen::kMenuPlay);
+    ASSERT_TRUE(runningWithin(App::kMissionSelection, 300));
+    m_game->step(2);
+    cWorldSelector* worlds =
+        static_cast<cSelectionScreen*>(App::getModeScreen(App::kMissionSelection))
+            ->getManager()
+            ->getWorldSelector();
+    const Engine::cVector2 icon = *worlds->getIcons()[0]->getIcon()->getPosition();
+    const auto [x, y] = m_game->windowPointOf(icon.x, icon.y);
+    m_game->windowPress(x, y);
+    m_game->step(2);
+    m_game->windowRelease(x, y);
+    m_game->step(2);
+    ASSERT_TRUE(windowClickWidget(kSelectionLayout, "btnshop"));
+    ASSERT_TRUE(runningWithin(App::kShop, 300));
+    m_game->step(2);
+    ASSERT_EQ(view().getActiveColumnName(), "towers");
+  }
+  // The stars number, in the screenshot's pixels: the shop is one 1024 x 768
+  // picture fitted into the screen and centred.
+  cRect numberInShot(const test::Screenshot& shot) {
+    cRect r;
+    auto* number = dynamic_cast<guiText*>(view().getChild("info_stars"));
+    gfxFont* font = number ? number->getFont() : nullptr;
+    if (!font) return r;
+    const Engine::cVector2 at = *font->getPosition() + number->getOrigin();
+    const float scale = std::min(float(shot.width) / 1024.0f, float(shot.height) / 768.0f);
+    const float left = (float(shot.width) - 1024.0f * scale) / 2.0f;
+    const float top = (float(shot.height) - 768.0f * scale) / 2.0f;
+    // The figures with a few pixels of the panel around them.
+    const float margin = 8.0f;
+    r.extend(left + (at.x - margin) * scale, top + (at.y - font->getLineHeight() - margin) * scale);
+    r.extend(left + (at.x + font->getLineWidth(number->getText().c_str(), false) + margin) * scale,
+             top + (at.y + margin) * scale);
+    return r;
+  }
+  static bool isFigure(std::uint32_t p) {
+    return ((p >> 16) & 0xFFu) > 200 && ((p >> 8) & 0xFFu) > 150;
+  }
+  static bool isPanel(std::uint32_t p) { return ((p >> 8) & 0xFFu) < 120; }
+  // The figures' own pixels (the yellow of the number) in the box.
+  static int figurePixels(const test::Screenshot& shot, const cRect& box) {
+    int count = 0;
+    for (int y = int(box.top); y < int(box.bottom); ++y)
+      for (int x = int(box.left); x < int(box.right); ++x)
+        count += isFigure(shot.pixels[std::size_t(y) * shot.width + std::size_t(x)]);
+    return count;
+  }
+  // Pixels that changed clearly from `before`: all of them, or only those
+  // of the panel around the figures.
+  static int changedPixels(const test::Screenshot& before, const test::Screenshot& after,
+                           const cRect& box, bool panelOnly = false) {
+    int count = 0;
+    for (int y = int(box.top); y < int(box.bottom); ++y)
+      for (int x = int(box.left); x < int(box.right); ++x) {
+        if (x < 0 || y < 0 || x >= int(after.width) || y >= int(after.height)) continue;
+        const std::size_t i = std::size_t(y) * after.width + std::size_t(x);
+        if (panelOnly && !isPanel(before.pixels[i])) continue;
+        int most = 0;
+        for (int shift : {0, 8, 16})
+          most = std::max(most, std::abs(int((before.pixels[i] >> shift) & 0xFFu) -
+                                         int((after.pixels[i] >> shift) & 0xFFu)));
+        count += most > 60;
+      }
+    return count;
+  }
+  // A press on "Buy" through the window, then the most balance pixels that
+  // changed over the frames of the answer.
+  int pressBuyAndWatchBalance(const test::Screenshot& before, const cRect& box) {
+    const Engine::cVector2 at = middleOf(*towerPage().getBuyButton());
+    m_game->windowClickInPicture(at.x, at.y);
+    int most = 0;
+    for (int frame = 0; frame < 24; ++frame) {
+      most = std::max(most, changedPixels(before, m_game->screenshot(), box, true));
+      m_game->step(1);
+    }
+    return most;
+  }
+};
+
+TEST_P(ArmouryShortfall, EveryBuyTheStarsDoNotPayForAnswersAtTheBalanceAndChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(startOnScreen());
+  game().setStars(kArmouryStars);
+  game().saveGame();
+  ASSERT_NO_FATAL_FAILURE(openArmouryByWindow());
+  cPriceButton* buy = towerPage().getBuyButton();
+  ASSERT_TRUE(buy->isVisible());
+  ASSERT_TRUE(buy->isEnabled()) << "Buy shows as a button the player may press";
+  ASSERT_GT(buy->getPrice(), kArmouryStars);
+  // The lesson's balloon about stars, as a new player sees the armoury.
+  m_game->step(40);
+  const test::Screenshot before = m_game->screenshot();
+  const cRect box = numberInShot(before);
+  ASSERT_GT(box.right - box.left, 20.0f);
+  const int figures = figurePixels(before, box);
+  ASSERT_GT(figures, 50) << "no number where the balance stands";
+  const std::map<std::string, std::string> files = m_game->userFiles();
+  std::map<int, int> levels;
+  for (int type = 0; type < 4; ++type)
+    for (int index = 0; index < 3; ++index) levels[type * 3 + index] = levelValue(0, type, index);
+
+  for (int press = 1; press <= 2; ++press) {
+    const int changed = pressBuyAndWatchBalance(before, box);
+    if (press == 1)
+      m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/shop_buy_short_" + GetParam().name +
+                             ".png");
+    // Beyond the figures themselves: a tint of two small digits is missed.
+    EXPECT_GT(changed, figures) << "press " << press << ": the balance shows no answer around "
+                                << "the figures (" << changed << " pixels of the panel changed, "
+                                << figures << " pixels of figures)";
+    // The answer ends and leaves the balance as it was (but for the tip of
+    // the lesson balloon's pointer, which may have gone meanwhile).
+    m_game->step(60);
+    EXPECT_LE(changedPixels(before, m_game->screenshot(), box), figures / 20) << "press " << press;
+    EXPECT_EQ(game().getStars(), kArmouryStars);
+    for (const auto& [key, value] : levels)
+      EXPECT_EQ(levelValue(0, key / 3, key % 3), value)
+          << "type " << key / 3 << " level " << key % 3;
+    EXPECT_EQ(view().getActiveColumnName(), "towers");
+  }
+  EXPECT_EQ(m_game->userFiles(), files) << "the profile changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ArmouryShortfall,
+                         ::testing::Values(ArmouryScreen{"window"},
+                                           ArmouryScreen{"fullscreen_1280x800", 1280, 800, true},
+                                           ArmouryScreen{"fullscreen_1920x1080", 1920, 1080, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace shop_test
