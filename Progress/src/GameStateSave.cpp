@@ -66,6 +66,54 @@ int storedTextBound() {
   return static_cast<int>(std::min<std::size_t>(cProfile::countValues<std::string>(), 1u << 30));
 }
 
+// The file the current profile's values came from, for the warnings.
+std::string profileFileName() {
+  try {
+    if (cProfile* profile = cProfile::getInstance())
+      return Engine::getProfilesFolder() + profile->getProfileId() + ".xml";
+  } catch (...) {
+  }
+  return "(no profile file)";
+}
+
+// Mission states: 0 locked, 1 open, 2 to 4 won with that rank, 5 won with a
+// low rank or lost.
+constexpr int kLockedMission = 0;
+constexpr int kLowOrLostMission = 5;
+
+// A count of the player's that cannot be below 0 (stars, coins).
+int readAmount(cGameState& state, const char* name) {
+  const int stored = state.getIntValue(name, 0);
+  if (stored >= 0) return stored;
+  Engine::debugPrint("(WW) Profile file '%s': %s %d is below 0; 0 is used",
+                     profileFileName().c_str(), name, stored);
+  state.setIntValue(name, 0);
+  return 0;
+}
+
+// A mission state the game never writes becomes the nearest one it does,
+// keeping what was earned: above 5 (or below 0 for a mission that has paid
+// stars) it is 5, finished with a low rank, so a later win pays what the
+// mission has left and nothing is paid twice; below 0 otherwise it is locked.
+void repairMissionStates(cGameState& state) {
+  for (int w = 0; w < getWorldsTableCount(); ++w) {
+    const int world = getWorldNumber(w);
+    for (int m = 0; m < getWorldMissionCount(w); ++m) {
+      const char* key = formatGameStateKey2(GameStateKeys::kWorldMissionState, world, m);
+      if (!cProfile::hasValue<int>(key)) continue;
+      const std::string name = key;
+      const int stored = state.getIntValue(name.c_str(), 0);
+      if (stored >= kLockedMission && stored <= kLowOrLostMission) continue;
+      const int paid =
+          state.getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionStars, world, m), 0);
+      const int sound = stored > kLowOrLostMission || paid > 0 ? kLowOrLostMission : kLockedMission;
+      Engine::debugPrint("(WW) Profile file '%s': %s %d is not a mission state; %d is used",
+                         profileFileName().c_str(), name.c_str(), stored, sound);
+      state.setIntValue(name.c_str(), sound);
+    }
+  }
+}
+
 std::string profileName() {
   std::string name;
   Engine::readCurrentProfileName(name, nullptr, nullptr, "");
@@ -145,8 +193,9 @@ void cGameState::loadGame() {
     sound->setMusicVolume(readVolume(*this, "Music"));
     sound->setSoundVolume(readVolume(*this, "Sound"));
   }
-  setStars(getIntValue("stars", 0));
-  setCoins(getIntValue("coins", 0));
+  setStars(readAmount(*this, "stars"));
+  setCoins(readAmount(*this, "coins"));
+  repairMissionStates(*this);
   m_currentWorld = getIntValue("last_world", 0);
   m_currentMission = getIntValue("last_mission", 0);
   setComplexity(getIntValue("complexity", 0));
@@ -289,6 +338,9 @@ void cGameState::initNewProfile() {
 }
 
 bool cGameState::isProfileMissingOrDamaged() {
+  // A damaged list is mended from its backup or the profile files first, so
+  // that the player's progress loads rather than a new profile being asked for.
+  Engine::repairProfileList();
   if (!Engine::isProfileListPresent()) return true;
   bool readable = false;
   bool fileExists = false;

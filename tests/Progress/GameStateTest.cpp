@@ -86,6 +86,8 @@ TEST_F(ProgressFixture, SaveAndLoadGiveBackEverything) {
     state.setFloatValue(name.c_str(), static_cast<float>(k) + 0.5f);
     state.setStringValue(name.c_str(), ("text " + std::to_string(k) + " <&\"'>").c_str());
   }
+  // A mission state is one the game writes (1000 + k would be mended on load).
+  state.setIntValue(formatGameStateKey3(GameStateKeys::kWorldMissionState, 1, 2, 3), 4);
   state.saveGame();
   NamedValues saved = readAllKeys(state);
   // The missions count of a world is the world's own, stored again at every load.
@@ -268,7 +270,7 @@ TEST_F(ProgressFixture, DamagedValuesLoadWhatIsSound) {
        [](cGameState& s) { EXPECT_EQ(s.getStars(), 0); }},
       {"negative stars and coins",
        {{"Int", "stars", "-5"}, {"Int", "coins", "-1"}},
-       false,
+       true,
        [](cGameState& s) {
          EXPECT_EQ(s.getStars(), 0);
          EXPECT_EQ(s.getCoins(), 0);
@@ -436,15 +438,31 @@ TEST_F(ProgressFixture, MissingOrDamagedProfileList) {
   auto* state = new cGameState();
   EXPECT_TRUE(state->isProfileMissingOrDamaged());
   state->loadGame();
+  state->setStars(9);
+  state->saveGame();
   EXPECT_FALSE(state->isProfileMissingOrDamaged());
   dropGame();
+  static int shown = 0;
+  shown = 0;
+  setDamagedProfileHandler([] { ++shown; });
+  // Both lists damaged: the profile is found again from its file.
   test::writeFile(profiles() / "profiles.xml", "<profiles><broken");
   test::writeFile(profiles() / "profiles.xml.backup", "<also broken");
   stop();
   start();
-  static int shown = 0;
-  shown = 0;
-  setDamagedProfileHandler([] { ++shown; });
+  state = new cGameState();
+  EXPECT_FALSE(state->isProfileMissingOrDamaged());
+  EXPECT_EQ(shown, 0);
+  state->loadGame();
+  EXPECT_EQ(state->getStars(), 9);
+  dropGame();
+  // With no profile file left there is nothing to find: the player is told.
+  for (const char* file : {"00000001.xml", "00000001.xml.backup"})
+    std::filesystem::remove(profiles() / file);
+  test::writeFile(profiles() / "profiles.xml", "<profiles><broken");
+  test::writeFile(profiles() / "profiles.xml.backup", "<also broken");
+  stop();
+  start();
   state = new cGameState();
   EXPECT_TRUE(state->isProfileMissingOrDamaged());
   EXPECT_EQ(shown, 1);
@@ -652,4 +670,79 @@ TEST_F(ProgressFixture, SaveDuringBattleWritesTheBattleSlots) {
   ASSERT_EQ(again.getDeck().size(), 2u);
   EXPECT_EQ(again.getDeck().at(1).m_type, 2);
   EXPECT_EQ(again.getDeck().at(2).m_type, 3);
+}
+
+namespace {
+
+// One profile "Player" on disk whose file holds the given entry lines.
+void writeProfileFiles(const std::filesystem::path& folder, const std::string& entries) {
+  test::writeFile(folder / "profiles.xml",
+                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"2\" "
+                  "CurrentUser=\"Player\" NowPlaying=\"0\" >\n<Profile Name=\"Player\" ID=\"1\" "
+                  "/>\n</Profiles>");
+  test::writeFile(folder / "00000001.xml",
+                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n"
+                  "<p n=\"last_mission\" v=\"2\" t=\"Int\" />\n" +
+                      entries + "</props>");
+}
+
+}  // namespace
+
+// Values in a profile file that the game never writes: each is named in one
+// line with the file and the value, loads as a value in range, and that value
+// is what the next save stores.
+TEST_F(ProgressFixture, ProfileValuesOutOfRangeAreNamedAndMended) {
+  struct Row {
+    const char* entries;
+    const char* value;  // as the line quotes it
+    const char* key;
+    int loaded;
+  };
+  const Row rows[] = {
+      {"<p n=\"world_1_mission_0_state\" v=\"99\" t=\"Int\" />\n", "99", "world_1_mission_0_state",
+       5},
+      {"<p n=\"world_1_mission_1_state\" v=\"-3\" t=\"Int\" />\n", "-3", "world_1_mission_1_state",
+       0},
+      {"<p n=\"world_1_mission_1_state\" v=\"-3\" t=\"Int\" />\n"
+       "<p n=\"world_1_mission_1_stars\" v=\"12\" t=\"Int\" />\n",
+       "-3", "world_1_mission_1_state", 5},
+      {"<p n=\"coins\" v=\"abc\" t=\"Int\" />\n", "'abc'", "coins", 0},
+      {"<p n=\"coins\" v=\"12abc\" t=\"Int\" />\n", "'12abc'", "coins", 12},
+      {"<p n=\"coins\" v=\"-500\" t=\"Int\" />\n", "-500", "coins", 0},
+      {"<p n=\"stars\" v=\"-45\" t=\"Int\" />\n", "-45", "stars", 0},
+      {"<p n=\"stars\" v=\"45\" t=\"Int\" />\n<p n=\"stars\" v=\"7\" t=\"Int\" />\n", "'7'",
+       "stars", 45},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.entries);
+    stop();
+    cProfile::clearAllValues();
+    std::filesystem::remove_all(profiles());
+    writeProfileFiles(profiles(), row.entries);
+    m_log.clear();
+    start();
+    auto* state = new cGameState();
+    EXPECT_FALSE(state->isProfileMissingOrDamaged());
+    m_log.clear();
+    state->loadGame();
+    EXPECT_EQ(state->getIntValue(row.key, -1000), row.loaded);
+    if (std::string(row.key) == "stars") EXPECT_EQ(state->getStars(), row.loaded);
+    if (std::string(row.key) == "coins") EXPECT_EQ(state->getCoins(), row.loaded);
+    EXPECT_EQ(state->m_currentMission, 2);
+    int warnings = 0;
+    std::string line;
+    for (std::size_t at = m_log.find("(WW) "); at != std::string::npos;
+         at = m_log.find("(WW) ", at + 1), ++warnings)
+      line = m_log.substr(at, m_log.find('\n', at) - at);
+    EXPECT_EQ(warnings, 1) << m_log;
+    EXPECT_NE(line.find("profiles/00000001.xml"), std::string::npos) << line;
+    EXPECT_NE(line.find(row.value), std::string::npos) << line;
+    state->saveGame();
+
+    // The next start reads the mended value, without a word.
+    m_log.clear();
+    cGameState& again = restart();
+    EXPECT_EQ(again.getIntValue(row.key, -1000), row.loaded);
+    EXPECT_EQ(m_log.find("(WW) Profile file"), std::string::npos) << m_log;
+  }
 }

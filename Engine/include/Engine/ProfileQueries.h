@@ -20,4 +20,12 @@ std::string& readCurrentProfileName(std::string& out, bool* listReadable, bool* 
 // Copies the backup list over "profiles.xml" when the backup parses.
 void restoreProfileListFromBackup(bool* listReadable, bool* profileFileExists);
 
+// Before any profile object exists: when "profiles.xml" cannot be used as it
+// stands (missing while profile files are there, damaged, naming a current
+// user it does not list, lacking a profile file of the folder), writes the
+// list found again from its backup or from the profile files, with one
+// "(WW) " line. True when it wrote a list; nothing happens while a profile
+// object lives (its list is the one that counts).
+bool repairProfileList();
+
 }  // namespace Engine

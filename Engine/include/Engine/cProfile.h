@@ -24,6 +24,9 @@
 namespace Engine {
 
 class iXML;
+namespace profileList {
+struct StoredList;
+}
 
 // The C++ type of each stored value type, in the store's type order:
 //   "Float" float, "Double" double, "Int" int, "UInt" unsigned,
@@ -111,7 +114,9 @@ class cProfile : public cSingleton<cProfile> {
   // The whole store as the text of a profile file.
   static std::string renderProps();
   // Reads every child element of a props document's root into the store.
-  static void readProps(iXML& root);
+  // `file` names the document in the warnings: a number type whose text is
+  // not one number, and a name given twice (the first entry is kept).
+  static void readProps(iXML& root, const std::string& file = {});
   static void dumpValues();
 
  private:
@@ -121,6 +126,7 @@ class cProfile : public cSingleton<cProfile> {
   std::uint32_t highestIdOnDisk() const;
   bool readProfileListWithRecovery(const std::string& folder);
   void readProfileList(iXML& list);
+  void takeList(profileList::StoredList&& list);
   std::string renderProfileList() const;
   void logFailure(const char* what) const;
 

@@ -122,3 +122,32 @@ TEST(ProfileOnDisk, TheDamagedListNoticeGoesWithTheGameState) {
     EXPECT_EQ(getDefectiveProfileDialog(), nullptr);
   });
 }
+
+// A profile list cut short on disk: the game starts with the player's
+// progress from the list's backup, says so in one line, and shows no
+// damaged-profile notice.
+TEST(ProfileOnDisk, ACutProfileListKeepsTheProgress) {
+  auto files = runGame({}, [](test::GameDriver&) {
+    cGameState* state = cGameState::getInstance();
+    ASSERT_NE(state, nullptr);
+    state->ensureProfile();
+    state->setStars(45);
+    state->setIntValue("world_1_mission_0_state", 4);
+    state->saveGame();
+    state->saveGame();
+  });
+  const std::string list = "BastionLine/profiles/profiles.xml";
+  ASSERT_TRUE(files.count(list) && files.count(list + ".backup"));
+  files[list].resize(files[list].size() - 3);
+
+  runGame(files, [](test::GameDriver& game) {
+    EXPECT_EQ(getDefectiveProfileDialog(), nullptr);
+    cGameState* state = cGameState::getInstance();
+    ASSERT_NE(state, nullptr);
+    EXPECT_FALSE(state->isProfileMissingOrDamaged());
+    EXPECT_EQ(state->getStars(), 45);
+    EXPECT_EQ(state->getIntValue("world_1_mission_0_state", 0), 4);
+    EXPECT_TRUE(game.logContains("(WW) Profile list"));
+    EXPECT_TRUE(game.logContains("its backup is loaded"));
+  });
+}

@@ -120,15 +120,19 @@ TEST_F(FaultInjection, DamageWithoutGoodBackupIsReported) {
   EXPECT_EQ(startAgain(), 0);
   EXPECT_EQ(g_corruptedCalls, 1);
 
-  // A lost list with no usable backup: the profile files of old IDs are never
-  // taken over by a new profile.
+  // A lost list with no usable backup: the profile is found again from its
+  // file (under a name of its own, the old one being lost), and its file is
+  // never taken over by a new profile.
   reset();
   writeFile(profiles() / "profiles.xml", "SECF");
   writeFile(profiles() / "profiles.xml.backup", "SECF<");
   g_corruptedCalls = 0;
   startServices();
   open("Player");
-  EXPECT_EQ(g_corruptedCalls, 1);
+  EXPECT_EQ(g_corruptedCalls, 0);
+  std::vector<std::string> names;
+  m_profile->getProfileNames(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"Player", "Profile 1"}));
   EXPECT_EQ(m_profile->getProfileId(), "00000002");
   EXPECT_EQ(cProfile::getValue<int>("coins"), 0);
   m_profile.reset();

@@ -283,9 +283,12 @@ TEST_F(ProfileFiles, NamesAndIds) {
   EXPECT_EQ(names, (std::vector<std::string>{"Zed", "b", "two words"}));
   EXPECT_EQ(m_profile->getProfileId(), "00000003");
   EXPECT_EQ(Engine::profileIdToText(123456789), "123456789");
-  // A listed profile without an ID lives in the file of eight zeros.
+  // A listed profile without an ID lives in the file of eight zeros. (The
+  // list is the folder's only one: a list lacking profile files that lie in
+  // the folder is not taken as it stands.)
   m_profile.reset();
   restart();
+  fs::remove_all(profiles());
   writeFile(profiles() / "profiles.xml",
             std::string(kDeclaration) +
                 "<Profiles NextID=\"5\" CurrentUser=\"x\" NowPlaying=\"0\" >\n"

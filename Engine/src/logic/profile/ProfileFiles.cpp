@@ -35,7 +35,8 @@ bool exists(const std::string& name) {
   return files && files->fileExists(name);
 }
 
-std::unique_ptr<cXML> openDocument(const std::string& name) {
+std::unique_ptr<cXML> openDocument(const std::string& name, std::string* whyNot) {
+  if (whyNot) whyNot->clear();
   std::string bytes;
   if (!readBytes(name, bytes)) return nullptr;
   // An empty file is what a write cut short leaves: it holds no profile.
@@ -43,6 +44,10 @@ std::unique_ptr<cXML> openDocument(const std::string& name) {
   auto doc = std::make_unique<cXML>(static_cast<XML_ParserStruct*>(nullptr));
   std::string error;
   if (!doc->parseText(bytes.data(), bytes.size(), error)) {
+    if (whyNot) {
+      *whyNot = error;
+      return nullptr;
+    }
     debugPrint("(WW) Profile file '%s' does not parse: %s", name.c_str(), error.c_str());
     return nullptr;
   }

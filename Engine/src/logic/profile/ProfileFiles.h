@@ -15,8 +15,10 @@ namespace Engine::profileFiles {
 bool readBytes(const std::string& name, std::string& bytes);
 bool exists(const std::string& name);
 // The parsed document, or null when the file is missing, empty or does not
-// parse as XML. Every call parses the file afresh.
-std::unique_ptr<cXML> openDocument(const std::string& name);
+// parse as XML. Every call parses the file afresh. Without `whyNot` a file
+// that does not parse is logged; with it, the reason is handed back instead
+// (empty when the file is missing or empty).
+std::unique_ptr<cXML> openDocument(const std::string& name, std::string* whyNot = nullptr);
 // Decides whether a parsed document holds what its file should; empty: any.
 using DocumentCheck = std::function<bool(iXML& root)>;
 // Writes the bytes to name + ".tmp" and renames that over `name` (the file

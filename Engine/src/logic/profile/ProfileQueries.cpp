@@ -1,9 +1,11 @@
 #include "Engine/ProfileQueries.h"
 
+#include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cProfile.h"
 #include "logic/profile/ProfileFiles.h"
+#include "logic/profile/ProfileList.h"
 
 namespace Engine {
 
@@ -49,6 +51,25 @@ void restoreProfileListFromBackup(bool* listReadable, bool* profileFileExists) {
   std::string name;
   readCurrentProfileName(name, listReadable, profileFileExists, "backup");
   if (listReadable && *listReadable) profileFiles::copyOver(backupPath(), listPath());
+}
+
+bool repairProfileList() {
+  if (cProfile::getInstance()) return false;
+  profileList::StoredList list;
+  bool corrupted = false;
+  const profileList::eListSource source = profileList::load(getProfilesFolder(), list, corrupted);
+  if (source == profileList::eListSource::kNone || source == profileList::eListSource::kList)
+    return false;
+  // The damaged list is not made the backup: the backup may be the one whole
+  // copy left.
+  try {
+    profileFiles::replaceFile(listPath(), profileList::render(list));
+  } catch (const std::exception& error) {
+    debugPrint("(EE) The mended profile list could not be written: %s", error.what());
+  } catch (const std::string& error) {
+    debugPrint("(EE) The mended profile list could not be written: %s", error.c_str());
+  }
+  return true;
 }
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 // back unchanged), other control characters are left out, and lone
 // surrogates or the non-characters U+FFFE/U+FFFF become U+FFFD.
 #include <locale>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -299,20 +300,66 @@ std::string cProfile::renderProps() {
   return out.str();
 }
 
-void cProfile::readProps(iXML& root) {
+namespace {
+
+// The number types hold what a stream writes for them: one decimal number and
+// nothing after it. Anything else in a file (edited or damaged) is named.
+bool isWholeNumberText(const std::string& type, const std::wstring& value) {
+  if (type == "Float" || type == "Double") {
+    double number = 0;
+    return readNumberW(number, value) == eNumberText::kWhole;
+  }
+  if (type == "Int" || type == "UInt" || type == "Long" || type == "ULong" || type == "LongLong" ||
+      type == "Bool" || type == "UInt16") {
+    long long number = 0;
+    return readNumberW(number, value) == eNumberText::kWhole;
+  }
+  return true;
+}
+
+// The value the store took from the text, as it will be written back.
+std::string storedValueText(const std::string& type, const std::string& name) {
+  std::string text;
+  forEachType([&]<class T>() {
+    if (type == Traits<T>::name()) {
+      auto it = Traits<T>::map().find(name);
+      if (it != Traits<T>::map().end()) text = valueText(it->second);
+    }
+  });
+  return text;
+}
+
+}  // namespace
+
+void cProfile::readProps(iXML& root, const std::string& file) {
+  const char* source = file.empty() ? "(values in memory)" : file.c_str();
+  std::set<std::pair<std::string, std::string>> seen;
   const int count = root.getChildCount();
   for (int i = 0; i < count; ++i) {
     iXML* child = nullptr;
     if (!root.getChildAt(i, child, nullptr) || !child) break;
     const std::wstring& type = child->getAttribute("t");
-    const std::wstring& name = child->getAttribute("n");
+    const std::string name = wideToUtf8(child->getAttribute("n"));
     const std::wstring& value = child->getAttribute("v");
-    // Wide text goes in whole: a WString value is not narrowed and widened.
-    if (type == L"WString") {
-      setValue<std::wstring>(wideToUtf8(name), value);
+    const std::string typeText = wideToUtf8(type);
+    // A file holds each value once; a second entry of the same name and type
+    // is not ours, and the first one is kept.
+    if (!seen.emplace(typeText, name).second) {
+      debugPrint(
+          "(WW) Profile file '%s' holds the %s value '%s' again ('%s'); the first one is kept",
+          source, typeText.c_str(), name.c_str(), wideToUtf8(value).c_str());
       continue;
     }
-    readEntry(wideToUtf8(type), wideToUtf8(name), wideToUtf8(value));
+    // Wide text goes in whole: a WString value is not narrowed and widened.
+    if (type == L"WString") {
+      setValue<std::wstring>(name, value);
+      continue;
+    }
+    readEntry(typeText, name, wideToUtf8(value));
+    if (!isWholeNumberText(typeText, value))
+      debugPrint("(WW) Profile file '%s': the %s value '%s' of '%s' is not a number; %s is used",
+                 source, typeText.c_str(), wideToUtf8(value).c_str(), name.c_str(),
+                 storedValueText(typeText, name).c_str());
   }
 }
 

@@ -28,6 +28,7 @@
 #include "Engine/iFileManager.h"
 #include "file/AppFolderName.h"
 #include "logic/profile/ProfileFiles.h"
+#include "logic/profile/ProfileList.h"
 
 namespace Engine {
 
@@ -48,32 +49,6 @@ void callReset() {
 }
 void callCorrupted() {
   if (g_corruptedCallback) g_corruptedCallback();
-}
-
-// Names in the list are written as text values are (escaped UTF-8).
-std::string nameAttribute(const std::string& name) {
-  std::wstring wide;
-  utf8ToWide(name, wide);
-  return profileFiles::attributeText(wide);
-}
-
-// A list that parses may still be damaged in ways the XML reader cannot see.
-// Every ID the program writes is a decimal number, and the current user it
-// writes is always listed; a list breaking either is treated as damaged.
-bool isListConsistent(iXML& list) {
-  const std::wstring& current = list.getAttribute("CurrentUser");
-  bool currentListed = current.empty();
-  const int count = list.getChildCount();
-  for (int i = 0; i < count; ++i) {
-    iXML* child = nullptr;
-    if (!list.getChildAt(i, child, nullptr) || !child) break;
-    const std::wstring& id = child->getAttribute("ID");
-    for (wchar_t c : id)
-      if (c < L'0' || c > L'9') return false;
-    if (id.size() > 10) return false;
-    if (child->getAttribute("Name") == current) currentListed = true;
-  }
-  return currentListed;
 }
 
 }  // namespace
@@ -178,64 +153,33 @@ void cProfile::registerNewProfile() {
 }
 
 void cProfile::readProfileList(iXML& list) {
-  unsigned long next = m_nextId;
-  parseULongW(next, list.getAttribute("NextID"));
-  // Identifiers are 32-bit: a larger number is not one of ours.
-  if (next <= 0xFFFFFFFFul) m_nextId = std::uint32_t(next);
-  m_currentUser = wideToUtf8(list.getAttribute("CurrentUser"));
-  parseBoolW(m_nowPlaying, list.getAttribute("NowPlaying"));
-  const int count = list.getChildCount();
-  for (int i = 0; i < count; ++i) {
-    iXML* child = nullptr;
-    if (!list.getChildAt(i, child, nullptr) || !child) break;
-    unsigned long id = 0;
-    parseULongW(id, child->getAttribute("ID"));
-    if (id > 0xFFFFFFFFul) id = 0;
-    m_headers.emplace(wideToUtf8(child->getAttribute("Name")), std::uint32_t(id));
-  }
+  profileList::StoredList stored;
+  stored.nextId = m_nextId;
+  stored.nowPlaying = m_nowPlaying;
+  stored.headers = std::move(m_headers);
+  profileList::readDocument(list, stored);
+  takeList(std::move(stored));
   m_listChanged = false;
 }
 
-// True when a list was read (from "profiles.xml" or, when that is damaged or
-// lost, from its backup).
+void cProfile::takeList(profileList::StoredList&& list) {
+  m_nextId = list.nextId;
+  m_currentUser = std::move(list.currentUser);
+  m_nowPlaying = list.nowPlaying;
+  m_headers = std::move(list.headers);
+}
+
+// True when a list was read (from "profiles.xml", from its backup, or found
+// again from the profile files).
 bool cProfile::readProfileListWithRecovery(const std::string& folder) {
-  const std::string path = folder + kListName;
-  const std::string backup = path + kBackupSuffix;
-  const bool present = profileFiles::exists(path);
-  if (present) {
-    auto doc = profileFiles::openDocument(path);
-    if (doc && isListConsistent(*doc)) {
-      readProfileList(*doc);
-      return true;
-    }
-  }
-  auto saved = profileFiles::openDocument(backup);
-  if (saved && isListConsistent(*saved)) {
-    // A list deleted with its last profile leaves its backup behind: that
-    // backup only counts while a profile it lists still has a file.
-    bool hasFiles = present;
-    for (int i = 0; !hasFiles && i < saved->getChildCount(); ++i) {
-      iXML* child = nullptr;
-      if (!saved->getChildAt(i, child, nullptr) || !child) break;
-      unsigned long id = 0;
-      parseULongW(id, child->getAttribute("ID"));
-      if (id > 0xFFFFFFFFul) id = 0;
-      const std::string file = folder + profileIdToText(std::uint32_t(id)) + ".xml";
-      hasFiles = profileFiles::exists(file) || profileFiles::exists(file + kBackupSuffix);
-    }
-    if (hasFiles) {
-      debugPrint("(WW) Profile list has been %s, loading its backup",
-                 present ? "corrupted" : "lost");
-      readProfileList(*saved);
-      m_listChanged = true;
-      return true;
-    }
-  }
-  if (present) {
-    debugPrint("(EE) Profile list and its backup can't be read");
-    callCorrupted();
-  }
-  return false;
+  profileList::StoredList stored;
+  bool corrupted = false;
+  const profileList::eListSource source = profileList::load(folder, stored, corrupted);
+  if (corrupted) callCorrupted();
+  if (source == profileList::eListSource::kNone) return false;
+  takeList(std::move(stored));
+  m_listChanged = source != profileList::eListSource::kList;
+  return true;
 }
 
 void cProfile::loadProfileList() {
@@ -255,6 +199,7 @@ void cProfile::loadProfileList() {
     std::string path = folder + profileIdToText(m_headers[m_name]) + ".xml";
     const bool present = profileFiles::exists(path);
     auto doc = present ? profileFiles::openDocument(path) : nullptr;
+    std::string docPath = path;
     if (!doc) {
       if (present) {
         const std::string keep = path + kKeepCopySuffix;
@@ -269,6 +214,7 @@ void cProfile::loadProfileList() {
       }
       const std::string backup = path + kBackupSuffix;
       doc = profileFiles::openDocument(backup);
+      docPath = backup;
       if (doc) {
         if (!present) debugPrint("(WW) Profile file is missing, loading its backup");
         try {
@@ -280,7 +226,7 @@ void cProfile::loadProfileList() {
         callCorrupted();
       }
     }
-    if (doc) readProps(*doc);
+    if (doc) readProps(*doc, docPath);
   }
 
   m_nowPlaying = true;
@@ -289,13 +235,12 @@ void cProfile::loadProfileList() {
 }
 
 std::string cProfile::renderProfileList() const {
-  std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-  out += "<Profiles NextID=\"" + std::to_string(m_nextId) + "\" CurrentUser=\"" +
-         nameAttribute(m_name) + "\" NowPlaying=\"" + (m_nowPlaying ? "1" : "0") + "\" >\n";
-  for (const auto& [name, id] : m_headers)
-    out += "<Profile Name=\"" + nameAttribute(name) + "\" ID=\"" + std::to_string(id) + "\" />\n";
-  out += "</Profiles>";
-  return out;
+  profileList::StoredList list;
+  list.nextId = m_nextId;
+  list.currentUser = m_name;
+  list.nowPlaying = m_nowPlaying;
+  list.headers = m_headers;
+  return profileList::render(list);
 }
 
 void cProfile::saveProfileList() {
@@ -306,7 +251,7 @@ void cProfile::saveProfileList() {
     profileFiles::removeFile(path);
     return;
   }
-  profileFiles::writeWithBackup(path, renderProfileList(), isListConsistent);
+  profileFiles::writeWithBackup(path, renderProfileList(), profileList::isConsistent);
 }
 
 void cProfile::saveProfile() {

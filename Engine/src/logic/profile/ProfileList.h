@@ -1,0 +1,57 @@
+// The stored profile list ("profiles.xml") as data, and how it is found again
+// when it is damaged.
+//
+// A list is usable when it parses, every ID in it is a decimal number, its
+// current user is listed, and it lists every profile whose file lies in the
+// profiles folder. Reading tries "profiles.xml", then its backup; when
+// neither is usable it keeps a list that parses and adds the profiles it
+// misses, or rebuilds the list from the profile files themselves, taking
+// their names from whatever of the damaged list texts can still be read.
+// Each recovery writes one "(WW) " line saying what was wrong and what was
+// done; nothing here writes a file.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+namespace Engine {
+
+class iXML;
+
+namespace profileList {
+
+struct StoredList {
+  std::uint32_t nextId = 1;
+  std::string currentUser;
+  bool nowPlaying = false;
+  // Name -> ID, ascending byte-wise name order; a name keeps its first ID.
+  std::map<std::string, std::uint32_t> headers;
+};
+
+enum class eListSource {
+  kNone,      // no usable list and no profile file: nothing was read
+  kList,      // "profiles.xml" as it stands
+  kBackup,    // its backup
+  kRepaired,  // a list that parses, with what it lacked put right
+  kRebuilt,   // found again from the profile files in the folder
+};
+
+// Reads a parsed list document into `list` (adding to its headers).
+void readDocument(iXML& root, StoredList& list);
+// False when the list breaks what the program always writes: an ID that is
+// not a decimal number, a current user that is not listed.
+bool isConsistent(iXML& root);
+// The list text, with `list.currentUser` as CurrentUser.
+std::string render(const StoredList& list);
+// Reads the list of the profiles folder `folder` (ending with "/" or empty),
+// recovering it as described above. `corrupted` tells whether stored profile
+// data was lost beyond repair (a list was there, nothing could be found
+// again).
+eListSource load(const std::string& folder, StoredList& list, bool& corrupted);
+// The IDs of the profile files ("<ID>.xml" or its ".backup") in the folder.
+std::set<std::uint32_t> profileIdsOnDisk(const std::string& folder);
+
+}  // namespace profileList
+}  // namespace Engine
