@@ -471,13 +471,14 @@ void cWorld::loadWaves(Engine::iXML* mission, int missionIndex) {
   m_waveGenerator.reset();
   if (state && state->m_tournamentBattle)
     m_waveGenerator = std::make_unique<cTournamentWaveGenerator>();
-  // A group may only take a path the mission has.
+  // On a playfield a group may only take a path the mission has; the waves
+  // of a mission without one are read as they stand.
   std::vector<int> pathIds;
   for (const cPath* path : m_paths) pathIds.push_back(path->getId());
   cWave::sSource source;
   source.file = m_worldFileName;
   source.mission = missionIndex;
-  source.pathIds = &pathIds;
+  source.pathIds = m_level.hasBackground ? &pathIds : nullptr;
   int waveNumber = 0;
   forEachChild(mission, "waves", [&](Engine::iXML* node) {
     if (m_waveGenerator) m_waveGenerator->fillWaveTemplate(node, waveNumber);
