@@ -69,13 +69,15 @@ bool readPathId(Engine::iXML* node, const cWave::sSource* source, const std::str
        std::find(source->pathIds->begin(), source->pathIds->end(), id) != source->pathIds->end());
   if (!known) {
     if (text.empty())
-      Engine::debugPrint("(WW) cWave: %sgroup has no path_id and the mission has no path 0; "
-                         "group dropped",
-                         place.c_str());
+      Engine::debugPrint(
+          "(WW) cWave: %sgroup has no path_id and the mission has no path 0; "
+          "group dropped",
+          place.c_str());
     else
-      Engine::debugPrint("(WW) cWave: %sgroup path_id '%s' names no path of the mission; group "
-                         "dropped",
-                         place.c_str(), Engine::logExcerpt(text).c_str());
+      Engine::debugPrint(
+          "(WW) cWave: %sgroup path_id '%s' names no path of the mission; group "
+          "dropped",
+          place.c_str(), Engine::logExcerpt(text).c_str());
     return false;
   }
   if (read == Engine::eNumberText::kTextAfter)
@@ -96,9 +98,10 @@ bool readCount(Engine::iXML* node, const std::string& place, std::uint32_t& out)
   const Engine::eNumberText read = Engine::readNumber(count, text);
   if (read == Engine::eNumberText::kNoNumber || count < 0 ||
       count > static_cast<long long>(cWave::kMaxGroupCount)) {
-    Engine::debugPrint("(WW) cWave: %sgroup count '%s' is no count of units (0..%u); group "
-                       "dropped",
-                       place.c_str(), Engine::logExcerpt(text).c_str(), cWave::kMaxGroupCount);
+    Engine::debugPrint(
+        "(WW) cWave: %sgroup count '%s' is no count of units (0..%u); group "
+        "dropped",
+        place.c_str(), Engine::logExcerpt(text).c_str(), cWave::kMaxGroupCount);
     return false;
   }
   if (read == Engine::eNumberText::kTextAfter)

@@ -79,8 +79,7 @@ int readMissionCount(Engine::iXML* mission, const char* name, int missing, bool 
                      int refused, int least, int below) {
   const std::string_view text = mission->getAttributeUtf8(name);
   if (text.empty()) {
-    if (reportMissing)
-      Engine::debugPrint("(WW) mission %s not given; %d is used", name, missing);
+    if (reportMissing) Engine::debugPrint("(WW) mission %s not given; %d is used", name, missing);
     return missing;
   }
   int value = 0;
@@ -247,10 +246,9 @@ bool cWorld::loadMission(int missionIndex) {
   // does; lives that are missing or cannot be read (or none) would lose the
   // mission at its first step, so they fall back to a count the mission can
   // be played with.
-  m_moneyStart =
-      readMissionCount(mission, "money_start", m_moneyStart, false, m_moneyStart, 0, 0);
-  m_startLives = readMissionCount(mission, "lives", kFallbackLives, true, kFallbackLives, 1,
-                                  kFallbackLives);
+  m_moneyStart = readMissionCount(mission, "money_start", m_moneyStart, false, m_moneyStart, 0, 0);
+  m_startLives =
+      readMissionCount(mission, "lives", kFallbackLives, true, kFallbackLives, 1, kFallbackLives);
   const auto awards = readMissionAwards(mission->getAttributeUtf8("money_finish"), true);
   std::copy(awards.begin(), awards.end(), std::begin(m_moneyFinish));
   level.moneyStart = m_moneyStart;

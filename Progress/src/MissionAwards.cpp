@@ -35,8 +35,8 @@ char32_t unicodeBlankAt(std::string_view text, std::size_t at, std::size_t& leng
   }
   if (byte(0) != 0xE2 && byte(0) != 0xE3) return 0;
   if (byte(1) < 0x80 || byte(1) > 0xBF || byte(2) < 0x80 || byte(2) > 0xBF) return 0;
-  const char32_t code = (char32_t(byte(0) & 0x0F) << 12) | (char32_t(byte(1) & 0x3F) << 6) |
-                        char32_t(byte(2) & 0x3F);
+  const char32_t code =
+      (char32_t(byte(0) & 0x0F) << 12) | (char32_t(byte(1) & 0x3F) << 6) | char32_t(byte(2) & 0x3F);
   if ((code >= 0x2000 && code <= 0x200A) || code == 0x202F || code == 0x205F || code == 0x3000) {
     length = 3;
     return code;
@@ -90,9 +90,10 @@ std::array<int, kMissionAwardCount> readMissionAwards(std::string_view text, boo
   };
   const auto reportUnicodeBlank = [&] {
     if (report && unicode != 0)
-      Engine::debugPrint("(WW) money_finish has a Unicode space (U+%04X) between values; read as "
-                         "a blank",
-                         unsigned(unicode));
+      Engine::debugPrint(
+          "(WW) money_finish has a Unicode space (U+%04X) between values; read as "
+          "a blank",
+          unsigned(unicode));
   };
   for (int i = 0; i < kMissionAwardCount; ++i) {
     // The list simply ends: what is not given is 0.

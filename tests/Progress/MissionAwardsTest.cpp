@@ -70,8 +70,8 @@ TEST(MissionAwards, UnicodeSpacesBetweenValuesAreBlanks) {
     EXPECT_TRUE(log.empty()) << "read quietly: " << log;
     EXPECT_EQ(readMissionAwards(row.text, true), row.values) << row.text;
     int lines = 0;
-    for (std::size_t at = log.find("(WW) money_finish has a Unicode space"); at != std::string::npos;
-         at = log.find("(WW) money_finish has a Unicode space", at + 1)) {
+    for (std::size_t at = log.find("(WW) money_finish has a Unicode space");
+         at != std::string::npos; at = log.find("(WW) money_finish has a Unicode space", at + 1)) {
       ++lines;
       EXPECT_NE(log.find(row.line ? row.line : "?", at), std::string::npos) << log;
     }

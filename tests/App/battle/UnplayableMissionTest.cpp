@@ -94,7 +94,6 @@ TEST_P(UnplayableMission, IsRefusedAtOnceWithOneLineAndNothingStored) {
 INSTANTIATE_TEST_SUITE_P(DamagedData, UnplayableMission, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 // Damaged values in the bundled mission and tower files: every group of the
 // first mission on a road the mission does not have, a group of count -1, a
 // mission without "lives", a tower tree keyed to no world of the campaign,
@@ -127,8 +126,8 @@ const MissionDamage kMissionDamages[] = {
      1, false},
     {"NoLives", "game/world_1.xml", " lives=\"20\"", "", false,
      "(WW) mission lives not given; 20 is used", 1, false},
-    {"TowerTreeOfNoWorld", "game/towers_hierarchy.xml", "world_number=\"1\"",
-     "world_number=\"-1\"", false,
+    {"TowerTreeOfNoWorld", "game/towers_hierarchy.xml", "world_number=\"1\"", "world_number=\"-1\"",
+     false,
      "(EE) 'game/towers_hierarchy.xml' has no tower tree for world 1; its missions cannot be "
      "played",
      1, true},
