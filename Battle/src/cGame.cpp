@@ -50,6 +50,7 @@
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
 #include "Progress/Currencies.h"
+#include "Progress/TowersHierarchyMap.h"
 #include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
@@ -302,6 +303,12 @@ bool cGame::startMission(int missionIndex) {
   const int worldIndex = m_world ? m_world->getWorldIndex() : -1;
   if (!m_world || !m_world->loadMission(missionIndex))
     return refuseMission(worldIndex, missionIndex, "no such mission in the file");
+  // A world without a tower tree cannot be won: no tower can be built.
+  if (!hasTowerTree(m_world->getWorldNumber())) {
+    const std::string why = "world " + std::to_string(m_world->getWorldNumber()) +
+                            " has no tower tree in '" + towersHierarchyFileName() + "'";
+    return refuseMission(worldIndex, missionIndex, why.c_str());
+  }
   if (!m_world->hasPlayableWave())
     return refuseMission(worldIndex, missionIndex, "no wave with a unit to send");
   cGameState* state = cGameState::getInstance();

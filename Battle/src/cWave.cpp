@@ -45,13 +45,80 @@ void readFactor(Engine::iXML* node, const char* name, float& out, bool mustBePos
   }
 }
 
+// "'game/world_1.xml' mission 0 wave 2: ", naming where a wave read from a
+// mission stands; empty for a wave read alone.
+std::string placeOf(const cWave::sSource* source) {
+  if (!source) return std::string();
+  return "'" + Engine::logExcerpt(source->file) + "' mission " + std::to_string(source->mission) +
+         " wave " + std::to_string(source->wave) + ": ";
+}
+
+// A group's path: a missing "path_id" is path 0. False, with one line, when
+// the text is no path id or the id names none of the mission's paths (its
+// units would never appear, and the wave would end as if they had been
+// beaten). A number with text after it is used as read, and reported.
+bool readPathId(Engine::iXML* node, const cWave::sSource* source, const std::string& place,
+                std::uint32_t& out) {
+  const std::string_view text = node->getAttributeUtf8("path_id");
+  long long id = 0;
+  const Engine::eNumberText read =
+      text.empty() ? Engine::eNumberText::kWhole : Engine::readNumber(id, text);
+  const bool known =
+      read != Engine::eNumberText::kNoNumber &&
+      (!source || !source->pathIds ||
+       std::find(source->pathIds->begin(), source->pathIds->end(), id) != source->pathIds->end());
+  if (!known) {
+    if (text.empty())
+      Engine::debugPrint(
+          "(WW) cWave: %sgroup has no path_id and the mission has no path 0; "
+          "group dropped",
+          place.c_str());
+    else
+      Engine::debugPrint(
+          "(WW) cWave: %sgroup path_id '%s' names no path of the mission; group "
+          "dropped",
+          place.c_str(), Engine::logExcerpt(text).c_str());
+    return false;
+  }
+  if (read == Engine::eNumberText::kTextAfter)
+    Engine::debugPrint("(WW) cWave: %spath_id '%s' has text after its number; %lld is used",
+                       place.c_str(), Engine::logExcerpt(text).c_str(), id);
+  out = static_cast<std::uint32_t>(id);
+  return true;
+}
+
+// A group's count of units: a missing "count" sends none. False, with one
+// line, for a text that is no whole number of units or one outside
+// 0..kMaxGroupCount ("-1" would otherwise be read as four billion units).
+// A number with text after it is used as read, and reported.
+bool readCount(Engine::iXML* node, const std::string& place, std::uint32_t& out) {
+  const std::string_view text = node->getAttributeUtf8("count");
+  if (text.empty()) return true;
+  long long count = 0;
+  const Engine::eNumberText read = Engine::readNumber(count, text);
+  if (read == Engine::eNumberText::kNoNumber || count < 0 ||
+      count > static_cast<long long>(cWave::kMaxGroupCount)) {
+    Engine::debugPrint(
+        "(WW) cWave: %sgroup count '%s' is no count of units (0..%u); group "
+        "dropped",
+        place.c_str(), Engine::logExcerpt(text).c_str(), cWave::kMaxGroupCount);
+    return false;
+  }
+  if (read == Engine::eNumberText::kTextAfter)
+    Engine::debugPrint("(WW) cWave: %scount '%s' has text after its number; %lld is used",
+                       place.c_str(), Engine::logExcerpt(text).c_str(), count);
+  out = static_cast<std::uint32_t>(count);
+  return true;
+}
+
 }  // namespace
 
-void cWave::load(Engine::iXML* waveElement) {
+void cWave::load(Engine::iXML* waveElement, const sSource* source) {
   Engine::iXML* enemies = nullptr;
   if (!waveElement || !waveElement->getChild("enemies", enemies) || !enemies) return;
   iWaveSpawner* spawner = iWaveSpawner::getInstance();
   const cGameState* state = cGameState::getInstance();
+  const std::string place = placeOf(source);
   const int count = enemies->getChildCount();
   for (int i = 0; i < count; ++i) {
     Engine::iXML* node = nullptr;
@@ -59,19 +126,19 @@ void cWave::load(Engine::iXML* waveElement) {
     sEnemyGroup group;
     Engine::parseString(group.enemyName, node->getAttributeUtf8("enemy_id"));
     if (!spawner || !spawner->findUnitType(group.enemyName, group.unitType, group.kind)) {
-      Engine::debugPrint("(WW) cWave: unknown enemy_id '%s', group dropped",
-                         group.enemyName.c_str());
+      Engine::debugPrint("(WW) cWave: %sunknown enemy_id '%s', group dropped", place.c_str(),
+                         Engine::logExcerpt(group.enemyName).c_str());
       continue;
     }
+    if (!readPathId(node, source, place, group.pathId) || !readCount(node, place, group.count))
+      continue;
     Engine::parseUInt(group.order, node->getAttributeUtf8("order"));
     DXColor color(1.0f, 1.0f, 1.0f, 1.0f);
     Engine::parseColor(color, node->getAttributeUtf8("color"));
     group.color = color.toD3DColor();
-    Engine::parseUInt(group.pathId, node->getAttributeUtf8("path_id"));
     Engine::parseUInt(group.fileBoss, node->getAttributeUtf8("boss"));
     group.boss = group.fileBoss;
     Engine::parseFloat(group.startTime, node->getAttributeUtf8("start_time"));
-    Engine::parseUInt(group.count, node->getAttributeUtf8("count"));
     Engine::parseFloat(group.deltaTime, node->getAttributeUtf8("delta_time"));
     sWaveModifiers& file = group.fileModifiers;
     readFactor(node, "factor_money", file.money);

@@ -69,15 +69,19 @@ Engine::cVector2 shifted(const Engine::cVector2& p, const Engine::cVector2& offs
 // mission of the campaign gives, so the mission can still be played.
 constexpr int kFallbackLives = 20;
 
-// A count of the mission read from its attribute. A missing attribute gives
-// `missing`; a text that holds no number the count can take (a word, ".5",
-// "inf", a number beyond int) gives `refused`; a number below `least` gives
-// `below`; a number with text after it ("20 lives") is used as read. Each of
-// these but a missing attribute writes one "(WW) " line.
-int readMissionCount(Engine::iXML* mission, const char* name, int missing, int refused, int least,
-                     int below) {
+// A count of the mission read from its attribute. A missing (or empty)
+// attribute gives `missing`, with one "(WW) " line when `reportMissing`; a
+// text that holds no number the count can take (a word, ".5", "inf", a
+// number beyond int) gives `refused`; a number below `least` gives `below`; a
+// number with text after it ("20 lives") is used as read. Each of these
+// writes one "(WW) " line.
+int readMissionCount(Engine::iXML* mission, const char* name, int missing, bool reportMissing,
+                     int refused, int least, int below) {
   const std::string_view text = mission->getAttributeUtf8(name);
-  if (text.empty()) return missing;
+  if (text.empty()) {
+    if (reportMissing) Engine::debugPrint("(WW) mission %s not given; %d is used", name, missing);
+    return missing;
+  }
   int value = 0;
   const Engine::eNumberText read = Engine::readNumber(value, text);
   if (read == Engine::eNumberText::kNoNumber) {
@@ -239,10 +243,12 @@ bool cWorld::loadMission(int missionIndex) {
 
   sMissionLevel level;
   // Money that cannot be read keeps the previous mission's, as a missing one
-  // does; lives that cannot be read (or none) would lose the mission at its
-  // first step, so they fall back to a count the mission can be played with.
-  m_moneyStart = readMissionCount(mission, "money_start", m_moneyStart, m_moneyStart, 0, 0);
-  m_startLives = readMissionCount(mission, "lives", 0, kFallbackLives, 1, kFallbackLives);
+  // does; lives that are missing or cannot be read (or none) would lose the
+  // mission at its first step, so they fall back to a count the mission can
+  // be played with.
+  m_moneyStart = readMissionCount(mission, "money_start", m_moneyStart, false, m_moneyStart, 0, 0);
+  m_startLives =
+      readMissionCount(mission, "lives", kFallbackLives, true, kFallbackLives, 1, kFallbackLives);
   const auto awards = readMissionAwards(mission->getAttributeUtf8("money_finish"), true);
   std::copy(awards.begin(), awards.end(), std::begin(m_moneyFinish));
   level.moneyStart = m_moneyStart;
@@ -262,7 +268,7 @@ bool cWorld::loadMission(int missionIndex) {
     m_level.hasBackground = true;
     loadGeometry(background);
   }
-  loadWaves(mission);
+  loadWaves(mission, missionIndex);
   if (m_waveCountdown > 0) m_waveCountdown = -1;
   return true;
 }
@@ -458,17 +464,26 @@ void cWorld::loadTowerPlaces(Engine::iXML* background) {
   }
 }
 
-void cWorld::loadWaves(Engine::iXML* mission) {
+void cWorld::loadWaves(Engine::iXML* mission, int missionIndex) {
   const cGameState* state = cGameState::getInstance();
   m_waveGenerator.reset();
   if (state && state->m_tournamentBattle)
     m_waveGenerator = std::make_unique<cTournamentWaveGenerator>();
+  // On a playfield a group may only take a path the mission has; the waves
+  // of a mission without one are read as they stand.
+  std::vector<int> pathIds;
+  for (const cPath* path : m_paths) pathIds.push_back(path->getId());
+  cWave::sSource source;
+  source.file = m_worldFileName;
+  source.mission = missionIndex;
+  source.pathIds = m_level.hasBackground ? &pathIds : nullptr;
   int waveNumber = 0;
-  forEachChild(mission, "waves", [this, &waveNumber](Engine::iXML* node) {
+  forEachChild(mission, "waves", [&](Engine::iXML* node) {
     if (m_waveGenerator) m_waveGenerator->fillWaveTemplate(node, waveNumber);
+    source.wave = waveNumber;
     ++waveNumber;
     auto wave = std::make_unique<cWave>();
-    wave->load(node);
+    wave->load(node, &source);
     if (wave->getGroupCount() == 0) return;
     wave->reset();
     m_level.waves.push_back(wave->getGroups());

@@ -2,20 +2,42 @@
 
 #include <map>
 
+#include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
 #include "Engine/iResourceManager.h"
+#include "Progress/WorldsTable.h"
 #include "Progress/cTowersHierarchy.h"
 
 namespace {
 constexpr const char* kHierarchyFile = "game/towers_hierarchy.xml";
 std::map<unsigned, cTowersHierarchy*> g_trees;
+// Whether the trees were read since the last unload: what a reading logs is
+// logged by the first one only.
+bool g_read = false;
+
+void deleteTrees() {
+  for (auto& [number, trees] : g_trees) delete trees;
+  g_trees.clear();
+}
+
+// One line for each world of the campaign that has no tree to build a tower
+// from: its missions cannot be won, and the battle refuses them.
+void reportWorldsWithoutTrees() {
+  for (int i = 0; i < getWorldsTableCount(); ++i) {
+    if (isWorldComingSoonInTable(i)) continue;
+    const int number = getWorldNumber(i);
+    if (!hasTowerTree(number))
+      Engine::debugPrint("(EE) '%s' has no tower tree for world %d; its missions cannot be played",
+                         kHierarchyFile, number);
+  }
+}
 }  // namespace
 
 void unloadTowersHierarchy() {
-  for (auto& [number, trees] : g_trees) delete trees;
-  g_trees.clear();
+  deleteTrees();
+  g_read = false;
 }
 
 // The trees are read again whenever the player's unlocked sub-levels may
@@ -23,28 +45,39 @@ void unloadTowersHierarchy() {
 // the same cached document: what the first reading logged about its values
 // is not logged again while the trees stay loaded.
 void loadTowersHierarchy() {
-  const bool report = g_trees.empty();
-  unloadTowersHierarchy();
+  const bool report = !g_read;
+  deleteTrees();
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   if (!resources) return;
+  g_read = true;
   Engine::cResourceHandle<Engine::cXML, Engine::ResourceRelease::KeepRegistered> doc;
   doc.adopt(resources->getXML(kHierarchyFile));
   Engine::iXML* worlds = nullptr;
-  if (!doc || !doc->getChild("worlds", worlds) || !worlds) return;
-  const int count = worlds->getChildCount();
-  for (int i = 0; i < count; ++i) {
-    Engine::iXML* world = nullptr;
-    if (!worlds->getChildAt(i, world, nullptr) || !world) continue;
-    unsigned number = 0;
-    Engine::parseUInt(number, world->getAttributeUtf8("world_number"));
-    if (g_trees.count(number)) continue;
-    auto* trees = new cTowersHierarchy(world, report);
-    trees->loadMaxSublevels(&number);
-    g_trees[number] = trees;
+  if (doc && doc->getChild("worlds", worlds) && worlds) {
+    const int count = worlds->getChildCount();
+    for (int i = 0; i < count; ++i) {
+      Engine::iXML* world = nullptr;
+      if (!worlds->getChildAt(i, world, nullptr) || !world) continue;
+      unsigned number = 0;
+      Engine::parseUInt(number, world->getAttributeUtf8("world_number"));
+      if (g_trees.count(number)) continue;
+      auto* trees = new cTowersHierarchy(world, report);
+      trees->loadMaxSublevels(&number);
+      g_trees[number] = trees;
+    }
   }
+  if (report) reportWorldsWithoutTrees();
 }
 
 cTowersHierarchy* getTowersHierarchy(const unsigned& worldNumber) {
   auto it = g_trees.find(worldNumber);
   return it == g_trees.end() ? nullptr : it->second;
 }
+
+bool hasTowerTree(int worldNumber) {
+  const cTowersHierarchy* trees =
+      worldNumber < 0 ? nullptr : getTowersHierarchy(static_cast<unsigned>(worldNumber));
+  return trees && trees->getRootNode(0);
+}
+
+const char* towersHierarchyFileName() { return kHierarchyFile; }

@@ -78,7 +78,8 @@ TEST_F(WaveTest, GroupReleasesOnScheduleAndEmptyGroupsDoNotHoldTheWave) {
 
 TEST_F(WaveTest, ABossAnnouncesItselfOnceAndMarksEveryUnit) {
   start(
-      "<wave><enemies><g enemy_id=\"heavy_tank\" boss=\"1\" count=\"2\" delta_time=\"0.1\"/>"
+      "<wave><enemies><g enemy_id=\"heavy_tank\" boss=\"1\" path_id=\"1\" count=\"2\""
+      " delta_time=\"0.1\"/>"
       "<g enemy_id=\"fighter\" boss=\"2\" path_id=\"2\" count=\"1\"/></enemies></wave>");
   m_world->startWave(0);
   cWave* wave = m_world->getMissionManager()->getWave(0);
@@ -211,8 +212,8 @@ TEST_F(WaveTest, FactorsOutOfRangeAreReadAsOne) {
 
 TEST_F(WaveTest, WaveIndexWrapsUnlessATournamentRuns) {
   start(
-      "<wave><enemies><g enemy_id=\"soldier\" count=\"1\"/></enemies></wave>"
-      "<wave><enemies><g enemy_id=\"fighter\" count=\"1\"/></enemies></wave>");
+      "<wave><enemies><g enemy_id=\"soldier\" path_id=\"1\" count=\"1\"/></enemies></wave>"
+      "<wave><enemies><g enemy_id=\"fighter\" path_id=\"2\" count=\"1\"/></enemies></wave>");
   m_world->startWave(3);
   EXPECT_EQ(m_world->getCurrentWaveIndex(), 1u);
   m_state->m_tournamentBattle = true;

@@ -245,8 +245,8 @@ TEST_F(WorldLoadTest, MoneyAndCountsOutOfRangeAreClampedWithAWarning) {
       "<w>"
       "<mission money_start=\"-50\" lives=\"-3\""
       " money_finish=\"2147483647,99999999999,-1,-7,2147483647\"/>"
-      "<mission money_finish=\"40,30,20,x,9\"/>"
-      "<mission money_finish=\"0,100000,3,2,1\"/></w>");
+      "<mission lives=\"20\" money_finish=\"40,30,20,x,9\"/>"
+      "<mission lives=\"20\" money_finish=\"0,100000,3,2,1\"/></w>");
   const auto count = [&](const std::string& text) {
     int n = 0;
     for (std::size_t at = m_log.find(text); at != std::string::npos; at = m_log.find(text, at + 1))

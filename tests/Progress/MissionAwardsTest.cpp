@@ -44,6 +44,42 @@ TEST(MissionAwards, ShortListsOutOfRangeAndNoNumberAlike) {
   Engine::setDebugSink({});
 }
 
+// A Unicode space that shows as a gap between two values separates them as
+// a blank does, and is reported once per list; a zero-width space shows no
+// gap and stays part of its value.
+TEST(MissionAwards, UnicodeSpacesBetweenValuesAreBlanks) {
+  struct Row {
+    const char* text;
+    std::array<int, 5> values;
+    const char* line;  // the one line about a Unicode space, or null
+  };
+  const Row rows[] = {
+      {"3\u00a015 10 8 4", {3, 15, 10, 8, 4}, "U+00A0"},
+      {"20\u00a0\u00a015,\u00a010 8 4", {20, 15, 10, 8, 4}, "U+00A0"},
+      {"20\u202f15\u300010\u20098 4", {20, 15, 10, 8, 4}, "U+202F"},
+      {"20 15 10 8 4\u00a0", {20, 15, 10, 8, 4}, "U+00A0"},
+      {"\u00a0", {0, 0, 0, 0, 0}, "U+00A0"},
+      {"3\u200b15 10 8 4", {3, 10, 8, 4, 0}, nullptr},
+      {"3\u168015 10 8 4", {3, 10, 8, 4, 0}, nullptr},
+  };
+  std::string log;
+  Engine::setDebugSink([&](const std::string& line) { log += line + "\n"; });
+  for (const Row& row : rows) {
+    log.clear();
+    EXPECT_EQ(readMissionAwards(row.text, false), row.values) << row.text;
+    EXPECT_TRUE(log.empty()) << "read quietly: " << log;
+    EXPECT_EQ(readMissionAwards(row.text, true), row.values) << row.text;
+    int lines = 0;
+    for (std::size_t at = log.find("(WW) money_finish has a Unicode space");
+         at != std::string::npos; at = log.find("(WW) money_finish has a Unicode space", at + 1)) {
+      ++lines;
+      EXPECT_NE(log.find(row.line ? row.line : "?", at), std::string::npos) << log;
+    }
+    EXPECT_EQ(lines, row.line ? 1 : 0) << row.text << "\n" << log;
+  }
+  Engine::setDebugSink({});
+}
+
 TEST(MissionAwards, AWorldsMedalTotalSaturatesInsteadOfWrapping) {
   std::string file = "<w>";
   for (int i = 0; i < 30000; ++i) file += "<m money_finish=\"100000,100000,100000,5,5\"/>";

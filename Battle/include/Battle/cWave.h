@@ -5,7 +5,10 @@
 // holds the group back by one interval per step in which it is due.
 //
 // Units are released through iWaveSpawner; while none is registered the wave
-// loads no group and releases nothing. The difficulty's factors are folded
+// loads no group and releases nothing. A group that cannot send a unit where
+// the mission has a road is dropped at load with one "(WW) " line: an unknown
+// unit type, a path id that names none of the mission's paths, or a count
+// that is no number of units (negative, beyond kMaxGroupCount). The difficulty's factors are folded
 // into health, hit power, attack and movement speed at load; the factors as
 // the file gives them are kept beside, for a writer of the level.
 #pragma once
@@ -26,6 +29,20 @@ class cWave {
  public:
   // How far around an entry point constructions and vehicles block it (units).
   static constexpr float kEntryRadius = 45.0f;
+  // The most units one group of a file may send: the campaign's largest
+  // group has a few dozen; a count beyond this is a damaged number (a "-1"
+  // read as four billion units), not a wave.
+  static constexpr std::uint32_t kMaxGroupCount = 10000;
+
+  // Where a wave is read from: named in the lines about dropped groups, with
+  // the ids of the mission's paths a group may take. Without it (a wave read
+  // alone) the lines name no file and every path id is taken.
+  struct sSource {
+    std::string file;
+    int mission = -1;
+    int wave = -1;
+    const std::vector<int>* pathIds = nullptr;
+  };
 
   struct sEnemyGroup {
     int unitType = -1;
@@ -55,7 +72,7 @@ class cWave {
   cWave() = default;
   virtual ~cWave() = default;
 
-  void load(Engine::iXML* waveElement);
+  void load(Engine::iXML* waveElement, const sSource* source = nullptr);
   void reset();
   // Hands the wave's paths to the trails, when there are trails.
   void start(cWaveTrails* trails = nullptr);

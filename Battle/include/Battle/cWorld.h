@@ -167,7 +167,7 @@ class cWorld : public iSerializable {
   void loadBridges(Engine::iXML* background);
   void loadCrossroads(Engine::iXML* background);
   void loadTowerPlaces(Engine::iXML* background);
-  void loadWaves(Engine::iXML* mission);
+  void loadWaves(Engine::iXML* mission, int missionIndex);
   bool isFree(const Engine::cVector2& topLeft) const;
 
   int m_worldNumber = -1;

@@ -21,7 +21,8 @@ constexpr int kMaxMissionAward = 100000;
 
 // Up to five integers separated by blanks, ',' or ';' (one such character
 // between two values, blanks around it allowed); a shorter list leaves the
-// rest 0. Each value is read as every number of the data is (readNumber): a
+// rest 0. A Unicode space that shows as a gap (a no-break space, a narrow or
+// typographic space) is a blank like any other, reported once. Each value is read as every number of the data is (readNumber): a
 // value with text after its number ("3e9", "15.5", "3%", "12abc") is that
 // number, and the list goes on after the whole value, so a slip in one value
 // never moves the values after it. A value below 0 is read as 0 and one

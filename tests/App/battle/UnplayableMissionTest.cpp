@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "App/ModeMachine.h"
+#include "Battle/cGame.h"
+#include "Battle/cMissionManager.h"
+#include "Battle/cWave.h"
+#include "Battle/cWorld.h"
 #include "GameDriver.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/cGameState.h"
@@ -88,6 +92,140 @@ TEST_P(UnplayableMission, IsRefusedAtOnceWithOneLineAndNothingStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedData, UnplayableMission, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Damaged values in the bundled mission and tower files: every group of the
+// first mission on a road the mission does not have, a group of count -1, a
+// mission without "lives", a tower tree keyed to no world of the campaign,
+// and a no-break space between the star awards. Each row says the line the
+// damage must give, whether the mission is refused (back to the mission
+// selection) or plays, and what the player keeps: no stars, no defeat and no
+// mission state recorded by entering the battle.
+
+struct MissionDamage {
+  const char* name;
+  const char* file;  // the bundled file damaged
+  const char* from;  // replaced by `to` in the first mission (in the whole file for the towers)
+  const char* to;
+  bool everyOccurrence;
+  const char* line;  // a part of each line the damage must give
+  int lines;         // how many such lines
+  bool refused;
+};
+
+void PrintTo(const MissionDamage& damage, std::ostream* out) { *out << damage.name; }
+
+// The first mission of world 1 has ten groups in four waves, on paths 1, 2
+// and 3; its first wave holds two groups, of 8 and 6 soldiers.
+const MissionDamage kMissionDamages[] = {
+    {"EveryRoadMissing", "game/world_1.xml", "path_id=\"", "path_id=\"9", true,
+     "(WW) cWave: 'game/world_1.xml' mission 0 wave ", 10, true},
+    {"CountMinusOne", "game/world_1.xml", "count=\"8\"", "count=\"-1\"", false,
+     "(WW) cWave: 'game/world_1.xml' mission 0 wave 0: group count '-1' is no count of units "
+     "(0..10000); group dropped",
+     1, false},
+    {"NoLives", "game/world_1.xml", " lives=\"20\"", "", false,
+     "(WW) mission lives not given; 20 is used", 1, false},
+    {"TowerTreeOfNoWorld", "game/towers_hierarchy.xml", "world_number=\"1\"", "world_number=\"-1\"",
+     false,
+     "(EE) 'game/towers_hierarchy.xml' has no tower tree for world 1; its missions cannot be "
+     "played",
+     1, true},
+    {"NoBreakSpaceInAwards", "game/world_1.xml", "money_finish=\"20 15 10 8 4\"",
+     "money_finish=\"20\u00a015 10 8 4\"", false,
+     "(WW) money_finish has a Unicode space (U+00A0) between values; read as a blank", 1, false},
+};
+
+std::string replacedInFirstMission(std::string text, const MissionDamage& damage) {
+  std::size_t begin = 0, end = text.size();
+  if (std::string(damage.file) != "game/towers_hierarchy.xml") {
+    begin = text.find("<mission ");
+    end = text.find("</mission>", begin);
+  }
+  const std::string from = damage.from, to = damage.to;
+  int replaced = 0;
+  for (std::size_t at = text.find(from, begin); at != std::string::npos && at < end;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+    end += to.size() - from.size();
+    ++replaced;
+    if (!damage.everyOccurrence) break;
+  }
+  EXPECT_GT(replaced, 0) << damage.from;
+  return text;
+}
+
+class DamagedMissionFiles : public ::testing::TestWithParam<MissionDamage> {};
+
+TEST_P(DamagedMissionFiles, SayWhatAndWhereAndTheMissionIsRefusedOrPlaysFairly) {
+  const MissionDamage& damage = GetParam();
+  test::GameDriver::Options options;
+  options.dataFiles[damage.file] = replacedInFirstMission(test::bundledFile(damage.file), damage);
+  options.headless = true;
+  test::GameDriver game(options);
+  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  cGameState* state = cGameState::getInstance();
+  ASSERT_NE(state, nullptr);
+  const std::string missionState = formatGameStateKey2(GameStateKeys::kWorldMissionState, 1, 0);
+  const int stateBefore = state->getIntValue(missionState.c_str(), -7);
+  const std::string missionStars = formatGameStateKey2(GameStateKeys::kWorldMissionStars, 1, 0);
+  const int starsBefore = state->getIntValue(missionStars.c_str(), -7);
+  const int playerStars = state->getStars();
+  const int defeats = state->getIntValue("continuos_defeat_count", -7);
+  const std::size_t logBefore = game.log().size();
+
+  state->m_currentWorld = 0;
+  state->m_currentMission = 0;
+  App::switchMode(App::kBattle, true);
+  if (damage.refused) {
+    ASSERT_TRUE(game.runUntilRunning(App::kMissionSelection, 600))
+        << "the battle went on with mode " << game.mode();
+  } else {
+    ASSERT_TRUE(game.runUntilRunning(App::kBattle, 600)) << "mode " << game.mode();
+    game.step(300);
+    EXPECT_EQ(game.mode(), App::kBattle) << "the mission did not go on";
+    const cGame* battle = getGame();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_NE(battle->getState(), cGame::kNotStarted);
+    EXPECT_EQ(cGameState::getInstance()->m_lives, 20);
+    const cWorld* world = battle->getWorld();
+    ASSERT_NE(world, nullptr);
+    // Three medals of 20, 15 and 10 stars.
+    EXPECT_EQ(world->getMoneyFinishTotal(), 45);
+    const cWave* first = world->getMissionManager()->getWave(0);
+    ASSERT_NE(first, nullptr);
+    for (const cWave::sEnemyGroup& group : first->getGroups())
+      EXPECT_LE(group.count, cWave::kMaxGroupCount);
+  }
+
+  int lines = 0;
+  std::vector<std::string> refusals;
+  for (std::size_t i = 0; i < game.log().size(); ++i) {
+    const std::string& line = game.log()[i];
+    if (line.find(damage.line) != std::string::npos) ++lines;
+    if (i >= logBefore && line.find("could not be started") != std::string::npos)
+      refusals.push_back(line);
+  }
+  EXPECT_EQ(lines, damage.lines) << damage.line;
+  if (damage.refused) {
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0].rfind("(EE) ", 0), 0u) << refusals[0];
+    EXPECT_NE(refusals[0].find("mission 0"), std::string::npos) << refusals[0];
+    EXPECT_NE(refusals[0].find("'game/world_1.xml'"), std::string::npos) << refusals[0];
+  } else {
+    EXPECT_TRUE(refusals.empty()) << refusals[0];
+  }
+  EXPECT_FALSE(game.logContains("Path id")) << "a unit was sent along a road that is not there";
+
+  state = cGameState::getInstance();
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->getIntValue(missionState.c_str(), -7), stateBefore) << "a defeat was recorded";
+  EXPECT_EQ(state->getIntValue(missionStars.c_str(), -7), starsBefore);
+  EXPECT_EQ(state->getStars(), playerStars);
+  EXPECT_EQ(state->getIntValue("continuos_defeat_count", -7), defeats);
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedData, DamagedMissionFiles, ::testing::ValuesIn(kMissionDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -81,7 +81,9 @@ const Row kRows[] = {
     {"mission", "money_finish", "5/2 15 10 8 4", "5 15 10 8 4", true, "5/2"},
     {"mission", "money_finish", "12abc 15 10 8 4", "12 15 10 8 4", true, "12abc"},
     {"mission", "money_finish", "3\u0663 15 10 8 4", "3 15 10 8 4", true, "3\u0663"},
-    {"mission", "money_finish", "3\u00a015 10 8 4", "3 10 8 4 0", true, "3\u00a015"},
+    // A no-break space is the blank it shows.
+    {"mission", "money_finish", "3\u00a015 10 8 4", "3 15 10 8 4", true, nullptr,
+     "(WW) money_finish has a Unicode space (U+00A0) between values; read as a blank"},
     {"mission", "money_finish", kLongTailList.c_str(), "12 15 10 8 4", true,
      kLongTailQuoted.c_str()},
     {"mission", "money_finish", "\u0663 15 10 8 4", "0 0 0 0 0", true, nullptr,
