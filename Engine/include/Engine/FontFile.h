@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -49,8 +50,12 @@ enum class FontFileStatus {
   Truncated,  // a count promises more than the file holds
 };
 
-// Parses the whole file. On failure `out` is left empty.
-FontFileStatus parseFontFile(const unsigned char* data, std::size_t size, FontFileData& out);
+// Parses the whole file. On failure `out` is left empty and, when `fault` is
+// given, it receives what is wrong in words for a log line ("the file ends at
+// byte 3000 inside its glyph records: glyph count 198 needs 3960 bytes from
+// byte 60", "it begins with 0x746E6F66, not the font magic 0x666F6E74").
+FontFileStatus parseFontFile(const unsigned char* data, std::size_t size, FontFileData& out,
+                             std::string* fault = nullptr);
 
 // Calls `visit(code, record index)` for each glyph record that receives a
 // code, in record order: records take the codes of the ranges in ascending

@@ -29,8 +29,12 @@ struct TextureSubstitution {
 using TextureSubstitutionMap = std::map<std::string, TextureSubstitution>;
 
 // Reads every child of the document's root as one entry; a repeated "name"
-// replaces the earlier entry.
-void readTextureSubstitutions(iXML* document, TextureSubstitutionMap& out);
+// replaces the earlier entry. An entry whose texture1 or texture2 names a file
+// of another kind of resource (by its extension: "layout.xml", "click.ogg")
+// is left out, so that its name stands for itself; with `reportAs` (the file
+// name) each such entry is reported in one "(WW) " line.
+void readTextureSubstitutions(iXML* document, TextureSubstitutionMap& out,
+                              const std::string& reportAs = {});
 
 // The choices of one entry; `useSecond` is "display scale above 1.9".
 // Each leaves its argument unchanged when the name has no entry or the

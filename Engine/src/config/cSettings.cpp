@@ -1,19 +1,35 @@
 #include "config/cSettings.h"
 
+#include <cstdio>
 #include <exception>
 #include <sstream>
+#include <type_traits>
 #include <vector>
 
 #include "Engine/DXColor.h"
 #include "Engine/FileSeam.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
+#include "Platform/device/gfxLimits.h"
 
 namespace Engine {
 
 namespace {
 
 std::wstring widenAscii(const std::string& s) { return utf8StringToWide(s); }
+
+// The values of this table whose numbers have a range: the window's size
+// (what the graphics device can draw) and the main menu's measured
+// performance class (-1 before it is measured), where a value outside is
+// refused like a text that is no number, and the volumes, which are brought
+// to the nearer end as the sound manager always did.
+constexpr cSettings::SettingRange kSettingRanges[] = {
+    {"graphics", "width", 1, pf::gfx::kMaxBackBufferSize, false},
+    {"graphics", "height", 1, pf::gfx::kMaxBackBufferSize, false},
+    {"device", "performance", -1, 2, false},
+    {"Sound", "Sound", 0, 1, true},
+    {"Sound", "Music", 0, 1, true},
+};
 
 // Attribute values are escaped so that every text reads back as it was set.
 // A reader turns a tab, line feed or carriage return written as itself into
@@ -36,6 +52,13 @@ std::wstring escaped(const std::wstring& value) {
 }
 
 }  // namespace
+
+const cSettings::SettingRange* cSettings::findRange(const std::string& group,
+                                                    const std::string& name) {
+  for (const SettingRange& range : kSettingRanges)
+    if (group == range.group && name == range.name) return &range;
+  return nullptr;
+}
 
 cSettings::cSettings(const std::string& fileName) : m_fileName(fileName) {
   m_brokenFile = !config::loadDocument(fileName, m_groups);
@@ -60,12 +83,42 @@ const std::wstring* cSettings::getText(const std::string& group, const std::stri
 template <class T>
 bool cSettings::getNumber(const std::string& group, const std::string& name, T* out) {
   const std::wstring* text = getText(group, name);
-  if (text) config::readValue(*text, out);
-  return text != nullptr;
+  if (!text) return false;
+  if (text->empty()) return true;  // read before and never set: the caller's value stands
+  // Read twice into different starting values: a text that holds a value of
+  // the type gives both the same one, any other leaves each as it was.
+  T first = T(0), second = T(1);
+  config::readValue(*text, &first);
+  config::readValue(*text, &second);
+  const bool read = first == second;
+  const SettingRange* range = findRange(group, name);
+  if (read && (!range || (double(first) >= range->low && double(first) <= range->high))) {
+    *out = first;
+    return true;
+  }
+  char fault[64] = "is not a number";
+  if (read) {
+    std::snprintf(fault, sizeof fault, "is outside %g..%g", range->low, range->high);
+    if (range->clamp) *out = T(double(first) < range->low ? range->low : range->high);
+  } else if (std::is_same_v<T, bool>) {
+    std::snprintf(fault, sizeof fault, "is not 0 or 1");
+  }
+  refuse(group, name, *text, fault, config::formatValue(*out));
+  return true;
+}
+
+void cSettings::refuse(const std::string& group, const std::string& name, const std::wstring& text,
+                       const char* fault, const std::wstring& used) {
+  debugPrint("(WW) Settings '%s': %s/%s '%s' %s; %s is used.", m_fileName.c_str(), group.c_str(),
+             name.c_str(), logExcerpt(text).c_str(), fault, wideToUtf8(used).c_str());
+  // The refused text is not kept: the next save stores what is used.
+  m_groups[group][name] = used;
 }
 
 bool cSettings::getColor(const std::string& g, const std::string& n, DXColor* out) {
-  return getNumber(g, n, out);
+  const std::wstring* text = getText(g, n);
+  if (text) config::readValue(*text, out);
+  return text != nullptr;
 }
 bool cSettings::getWString(const std::string& g, const std::string& n, std::wstring* out) {
   const std::wstring* text = getText(g, n);

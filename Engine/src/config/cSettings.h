@@ -10,6 +10,15 @@ namespace Engine {
 // The user's settings (see iSettings.h). The destructor saves; a save that
 // fails there is logged and never escapes. A settings file that did not read
 // whole is copied to "<name>.bad" before the first save replaces it.
+//
+// A number or switch read from the file that is no value of the getter's
+// type ("abc" for a width, "2" for a switch), or that lies outside the range
+// the table in the .cpp gives its name ("0" for a width), is refused: one
+// "(WW) " line names the file, the value and its text, the caller's value is
+// used and stored in its place, so that the next save writes what is used and
+// the line is not repeated. A volume outside 0..1 ("-5") is brought to the
+// nearer end the same way. An empty text (read once and never set) keeps the
+// caller's value silently.
 class cSettings : public iSettings {
  public:
   explicit cSettings(const std::string& fileName);
@@ -47,11 +56,27 @@ class cSettings : public iSettings {
   // The document `save` writes, as wide text (without the byte-order mark).
   std::wstring buildDocument() const;
 
+  // A value whose number must lie in low..high. One outside is brought to
+  // the nearer end (clamp) or refused.
+  struct SettingRange {
+    const char* group;
+    const char* name;
+    double low;
+    double high;
+    bool clamp;
+  };
+  // The range of that value, or null when any number of its type will do.
+  static const SettingRange* findRange(const std::string& group, const std::string& name);
+
  private:
   const std::wstring* getText(const std::string& group, const std::string& name);
   template <class T>
   bool getNumber(const std::string& group, const std::string& name, T* out);
   void setBrokenFileAside();
+  // Logs a refused text with what is wrong with it and stores the value used
+  // in its place.
+  void refuse(const std::string& group, const std::string& name, const std::wstring& text,
+              const char* fault, const std::wstring& used);
 
   config::GroupTable m_groups;
   std::string m_fileName;

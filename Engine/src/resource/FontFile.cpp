@@ -1,6 +1,8 @@
 #include "Engine/FontFile.h"
 
 #include <bit>
+#include <cstdio>
+#include <utility>
 
 namespace Engine {
 
@@ -15,6 +17,12 @@ std::uint16_t readU16(const unsigned char* p) { return std::uint16_t(p[0] | p[1]
 
 float readFloat(const unsigned char* p) { return std::bit_cast<float>(readU32(p)); }
 
+std::string hex32(std::uint32_t v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(v));
+  return text;
+}
+
 void putU32(std::vector<unsigned char>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
@@ -26,24 +34,49 @@ void putU16(std::vector<unsigned char>& out, std::uint16_t v) {
 
 }  // namespace
 
-FontFileStatus parseFontFile(const unsigned char* data, std::size_t size, FontFileData& out) {
+FontFileStatus parseFontFile(const unsigned char* data, std::size_t size, FontFileData& out,
+                             std::string* fault) {
   out.ranges.clear();
   out.glyphs.clear();
-  if (!data || size < 4 || readU32(data) != kFontFileMagic) return FontFileStatus::BadMagic;
+  auto fail = [fault](FontFileStatus status, std::string text) {
+    if (fault) *fault = std::move(text);
+    return status;
+  };
+  if (!data || size == 0) return fail(FontFileStatus::BadMagic, "the file is empty");
+  if (size < 4)
+    return fail(FontFileStatus::BadMagic,
+                "the file ends at byte " + std::to_string(size) + ", inside the font magic");
+  if (readU32(data) != kFontFileMagic)
+    return fail(FontFileStatus::BadMagic, "it begins with " + hex32(readU32(data)) +
+                                              ", not the font magic " + hex32(kFontFileMagic));
 
   // Sizes are compared in 64 bits: a count near 2^32 times 20 must not wrap.
   std::uint64_t pos = 4;
-  if (size - pos < 4) return FontFileStatus::Truncated;
+  if (size - pos < 4)
+    return fail(FontFileStatus::Truncated,
+                "the file ends at byte " + std::to_string(size) + ", inside its range count");
   const std::uint64_t rangeCount = readU32(data + pos);
   pos += 4;
-  if (rangeCount * kFontRangeBytes > size - pos) return FontFileStatus::Truncated;
+  if (rangeCount * kFontRangeBytes > size - pos)
+    return fail(FontFileStatus::Truncated, "range count " + std::to_string(rangeCount) + " needs " +
+                                               std::to_string(rangeCount * kFontRangeBytes) +
+                                               " bytes from byte 8, but the file ends at byte " +
+                                               std::to_string(size));
   const unsigned char* rangeBytes = data + pos;
   pos += rangeCount * kFontRangeBytes;
 
-  if (size - pos < 4) return FontFileStatus::Truncated;
+  if (size - pos < 4)
+    return fail(FontFileStatus::Truncated, "the file ends at byte " + std::to_string(size) +
+                                               ", inside its glyph count (range count " +
+                                               std::to_string(rangeCount) + ")");
   const std::uint64_t glyphCount = readU32(data + pos);
   pos += 4;
-  if (glyphCount * kFontGlyphBytes > size - pos) return FontFileStatus::Truncated;
+  if (glyphCount * kFontGlyphBytes > size - pos)
+    return fail(FontFileStatus::Truncated,
+                "glyph count " + std::to_string(glyphCount) + " needs " +
+                    std::to_string(glyphCount * kFontGlyphBytes) + " bytes from byte " +
+                    std::to_string(pos) + ", but the file ends at byte " + std::to_string(size) +
+                    " (range count " + std::to_string(rangeCount) + ")");
   const unsigned char* glyphBytes = data + pos;
 
   for (std::uint64_t i = 0; i < rangeCount; ++i) {

@@ -106,7 +106,11 @@ iResource* cResourceManager::getOrCreate(const std::string& key, int kind, Facto
                                          const std::string& createFrom) {
   auto it = m_resources.find(key);
   if (it != m_resources.end()) {
-    if (it->second->getType() != kind) throw cError("Wrong resource type.");
+    if (it->second->getType() != kind) {
+      debugPrint("(EE) '%s' is wanted as a resource of kind %d but is loaded as kind %d.",
+                 logExcerpt(key).c_str(), kind, it->second->getType());
+      throw cError("Wrong resource type.");
+    }
     return it->second->addRef();
   }
   iResource* resource = create(createFrom);
@@ -445,7 +449,7 @@ void cResourceManager::readSubstitutions() {
     debugPrint("(WW) textures.xml not found!");
     return;
   }
-  readTextureSubstitutions(getXML("textures.xml"), m_substitutions);
+  readTextureSubstitutions(getXML("textures.xml"), m_substitutions, "textures.xml");
 }
 
 bool cResourceManager::useSecondSet() const {

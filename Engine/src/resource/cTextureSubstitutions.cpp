@@ -11,7 +11,21 @@
 
 namespace Engine {
 
-void readTextureSubstitutions(iXML* document, TextureSubstitutionMap& out) {
+namespace {
+
+// A replacement that names a file of another kind of resource (an XML
+// document, a sound, a font table, ...); a web address is always a picture.
+bool namesOtherKind(const std::string& texture) {
+  const std::string lowered = asciiLower(texture);
+  if (lowered.rfind("http://", 0) == 0 || lowered.rfind("https://", 0) == 0) return false;
+  const int kind = getKindForExtension(getExtension(lowered));
+  return kind != kResourceTexture && kind != kResourceNoFile;
+}
+
+}  // namespace
+
+void readTextureSubstitutions(iXML* document, TextureSubstitutionMap& out,
+                              const std::string& reportAs) {
   if (!document) return;
   const int count = document->getChildCount();
   for (int i = 0; i < count; ++i) {
@@ -24,7 +38,22 @@ void readTextureSubstitutions(iXML* document, TextureSubstitutionMap& out) {
     parseRectW(item.rect2, entry->getAttribute("rect2"));
     parseStringW(item.font1, entry->getAttribute("font1"));
     parseStringW(item.font2, entry->getAttribute("font2"));
-    out[wideToUtf8(entry->getAttribute("name"))] = item;
+    const std::string name = wideToUtf8(entry->getAttribute("name"));
+    const std::string* wrong = namesOtherKind(item.texture1)   ? &item.texture1
+                               : namesOtherKind(item.texture2) ? &item.texture2
+                                                               : nullptr;
+    if (wrong) {
+      // Loading it as a picture would clash with the resource of its own
+      // kind under the same name: the entry is left out, the name stands for
+      // itself.
+      if (!reportAs.empty())
+        debugPrint(
+            "(WW) %s: the entry '%s' names '%s' as its texture, which is no picture; "
+            "the entry is ignored.",
+            reportAs.c_str(), logExcerpt(name).c_str(), logExcerpt(*wrong).c_str());
+      continue;
+    }
+    out[name] = item;
   }
 }
 
@@ -66,6 +95,7 @@ cTextureSubstitutions::cTextureSubstitutions() {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   if (files && resources && files->fileExists("textures.xml")) {
     // The manager's registered document; it stays registered.
+    // The manager read the same document first and reported its faults.
     Engine::readTextureSubstitutions(resources->getXML("textures.xml"), m_entries);
   } else {
     Engine::debugPrint("(WW) textures.xml not found!");

@@ -8,8 +8,10 @@
 #include "Gfx/text/gfxFont.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Engine/DXColor.h"
 #include "Engine/FileSeam.h"
@@ -19,6 +21,7 @@
 #include "Engine/ValueParsing.h"
 #include "Engine/cTexture.h"
 #include "Engine/cTextureSubstitutions.h"
+#include "Engine/iFileManager.h"
 #include "Engine/iResourceManager.h"
 #include "Engine/iStringManager.h"
 #include "Engine/iXML.h"
@@ -100,19 +103,21 @@ void gfxFont::load(Engine::iXML* node) {
 
   const std::string textureAsWritten = wideToUtf8(node->getAttribute("texture"));
   iResourceManager* resources = iResourceManager::getInstance();
-  if (!textureAsWritten.empty() && resources) {
+  const std::wstring& font = node->getAttribute("font");
+  if (!font.empty()) m_fontName = wideToUtf8(font);
+  if (resources) getTextureSubstitutions()->substituteFont(textureAsWritten, m_fontName);
+  // A font known to be unusable draws with its stand-in's picture: its own
+  // picture is not loaded only to be let go again.
+  const gfxFontCache::StandIn* standIn = gfxFontCache::findStandIn(m_fontName);
+  if (!textureAsWritten.empty() && resources && !(standIn && !standIn->font.empty())) {
     std::string textureName = textureAsWritten;
     getTextureSubstitutions()->substituteTexture(textureName);
     m_texture.adopt(resources->getTexture(textureName));
     gfxRenderer* renderer = gfxRenderer::getInstance();
     if (m_texture && renderer) renderer->setTexture(m_texture->getTexture(), 0);
   }
-
   bool useFilter = m_useFilter;
   setUseFilter(parseBoolW(useFilter, node->getAttribute("use_filter")));
-  const std::wstring& font = node->getAttribute("font");
-  if (!font.empty()) m_fontName = wideToUtf8(font);
-  if (resources) getTextureSubstitutions()->substituteFont(textureAsWritten, m_fontName);
   readFontFile(m_fontName);
   setText(node->getAttribute("string").c_str());
 }
@@ -120,44 +125,145 @@ void gfxFont::load(Engine::iXML* node) {
 bool gfxFont::readFontFile(const std::string& fontName) {
   releaseFont();
   if (const gfxFontCache::Entry* entry = gfxFontCache::acquire(fontName)) {
-    m_glyphs = entry->glyphs.get();
-    m_lineHeight = entry->lineHeight;
-    m_cachedName = fontName;
+    useEntry(entry, fontName);
     return true;
   }
+  if (const gfxFontCache::StandIn* standIn = gfxFontCache::findStandIn(fontName)) {
+    useStandIn(*standIn);
+    return false;
+  }
 
-  m_ownGlyphs = std::make_unique<gfxGlyphTable>();
-  m_glyphs = m_ownGlyphs.get();
+  std::string fault;
+  if (const gfxFontCache::Entry* entry = readGlyphTable(fontName, m_texture.get(), fault)) {
+    useEntry(entry, fontName);
+    if (m_autoScale) fitToSize();
+    return true;
+  }
+  gfxFontCache::StandIn standIn = chooseStandIn(fontName);
+  const std::string outcome = standIn.font.empty()
+                                  ? std::string("Its texts draw nothing.")
+                                  : "Its texts are drawn with '" + standIn.font + "' instead.";
+  if (fault.empty()) {
+    Engine::debugPrint("(WW) Specified font '%s' not found. %s", fontName.c_str(), outcome.c_str());
+  } else {
+    fault[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fault[0])));
+    Engine::debugPrint("(WW) Specified font '%s' is not valid. %s. %s", fontName.c_str(),
+                       fault.c_str(), outcome.c_str());
+  }
+  gfxFontCache::setStandIn(fontName, standIn);
+  useStandIn(standIn);
+  return false;
+}
+
+void gfxFont::useEntry(const gfxFontCache::Entry* entry, const std::string& cacheName) {
+  m_ownGlyphs.reset();
+  m_glyphs = entry->glyphs.get();
+  m_lineHeight = entry->lineHeight;
+  m_cachedName = cacheName;
+}
+
+const gfxFontCache::Entry* gfxFont::readGlyphTable(const std::string& fontName,
+                                                   Engine::cTexture* texture, std::string& fault) {
+  fault.clear();
   std::vector<unsigned char> bytes;
-  if (fontName.empty() || !Engine::fileSeam::readWholeFile(fontName, bytes)) {
-    Engine::debugPrint("(WW) Specified font '%s' not found.", fontName.c_str());
-    return false;
-  }
+  Engine::iFileManager* files = Engine::iFileManager::getInstance();
+  if (fontName.empty() || (files && !files->fileExists(fontName)) ||
+      !Engine::fileSeam::readWholeFile(fontName, bytes))
+    return nullptr;
   Engine::FontFileData file;
-  if (Engine::parseFontFile(bytes.data(), bytes.size(), file) != Engine::FontFileStatus::Ok) {
-    Engine::debugPrint("(WW) Specified font '%s' is not valid.", fontName.c_str());
-    return false;
-  }
+  if (Engine::parseFontFile(bytes.data(), bytes.size(), file, &fault) != Engine::FontFileStatus::Ok)
+    return nullptr;
 
   float texWidth = 0.0f, texHeight = 0.0f;
-  textureSize(m_texture.get(), texWidth, texHeight);
+  textureSize(texture, texWidth, texHeight);
   auto table = std::make_unique<gfxGlyphTable>();
-  float lineHeight = 0.0f;
   Engine::forEachGlyphCode(file, [&](std::uint16_t code, std::size_t index) {
     const Engine::FontGlyphRecord& r = file.glyphs[index];
     (*table)[code] = {r.uLeft, 1.0f - r.vBottom, r.uRight, 1.0f - r.vTop, r.advance * texWidth};
   });
+  if (table->empty()) {
+    // Whole and well formed, yet not one character could be drawn with it.
+    fault = "no glyph record receives a character code (range count " +
+            std::to_string(file.ranges.size()) + ", glyph count " +
+            std::to_string(file.glyphs.size()) + ")";
+    return nullptr;
+  }
   // The line height covers every record, also those that received no code.
+  float lineHeight = 0.0f;
   for (const Engine::FontGlyphRecord& r : file.glyphs)
     lineHeight = std::max(lineHeight, std::fabs(r.vBottom - r.vTop) * texHeight);
+  return gfxFontCache::add(fontName, std::move(table), lineHeight);
+}
 
-  m_ownGlyphs.reset();
-  const gfxFontCache::Entry* entry = gfxFontCache::add(fontName, std::move(table), lineHeight);
-  m_glyphs = entry->glyphs.get();
-  m_lineHeight = entry->lineHeight;
-  m_cachedName = fontName;
-  if (m_autoScale) fitToSize();
-  return true;
+// The stand-in is another font file in the same folder whose picture of the
+// same name is there too (fonts/small.font with fonts/small.png beside
+// fonts/main.font), that reads whole. Of those the one with the lowest lines
+// is taken: its texts fit every box the damaged font's texts were laid out
+// for, at worst smaller than meant.
+gfxFontCache::StandIn gfxFont::chooseStandIn(const std::string& fontName) {
+  Engine::iFileManager* files = Engine::iFileManager::getInstance();
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  const std::string fontExtension = Engine::getExtension(fontName);
+  if (!files || !resources || fontExtension.empty() || fontExtension.find('/') != std::string::npos)
+    return {};
+  std::string pictureExtension = m_texture ? Engine::getExtension(m_texture->getName()) : "";
+  if (pictureExtension.empty() || pictureExtension.find('/') != std::string::npos)
+    pictureExtension = kStandInPictureExtension;
+
+  const std::string lowered = Engine::asciiLower(fontName);
+  const std::size_t slash = lowered.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : lowered.substr(0, slash + 1);
+  std::vector<std::string> names;
+  files->findFiles(folder, names, true);
+
+  gfxFontCache::StandIn best;
+  float bestLineHeight = 0.0f;
+  for (const std::string& name : names) {
+    const std::string suffix = "." + fontExtension;
+    if (name == lowered || name.size() <= folder.size() + suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 ||
+        name.find('/', folder.size()) != std::string::npos)
+      continue;
+    const gfxFontCache::StandIn* known = gfxFontCache::findStandIn(name);
+    if (known) continue;  // itself damaged
+    const std::string picture =
+        name.substr(0, name.size() - fontExtension.size()) + pictureExtension;
+    if (!files->fileExists(picture)) continue;
+
+    Engine::cResourceHandle<Engine::cTexture> texture;
+    texture.adopt(resources->getTexture(picture));
+    const gfxFontCache::Entry* entry = gfxFontCache::acquire(name);
+    std::string fault;
+    if (!entry) entry = readGlyphTable(name, texture.get(), fault);
+    if (!entry) continue;
+    const float lineHeight = entry->lineHeight;
+    gfxFontCache::release(name);
+    if (lineHeight <= 0.0f) continue;
+    if (best.font.empty() || lineHeight < bestLineHeight) {
+      best = {name, picture};
+      bestLineHeight = lineHeight;
+    }
+  }
+  return best;
+}
+
+void gfxFont::useStandIn(const gfxFontCache::StandIn& standIn) {
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  if (!standIn.font.empty() && resources) {
+    m_texture.adopt(resources->getTexture(standIn.texture));
+    const gfxFontCache::Entry* entry = gfxFontCache::acquire(standIn.font);
+    std::string fault;
+    if (!entry) entry = readGlyphTable(standIn.font, m_texture.get(), fault);
+    if (entry) {
+      useEntry(entry, standIn.font);
+      if (m_autoScale) fitToSize();
+      return;
+    }
+  }
+  // Nothing to draw with: an empty table of its own, so that spaces and
+  // line feeds still count.
+  m_ownGlyphs = std::make_unique<gfxGlyphTable>();
+  m_glyphs = m_ownGlyphs.get();
 }
 
 std::wstring gfxFont::getLocalizedText(const wchar_t* text) const {

@@ -1,5 +1,7 @@
 #include "Gfx/text/gfxFontCache.h"
 
+#include "Engine/iFileManager.h"
+
 const gfxFontCache::Entry* gfxFontCache::acquire(const std::string& fontName) {
   if (!s_entries) return nullptr;
   auto it = s_entries->find(fontName);
@@ -38,3 +40,21 @@ int gfxFontCache::getRefCount(const std::string& fontName) {
 }
 
 std::size_t gfxFontCache::size() { return s_entries ? s_entries->size() : 0; }
+
+void gfxFontCache::checkStandInOwner() {
+  const unsigned long long owner = Engine::iFileManager::getInstanceSerial();
+  if (owner == s_standInOwner) return;
+  s_standIns.clear();
+  s_standInOwner = owner;
+}
+
+const gfxFontCache::StandIn* gfxFontCache::findStandIn(const std::string& fontName) {
+  checkStandInOwner();
+  auto it = s_standIns.find(fontName);
+  return it == s_standIns.end() ? nullptr : &it->second;
+}
+
+void gfxFontCache::setStandIn(const std::string& fontName, StandIn standIn) {
+  checkStandInOwner();
+  s_standIns[fontName] = std::move(standIn);
+}

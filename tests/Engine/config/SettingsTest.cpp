@@ -1,5 +1,8 @@
 // Settings read, changed, saved as a signed UTF-16 document and read back at
 // the next start.
+#include <functional>
+#include <string>
+
 #include "ConfigFixture.h"
 #include "Engine/DXColor.h"
 #include "Engine/TextUtils.h"
@@ -202,6 +205,109 @@ TEST_F(SettingsTest, AFileCutInHalfKeepsWhatItHeldAndIsSetAside) {
   restartFiles();
   { cSettings s("sys/settings.xml"); }
   EXPECT_FALSE(fs::exists(user() / "sys" / "settings.xml.bad"));
+}
+
+// A stored value that is no value of its type, or outside the range its
+// reader can use, is refused in one line naming the file, the value and its
+// text; the reader's own value is used and stored in its place, so the next
+// read and the next start are silent.
+TEST_F(SettingsTest, RefusedValuesAreReportedOnceAndReplacedByTheCallersValue) {
+  struct Row {
+    const char* group;
+    const char* name;
+    const char* text;
+    // How the value's reader reads it: its getter and its value before the read.
+    std::function<bool(cSettings&, std::wstring& used)> read;
+    const char* line;  // empty: the text is taken
+  };
+  auto asUInt = [](const char* g, const char* n, unsigned before) {
+    return [=](cSettings& s, std::wstring& used) {
+      unsigned v = before;
+      const bool present = s.getUInt(g, n, &v);
+      used = std::to_wstring(v);
+      return present;
+    };
+  };
+  auto asInt = [](const char* g, const char* n, int before) {
+    return [=](cSettings& s, std::wstring& used) {
+      int v = before;
+      const bool present = s.getInt(g, n, &v);
+      used = std::to_wstring(v);
+      return present;
+    };
+  };
+  auto asFloat = [](const char* g, const char* n, float before) {
+    return [=](cSettings& s, std::wstring& used) {
+      float v = before;
+      const bool present = s.getFloat(g, n, &v);
+      used = Engine::utf8StringToWide(std::to_string(v));
+      return present;
+    };
+  };
+  auto asBool = [](const char* g, const char* n, bool before) {
+    return [=](cSettings& s, std::wstring& used) {
+      bool v = before;
+      const bool present = s.getBool(g, n, &v);
+      used = v ? L"1" : L"0";
+      return present;
+    };
+  };
+  const Row rows[] = {
+      {"graphics", "width", "abc", asUInt("graphics", "width", 800),
+       "(WW) Settings 'sys/settings.xml': graphics/width 'abc' is not a number; 800 is used."},
+      {"graphics", "width", "-5", asUInt("graphics", "width", 800),
+       "(WW) Settings 'sys/settings.xml': graphics/width '-5' is outside 1..8192; 800 is "
+       "used."},
+      {"graphics", "height", "0", asInt("graphics", "height", 600),
+       "(WW) Settings 'sys/settings.xml': graphics/height '0' is outside 1..8192; 600 is used."},
+      {"graphics", "fullscreen", "2", asBool("graphics", "fullscreen", false),
+       "(WW) Settings 'sys/settings.xml': graphics/fullscreen '2' is not 0 or 1; 0 is used."},
+      {"graphics", "fullscreen", "yes", asBool("graphics", "fullscreen", true),
+       "(WW) Settings 'sys/settings.xml': graphics/fullscreen 'yes' is not 0 or 1; 1 is used."},
+      {"Sound", "Music", "-5", asFloat("Sound", "Music", 1.0f),
+       "(WW) Settings 'sys/settings.xml': Sound/Music '-5' is outside 0..1; 0 is used."},
+      {"Sound", "Sound", "3", asFloat("Sound", "Sound", 0.5f),
+       "(WW) Settings 'sys/settings.xml': Sound/Sound '3' is outside 0..1; 1 is used."},
+      {"Sound", "Sound", "nan", asFloat("Sound", "Sound", 0.5f),
+       "(WW) Settings 'sys/settings.xml': Sound/Sound 'nan' is not a number; 0.5 is used."},
+      {"device", "performance", "7", asInt("device", "performance", -1),
+       "(WW) Settings 'sys/settings.xml': device/performance '7' is outside -1..2; -1 is "
+       "used."},
+      // Values in range, and the empty text of a value read and never set.
+      {"graphics", "width", "1280", asUInt("graphics", "width", 800), ""},
+      {"Sound", "Music", "0.25", asFloat("Sound", "Music", 1.0f), ""},
+      {"graphics", "fullscreen", "1", asBool("graphics", "fullscreen", false), ""},
+      {"graphics", "width", "", asUInt("graphics", "width", 800), ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.group) + "/" + row.name + " = " + row.text);
+    writeFile(user() / "sys" / "settings.xml", std::string("<main><") + row.group + " " + row.name +
+                                                   "=\"" + row.text + "\"/></main>");
+    restartFiles();
+    m_log.clear();
+    std::wstring used, usedAgain;
+    {
+      cSettings s("sys/settings.xml");
+      EXPECT_TRUE(row.read(s, used));
+      EXPECT_TRUE(row.read(s, usedAgain));
+      EXPECT_EQ(usedAgain, used);
+    }
+    if (*row.line) {
+      EXPECT_EQ(m_log, std::string(row.line) + "\n");
+    } else {
+      EXPECT_EQ(m_log, "");
+      if (*row.text)
+        EXPECT_EQ(Engine::wideToUtf8(used).substr(0, 4), std::string(row.text).substr(0, 4));
+    }
+    // What is used went to the file in place of a refused text.
+    restartFiles();
+    m_log.clear();
+    cSettings again("sys/settings.xml");
+    std::wstring next;
+    EXPECT_TRUE(row.read(again, next));
+    EXPECT_EQ(next, used);
+    EXPECT_EQ(m_log, "");
+  }
 }
 
 // A full disk while saving: the failure is reported and the last good file

@@ -61,38 +61,59 @@ TEST(FontFile, WrittenFileReadsBackWithItsLayout) {
   EXPECT_EQ(codesOf(data), (std::map<int, std::size_t>{{65, 0}, {66, 1}, {67, 2}}));
 }
 
-TEST(FontFile, MalformedFilesAreRejectedWhole) {
+TEST(FontFile, MalformedFilesAreRejectedWholeAndTheFaultIsNamed) {
+  // 4 + 4 + 12 + 4 + 60 = 84 bytes.
   const auto good = Engine::writeFontFile({{65, 66, 0}, {70, 70, 0}}, records(3));
   struct Case {
     const char* what;
     std::vector<unsigned char> bytes;
     FontFileStatus status;
+    const char* fault;
   };
   std::vector<Case> cases;
-  cases.push_back({"empty", {}, FontFileStatus::BadMagic});
-  cases.push_back({"three bytes", {0x74, 0x6E, 0x6F}, FontFileStatus::BadMagic});
+  cases.push_back({"empty", {}, FontFileStatus::BadMagic, "the file is empty"});
+  cases.push_back({"three bytes",
+                   {0x74, 0x6E, 0x6F},
+                   FontFileStatus::BadMagic,
+                   "the file ends at byte 3, inside the font magic"});
   auto wrongMagic = good;
   wrongMagic[0] = 'x';
-  cases.push_back({"wrong magic", wrongMagic, FontFileStatus::BadMagic});
-  cases.push_back({"magic only", {good.begin(), good.begin() + 4}, FontFileStatus::Truncated});
+  cases.push_back({"wrong magic", wrongMagic, FontFileStatus::BadMagic,
+                   "it begins with 0x666F6E78, not the font magic 0x666F6E74"});
+  cases.push_back({"magic only",
+                   {good.begin(), good.begin() + 4},
+                   FontFileStatus::Truncated,
+                   "the file ends at byte 4, inside its range count"});
   auto manyRanges = good;
   putU32(manyRanges, 4, 0xFFFFFFFFu);
-  cases.push_back({"range count past the end", manyRanges, FontFileStatus::Truncated});
+  cases.push_back({"range count past the end", manyRanges, FontFileStatus::Truncated,
+                   "range count 4294967295 needs 25769803770 bytes from byte 8, but the file "
+                   "ends at byte 84"});
   auto manyGlyphs = good;
   putU32(manyGlyphs, 8 + 12, 4);
-  cases.push_back({"glyph count one past the end", manyGlyphs, FontFileStatus::Truncated});
+  cases.push_back({"glyph count one past the end", manyGlyphs, FontFileStatus::Truncated,
+                   "glyph count 4 needs 80 bytes from byte 24, but the file ends at byte 84 "
+                   "(range count 2)"});
   auto hugeGlyphs = good;
   putU32(hugeGlyphs, 8 + 12, 0xCCCCCCCDu);  // x 20 wraps to a small 32-bit value
-  cases.push_back({"glyph count that wraps", hugeGlyphs, FontFileStatus::Truncated});
-  cases.push_back(
-      {"no glyph count", {good.begin(), good.begin() + 8 + 12 + 2}, FontFileStatus::Truncated});
-  cases.push_back({"last record cut", {good.begin(), good.end() - 1}, FontFileStatus::Truncated});
+  cases.push_back({"glyph count that wraps", hugeGlyphs, FontFileStatus::Truncated,
+                   "glyph count 3435973837 needs 68719476740 bytes"});
+  cases.push_back({"no glyph count",
+                   {good.begin(), good.begin() + 8 + 12 + 2},
+                   FontFileStatus::Truncated,
+                   "the file ends at byte 22, inside its glyph count (range count 2)"});
+  cases.push_back({"last record cut",
+                   {good.begin(), good.end() - 1},
+                   FontFileStatus::Truncated,
+                   "glyph count 3 needs 60 bytes from byte 24, but the file ends at byte 83"});
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Engine::FontFileData data;
     data.glyphs.resize(2);  // left over from before: must be emptied
-    EXPECT_EQ(Engine::parseFontFile(c.bytes.data(), c.bytes.size(), data), c.status);
+    std::string fault;
+    EXPECT_EQ(Engine::parseFontFile(c.bytes.data(), c.bytes.size(), data, &fault), c.status);
+    EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
     EXPECT_TRUE(data.ranges.empty());
     EXPECT_TRUE(data.glyphs.empty());
   }

@@ -2,7 +2,11 @@
 // from the fixture data set.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Engine/cTextureSubstitutions.h"
+#include "Engine/cXML.h"
 #include "ResourceFixture.h"
 
 using namespace restest;
@@ -149,6 +153,55 @@ TEST_F(AtlasSubstitutionTest, TheLayoutTableFixesItsChoiceWhenBuilt) {
   EXPECT_EQ(font, "f2.fnt");
   EXPECT_TRUE(table.hasEntry("Upper.png"));
   EXPECT_FALSE(table.hasEntry("upper.png"));
+}
+
+// An entry whose texture is a file of another kind (by its extension) would
+// load that file as a picture under its own name, where the manager keeps the
+// document or sound of that name: it is left out with one line, and its name
+// stands for itself in both tables.
+TEST_F(AtlasSubstitutionTest, EntriesNamingAnotherKindOfFileAreLeftOutWithOneLineEach) {
+  writeFile(data() / "textures.xml",
+            "<textures>"
+            "<t name=\"a.png\" texture1=\"layout.xml\"/>"
+            "<t name=\"b.png\" texture1=\"b_sd.png\" texture2=\"sounds/click.OGG\"/>"
+            "<t name=\"c.png\" texture1=\"glyphs.fnt\"/>"
+            "<t name=\"d.png\" texture1=\"http://host/d.xml\"/>"
+            "<t name=\"e.png\" texture1=\"e_sd.png\"/>"
+            "</textures>");
+  writeFile(data() / "layout.xml", "<layout/>");
+  m_resources.reset();
+  m_files.reset();  // indexes the new files when made again
+  m_debug.clear();
+  start();
+  EXPECT_EQ(m_debug, (std::vector<std::string>{
+                         "(WW) textures.xml: the entry 'a.png' names 'layout.xml' as its texture, "
+                         "which is no picture; the entry is ignored.",
+                         "(WW) textures.xml: the entry 'b.png' names 'sounds/click.OGG' as its "
+                         "texture, which is no picture; the entry is ignored.",
+                         "(WW) textures.xml: the entry 'c.png' names 'glyphs.fnt' as its texture, "
+                         "which is no picture; the entry is ignored.",
+                     }));
+  m_debug.clear();
+
+  Engine::cXML* layout = res().getXML("layout.xml");
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(res().getResourceName(asResource(res().getTexture("a.png"))), "a.png");
+  EXPECT_EQ(res().findResource("layout.xml"), static_cast<Engine::cResource*>(layout));
+  for (const char* name : {"a.png", "b.png", "c.png"}) EXPECT_FALSE(res().hasSubstitution(name));
+  std::string web = "d.png", plain = "e.png";
+  res().substituteTextureName(web);
+  res().substituteTextureName(plain);
+  EXPECT_EQ(web, "http://host/d.xml");
+  EXPECT_EQ(plain, "e_sd.png");
+
+  // The layouts' table leaves out the same entries and says nothing more.
+  m_debug.clear();
+  cTextureSubstitutions table;
+  EXPECT_FALSE(table.hasEntry("a.png"));
+  EXPECT_FALSE(table.hasEntry("b.png"));
+  EXPECT_TRUE(table.hasEntry("d.png"));
+  EXPECT_TRUE(table.hasEntry("e.png"));
+  for (const std::string& line : m_debug) EXPECT_EQ(line.find("(WW)"), std::string::npos) << line;
 }
 
 TEST(TextureSubstitutionsWithoutData, SaysTheFileIsMissing) {

@@ -215,30 +215,60 @@ TEST_F(FontLayoutTest, TextsShareOneGlyphTableUntilTheLastIsGone) {
   EXPECT_FLOAT_EQ(d->getLineWidth(L"A", false), 16.0f);
 }
 
-TEST_F(FontLayoutTest, BrokenFontsDrawNothingButSpacesStillCount) {
+TEST_F(FontLayoutTest, BrokenFontsAreReportedOnceAndDrawWithAFontBesideThem) {
   writeData("fonts/bad.font", "not a font file");
   auto bytes = Engine::writeFontFile({{65, 69, 0}}, {});
   bytes[4] = 9;  // the range count runs past the end
   writeData("fonts/cut.font", std::string(bytes.begin(), bytes.end()));
+  // The same damage in a folder with no other font: nothing stands in.
+  writeData("lone/bad.font", "not a font file");
   m_files.reset();  // indexes the new files when made again
   m_files = std::make_unique<Engine::cFileManager>(m_root.path().wstring() + L"/", "pack");
-  const std::pair<const char*, const char*> cases[] = {
-      {"fonts/none.font", "(WW) Specified font 'fonts/none.font' not found."},
-      {"fonts/bad.font", "(WW) Specified font 'fonts/bad.font' is not valid."},
-      {"fonts/cut.font", "(WW) Specified font 'fonts/cut.font' is not valid."},
+  struct Case {
+    const char* font;
+    const char* line;
+    bool drawn;  // with fonts/test.font, whose picture fonts/test.png is there
   };
-  for (const auto& [name, message] : cases) {
-    SCOPED_TRACE(name);
-    const std::string xml = std::string("<text font=\"") + name +
+  const Case cases[] = {
+      {"fonts/none.font",
+       "(WW) Specified font 'fonts/none.font' not found. Its texts are drawn with "
+       "'fonts/test.font' instead.",
+       true},
+      {"fonts/bad.font",
+       "(WW) Specified font 'fonts/bad.font' is not valid. It begins with 0x20746F6E, not the "
+       "font magic 0x666F6E74. Its texts are drawn with 'fonts/test.font' instead.",
+       true},
+      {"fonts/cut.font",
+       "(WW) Specified font 'fonts/cut.font' is not valid. Range count 9 needs 54 bytes from "
+       "byte 8, but the file ends at byte 18. Its texts are drawn with 'fonts/test.font' "
+       "instead.",
+       true},
+      {"lone/bad.font",
+       "(WW) Specified font 'lone/bad.font' is not valid. It begins with 0x20746F6E, not the "
+       "font magic 0x666F6E74. Its texts draw nothing.",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font);
+    m_log.clear();
+    const std::string xml = std::string("<text font=\"") + c.font +
                             "\" texture=\"fonts/test.png\" string=\"A B\" spacewidth=\"7\"/>";
     Engine::cXML node(xml.data(), xml.size());
     gfxFont font(&node);
-    EXPECT_NE(m_log.find(message), std::string::npos) << m_log;
-    EXPECT_FALSE(font.hasGlyph(L'A'));
-    EXPECT_FLOAT_EQ(font.getLineWidth(L"A B", false), 7.0f);
-    EXPECT_TRUE(drawn(&font).empty());
-    EXPECT_EQ(gfxFontCache::size(), 0u);
+    gfxFont again(&node);
+    std::string warnings;
+    for (std::size_t at = m_log.find("(WW)"); at != std::string::npos;
+         at = m_log.find("(WW)", at + 1))
+      warnings += m_log.substr(at, m_log.find('\n', at) + 1 - at);
+    EXPECT_EQ(warnings, std::string(c.line) + "\n");
+    EXPECT_EQ(font.hasGlyph(L'A'), c.drawn);
+    EXPECT_EQ(drawn(&font).size(), c.drawn ? 2u : 0u);
+    EXPECT_EQ(drawn(&again).size(), c.drawn ? 2u : 0u);
+    // Spaces still count when nothing draws.
+    EXPECT_FLOAT_EQ(font.getLineWidth(L"A B", false), c.drawn ? 27.0f : 7.0f);
+    EXPECT_EQ(gfxFontCache::getRefCount("fonts/test.font"), c.drawn ? 2 : 0);
   }
+  EXPECT_EQ(gfxFontCache::size(), 0u);
 
   // A missing child: no texture, no glyphs.
   const std::string xml = "<layout><other/></layout>";

@@ -15,6 +15,7 @@
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
+#include "Engine/cTextureSubstitutions.h"
 #include "Engine/iEngine.h"
 #include "Engine/iGraphics.h"
 #include "Engine/iLogic.h"
@@ -296,6 +297,9 @@ void GameDriver::stop() {
   if (auto* reports = dynamic_cast<Engine::cReportSystem*>(Engine::iReportSystem::getInstance()))
     reports->removeDelegate(ReportRecorder::kName);
   m_engine.reset();
+  // The layouts' substitution table outlives the game in a process (a real
+  // one ends there); the next driver reads its own data's "textures.xml".
+  delete cTextureSubstitutions::getInstance();
   pf::clearMessageQueue();
   Engine::setDebugSink(nullptr);
   pf::setClock({});

@@ -65,8 +65,14 @@ class gfxFont : public gfxObject {
 
   void load(Engine::iXML* node);
   // Shares the cached glyph table of that font, or reads the file through
-  // the file manager. False (with a "(WW) " line) for a missing or malformed
-  // file; the text then keeps an empty table of its own.
+  // the file manager. False for a missing or damaged file (one that is cut,
+  // whose counts run past its end, without the font magic, or that gives no
+  // character a glyph): the text is then drawn with another font file of the
+  // same folder whose picture of the same name is there (the one with the
+  // lowest lines), taking that picture as its texture; with none, it keeps an
+  // empty table of its own and draws nothing. Each such file is reported in
+  // one "(WW) " line naming it, its fault and the stand-in, the first time a
+  // text asks for it under the current file manager.
   bool readFontFile(const std::string& fontName);
   // Translates (when localized), turns every "/n" into a line feed, stores
   // the result and, with auto scale, shrinks to fit. Null is the empty text.
@@ -105,12 +111,24 @@ class gfxFont : public gfxObject {
   // Smallest multiplier fitToSize goes down to (a box of negative or zero
   // size would otherwise drive it below zero without end).
   static constexpr float kMinMultiplier = 0.01f;
+  // Extension of a stand-in font's picture when the text has no texture.
+  static constexpr const char* kStandInPictureExtension = "png";
   // Overlay channel of the texts' box rectangles.
   static constexpr int kDeveloperChannel = 4;
 
  private:
   const gfxGlyph* findGlyph(wchar_t code) const;
   void releaseFont();
+  // Takes the cache entry (one reference already added) under that name.
+  void useEntry(const gfxFontCache::Entry* entry, const std::string& cacheName);
+  // Reads a font file into the cache for a text drawn with that texture (the
+  // table's advances and line height are in its pixels), with one reference
+  // for the caller; null when the file is missing (fault empty) or damaged
+  // (fault says how).
+  static const gfxFontCache::Entry* readGlyphTable(const std::string& fontName,
+                                                   Engine::cTexture* texture, std::string& fault);
+  gfxFontCache::StandIn chooseStandIn(const std::string& fontName);
+  void useStandIn(const gfxFontCache::StandIn& standIn);
 
   Engine::cResourceHandle<Engine::cTexture> m_texture;
   float m_multiplier = 1.0f;

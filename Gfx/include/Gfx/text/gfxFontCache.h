@@ -3,6 +3,12 @@
 // any text uses its font; the last text to let go removes it. The cache's
 // storage exists only while it holds entries, so it starts empty again after
 // every text is gone. Main thread only.
+//
+// It also remembers the font files that could not be used and the bundled
+// font that stands in for each, so that a damaged file is reported once and
+// every later text in it goes straight to the stand-in. That memory belongs
+// to the file manager the files came from: a new file manager starts it
+// afresh.
 #pragma once
 
 #include <cstddef>
@@ -42,10 +48,28 @@ class gfxFontCache {
   // Unknown names are ignored.
   static void release(const std::string& fontName);
 
+  // The font (and its picture) whose glyphs draw the texts of a font file
+  // that could not be used; both empty when no font could stand in.
+  struct StandIn {
+    std::string font;
+    std::string texture;
+  };
+  // What was decided for a font file that could not be used, or null when
+  // none was recorded under this file manager.
+  static const StandIn* findStandIn(const std::string& fontName);
+  static void setStandIn(const std::string& fontName, StandIn standIn);
+
   // 0 for a name without an entry.
   static int getRefCount(const std::string& fontName);
   static std::size_t size();
 
  private:
+  // Empties the stand-ins when the file manager is no longer the one they
+  // were recorded under.
+  static void checkStandInOwner();
+
   static inline std::map<std::string, Entry>* s_entries = nullptr;
+  static inline std::map<std::string, StandIn> s_standIns;
+  // getInstanceSerial of the file manager the stand-ins were recorded under.
+  static inline unsigned long long s_standInOwner = 0;
 };
