@@ -3,6 +3,7 @@
 // consumables and currency conversion.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "Battle/BattleSave.h"
 #include "Battle/cConstructionsManager.h"
@@ -163,11 +164,14 @@ void cGame::keepButtonTip(cGlowCheckBox* box, int tip) {
   tips->show(unsigned(tip), around, false, true);
 }
 
-void cGame::withdrawButtonTips() {
+void cGame::clearButtonLessons() {
   cToolTip* tips = cToolTip::getInstance();
-  if (!tips) return;
-  if (glows(m_pauseBox)) tips->withdrawTip(unsigned(kPauseTip));
-  if (glows(m_speedUpBox)) tips->withdrawTip(unsigned(kSpeedUpTip));
+  for (const auto& [box, tip] :
+       {std::pair(m_pauseBox, kPauseTip), std::pair(m_speedUpBox, kSpeedUpTip)}) {
+    if (!glows(box)) continue;
+    if (tips) tips->withdrawTip(unsigned(tip));
+    box->setGlowEnabled(false);
+  }
 }
 
 bool cGame::hasOpenDialog() const {

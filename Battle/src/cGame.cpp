@@ -118,7 +118,6 @@ bool cGame::load() {
   connectLinks();
   if (state) startWorld(state->m_currentWorld, state->m_currentMission);
   if (m_state == kNotStarted) return true;
-  startBattleTutorials(state && state->m_tournamentBattle);
   setBackgroundMusic(nullptr);
   return true;
 }
@@ -230,8 +229,8 @@ void cGame::disconnectLinks() {
 
 void cGame::unload() {
   if (!m_loaded) return;
-  onBattleUnloadedTutorials();
-  withdrawButtonTips();
+  endBattleTutorials();
+  clearButtonLessons();
   disconnectLinks();
   m_confirmation.reset();
   m_floatingText.reset();
@@ -311,6 +310,11 @@ bool cGame::startMission(int missionIndex) {
   }
   if (!m_world->hasPlayableWave())
     return refuseMission(worldIndex, missionIndex, "no wave with a unit to send");
+  // A new battle (the first, a retried one, the next mission) teaches from
+  // where it stands: what the last one left unfinished goes, unseen, with
+  // its glow and its words, and begins again below as in any new battle.
+  endBattleTutorials();
+  clearButtonLessons();
   cGameState* state = cGameState::getInstance();
   if (state) {
     const std::string key =
@@ -352,6 +356,7 @@ bool cGame::startMission(int missionIndex) {
     deleteBattleSave();
     beginWave(0);
   }
+  startBattleTutorials(state && state->m_tournamentBattle);
   if (gameAppLink().setEventPlace) gameAppLink().setEventPlace(2, 0);
   return true;
 }

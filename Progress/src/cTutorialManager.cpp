@@ -201,15 +201,6 @@ void cTutorialManager::onTowerRemoved(const cTowerBase* tower) {
   endWalk();
 }
 
-void cTutorialManager::onBattleUnloaded() {
-  ++m_walking;
-  const std::vector<cTutorial*> steps = m_steps;
-  for (cTutorial* step : steps)
-    if (isListed(step)) step->onBattleUnloaded();
-  --m_walking;
-  endWalk();
-}
-
 void cTutorialManager::markTutorialShown(int type) { m_shown |= bitOf(type); }
 
 bool cTutorialManager::isTutorialShown(int type) const { return (m_shown & bitOf(type)) != 0; }

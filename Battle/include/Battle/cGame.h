@@ -198,8 +198,9 @@ class cGame : public iSerializable {
   // button stay beside it for as long as it glows (see keepButtonTip).
   void keepButtonTips();
   void keepButtonTip(cGlowCheckBox* box, int tip);
-  // The battle goes: the buttons' words go with it, unseen.
-  void withdrawButtonTips();
+  // The battle goes or starts anew: a lesson's glow on the pause or
+  // speed-up button goes off, and its words go with it, unseen.
+  void clearButtonLessons();
   int updateFrame(float dt);
   void runVictory(float dt);
   void runDefeat();

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "Battle/BattleSave.h"
+#include "Battle/towers/cHeroSlots.h"
+#include "Battle/towers/cTowerHeroSlot.h"
+#include "Battle/towers/cTowerSlot.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cRect.h"
 #include "Engine/iFile.h"
@@ -29,10 +32,8 @@
 #include "Progress/cTowersHierarchy.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
-#include "Battle/towers/cHeroSlots.h"
-#include "Battle/towers/cTowerHeroSlot.h"
-#include "Battle/towers/cTowerSlot.h"
 #include "Widgets/XmlDocument.h"
+#include "Widgets/cToolTip.h"
 #include "Widgets/cToolTipBack.h"
 
 namespace {
@@ -164,18 +165,25 @@ void cTowersBarV1::updateHeroTip(const Engine::cVector2& pointer) {
     hideTip();
     return;
   }
-  if (m_tipSlot == slot) return;
-  // The arrow on the middle of the slot's top edge; the balloon keeps to
-  // the screen.
-  Engine::cVector2 at(0.0f, 0.0f);
-  slot->getIconPoint(&at);
-  if (cTowerHeroSlotPublic* button = slot->getCurrentPriceButton())
-    if (gfxSprite* visual = button->getCurrentVisual())
-      at.x += float(visual->getDisplayedWidth()) * 0.5f;
-  m_tip->placeAt(at, m_tipWidth);
+  // Beside the slot, on the screen and over none of the bar's other parts
+  // (the other slots, the done button of the hero phase, the arrows), as
+  // the lessons' balloons stand; placed again when the slot moved.
+  ToolTipTarget around;
+  around.target = ToolTipTarget::screenRectOf(slot);
+  if (m_tipSlot == slot && around.target == m_tipTarget) return;
+  keepInView(around);
+  m_tip->placeAround(around.target, around.keepClear, m_tipWidth);
   m_tip->setText(m_tipText);
   m_tip->m_visible = true;
   m_tipSlot = slot;
+  m_tipTarget = around.target;
+}
+
+void cTowersBarV1::keepInView(ToolTipTarget& around) const {
+  around.keepShown(m_leftManager.get());
+  // The tower slots are not drawn in the hero phase.
+  if (!m_managementMode) around.keepShown(m_rightManager.get());
+  around.keepShown(m_heroSlots->getManager());
 }
 
 void cTowersBarV1::onLeftButton() {
@@ -236,6 +244,10 @@ void cTowersBarV1::placeLeftPanel(const Engine::cVector2& p) {
   m_heroSlots->setPosition(resolveBottomAnchor(std::uint32_t(m_heroSlots->getAnchor()), p));
   if (m_leftButton) m_leftButton->setOrigin(p);
   if (m_leftBack) m_leftBack->setOrigin(p);
+  // The done button of the hero phase stands at the end of the open deck,
+  // past its arrow: over a slot it would stand in the way of every tower
+  // carried into that slot and of every hint pointing at it.
+  if (m_doneButton) m_doneButton->setOrigin(p);
 }
 
 void cTowersBarV1::placeRightPanel(const Engine::cVector2& p) {

@@ -114,6 +114,17 @@ void onMissionCompletedTutorials() {
   tutorials->markTutorialShown(cTutorialManager::kTowerDeployment);
 }
 
-void onBattleUnloadedTutorials() {
-  if (cTutorialManager* tutorials = getTutorialManager()) tutorials->onBattleUnloaded();
+void endBattleTutorials() {
+  cTutorialManager* tutorials = getTutorialManager();
+  if (!tutorials) return;
+  for (int type :
+       {cTutorialManager::kTowerDeployment, cTutorialManager::kAntitank, cTutorialManager::kUnpause,
+        cTutorialManager::kTowersManagement, cTutorialManager::kTowerUpgrade,
+        cTutorialManager::kTowerRepair, cTutorialManager::kSpeedUp}) {
+    const cTutorial* step = tutorials->findTutorial(type);
+    if (!step) continue;
+    // Finished since the manager's last update: it was seen.
+    if (step->isFinished()) tutorials->markTutorialShown(type);
+    tutorials->removeTutorial(type);
+  }
 }

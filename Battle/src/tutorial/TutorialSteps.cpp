@@ -5,7 +5,6 @@
 
 #include "Battle/cWorld.h"
 #include "Battle/hud/cTowerInfo.h"
-#include "Battle/towers/cHeroSlots.h"
 #include "Battle/towers/cTowerBase.h"
 #include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
@@ -51,11 +50,7 @@ void requestTip(unsigned tip, const ToolTipTarget& around, bool modal) {
 }
 
 void keepBarClear(ToolTipTarget& around) {
-  cTowersBarV1* bar = lesson_battle::towersBar();
-  if (!bar) return;
-  around.keepShown(bar->getLeftManager());
-  around.keepShown(bar->getRightManager());
-  if (cHeroSlots* slots = bar->getHeroSlots()) around.keepShown(slots->getManager());
+  if (cTowersBarV1* bar = lesson_battle::towersBar()) bar->keepInView(around);
 }
 
 cRect towerScreenRect(cTowerBase* tower) {

@@ -28,8 +28,7 @@ void requestTip(unsigned tip, const Engine::cVector2& point, bool modal);
 // The same beside what the tip names, clear of what the player needs.
 void requestTip(unsigned tip, const ToolTipTarget& around, bool modal);
 // What a tip at the towers bar leaves in view: every shown part of the bar
-// (backs, arrows, tower slots with their prices, hero slots, the done
-// button).
+// (cTowersBarV1::keepInView).
 void keepBarClear(ToolTipTarget& around);
 // Where a tower of the field shows on the screen: its platform's cells.
 cRect towerScreenRect(cTowerBase* tower);

@@ -3,6 +3,7 @@
 #include "Battle/cWorld.h"
 #include "Battle/towers/cTowerSlot.h"
 #include "Battle/towers/cTowersBarV1.h"
+#include "Gui/widgets/cGlow.h"
 #include "LessonBattle.h"
 #include "Progress/cGameState.h"
 #include "TutorialSteps.h"
@@ -12,6 +13,10 @@ bool cTutorialAntitank::isGunAffordable() {
   const cTowersBarV1* bar = lesson_battle::towersBar();
   const cTowerSlot* slot = bar ? bar->getTowerSlot(kAntitankSlot) : nullptr;
   return slot && slot->isAffordable();
+}
+
+cTutorialAntitank::~cTutorialAntitank() {
+  if (cWorld* world = lesson_battle::world()) world->getGlow().setEnabled(false);
 }
 
 void cTutorialAntitank::update(float dt) {

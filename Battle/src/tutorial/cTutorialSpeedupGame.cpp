@@ -1,6 +1,7 @@
 #include "Battle/tutorial/cTutorialSpeedupGame.h"
 
 #include "Battle/cGame.h"
+#include "Battle/tutorial/cLessonHold.h"
 #include "LessonBattle.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
@@ -12,11 +13,24 @@ void cTutorialSpeedupGame::update(float dt) {
   cGameState* state = cGameState::getInstance();
   if (!tutorials || !state || !tutorials->isTutorialShown(cTutorialManager::kUnpause)) return;
   if (m_state == 0) {
-    if (lesson_battle::towerCount() == 0 || state->m_paused) return;
-    game->highlightSpeedUpButton(true);
+    if (lesson_battle::towerCount() == 0) return;
     m_state = 1;
-  } else if (m_state == 1 && state->m_speedUp) {
-    game->highlightSpeedUpButton(false);
+  } else if (state->m_speedUp) {
+    light(*game, kNone);
     m_state = kStateFinished;
+    return;
   }
+  if (!state->m_paused)
+    light(*game, kSpeedUpButton);
+  else
+    light(*game, cLessonHold::isAnyHolding() ? kNone : kPauseButton);
+}
+
+void cTutorialSpeedupGame::light(cGame& game, Lit lit) {
+  if (lit == m_lit) return;
+  if (m_lit == kPauseButton) game.highlightPauseButton(false);
+  if (m_lit == kSpeedUpButton) game.highlightSpeedUpButton(false);
+  if (lit == kPauseButton) game.highlightPauseButton(true);
+  if (lit == kSpeedUpButton) game.highlightSpeedUpButton(true);
+  m_lit = lit;
 }

@@ -81,12 +81,6 @@ void cTutorialTowerDeployment::update(float dt) {
   if (towers != 0) m_state = kStateFinished;
 }
 
-void cTutorialTowerDeployment::onBattleUnloaded() {
-  m_display_tower.reset();
-  m_build_places.clear();
-  if (m_state != kStateFinished) m_state = 0;
-}
-
 void cTutorialTowerDeployment::onNotify() {
   if (m_state != 1 || !lesson_battle::battleLoaded() || lesson_battle::battleHasOpenDialog() ||
       !m_hand.m_visible || !lesson_battle::inBattleMode())

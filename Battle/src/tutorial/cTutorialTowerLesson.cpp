@@ -39,10 +39,3 @@ void cTutorialTowerLesson::letBattleGoWhenUnaffordable() {
 void cTutorialTowerLesson::onTowerRemoved(const cTowerBase* tower) {
   if (tower && getTargetTower() == tower) setTargetTower(nullptr, nullptr);
 }
-
-void cTutorialTowerLesson::onBattleUnloaded() {
-  m_hold.forget();
-  m_target_tower = -1;
-  m_tower_info = nullptr;
-  if (m_state != kStateFinished) m_state = 0;
-}

@@ -7,6 +7,12 @@
 #include "Progress/cNode.h"
 #include "TutorialSteps.h"
 
+cTutorialTowerUpgrade::~cTutorialTowerUpgrade() {
+  if (m_state == kStateFinished) return;
+  if (cTowerBase* target = getTargetTower()) target->setGlow(false);
+  if (cTowerInfo* panel = lesson_battle::livePanel(m_tower_info)) panel->setUpgradeGlow(false);
+}
+
 void cTutorialTowerUpgrade::onTowerUpgraded() {
   if (!m_tower_info) return;
   cTowerBase* selected = lesson_battle::selectedTower(m_tower_info);

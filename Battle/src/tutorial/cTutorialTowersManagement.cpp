@@ -175,11 +175,6 @@ void cTutorialTowersManagement::finish() {
   m_state = kStateFinished;
 }
 
-void cTutorialTowersManagement::onBattleUnloaded() {
-  m_display_tower.reset();
-  if (m_state != kStateFinished) m_state = 0;
-}
-
 void cTutorialTowersManagement::onNotify() {
   if (m_state != 1 || !lesson_battle::battleLoaded() || lesson_battle::battleHasOpenDialog() ||
       !m_hand.m_visible || m_hand.m_phase == cTutorialHand::kRestart)

@@ -35,9 +35,6 @@ class cTutorial {
   virtual void update(float dt) { m_time_in_stage += dt; }
   // A tower is about to be destroyed: a lesson pointing at it lets it go.
   virtual void onTowerRemoved(const cTowerBase* tower) {}
-  // The battle unloads: a lesson holding battle objects forgets them without
-  // touching them.
-  virtual void onBattleUnloaded() {}
 
   // Marks the type shown (every time) when the stage reaches the shown-at
   // stage, then sets the stage (lower ones too) and restarts its time.

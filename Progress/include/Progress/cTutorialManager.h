@@ -95,8 +95,6 @@ class cTutorialManager {
 
   // A tower is being destroyed: steps pointing at it let it go.
   void onTowerRemoved(const cTowerBase* tower);
-  // The battle unloads: steps forget the battle's objects.
-  void onBattleUnloaded();
 
   // Clears the steps and reads the masks from the game state's values
   // (available 0 or absent: the default); every shown type is active.

@@ -209,31 +209,8 @@ class LessonBalloonPlacement : public ::testing::TestWithParam<Screen> {
                           const std::vector<std::pair<std::string, cRect>>& controls) {
     ASSERT_TRUE(tipOnScreen(tip));
     cToolTipBack* balloon = tips().getBalloon();
-    const cRect b = balloon->getScreenRect();
-    balloon_checks::expectInsideAndClear(b, target, controls);
-    // Beside the target, the pointer towards it: above or below within its
-    // width, or left or right within its height.
-    const Engine::cVector2 pointer = balloon->getPointerTip();
-    const Engine::cVector2 c = target.getCenter();
-    cRect way;
-    if (b.bottom <= target.top || b.top >= target.bottom) {
-      EXPECT_NEAR(pointer.x, c.x, target.getWidth() / 2 + 1.0f) << "the pointer misses it";
-      way.extend(pointer.x - 1.0f, pointer.y);
-      way.extend(pointer.x + 1.0f, b.bottom <= target.top ? target.top : target.bottom);
-    } else if (b.right <= target.left || b.left >= target.right) {
-      EXPECT_NEAR(pointer.y, c.y, target.getHeight() / 2 + 1.0f) << "the pointer misses it";
-      way.extend(pointer.x, pointer.y - 1.0f);
-      way.extend(b.right <= target.left ? target.left : target.right, pointer.y + 1.0f);
-    } else {
-      ADD_FAILURE() << "the balloon is not beside what it names";
-    }
-    // Nothing else stands between the pointer and the target (but what
-    // holds the target, as the bar's back holds its slots).
-    for (const auto& [name, rect] : controls) {
-      if (!rect.intersects(target)) {
-        EXPECT_FALSE(way.intersects(rect)) << "the pointer names " << name << " instead";
-      }
-    }
+    balloon_checks::expectBesideAndClear(balloon->getScreenRect(), balloon->getPointerTip(), target,
+                                         controls);
   }
   void shoot(const std::string& name) {
     m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/lesson_balloon_" + name + "_" +

@@ -10,7 +10,8 @@
 // through a click on the grass, a key that does not do what they ask and a
 // trip to the pause menu (gear, then Escape); no lesson's words stand over
 // a dialog (the pause menu, a lost mission's screen), and they come back
-// when it closes while the button still glows.
+// when it closes while the button still glows; a retried mission does not
+// inherit them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "App/ModeMachine.h"
 #include "Battle/cGame.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
@@ -434,14 +436,39 @@ TEST_F(ButtonLessonsByWindowInput, TheSpeedUpLessonKeepsItsWordsAndLiesUnderTheL
   EXPECT_EQ(differingPixels(shown, m_game->screenshot(), balloon), 0)
       << "the balloon is drawn over the lost mission's screen";
 
-  // Retried: the button still lit, its words back beside it.
+  // Retried: the new battle stands paused and empty, and ">>" is not lit
+  // over it, nor its words (RetriedBattleLessons follows it on).
   const auto retry = m_game->findWidget("game/mission_over.xml", "btnleft");
   ASSERT_TRUE(retry && retry->visible);
   m_game->windowClick(int(retry->x + retry->width / 2), int(retry->y + retry->height / 2));
   ASSERT_TRUE(m_game->stepUntil([] { return getGame()->getState() == cGame::kPlaying; }, 60));
-  EXPECT_TRUE(glows(cGame::kSpeedUpBox));
-  EXPECT_TRUE(m_game->stepUntil([] { return tipOnScreen(kSpeedUpTip); }, 10))
-      << "the retried mission's button glows without its words";
+  EXPECT_TRUE(state().m_paused);
+  EXPECT_TRUE(holdsFor(30, [&] { return !glows(cGame::kSpeedUpBox) && !tipOnScreen(kSpeedUpTip); }))
+      << "\">>\" and its words stand over a retried battle that stands still";
+}
+
+// A battle left while ">>" glows takes its lesson along, unseen: the next
+// battle teaches it again once a tower stands and the battle runs.
+TEST_F(ButtonLessonsByWindowInput, ALessonLeftUnfinishedComesBackInTheNextBattle) {
+  enterUntilTheWords(cTutorialManager::kSpeedUp, cGame::kSpeedUpBox, kSpeedUpTip);
+  clickButton(dynamic_cast<guiButton*>(getGame()->getGui()->getObject(cGame::kBackButton)));
+  m_game->step(10);
+  ASSERT_TRUE(m_game->windowClickWidget("game/in_game_menu.xml", "btnmission"));
+  m_game->step(10);
+  ASSERT_TRUE(m_game->windowClickWidget("game/confirmation_exit.xml", "btnleft"));
+  ASSERT_TRUE(m_game->runUntilRunning(App::kMissionSelection, 600)) << "the battle was not left";
+  EXPECT_FALSE(lessons().isTutorialShown(cTutorialManager::kSpeedUp));
+  EXPECT_FALSE(tips().isHeld(kSpeedUpTip)) << "the words outlive their battle";
+
+  ASSERT_TRUE(m_game->enterBattle(0, 0));
+  getGame()->setPause(false);
+  const Engine::cVector2 field = place(1);
+  carry(slot(0), field);
+  drop(field);
+  ASSERT_EQ(towers().getTowers().size(), 1u);
+  EXPECT_TRUE(
+      m_game->stepUntil([&] { return glows(cGame::kSpeedUpBox) && tipOnScreen(kSpeedUpTip); }, 60))
+      << "the lesson left in the last battle never speaks again";
 }
 
 }  // namespace

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "Battle/tutorial/cLessonHold.h"
+#include "Battle/tutorial/cTutorialAntitank.h"
 #include "Gui/widgets/cGlow.h"
 #include "LessonBattleFixture.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
 #include "Widgets/cToolTip.h"
-#include "Battle/tutorial/cTutorialAntitank.h"
 
 namespace {
 
@@ -93,12 +94,10 @@ TEST_F(BattleLessonsTest, ARunningBattleHighlightsPauseOnlyOnceItIsPaused) {
 TEST_F(BattleLessonsTest, SpeedUpAfterAnEarlierBattleAndWithSpeedUpAlreadyOn) {
   tutorials().markTutorialShown(cTutorialManager::kUnpause);
   tutorials().startTutorial(cTutorialManager::kSpeedUp);
-  m_state->m_paused = true;
-  buildTower();
   frames();
-  EXPECT_TRUE(m_calls.empty()) << "not while paused";
-  m_state->m_paused = false;
+  EXPECT_TRUE(m_calls.empty()) << "no tower yet";
   m_state->m_speedUp = true;
+  buildTower();
   frames();
   EXPECT_EQ(m_calls, std::vector<std::string>{"speed on"});
   frames();
@@ -106,25 +105,36 @@ TEST_F(BattleLessonsTest, SpeedUpAfterAnEarlierBattleAndWithSpeedUpAlreadyOn) {
   EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kSpeedUp));
 }
 
-// Between battles the lessons wait, and the next battle takes them up.
-TEST_F(BattleLessonsTest, WithoutABattleTheLessonsWait) {
-  buildTower();
-  game().unload();
-  ASSERT_EQ(getGame(), nullptr);
-  tutorials().startTutorial(cTutorialManager::kUnpause);
+// The speed-up lesson never speaks of ">>" over a battle that stands still:
+// paused by the player, it lights the way on (the pause button, with the
+// resume words); paused by another lesson that says why, it lights nothing.
+TEST_F(BattleLessonsTest, OverAPausedBattleTheSpeedUpLessonPointsAtResuming) {
   tutorials().markTutorialShown(cTutorialManager::kUnpause);
-  m_state->m_paused = true;
-  for (int i = 0; i < 3; ++i) tutorials().update(0.016f);
-  tutorialAppLink() = TutorialAppLink{};  // nor an application
-  for (int i = 0; i < 3; ++i) tutorials().update(0.016f);
-  EXPECT_EQ(tutorials().getStepCount(), 1u);
-
-  ASSERT_TRUE(game().load());
-  m_pauseGlows = m_speedGlows = false;
+  tutorials().startTutorial(cTutorialManager::kSpeedUp);
   m_state->m_paused = true;
   buildTower();
-  frames(2);
+  frames(3);
   EXPECT_EQ(m_calls, std::vector<std::string>{"pause on"});
+  m_state->m_paused = false;
+  frames();
+  EXPECT_EQ(m_calls, (std::vector<std::string>{"pause on", "pause off", "speed on"}));
+  m_calls.clear();
+  m_state->m_paused = true;
+  frames();
+  EXPECT_EQ(m_calls, (std::vector<std::string>{"pause on", "speed off"}));
+  {
+    cLessonHold hold(cTutorialAntitank::kTip);
+    hold.begin();
+    ASSERT_TRUE(cLessonHold::isAnyHolding());
+    frames();
+    EXPECT_EQ(m_calls.back(), "pause off") << "lit beside another lesson's words";
+    m_calls.clear();
+    hold.forget();
+  }
+  m_state->m_paused = false;
+  frames();
+  EXPECT_EQ(m_calls, std::vector<std::string>{"speed on"});
+  EXPECT_FALSE(tutorials().isTutorialShown(cTutorialManager::kSpeedUp));
 }
 
 // The anti-tank lesson counts battle time: the frame time times the speed-up
@@ -147,12 +157,37 @@ TEST_F(BattleLessonsTest, TheAntitankClockRunsOnBattleTime) {
   EXPECT_EQ(tutorials().findTutorial(cTutorialManager::kAntitank), nullptr);
 }
 
+// A battle that ends (lost and retried, or left) while the tank's lesson
+// calls takes it along, unseen: the world stops glowing, the battle holds
+// no call for a gun against a tank that is gone, and the next tank starts
+// the lesson again.
+TEST_F(BattleLessonsTest, TheTankLessonEndsWithItsBattle) {
+  cToolTip tips;
+  onTankSpawnedTutorial();
+  for (int i = 0; i < 20; ++i) {
+    tutorials().update(0.1f);
+    updateAntitankTutorial();
+  }
+  ASSERT_EQ(tutorials().findTutorial(cTutorialManager::kAntitank)->getStage(), 2);
+  ASSERT_TRUE(world().getGlow().isEnabled());
+  ASSERT_TRUE(tips.isHeld(cTutorialAntitank::kTip));
+
+  endBattleTutorials();
+  EXPECT_EQ(tutorials().findTutorial(cTutorialManager::kAntitank), nullptr);
+  EXPECT_FALSE(tutorials().isTutorialShown(cTutorialManager::kAntitank));
+  EXPECT_FALSE(world().getGlow().isEnabled()) << "the world glows for a lesson that is gone";
+  EXPECT_FALSE(tips.isHeld(cTutorialAntitank::kTip));
+  onTankSpawnedTutorial();
+  ASSERT_NE(tutorials().findTutorial(cTutorialManager::kAntitank), nullptr);
+  EXPECT_EQ(tutorials().findTutorial(cTutorialManager::kAntitank)->getStage(), 1);
+}
+
 TEST_F(BattleLessonsTest, AMissionStartsItsLessonsUnlessItIsATournament) {
   startBattleTutorials(true);
   EXPECT_EQ(tutorials().getStepCount(), 0u);
   startBattleTutorials(false);
-  for (int type : {cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause,
-                   cTutorialManager::kSpeedUp})
+  for (int type :
+       {cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause, cTutorialManager::kSpeedUp})
     EXPECT_NE(tutorials().findTutorial(type), nullptr) << type;
   EXPECT_EQ(tutorials().getStepCount(), 3u);
   // Completing the mission ends the first lesson, counted as seen.

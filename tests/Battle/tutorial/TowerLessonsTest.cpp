@@ -244,42 +244,45 @@ TEST_F(TowerLessonsTest, TheDeploymentLessonEndsWithTheFirstTower) {
 }
 
 // A lesson's display tower is built from the battle's tower trees, which the
-// next battle loads anew: leaving the battle takes the copy along, and the
-// unfinished lesson shows a fresh one from the new trees.
+// next battle loads anew: the battle's end takes the unfinished lessons
+// along, unseen, with their copies (the slot's preview cleared), and the
+// next battle's lessons show fresh copies from the new trees.
 TEST_F(TowerLessonsTest, DisplayTowersGoWithTheBattleAndComeBackFromTheNextTrees) {
-  auto doc = lessons(1);
-  cTutorialTowerDeployment deployment(doc.get());
-  cTutorialTowersManagement management(doc.get());
-  deployment.update(0.016f);
-  ASSERT_NE(deployment.displayTower(), nullptr);
+  const auto step = [&](int type) { return tutorials().findTutorial(type); };
+  ASSERT_NE(tutorials().startTutorial(cTutorialManager::kTowerDeployment), nullptr);
+  beginFrame();
+  tutorials().update(0.016f);
+  auto* deployment = dynamic_cast<cTutorialTowerDeployment*>(step(0));
+  ASSERT_TRUE(deployment && deployment->displayTower());
   ASSERT_NE(build(2, cell(6, 3)), nullptr);
+  tutorials().update(0.016f);  // a tower stands: the first lesson is done
   m_state->m_heroManagement = true;
-  management.update(0.016f);
-  ASSERT_NE(management.displayTower(), nullptr);
+  ASSERT_NE(tutorials().startTutorial(cTutorialManager::kTowersManagement), nullptr);
+  tutorials().update(0.016f);
+  auto* management = dynamic_cast<cTutorialTowersManagement*>(step(3));
+  ASSERT_TRUE(management && management->displayTower());
+  bar().dropTowerOnSlot(const_cast<cTowerBase*>(management->displayTower()), heroSlotPoint());
+  ASSERT_EQ(previewed(), 2);
 
-  deployment.onBattleUnloaded();
-  management.onBattleUnloaded();
-  EXPECT_EQ(deployment.displayTower(), nullptr);
-  EXPECT_EQ(management.displayTower(), nullptr);
-  EXPECT_EQ(deployment.getState(), 0);
-  EXPECT_EQ(management.getState(), 0);
+  endBattleTutorials();
+  EXPECT_EQ(tutorials().getStepCount(), 0u);
+  EXPECT_TRUE(tutorials().isTutorialShown(cTutorialManager::kTowerDeployment));
+  EXPECT_FALSE(tutorials().isTutorialShown(cTutorialManager::kTowersManagement));
+  EXPECT_EQ(previewed(), -1) << "the slot still shows the lesson's copy";
 
   // The next battle: new trees (the old nodes are freed), no tower built yet.
   loadTowersHierarchy();
   unlockAll();
   m_towers->clear();
   m_state->m_heroManagement = false;
-  for (int i = 0; i < 3; ++i) {
-    beginFrame();
-    deployment.update(0.016f);
-  }
-  ASSERT_NE(deployment.displayTower(), nullptr);
-  EXPECT_EQ(deployment.displayTower()->getNode(), root(0));
   ASSERT_NE(build(2, cell(6, 3)), nullptr);
   m_state->m_heroManagement = true;
-  management.update(0.016f);
-  ASSERT_NE(management.displayTower(), nullptr);
-  EXPECT_EQ(management.displayTower()->getNode(), root(2));
+  ASSERT_NE(tutorials().startTutorial(cTutorialManager::kTowersManagement), nullptr)
+      << "the unfinished lesson does not begin again";
+  tutorials().update(0.016f);
+  management = dynamic_cast<cTutorialTowersManagement*>(step(3));
+  ASSERT_TRUE(management && management->displayTower());
+  EXPECT_EQ(management->displayTower()->getNode(), root(2));
 }
 
 // Hero slots ---------------------------------------------------------------------
@@ -452,17 +455,18 @@ TEST_F(TowerLessonsTest, AnUpgradeLessonKeepsNothingOfAGoneTowerOrBattle) {
   EXPECT_EQ(step->getState(), 0);
   EXPECT_EQ(step->getTargetTower(), nullptr);
 
-  // The battle unloads: tower and panel are forgotten, and the panel of a
-  // battle that is gone is never called.
+  // The battle ends with the upgrade buttons lit: the lesson goes, unseen,
+  // and takes their glow along; the next battle may teach it again.
   onTowersTutorial(6, tower);
   m_towers->selectTower(tower);
-  tutorials().onBattleUnloaded();
-  EXPECT_EQ(step->getTowerInfo(), nullptr);
-  EXPECT_EQ(step->getTargetTower(), nullptr);
-  panel()->setUpgradeGlow(true);
-  step->onTowerUpgraded();
-  EXPECT_TRUE(upgradeGlows()) << "the panel is not touched";
-  EXPECT_FALSE(step->isFinished()) << "without a panel the news changes nothing";
+  tutorials().update(0.016f);
+  ASSERT_EQ(step->getState(), 1);
+  ASSERT_TRUE(upgradeGlows());
+  endBattleTutorials();
+  EXPECT_EQ(tutorials().findTutorial(6), nullptr);
+  EXPECT_FALSE(upgradeGlows()) << "the upgrade buttons glow for a lesson that is gone";
+  EXPECT_FALSE(tutorials().isTutorialShown(6));
+  EXPECT_NE(tutorials().startTutorial(6), nullptr);
 }
 
 TEST_F(TowerLessonsTest, TheRepairLessonGlowsWhileItsTowerIsSelectedAndEndsRepaired) {

@@ -17,9 +17,10 @@
 #include <memory>
 #include <string>
 
+#include "Battle/towers/cTowersBarPanelSlide.h"
+#include "Engine/cRect.h"
 #include "Engine/cVector2.h"
 #include "Progress/iSerializable.h"
-#include "Battle/towers/cTowersBarPanelSlide.h"
 
 class cHeroSlots;
 class cSaveReader;
@@ -27,6 +28,7 @@ class cToolTipBack;
 class cTowerBase;
 class cTowerSlot;
 class cVerticalHorizontalDragAdnDropBase;
+struct ToolTipTarget;
 class guiButtonEx;
 class guiImage;
 class guiManager;
@@ -105,6 +107,10 @@ class cTowersBarV1 : public iSerializable {
   guiManager* getLeftManager() const { return m_leftManager.get(); }
   cHeroSlots* getHeroSlots() const { return m_heroSlots.get(); }
   cToolTipBack* getTip() const { return m_tip; }
+  // Every part of the bar the screen shows (backs, arrows, the tower slots
+  // with their prices outside the hero phase, the hero slots, the done
+  // button): what a hint at the bar leaves in view.
+  void keepInView(ToolTipTarget& around) const;
 
  private:
   void loadLayout(Engine::iXML* layout);
@@ -123,8 +129,8 @@ class cTowersBarV1 : public iSerializable {
   // panel keeps its open or closed state.
   void followScreenSize();
   void hideTip();
-  // The balloon stands over the hero tower the pointer rests on (while the
-  // pointer is up and the bar shown), else it is hidden.
+  // The balloon stands beside the hero tower the pointer rests on (while
+  // the pointer is up and the bar shown), else it is hidden.
   void updateHeroTip(const Engine::cVector2& pointer);
   void refreshLeftPanel();
   void updateVisibility(float dt, bool down);
@@ -166,10 +172,12 @@ class cTowersBarV1 : public iSerializable {
   int m_towerSlotCount = 0;
   guiButtonEx* m_doneButton = nullptr;
   std::unique_ptr<cHeroSlots> m_heroSlots;
-  // The hint balloon of "tip": over a hovered hero tower, with the tip's
+  // The hint balloon of "tip": beside a hovered hero tower, with the tip's
   // "text" at its "width".
   cToolTipBack* m_tip = nullptr;
   std::wstring m_tipText;
   float m_tipWidth = 0.0f;
   const void* m_tipSlot = nullptr;
+  // Where that slot stood when the balloon was placed.
+  cRect m_tipTarget;
 };

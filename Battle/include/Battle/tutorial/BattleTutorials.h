@@ -12,8 +12,8 @@ void registerBattleTutorials();
 void onTowersTutorial(int type, cTowerBase* tower);
 
 // What the battle tells the lessons (the battle screen calls these):
-// a mission loaded: the first-tower, unpause and speed-up lessons start,
-// unless it is a tournament battle.
+// a mission started (loaded, retried or the next one): the first-tower,
+// unpause and speed-up lessons start, unless it is a tournament battle.
 void startBattleTutorials(bool tournament);
 // The enemy manager spawned a tank in the battle: the anti-tank lesson
 // starts and goes to stage 1.
@@ -25,5 +25,9 @@ void updateAntitankTutorial();
 // The mission is completed: the anti-tank lesson goes back to stage 0, the
 // first lesson ends and counts as seen.
 void onMissionCompletedTutorials();
-// The battle unloads: the lessons forget its towers and panel.
-void onBattleUnloadedTutorials();
+// The battle ends (unloaded, or replaced by a retried or the next mission):
+// its lessons (types 0, 1, 2, 3, 6, 7 and 11) end with it. One that
+// finished counts as seen; one that did not goes unseen, taking its
+// glow and its words along, and starts again from its beginning when the
+// next battle needs it.
+void endBattleTutorials();

@@ -20,8 +20,9 @@ class cTutorialAntitank : public cTutorial {
   // The towers bar's slot of the anti-tank tower (the third).
   static constexpr int kAntitankSlot = 2;
   explicit cTutorialAntitank(Engine::iXML* document) : cTutorial(1, document), m_hold(kTip) {}
+  // The world's glow goes with the lesson.
+  ~cTutorialAntitank() override;
   void update(float dt) override;
-  void onBattleUnloaded() override { m_hold.forget(); }
   // The lesson has just paused the battle (stage 2).
   void onBattleStopped() { m_hold.begin(); }
   // The towers bar has the anti-tank slot and the battle money covers it:

@@ -28,10 +28,6 @@ class cTutorialTowerDeployment : public cTutorial {
 
   void onNotify() override;
   void update(float dt) override;
-  // The display copy is built from the battle's tower trees, which the next
-  // battle loads anew: it goes with the battle, and an unfinished lesson
-  // starts over in the next one.
-  void onBattleUnloaded() override;
   // The lesson is over (the mission was completed).
   virtual void finish() { m_state = kStateFinished; }
 

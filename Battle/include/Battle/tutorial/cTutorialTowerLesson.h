@@ -5,7 +5,7 @@
 // goes and the battle runs again; so it does when the money for what the
 // lesson asks is spent elsewhere meanwhile. The tower is named by its target
 // id and the tower panel is used only while it is the battle's, so a tower
-// gone or a battle unloaded is never touched.
+// gone is never touched.
 #pragma once
 
 #include "Battle/tutorial/cLessonHold.h"
@@ -19,7 +19,6 @@ class cTutorialTowerLesson : public cTutorial {
   // Points the lesson at the tower (null: none) and the panel.
   void setTargetTower(cTowerBase* tower, cTowerInfo* panel);
   void onTowerRemoved(const cTowerBase* tower) override;
-  void onBattleUnloaded() override;
 
   cTowerBase* getTargetTower() const;
   cTowerInfo* getTowerInfo() const { return m_tower_info; }

@@ -28,10 +28,6 @@ class cTutorialTowersManagement : public cTutorial {
 
   void onNotify() override;
   void update(float dt) override;
-  // The display copy belongs to the battle's tower trees: it goes with the
-  // battle (the bar it previewed in is gone too), and an unfinished lesson
-  // begins again in the next management phase.
-  void onBattleUnloaded() override;
 
   const cTutorialHand& hand() const { return m_hand; }
   const cTowerBase* displayTower() const { return m_display_tower.get(); }
