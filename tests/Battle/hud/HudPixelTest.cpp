@@ -12,11 +12,11 @@
 #include "Battle/hud/cStatistic.h"
 #include "Battle/hud/cTowerInfo.h"
 #include "Battle/hud/cWaveInfoEffect.h"
+#include "Battle/towers/cTowerBase.h"
 #include "HudFixture.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cPerks.h"
 #include "Progress/cTowersHierarchy.h"
-#include "Battle/towers/cTowerBase.h"
 
 namespace {
 
