@@ -4,46 +4,84 @@ the enemy-kind markers of the wave-entry markers and their blinking pointer.
 Also writes the dot-matrix letter mask of the announcements
 (data/game/infostring.mask), which is data rather than a picture.
 
-Digits are stencil segments, not a font: they are drawn once and the number
-is built from them in the game.
+Digits are pictures, not a font: each is drawn once, as one thick stroke
+along its centre line, and the game builds the number from them.
 """
 
+import math
 import os
 
 from svgkit import c, lin, mix, rad, shadow_filter, stroke, svg, write, UI_SHADOW_OFFSET
 
 # ------------------------------------------------------------------ digits
 
-DIGIT_W, DIGIT_H = 64, 96
-# Segments a..g of a seven-segment digit, as polygons on a 64 x 96 cell.
-T = 11  # stroke thickness of a segment
+DIGIT_H = 120
+DIGIT_W = 80       # every digit but the 1
+DIGIT_1_W = 60     # the 1 is narrower, so "11" or "10" do not gape
+DIGIT_CORE = 16    # width of the amber stroke
+DIGIT_EDGE = 4     # ink on each side of it
 
 
-def _segments():
-    x0, x1 = 10, 54
-    y0, ym, y1 = 8, 48, 88
-    h = T / 2
-    horiz = lambda y: f"M{x0 + h + 2},{y} L{x0 + T + 1},{y - h} L{x1 - T - 1},{y - h} L{x1 - h - 2},{y} L{x1 - T - 1},{y + h} L{x0 + T + 1},{y + h} Z"
-    vert = lambda x, ya, yb: f"M{x},{ya + h + 2} L{x + h},{ya + T + 1} L{x + h},{yb - T - 1} L{x},{yb - h - 2} L{x - h},{yb - T - 1} L{x - h},{ya + T + 1} Z"
+def _arc_point(cx, cy, r, degrees):
+    a = math.radians(degrees)
+    return cx + r * math.cos(a), cy - r * math.sin(a)
+
+
+def _tangent_point(px, py, cx, cy, r, side):
+    """Where a line from (px, py) touches the circle; side +1 or -1 picks one
+    of the two touching points."""
+    dx, dy = px - cx, py - cy
+    a = math.atan2(dy, dx) + side * math.acos(r / math.hypot(dx, dy))
+    return cx + r * math.cos(a), cy + r * math.sin(a)
+
+
+def _n(v):
+    return f"{v:.2f}".rstrip("0").rstrip(".")
+
+
+def _circle(cx, cy, r):
+    return f"M{_n(cx - r)},{_n(cy)} a{_n(r)},{_n(r)} 0 1 1 {_n(2 * r)},0 a{_n(r)},{_n(r)} 0 1 1 {_n(-2 * r)},0 Z"
+
+
+def _digit_strokes():
+    """The centre line of each digit (its width and an SVG path), drawn as one
+    thick stroke so that every digit is a single solid figure. Lines and arcs
+    on an 88 px tall frame from y 14 to 102, 44 px wide."""
+    a0, a1 = _arc_point(40, 36, 22, 158), _arc_point(40, 36, 22, -28)
+    t0, t1 = _arc_point(40, 34, 20, 155), _arc_point(40, 78, 24, -155)
+    f1 = _arc_point(39, 78, 24, -155)
+    six = _tangent_point(54, 14, 40, 78, 24, -1)
+    nine = _tangent_point(26, 102, 40, 38, 24, -1)
     return {
-        "a": horiz(y0), "g": horiz(ym), "d": horiz(y1),
-        "f": vert(x0, y0, ym), "b": vert(x1, y0, ym),
-        "e": vert(x0, ym, y1), "c": vert(x1, ym, y1),
+        0: (DIGIT_W, "M18,36 A22,22 0 0 1 62,36 V80 A22,22 0 0 1 18,80 Z"),
+        1: (DIGIT_1_W, "M20,31 L37,14 V102"),
+        2: (DIGIT_W, f"M{_n(a0[0])},{_n(a0[1])} A22,22 0 1 1 {_n(a1[0])},{_n(a1[1])} L18,102 H62"),
+        3: (DIGIT_W, f"M{_n(t0[0])},{_n(t0[1])} A20,20 0 1 1 40,54 A24,24 0 1 1 {_n(t1[0])},{_n(t1[1])} M30,54 H40"),
+        4: (DIGIT_W, "M49,102 V14 L18,76 H63"),
+        5: (DIGIT_W, f"M60,14 H23 L21,58 C27,55 33,54 39,54 A24,24 0 1 1 {_n(f1[0])},{_n(f1[1])}"),
+        6: (DIGIT_W, f"{_circle(40, 78, 24)} M54,14 L{_n(six[0])},{_n(six[1])}"),
+        7: (DIGIT_W, "M18,14 H62 L31,102"),
+        8: (DIGIT_W, f"{_circle(40, 34, 20)} {_circle(40, 78, 24)}"),
+        9: (DIGIT_W, f"{_circle(40, 38, 24)} M26,102 L{_n(nine[0])},{_n(nine[1])}"),
     }
 
 
-DIGIT_SEGMENTS = ["abcdef", "bc", "abged", "abgcd", "fgbc", "afgcd", "afgedc", "abc", "abcdefg", "abcdfg"]
-
-
 def digits():
-    seg = _segments()
-    defs = (lin("amber", [(0, "signal_light"), (0.5, "signal"), (1, "signal_dark")], 0, 0, 0, 1)
-            + shadow_filter("sh", UI_SHADOW_OFFSET[0], UI_SHADOW_OFFSET[1], 0.45, 1.2))
+    """The wave number's digits: solid amber figures with a thick ink edge and
+    a drop shadow, so that they read over grass, road and water alike: the
+    ink stands out from light ground, the amber from dark ground (the amber
+    stays light to the bottom for that)."""
+    defs = (f'<linearGradient id="amber" gradientUnits="userSpaceOnUse" x1="0" y1="6" x2="0" y2="110">'
+            f'<stop offset="0" stop-color="{c("signal_light")}"/>'
+            f'<stop offset="1" stop-color="{mix("signal", "signal_light", 0.3)}"/></linearGradient>'
+            + shadow_filter("sh", UI_SHADOW_OFFSET[0], UI_SHADOW_OFFSET[1], 0.5, 1.5))
+    line = 'fill="none" stroke-linejoin="round" stroke-linecap="round"'
+    edge = f'{line} stroke="{c("ink")}" stroke-width="{DIGIT_CORE + 2 * DIGIT_EDGE}"'
     out = {}
-    for n, on in enumerate(DIGIT_SEGMENTS):
-        shapes = "".join(f'<path d="{seg[s]}" fill="url(#amber)" {stroke(3)}/>' for s in on)
-        out[f"digit_{n}"] = svg(DIGIT_W, DIGIT_H,
-                                f'<use href="#d" filter="url(#sh)"/><g id="d">{shapes}</g>', defs)
+    for n, (width, d) in _digit_strokes().items():
+        body = (f'<path d="{d}" {edge} filter="url(#sh)"/><path d="{d}" {edge}/>'
+                f'<path d="{d}" {line} stroke="url(#amber)" stroke-width="{DIGIT_CORE}"/>')
+        out[f"digit_{n}"] = svg(width, DIGIT_H, body, defs)
     return out
 
 

@@ -168,6 +168,7 @@ class cGame : public iSerializable {
   cInGameMenu* getInGameMenu() const { return m_inGameMenu.get(); }
   cTowerInfo* getTowerInfo() const { return m_towerInfo.get(); }
   cMainWaveMarker* getWaveMarker() const { return m_waveMarker.get(); }
+  cWaveInfoEffect* getWaveInfo() const { return m_waveInfo.get(); }
   cDissolvingManager* getDissolvingManager() const { return m_dissolvings.get(); }
   cFloatingText* getFloatingText() const { return m_floatingText.get(); }
   cMissionOver* getMissionOver() const { return m_missionOver.get(); }

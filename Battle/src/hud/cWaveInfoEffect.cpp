@@ -119,10 +119,13 @@ void cWaveInfoEffect::draw() {
   }
   float x = (static_cast<float>(m_screenWidth) - total) * 0.5f;
   const float y = (static_cast<float>(m_screenHeight) - top) * 0.5f;
+  // While appearing the alpha may run past 1 until the zoom catches up; a
+  // sprite takes 0..1 only (more would wrap round to nearly transparent).
+  const float alpha = std::clamp(m_alpha, 0.0f, 1.0f);
   for (char c : m_numberText) {
     gfxSprite* digit = getDigit(c - '0');
     if (!digit) continue;
-    digit->setAlpha(m_alpha);
+    digit->setAlpha(alpha);
     digit->drawTransformed(Engine::cVector2(x, y), 0.0f, m_scale, m_scale);
     x += static_cast<float>(displayedWidth(*digit)) * m_scale;
   }

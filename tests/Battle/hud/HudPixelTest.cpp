@@ -12,11 +12,11 @@
 #include "Battle/hud/cStatistic.h"
 #include "Battle/hud/cTowerInfo.h"
 #include "Battle/hud/cWaveInfoEffect.h"
+#include "Battle/towers/cTowerBase.h"
 #include "HudFixture.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cPerks.h"
 #include "Progress/cTowersHierarchy.h"
-#include "Battle/towers/cTowerBase.h"
 
 namespace {
 
@@ -122,7 +122,8 @@ TEST_F(HudPixelTest, WholeHudOverTheField) {
   int amber = 0;
   for (int x = 462; x < 562; ++x) {
     const std::uint32_t p = frame.at(x, 384);
-    if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 120 && (p & 0xFF) < 90) ++amber;
+    const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+    if (r > 200 && g > 120 && b < 130 && r - b > 100) ++amber;
   }
   EXPECT_GT(amber, 3);
   ASSERT_FALSE(markers.getEntryMarkers().empty());

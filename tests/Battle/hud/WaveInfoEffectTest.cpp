@@ -1,6 +1,6 @@
 // The wave number effect over real digit layouts: the zoom and fade phases,
-// times of 0 from the file, two digits centred as a pair, and digits that
-// have no picture.
+// times of 0 from the file, two digits centred as a pair, the drawn alpha,
+// and digits that have no picture.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,8 +13,8 @@ namespace {
 std::string digitsLayout(const std::string& prefs, int count = 10) {
   std::string out = "<d>" + prefs + "<digits>";
   for (int i = 0; i < count; ++i)
-    out += "<n" + std::to_string(i) + " name=\"" + std::to_string(i) +
-           "\" texture=\"hud/digit_" + std::to_string(i) + ".png\" rect=\"0,0,64,96\"/>";
+    out += "<n" + std::to_string(i) + " name=\"" + std::to_string(i) + "\" texture=\"hud/digit_" +
+           std::to_string(i) + ".png\" rect=\"0,0,64,96\"/>";
   return out + "</digits></d>";
 }
 
@@ -35,7 +35,8 @@ struct ZoomRow {
   float flatAt;
 };
 
-class WaveInfoZoomTest : public WaveInfoEffectTest, public ::testing::WithParamInterface<ZoomRow> {};
+class WaveInfoZoomTest : public WaveInfoEffectTest,
+                         public ::testing::WithParamInterface<ZoomRow> {};
 
 TEST_P(WaveInfoZoomTest, ZoomReachingOneStartsTheFlatPhaseWithAlphaAtMostOne) {
   start(digitsLayout(GetParam().prefs));
@@ -51,11 +52,10 @@ TEST_P(WaveInfoZoomTest, ZoomReachingOneStartsTheFlatPhaseWithAlphaAtMostOne) {
   EXPECT_GE(effect.getScale(), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefs, WaveInfoZoomTest,
-                         ::testing::Values(ZoomRow{"", 0.5236f},
-                                           ZoomRow{"<prefs alpha_time_up=\"0.25\"/>", 0.5236f},
-                                           ZoomRow{"<prefs scale_factor=\"1\" scale_time=\"0.5\"/>",
-                                                   0.7854f}));
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, WaveInfoZoomTest,
+    ::testing::Values(ZoomRow{"", 0.5236f}, ZoomRow{"<prefs alpha_time_up=\"0.25\"/>", 0.5236f},
+                      ZoomRow{"<prefs scale_factor=\"1\" scale_time=\"0.5\"/>", 0.7854f}));
 
 TEST_F(WaveInfoEffectTest, TimesOfZeroEndTheirPhasesAtOnce) {
   start(digitsLayout(
@@ -90,6 +90,36 @@ TEST_F(WaveInfoEffectTest, TwoDigitsAreCentredAsAPairAndARestartBeginsAtZero) {
   EXPECT_EQ(effect.getScale(), 0.0f);
   EXPECT_EQ(effect.getAlpha(), 0.0f);
   EXPECT_EQ(effect.getState(), cWaveInfoEffect::kAppearing);
+}
+
+// The fade-in may run past 1 before the zoom does (the effect's alpha is
+// cut back only when the flat phase starts); the digits must be drawn at
+// full strength then, never with the alpha wrapped round to near nothing.
+TEST_F(WaveInfoEffectTest, DrawnAlphaRisesThenFallsWithoutWrapping) {
+  start(digitsLayout("<prefs alpha_time_up=\"0.25\"/>"));
+  cWaveInfoEffect effect;
+  effect.show(8);
+  float last = 0.0f;
+  bool fading = false;
+  for (int frame = 0; frame < 400 && !(frame > 0 && effect.getState() == cWaveInfoEffect::kIdle);
+       ++frame) {
+    effect.update(0.016f);
+    beginDraw();
+    effect.draw();
+    const auto quads = endDrawQuads();
+    if (quads.empty()) continue;
+    const float alpha = quads.front().alpha();
+    SCOPED_TRACE("frame " + std::to_string(frame) + ", effect alpha " +
+                 std::to_string(effect.getAlpha()));
+    fading = fading || effect.getState() == cWaveInfoEffect::kFading;
+    if (fading) {
+      EXPECT_LE(alpha, last);
+    } else {
+      EXPECT_GE(alpha, last);
+    }
+    last = alpha;
+  }
+  EXPECT_EQ(effect.getState(), cWaveInfoEffect::kIdle);
 }
 
 TEST_F(WaveInfoEffectTest, DigitsWithoutAPictureAreSkipped) {

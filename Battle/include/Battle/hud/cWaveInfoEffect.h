@@ -4,7 +4,9 @@
 // "flat_time" once the zoom has passed 1 and fades out.
 //
 // States: 0 idle, 1 appearing, 2 flat, 3 fading. A time of 0 or less in the
-// file ends its phase at once. A digit without a sprite is skipped.
+// file ends its phase at once. A digit without a sprite is skipped. The alpha
+// (getAlpha) may pass 1 while appearing; the digits are drawn with it cut to
+// 0..1.
 #pragma once
 
 #include <memory>
