@@ -24,9 +24,6 @@
 namespace Engine {
 
 class iXML;
-namespace profileList {
-struct StoredList;
-}
 
 // The C++ type of each stored value type, in the store's type order:
 //   "Float" float, "Double" double, "Int" int, "UInt" unsigned,
@@ -126,7 +123,9 @@ class cProfile : public cSingleton<cProfile> {
   std::uint32_t highestIdOnDisk() const;
   bool readProfileListWithRecovery(const std::string& folder);
   void readProfileList(iXML& list);
-  void takeList(profileList::StoredList&& list);
+  // Takes a list read or recovered by the list reader.
+  void takeList(std::uint32_t nextId, std::string currentUser, bool nowPlaying,
+                std::map<std::string, std::uint32_t> headers);
   std::string renderProfileList() const;
   void logFailure(const char* what) const;
 

@@ -158,15 +158,17 @@ void cProfile::readProfileList(iXML& list) {
   stored.nowPlaying = m_nowPlaying;
   stored.headers = std::move(m_headers);
   profileList::readDocument(list, stored);
-  takeList(std::move(stored));
+  takeList(stored.nextId, std::move(stored.currentUser), stored.nowPlaying,
+           std::move(stored.headers));
   m_listChanged = false;
 }
 
-void cProfile::takeList(profileList::StoredList&& list) {
-  m_nextId = list.nextId;
-  m_currentUser = std::move(list.currentUser);
-  m_nowPlaying = list.nowPlaying;
-  m_headers = std::move(list.headers);
+void cProfile::takeList(std::uint32_t nextId, std::string currentUser, bool nowPlaying,
+                        std::map<std::string, std::uint32_t> headers) {
+  m_nextId = nextId;
+  m_currentUser = std::move(currentUser);
+  m_nowPlaying = nowPlaying;
+  m_headers = std::move(headers);
 }
 
 // True when a list was read (from "profiles.xml", from its backup, or found
@@ -177,7 +179,8 @@ bool cProfile::readProfileListWithRecovery(const std::string& folder) {
   const profileList::eListSource source = profileList::load(folder, stored, corrupted);
   if (corrupted) callCorrupted();
   if (source == profileList::eListSource::kNone) return false;
-  takeList(std::move(stored));
+  takeList(stored.nextId, std::move(stored.currentUser), stored.nowPlaying,
+           std::move(stored.headers));
   m_listChanged = source != profileList::eListSource::kList;
   return true;
 }
