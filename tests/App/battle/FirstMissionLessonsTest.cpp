@@ -37,6 +37,7 @@
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiManager.h"
+#include "LessonsWorld.h"
 #include "Platform/pfInput.h"
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
@@ -50,24 +51,11 @@
 
 namespace {
 
-// The first mission with two short waves and money for every lesson.
-std::string lessonsWorldFile() {
-  std::string world = test::readFile(test::sourceDir() + "/data/game/world_1.xml");
-  const std::size_t money = world.find("money_start=\"250\"");
-  if (money != std::string::npos) world.replace(money, 17, "money_start=\"3000\"");
-  return test::withFirstMissionWaves(
-      world,
-      "\n<wave><enemies><group enemy_id=\"soldier\" order=\"0\" path_id=\"1\" "
-      "start_time=\"1\" count=\"2\" delta_time=\"2\"/></enemies></wave>\n"
-      "<wave><enemies><group enemy_id=\"tank_light\" order=\"0\" path_id=\"1\" "
-      "start_time=\"1\" count=\"1\" delta_time=\"1\"/></enemies></wave>\n");
-}
-
 class FirstMissionLessons : public ::testing::Test {
  protected:
   void SetUp() override {
     test::GameDriver::Options options;
-    options.dataFiles["game/world_1.xml"] = lessonsWorldFile();
+    options.dataFiles["game/world_1.xml"] = lessons_world::twoShortWaves();
     m_game = std::make_unique<test::GameDriver>(std::move(options));
     ASSERT_TRUE(m_game->enterMainMenuWithProfile());
     ASSERT_TRUE(m_game->enterBattle(0, 0));
@@ -377,7 +365,7 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
 // comes due holds it too; the first step the battle runs again makes the call,
 // which pauses the battle and lights the big cells.
 TEST(TankLessonInATournament, StartsAndCallsOnlyInARunningStep) {
-  std::string world = lessonsWorldFile();
+  std::string world = lessons_world::twoShortWaves();
   const std::string soldier = "enemy_id=\"soldier\"";
   const std::size_t first = world.find(soldier);
   ASSERT_NE(first, std::string::npos);

@@ -39,6 +39,7 @@
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiManager.h"
+#include "LessonsWorld.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
@@ -56,14 +57,6 @@ struct Screen {
   int width = 1024, height = 768;
   bool fullscreen = false;
 };
-
-// The first mission with money for every tower and the waves given.
-std::string worldWith(const std::string& waves) {
-  std::string world = test::bundledFile("game/world_1.xml");
-  const std::size_t money = world.find("money_start=\"250\"");
-  if (money != std::string::npos) world.replace(money, 17, "money_start=\"3000\"");
-  return test::withFirstMissionWaves(world, waves);
-}
 
 std::string wave(const char* enemy) {
   return std::string("\n<wave><enemies><group enemy_id=\"") + enemy +
@@ -90,7 +83,7 @@ class LessonBalloonPlacement : public ::testing::TestWithParam<Screen> {
   // on the screen of the case (fullscreen: switched with Alt+Enter).
   void enter(const std::string& waves, int lesson) {
     test::GameDriver::Options options;
-    options.dataFiles["game/world_1.xml"] = worldWith(waves);
+    options.dataFiles["game/world_1.xml"] = lessons_world::firstMissionWith(waves);
     if (GetParam().fullscreen) options.desktop = {GetParam().width, GetParam().height};
     m_game = std::make_unique<test::GameDriver>(std::move(options));
     ASSERT_TRUE(m_game->enterMainMenuWithProfile());

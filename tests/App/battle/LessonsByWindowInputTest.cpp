@@ -37,6 +37,7 @@
 #include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiManager.h"
+#include "LessonsWorld.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
@@ -47,20 +48,6 @@
 
 namespace {
 
-// The first mission with two short waves (two soldiers, then a tank) and
-// money for every tower.
-std::string lessonsWorldFile() {
-  std::string world = test::readFile(test::sourceDir() + "/data/game/world_1.xml");
-  const std::size_t money = world.find("money_start=\"250\"");
-  if (money != std::string::npos) world.replace(money, 17, "money_start=\"3000\"");
-  return test::withFirstMissionWaves(
-      world,
-      "\n<wave><enemies><group enemy_id=\"soldier\" order=\"0\" path_id=\"1\" "
-      "start_time=\"1\" count=\"2\" delta_time=\"2\"/></enemies></wave>\n"
-      "<wave><enemies><group enemy_id=\"tank_light\" order=\"0\" path_id=\"1\" "
-      "start_time=\"1\" count=\"1\" delta_time=\"1\"/></enemies></wave>\n");
-}
-
 // A point of the field with nothing on it: grass.
 constexpr int kGrassX = 512;
 constexpr int kGrassY = 300;
@@ -70,7 +57,7 @@ class LessonsByWindowInput : public ::testing::Test {
   // The lessons the scene is not about are seen already.
   void enter(std::vector<int> seen) {
     test::GameDriver::Options options;
-    options.dataFiles["game/world_1.xml"] = lessonsWorldFile();
+    options.dataFiles["game/world_1.xml"] = lessons_world::twoShortWaves();
     m_game = std::make_unique<test::GameDriver>(std::move(options));
     ASSERT_TRUE(m_game->enterMainMenuWithProfile());
     ASSERT_TRUE(m_game->enterBattle(0, 0));
