@@ -22,6 +22,42 @@
 
 namespace {
 
+// What the player holds of the first mission, read before a battle that
+// must leave it as it was.
+struct PlayerRecord {
+  int missionState = 0;
+  int missionStars = 0;
+  int stars = 0;
+  int defeats = 0;
+
+  static std::string stateKey() {
+    return formatGameStateKey2(GameStateKeys::kWorldMissionState, 1, 0);
+  }
+  static std::string starsKey() {
+    return formatGameStateKey2(GameStateKeys::kWorldMissionStars, 1, 0);
+  }
+  static PlayerRecord read() {
+    const cGameState& state = *cGameState::getInstance();
+    return {state.getIntValue(stateKey().c_str(), -7), state.getIntValue(starsKey().c_str(), -7),
+            state.getStars(), state.getIntValue("continuos_defeat_count", -7)};
+  }
+  void expectKept() const {
+    const PlayerRecord now = read();
+    EXPECT_EQ(now.missionState, missionState) << "a defeat was recorded";
+    EXPECT_EQ(now.missionStars, missionStars);
+    EXPECT_EQ(now.stars, stars);
+    EXPECT_EQ(now.defeats, defeats);
+  }
+};
+
+// One "(EE) " refusal naming the first mission and its world file.
+void expectOneRefusalOfTheFirstMission(const std::vector<std::string>& refusals) {
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_EQ(refusals[0].rfind("(EE) ", 0), 0u) << refusals[0];
+  EXPECT_NE(refusals[0].find("mission 0"), std::string::npos) << refusals[0];
+  EXPECT_NE(refusals[0].find("'game/world_1.xml'"), std::string::npos) << refusals[0];
+}
+
 struct Damage {
   const char* name;
   const char* file;      // the bundled file damaged
@@ -60,12 +96,7 @@ TEST_P(UnplayableMission, IsRefusedAtOnceWithOneLineAndNothingStored) {
   ASSERT_TRUE(game.enterMainMenuWithProfile());
   cGameState* state = cGameState::getInstance();
   ASSERT_NE(state, nullptr);
-  const std::string missionState = formatGameStateKey2(GameStateKeys::kWorldMissionState, 1, 0);
-  const int stateBefore = state->getIntValue(missionState.c_str(), -7);
-  const std::string missionStars = formatGameStateKey2(GameStateKeys::kWorldMissionStars, 1, 0);
-  const int starsBefore = state->getIntValue(missionStars.c_str(), -7);
-  const int playerStars = state->getStars();
-  const int defeats = state->getIntValue("continuos_defeat_count", -7);
+  const PlayerRecord before = PlayerRecord::read();
   const std::size_t logBefore = game.log().size();
 
   state->m_currentWorld = 0;
@@ -78,17 +109,10 @@ TEST_P(UnplayableMission, IsRefusedAtOnceWithOneLineAndNothingStored) {
   for (std::size_t i = logBefore; i < game.log().size(); ++i)
     if (game.log()[i].find("could not be started") != std::string::npos)
       refusals.push_back(game.log()[i]);
-  ASSERT_EQ(refusals.size(), 1u);
-  EXPECT_EQ(refusals[0].rfind("(EE) ", 0), 0u) << refusals[0];
-  EXPECT_NE(refusals[0].find("mission 0"), std::string::npos) << refusals[0];
-  EXPECT_NE(refusals[0].find("'game/world_1.xml'"), std::string::npos) << refusals[0];
+  expectOneRefusalOfTheFirstMission(refusals);
 
-  state = cGameState::getInstance();
-  ASSERT_NE(state, nullptr);
-  EXPECT_EQ(state->getIntValue(missionState.c_str(), -7), stateBefore) << "a defeat was recorded";
-  EXPECT_EQ(state->getIntValue(missionStars.c_str(), -7), starsBefore);
-  EXPECT_EQ(state->getStars(), playerStars);
-  EXPECT_EQ(state->getIntValue("continuos_defeat_count", -7), defeats);
+  ASSERT_NE(cGameState::getInstance(), nullptr);
+  before.expectKept();
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedData, UnplayableMission, ::testing::ValuesIn(kDamages),
@@ -166,12 +190,7 @@ TEST_P(DamagedMissionFiles, SayWhatAndWhereAndTheMissionIsRefusedOrPlaysFairly) 
   ASSERT_TRUE(game.enterMainMenuWithProfile());
   cGameState* state = cGameState::getInstance();
   ASSERT_NE(state, nullptr);
-  const std::string missionState = formatGameStateKey2(GameStateKeys::kWorldMissionState, 1, 0);
-  const int stateBefore = state->getIntValue(missionState.c_str(), -7);
-  const std::string missionStars = formatGameStateKey2(GameStateKeys::kWorldMissionStars, 1, 0);
-  const int starsBefore = state->getIntValue(missionStars.c_str(), -7);
-  const int playerStars = state->getStars();
-  const int defeats = state->getIntValue("continuos_defeat_count", -7);
+  const PlayerRecord before = PlayerRecord::read();
   const std::size_t logBefore = game.log().size();
 
   state->m_currentWorld = 0;
@@ -208,21 +227,14 @@ TEST_P(DamagedMissionFiles, SayWhatAndWhereAndTheMissionIsRefusedOrPlaysFairly) 
   }
   EXPECT_EQ(lines, damage.lines) << damage.line;
   if (damage.refused) {
-    ASSERT_EQ(refusals.size(), 1u);
-    EXPECT_EQ(refusals[0].rfind("(EE) ", 0), 0u) << refusals[0];
-    EXPECT_NE(refusals[0].find("mission 0"), std::string::npos) << refusals[0];
-    EXPECT_NE(refusals[0].find("'game/world_1.xml'"), std::string::npos) << refusals[0];
+    expectOneRefusalOfTheFirstMission(refusals);
   } else {
     EXPECT_TRUE(refusals.empty()) << refusals[0];
   }
   EXPECT_FALSE(game.logContains("Path id")) << "a unit was sent along a road that is not there";
 
-  state = cGameState::getInstance();
-  ASSERT_NE(state, nullptr);
-  EXPECT_EQ(state->getIntValue(missionState.c_str(), -7), stateBefore) << "a defeat was recorded";
-  EXPECT_EQ(state->getIntValue(missionStars.c_str(), -7), starsBefore);
-  EXPECT_EQ(state->getStars(), playerStars);
-  EXPECT_EQ(state->getIntValue("continuos_defeat_count", -7), defeats);
+  ASSERT_NE(cGameState::getInstance(), nullptr);
+  before.expectKept();
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedData, DamagedMissionFiles, ::testing::ValuesIn(kMissionDamages),

@@ -32,39 +32,10 @@ class ArmouryShortfall : public HeroDeckFixture,
                          public ::testing::WithParamInterface<ArmouryScreen> {
  protected:
   void startOnScreen() {
-    m_game.reset();
-    test::GameDriver::Options options;
-    App::GameObjectFactories factories = App::defaultGameObjectFactories();
-    factories.mainMenu = [this] { return new QueuedMenu(m_menuCodes); };
-    options.factories = factories;
-    if (GetParam().fullscreen) options.desktop = {GetParam().width, GetParam().height};
-    m_game = std::make_unique<test::GameDriver>(std::move(options));
-    m_game->setRasterizing(false);
-    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
-    if (GetParam().fullscreen) {
-      m_game->altEnter();
-      m_game->step(3);
-      ASSERT_TRUE(Engine::iGraphics::getInstance()->isFullscreen());
-    }
+    ShopFixture::startOnScreen(GetParam().fullscreen, GetParam().width, GetParam().height);
   }
-  // The shop over the first world's mission list, by clicks on the window.
   void openArmouryByWindow() {
-    m_menuCodes.push_back(cModeScreen::kMenuPlay);
-    ASSERT_TRUE(runningWithin(App::kMissionSelection, 300));
-    m_game->step(2);
-    cWorldSelector* worlds =
-        static_cast<cSelectionScreen*>(App::getModeScreen(App::kMissionSelection))
-            ->getManager()
-            ->getWorldSelector();
-    const Engine::cVector2 icon = *worlds->getIcons()[0]->getIcon()->getPosition();
-    const auto [x, y] = m_game->windowPointOf(icon.x, icon.y);
-    m_game->windowPress(x, y);
-    m_game->step(2);
-    m_game->windowRelease(x, y);
-    m_game->step(2);
-    ASSERT_TRUE(windowClickWidget(kSelectionLayout, "btnshop"));
-    ASSERT_TRUE(runningWithin(App::kShop, 300));
-    m_game->step(2);
+    ASSERT_NO_FATAL_FAILURE(openShopByWindow());
     ASSERT_EQ(view().getActiveColumnName(), "towers");
   }
   // The stars number, in the screenshot's pixels: the shop is one 1024 x 768

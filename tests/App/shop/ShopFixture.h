@@ -16,6 +16,7 @@
 #include "App/ModeMachine.h"
 #include "App/cModeScreen.h"
 #include "Engine/cVector2.h"
+#include "Engine/iGraphics.h"
 #include "GameDriver.h"
 #include "Gfx/sprite/gfxSprite.h"
 #include "Gui/panels/cTabbedControlBase.h"
@@ -74,6 +75,43 @@ class ShopFixture : public ::testing::Test {
     m_game->setRasterizing(false);
     ASSERT_TRUE(m_game->enterMainMenuWithProfile());
   }
+  // Up to the main menu with a profile of the player's own, in the default
+  // window or fullscreen (Alt+Enter) on a desktop of width x height.
+  void startOnScreen(bool fullscreen, int width, int height) {
+    m_game.reset();
+    test::GameDriver::Options options;
+    App::GameObjectFactories factories = App::defaultGameObjectFactories();
+    factories.mainMenu = [this] { return new QueuedMenu(m_menuCodes); };
+    options.factories = factories;
+    if (fullscreen) options.desktop = {width, height};
+    m_game = std::make_unique<test::GameDriver>(std::move(options));
+    m_game->setRasterizing(false);
+    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
+    if (fullscreen) {
+      m_game->altEnter();
+      m_game->step(3);
+      ASSERT_TRUE(Engine::iGraphics::getInstance()->isFullscreen());
+    }
+  }
+  // The shop over the first world's mission list, by clicks on the window.
+  void openShopByWindow() {
+    m_menuCodes.push_back(cModeScreen::kMenuPlay);
+    ASSERT_TRUE(runningWithin(App::kMissionSelection, 300));
+    m_game->step(2);
+    cWorldSelector* worlds =
+        static_cast<cSelectionScreen*>(App::getModeScreen(App::kMissionSelection))
+            ->getManager()
+            ->getWorldSelector();
+    const Engine::cVector2 icon = *worlds->getIcons()[0]->getIcon()->getPosition();
+    const auto [x, y] = m_game->windowPointOf(icon.x, icon.y);
+    m_game->windowPress(x, y);
+    m_game->step(2);
+    m_game->windowRelease(x, y);
+    m_game->step(2);
+    ASSERT_TRUE(windowClickWidget(kSelectionLayout, "btnshop"));
+    ASSERT_TRUE(runningWithin(App::kShop, 300));
+    m_game->step(2);
+  }
   // The mission list of the current world, then the shop over it.
   void openShop() {
     m_menuCodes.push_back(cModeScreen::kMenuPlay);
@@ -87,9 +125,10 @@ class ShopFixture : public ::testing::Test {
   }
   // A tap on the first world's icon opens its missions.
   void chooseFirstWorld() {
-    cWorldSelector* worlds = static_cast<cSelectionScreen*>(App::getModeScreen(App::kMissionSelection))
-                                 ->getManager()
-                                 ->getWorldSelector();
+    cWorldSelector* worlds =
+        static_cast<cSelectionScreen*>(App::getModeScreen(App::kMissionSelection))
+            ->getManager()
+            ->getWorldSelector();
     ASSERT_NE(worlds, nullptr);
     ASSERT_FALSE(worlds->getIcons().empty());
     const Engine::cVector2 at = *worlds->getIcons()[0]->getIcon()->getPosition();
@@ -122,7 +161,8 @@ class ShopFixture : public ::testing::Test {
     gfxSprite* visual = button.getCurrentVisual();
     cRect bounds;
     visual->getBounds(*visual->getPosition() + button.m_origin, &bounds);
-    return Engine::cVector2(float(bounds.left + bounds.right) / 2, float(bounds.top + bounds.bottom) / 2);
+    return Engine::cVector2(float(bounds.left + bounds.right) / 2,
+                            float(bounds.top + bounds.bottom) / 2);
   }
   void clickLevel(int type, int index) { clickAt(middleOf(*subPage(type).getButton(index))); }
   void clickBuy() { clickAt(middleOf(*towerPage().getBuyButton())); }

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "../BalloonChecks.h"
 #include "Engine/cRect.h"
 #include "Engine/iGraphics.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/text/gfxFont.h"
 #include "Gui/widgets/cGlow.h"
-#include "../BalloonChecks.h"
 #include "HeroDeckFixture.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
@@ -67,42 +67,8 @@ void addButtons(Controls& into, const std::string& name, guiManager* manager) {
 
 class ShopLessonHints : public HeroDeckFixture, public ::testing::WithParamInterface<Screen> {
  protected:
-  // To the main menu on the case's screen (fullscreen: Alt+Enter), the
-  // frames drawn so that the widgets stand where the player sees them.
   void startOnScreen() {
-    m_game.reset();
-    test::GameDriver::Options options;
-    App::GameObjectFactories factories = App::defaultGameObjectFactories();
-    factories.mainMenu = [this] { return new QueuedMenu(m_menuCodes); };
-    options.factories = factories;
-    if (GetParam().fullscreen) options.desktop = {GetParam().width, GetParam().height};
-    m_game = std::make_unique<test::GameDriver>(std::move(options));
-    m_game->setRasterizing(false);
-    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
-    if (GetParam().fullscreen) {
-      m_game->altEnter();
-      m_game->step(3);
-      ASSERT_TRUE(Engine::iGraphics::getInstance()->isFullscreen());
-    }
-  }
-  // The shop over the first world's mission list, by clicks on the window.
-  void openShopByWindow() {
-    m_menuCodes.push_back(cModeScreen::kMenuPlay);
-    ASSERT_TRUE(runningWithin(App::kMissionSelection, 300));
-    m_game->step(2);
-    cWorldSelector* worlds =
-        static_cast<cSelectionScreen*>(App::getModeScreen(App::kMissionSelection))
-            ->getManager()
-            ->getWorldSelector();
-    const Engine::cVector2 icon = *worlds->getIcons()[0]->getIcon()->getPosition();
-    const auto [x, y] = m_game->windowPointOf(icon.x, icon.y);
-    m_game->windowPress(x, y);
-    m_game->step(2);
-    m_game->windowRelease(x, y);
-    m_game->step(2);
-    ASSERT_TRUE(windowClickWidget(kSelectionLayout, "btnshop"));
-    ASSERT_TRUE(runningWithin(App::kShop, 300));
-    m_game->step(2);
+    ShopFixture::startOnScreen(GetParam().fullscreen, GetParam().width, GetParam().height);
   }
 
   static cToolTip& tips() { return *cToolTip::getInstance(); }

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "../../Engine/graphics/GraphicsFixture.h"
 #include "Engine/TextUtils.h"
 #include "Engine/cXML.h"
+#include "FontPixelFixture.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/text/gfxFont.h"
 #include "Gfx/text/gfxFontCache.h"
@@ -57,7 +57,7 @@ const FontDamage kFontDamages[] = {
     {"Missing", nullptr, "not found"},
 };
 
-class DamagedFontTest : public gfxtest::GraphicsFixture,
+class DamagedFontTest : public gfxtest::FontPixelFixture,
                         public ::testing::WithParamInterface<FontDamage> {
  protected:
   void SetUp() override {
@@ -73,19 +73,6 @@ class DamagedFontTest : public gfxtest::GraphicsFixture,
     if (!m_graphics->hasPixels()) GTEST_SKIP() << "no OpenGL context here";
     m_renderer = test::startRenderer(m_resources, 200, 160, 120);
   }
-  void TearDown() override {
-    m_texts.clear();
-    test::stopRenderer(m_resources);
-    GraphicsFixture::TearDown();
-  }
-  gfxFont* text(const std::string& attributes) {
-    const std::string xml =
-        "<t font=\"fonts/main.font\" texture=\"fonts/main.png\" localized=\"0\" align=\"1\" " +
-        attributes + "/>";
-    Engine::cXML node(xml.data(), xml.size());
-    m_texts.push_back(std::make_unique<gfxFont>(&node));
-    return m_texts.back().get();
-  }
   // The warning and error lines that name this.
   std::vector<std::string> problemsNaming(const std::string& part) const {
     std::vector<std::string> out;
@@ -98,10 +85,6 @@ class DamagedFontTest : public gfxtest::GraphicsFixture,
     }
     return out;
   }
-
-  std::unique_ptr<Engine::cResourceManager> m_resources;
-  gfxRenderer* m_renderer = nullptr;
-  std::vector<std::unique_ptr<gfxFont>> m_texts;
 };
 
 TEST_P(DamagedFontTest, IsReportedOnceAndItsTextsDrawWithAnotherFont) {

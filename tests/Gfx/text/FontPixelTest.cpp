@@ -2,9 +2,9 @@
 // offscreen driver): its glyphs light the pixels of its line and no others.
 #include <cstdlib>
 
-#include "../../Engine/graphics/GraphicsFixture.h"
 #include "Engine/cTextureSubstitutions.h"
 #include "Engine/cXML.h"
+#include "FontPixelFixture.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/text/gfxFont.h"
 #include "GlPixelDevice.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-class FontPixelTest : public gfxtest::GraphicsFixture {
+class FontPixelTest : public gfxtest::FontPixelFixture {
  protected:
   void SetUp() override {
     test::useOffscreenGl();
@@ -24,23 +24,6 @@ class FontPixelTest : public gfxtest::GraphicsFixture {
     if (!m_graphics->hasPixels()) GTEST_SKIP() << "no OpenGL context here";
     m_renderer = test::startRenderer(m_resources, 100, 160, 120);
   }
-  void TearDown() override {
-    m_texts.clear();
-    test::stopRenderer(m_resources);
-    GraphicsFixture::TearDown();
-  }
-  gfxFont* text(const std::string& attributes) {
-    const std::string xml =
-        "<t font=\"fonts/main.font\" texture=\"fonts/main.png\" localized=\"0\" align=\"1\" " +
-        attributes + "/>";
-    Engine::cXML node(xml.data(), xml.size());
-    m_texts.push_back(std::make_unique<gfxFont>(&node));
-    return m_texts.back().get();
-  }
-
-  std::unique_ptr<Engine::cResourceManager> m_resources;
-  gfxRenderer* m_renderer = nullptr;
-  std::vector<std::unique_ptr<gfxFont>> m_texts;
 };
 
 TEST_F(FontPixelTest, GlyphsLightTheirLineOnly) {
