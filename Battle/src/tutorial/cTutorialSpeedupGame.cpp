@@ -13,7 +13,15 @@ void cTutorialSpeedupGame::update(float dt) {
   cGameState* state = cGameState::getInstance();
   if (!tutorials || !state || !tutorials->isTutorialShown(cTutorialManager::kUnpause)) return;
   if (m_state == 0) {
-    if (lesson_battle::towerCount() == 0) return;
+    if (lesson_battle::towerCount() == 0) {
+      // A battle that waits paused with nothing built yet (a retried or a
+      // later mission) is told how to go on, unless the first lesson, not yet
+      // done, shows its hand the way to build.
+      const bool handShows = !tutorials->isTutorialShown(cTutorialManager::kTowerDeployment);
+      light(*game,
+            state->m_paused && !handShows && !cLessonHold::isAnyHolding() ? kPauseButton : kNone);
+      return;
+    }
     m_state = 1;
   } else if (state->m_speedUp) {
     light(*game, kNone);

@@ -4,9 +4,9 @@
 // desktop. The gun put where the first lesson's hand shows, the battle
 // resumed as the next lesson asks, ">>" left unpressed while its lesson
 // glows, the mission lost, Retry pressed: the new battle waits paused and
-// empty with no lesson lit over it (not ">>" over a battle that stands
-// still); the gun built again, the pause button glows and says how to go on;
-// resumed, ">>" glows and says its words; pressed, its lesson is over.
+// empty, and the pause button glows and says how to go on (not ">>" over a
+// battle that stands still); the gun built again and the battle resumed,
+// ">>" glows and says its words; pressed, its lesson is over.
 // Screenshots of the retried battle go to the build folder.
 #include <gtest/gtest.h>
 
@@ -137,21 +137,21 @@ TEST_P(RetriedBattleLessons, ARetriedBattleTeachesFromWhereItStandsNotFromTheLos
   ASSERT_TRUE(m_game->windowClickWidget("game/mission_over.xml", "btnleft")) << "no Retry";
   ASSERT_TRUE(m_game->stepUntil([] { return game().getState() == cGame::kPlaying; }, 60));
 
-  // The new battle waits paused and empty: nothing lit, nothing said.
+  // The new battle waits paused and empty: the pause button says how to go
+  // on, and ">>" stays dark.
   m_game->step(30);
-  shoot("retried");
   EXPECT_TRUE(state().m_paused);
   EXPECT_TRUE(towers().getTowers().empty());
-  EXPECT_FALSE(glows(cGame::kSpeedUpBox)) << "\">>\" is lit over a battle that stands still";
-  EXPECT_FALSE(saysOnScreen(kSpeedUpTip)) << "\">>\"'s words over a battle that stands still";
-  EXPECT_FALSE(glows(cGame::kPauseBox));
-  EXPECT_FALSE(lessons().isTutorialShown(cTutorialManager::kSpeedUp));
-
-  // The gun built again: the pause button says how to go on.
-  build(finger);
-  ASSERT_EQ(towers().getTowers().size(), 1u);
   EXPECT_TRUE(m_game->stepUntil([&] { return onlyLit(cGame::kPauseBox, kResumeTip); }, 60))
       << "the retried battle stands still with no word about how to go on";
+  shoot("retried");
+  EXPECT_FALSE(lessons().isTutorialShown(cTutorialManager::kSpeedUp));
+
+  // The gun built again; the words stay until the battle is resumed.
+  build(finger);
+  ASSERT_EQ(towers().getTowers().size(), 1u);
+  m_game->step(3);
+  EXPECT_TRUE(onlyLit(cGame::kPauseBox, kResumeTip));
   m_game->step(150);
   shoot("resume");
   clickBox(cGame::kPauseBox);

@@ -4,6 +4,9 @@
 // speaks of ">>" over a battle that stands still: while the player keeps the
 // battle paused it lights the pause button with its words (tip 2) instead,
 // the way on, and while another lesson holds the battle it lights neither.
+// A battle that waits paused before anything is built (a retried or a later
+// mission) gets the pause button's words too, unless the first lesson's hand
+// is showing how to build.
 #pragma once
 
 #include "Progress/cTutorial.h"
