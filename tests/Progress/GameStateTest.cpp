@@ -726,8 +726,12 @@ TEST_F(ProgressFixture, ProfileValuesOutOfRangeAreNamedAndMended) {
     m_log.clear();
     state->loadGame();
     EXPECT_EQ(state->getIntValue(row.key, -1000), row.loaded);
-    if (std::string(row.key) == "stars") EXPECT_EQ(state->getStars(), row.loaded);
-    if (std::string(row.key) == "coins") EXPECT_EQ(state->getCoins(), row.loaded);
+    if (std::string(row.key) == "stars") {
+      EXPECT_EQ(state->getStars(), row.loaded);
+    }
+    if (std::string(row.key) == "coins") {
+      EXPECT_EQ(state->getCoins(), row.loaded);
+    }
     EXPECT_EQ(state->m_currentMission, 2);
     int warnings = 0;
     std::string line;
