@@ -1,12 +1,33 @@
 #include "Events/cAchievementEventInfo.h"
 
-#include "Engine/ValueParsing.h"
+#include <string>
+#include <string_view>
+
+#include "Engine/CheckedNumber.h"
+#include "Engine/TextUtils.h"
 #include "Engine/iReportSystem.h"
 #include "Events/AchievementNames.h"
 #include "Events/EventChange.h"
 #include "Events/EventRewards.h"
 #include "Events/Notifications/cNotification.h"
 #include "Events/cEventManager.h"
+
+namespace {
+
+// No achievement pays more than this; a larger amount is damage.
+constexpr long long kMaxRewardAmount = 10000;
+
+// An achievement's reward amount: a whole number in 0..kMaxRewardAmount. One
+// that cannot be read or lies outside pays nothing, as a missing amount does;
+// a number with text after it ("1e9") pays the number. Each gives one "(WW) "
+// line when the event is made (once per achievement as a profile loads).
+int readRewardAmount(std::string_view text, const std::string& achievement) {
+  return static_cast<int>(Engine::readCheckedInteger(
+      text, 0, kMaxRewardAmount, 0,
+      "'" + std::string(kNotificationsFile) + "' " + Engine::logExcerpt(achievement) + " amount"));
+}
+
+}  // namespace
 
 cAchievementEventInfo::cAchievementEventInfo(int achievementId)
     : cEventInfo(kEventAchievement, getAchievementName(achievementId)),
@@ -43,11 +64,13 @@ Engine::iXML* cAchievementEventInfo::findNotificationItem(const std::string& chi
 void cAchievementEventInfo::loadReward() {
   Engine::iXML* item = findNotificationItem(std::string());
   if (!item) return;
-  Engine::parseInt(m_rewardAmount, item->getAttributeUtf8("amount"));
+  m_rewardAmount = readRewardAmount(item->getAttributeUtf8("amount"), m_uniqueName);
   const std::string_view reward = item->getAttributeUtf8("reward_type");
   m_rewardType = reward == "stars" ? 1 : reward == "coins" ? 2 : 0;
   m_progress = cNotification::getAchievementProgress(m_achievementId);
 }
+
+bool cAchievementEventInfo::paysOnce() const { return isAchievementId(m_achievementId); }
 
 void cAchievementEventInfo::complete() {
   if (m_isDone) return;

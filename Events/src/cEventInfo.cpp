@@ -1,8 +1,11 @@
 #include "Events/cEventInfo.h"
 
+#include <charconv>
+
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cXML.h"
+#include "Events/CollectedRewards.h"
 #include "Events/cEventManager.h"
 
 cEventInfo::cEventInfo(int eventType, const std::string& uniqueName)
@@ -14,8 +17,19 @@ cEventInfo::cEventInfo(Engine::iXML* node) {
   Engine::parseUInt(m_id, node->getAttributeUtf8("id"));
   int old = 0;
   m_isOld = Engine::parseInt(old, node->getAttributeUtf8("is_old")) != 0;
+  // Every stored event carries "is_done": without a value read from it, the
+  // event may have been taken, and a taken reward is never offered again.
+  const std::string_view doneText = node->getAttributeUtf8("is_done");
   int done = 0;
-  m_isDone = Engine::parseInt(done, node->getAttributeUtf8("is_done")) != 0;
+  const auto [end, error] =
+      std::from_chars(doneText.data(), doneText.data() + doneText.size(), done);
+  if (doneText.empty() || error != std::errc() || end != doneText.data() + doneText.size() ||
+      (done != 0 && done != 1)) {
+    m_readFault =
+        doneText.empty() ? "no 'is_done'" : "'is_done' is \"" + std::string(doneText) + "\"";
+    done = 1;
+  }
+  m_isDone = done != 0;
   // The whole name, blanks included: a name cut at its first blank would come
   // back as another event.
   m_uniqueName = std::string(node->getAttributeUtf8("unique_name"));
@@ -33,6 +47,9 @@ void cEventInfo::save(Engine::cXML* node) const {
 void cEventInfo::complete() {
   if (m_isDone) return;
   m_isDone = true;
+  // Recorded before the reward is paid: paying saves the profile, so the
+  // record and the balance reach the disk together.
+  if (paysOnce()) recordRewardCollected(m_uniqueName);
   if (cEventManager* events = getEventManager()) events->postEvent(this, 2);
 }
 

@@ -3,14 +3,21 @@
 // only then does a new event take its place among the registered ones. The
 // events file is rewritten after every dispatch that announced something.
 //
-// The events file is outside input (it may be edited or damaged): a stored id
-// that is already taken gets a new one, a second event of a fixed unique name
-// is dropped (so the next save repairs the file), names are read whole and
-// every value is escaped when written.
+// The events file is outside input (it may be edited or damaged). It is
+// written with a backup and read from the backup when it is missing or does
+// not parse. Within a file read: a stored id that is already taken gets a new
+// one; of two events of one fixed unique name the taken one is kept (so the
+// next save repairs the file); an event of no kind or name this game knows is
+// left out; an unreadable "is_done" counts as taken; every fault is named in
+// one line. A reward paid once is also recorded in the profile, which has
+// its own backup: whatever became of the events file, the record keeps the
+// reward taken. Names are read whole and every value is escaped when written.
 #include "Events/cEventManager.h"
 
 #include <algorithm>
+#include <charconv>
 
+#include "Engine/BackedUpFile.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ProfileQueries.h"
 #include "Engine/ValueParsing.h"
@@ -18,6 +25,7 @@
 #include "Engine/iFileManager.h"
 #include "Engine/iResourceManager.h"
 #include "Events/AchievementNames.h"
+#include "Events/CollectedRewards.h"
 #include "Events/EventChange.h"
 #include "Events/cAchievementEventInfo.h"
 #include "Events/cFreeMoneyEventInfo.h"
@@ -36,10 +44,15 @@ constexpr char kEmptyEventsText[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\
 // Offers and achievements this game does not hand out: no such event is ever
 // registered or stored. "rateme" is taken: the rate-me prompt records the
 // player's answer with it, so that the prompt never comes back.
-constexpr const char* kRefusedOffers[] = {"facebook",    "facebookpost", "twitter",
-                                          "subscribe",   "tellafriend",  "tapjoy",
+constexpr const char* kRefusedOffers[] = {"facebook",     "facebookpost", "twitter",
+                                          "subscribe",    "tellafriend",  "tapjoy",
                                           "moreourgames", "watchpromo"};
 constexpr int kRefusedAchievements[] = {11, 14, 19, 20, 21, 22, 23};
+// A profile value set once the profile's events file has been written: a
+// profile without it has no events file yet, and loses nothing without one.
+constexpr const char* kEventsWrittenMark = "events_file_written";
+// Damaged stored events named in the load's line; the rest are counted.
+constexpr std::size_t kFaultsNamed = 3;
 
 }  // namespace
 
@@ -166,64 +179,177 @@ std::string cEventManager::getEventsFilePath() const {
   }
 }
 
-bool cEventManager::isDuplicateName(const cEventInfo* event) const {
-  const std::string& name = event->getUniqueName();
-  if (name.empty()) return false;  // gifts carry no name and may repeat
-  return findEvent(name) != nullptr;
-}
-
-cEventInfo* cEventManager::loadEvent(Engine::iXML* node) const {
-  int type = kEventFreeMoney;
-  Engine::parseInt(type, node->getAttributeUtf8("event_type"));
+cEventInfo* cEventManager::loadEvent(Engine::iXML* node, std::string& fault) const {
+  const std::string_view typeText = node->getAttributeUtf8("event_type");
+  // Every stored event names its kind; a missing or unreadable one is no
+  // kind at all (read as an offer, an achievement would lose its reward).
+  int type = -1;
+  const auto [end, error] =
+      std::from_chars(typeText.data(), typeText.data() + typeText.size(), type);
+  if (typeText.empty() || error != std::errc() || end != typeText.data() + typeText.size())
+    type = -1;
+  cEventInfo* event = nullptr;
   switch (type) {
     case kEventFreeMoney:
-      return new cFreeMoneyEventInfo(node);
+      event = new cFreeMoneyEventInfo(node);
+      break;
     case kEventAchievement:
-      return new cAchievementEventInfo(node);
+      event = new cAchievementEventInfo(node);
+      break;
     case kEventReceiveStars:
-      return new cRecieveStarsEventInfo(node);
+      event = new cRecieveStarsEventInfo(node);
+      break;
     case kEventSimpleMessage:
-      return new cSimpleMessageEventInfo(node);
+      event = new cSimpleMessageEventInfo(node);
+      break;
     case kEventShareWithFriends:
-      return new cShareWithFriendsEvent(node);
+      event = new cShareWithFriendsEvent(node);
+      break;
     default:
+      fault = "kind '" + std::string(typeText) + "' unknown";
       return nullptr;
   }
+  // Offers and achievements are known by their names: one without a name
+  // this game knows is no event at all.
+  const auto* achievement = dynamic_cast<const cAchievementEventInfo*>(event);
+  const std::string_view name = node->getAttributeUtf8("unique_name");
+  if ((achievement || type == kEventFreeMoney) && name.empty()) {
+    fault = "no 'unique_name'";
+  } else if (achievement && !isAchievementId(achievement->getAchievementId())) {
+    std::string text;
+    text.reserve(name.size() + 24);
+    text += '\'';
+    text += name;
+    text += "' is no achievement";
+    fault = std::move(text);
+  } else {
+    fault = event->getReadFault();
+    return event;
+  }
+  delete event;
+  return nullptr;
+}
+
+void cEventManager::takeCollectedRecord(cEventInfo* event) {
+  if (!event->paysOnce()) return;
+  if (event->isDone())
+    recordRewardCollected(event->getUniqueName());
+  else if (isRewardCollected(event->getUniqueName()))
+    event->restoreCollected();
+}
+
+// Says in one line what a missing or damaged events file cost: nothing
+// while the backup stood in, the offers' state when both are gone. A
+// profile whose events file was never written (a new one) has lost nothing.
+void cEventManager::reportFileLoss(const std::string& path,
+                                   const Engine::backedUpFile::Reading& reading) const {
+  using Engine::backedUpFile::eSource;
+  if (reading.source == eSource::kFile) return;
+  if (reading.source == eSource::kBackup) {
+    Engine::debugPrint("(WW) Events file '%s' %s; its backup is loaded", path.c_str(),
+                       reading.fault.c_str());
+    return;
+  }
+  if (!reading.fileExists && !reading.backupExists &&
+      !Engine::cProfile::hasValue<int>(kEventsWrittenMark))
+    return;
+  const char* lost = "; the offers start anew, rewards the profile records as taken stay taken";
+  if (!reading.fileExists && !reading.backupExists)
+    Engine::debugPrint("(WW) Events file '%s' and its backup are missing%s", path.c_str(), lost);
+  else
+    Engine::debugPrint("(WW) Events file '%s' %s and its backup %s%s", path.c_str(),
+                       reading.fault.c_str(), reading.backupFault.c_str(), lost);
+}
+
+void cEventManager::loadStoredEvents(const std::string& path) {
+  if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
+    resources->dropResource(path);
+  Engine::backedUpFile::Reading reading = Engine::backedUpFile::read(path);
+  reportFileLoss(path, reading);
+  if (!reading.document) return;
+  struct Parsed {
+    std::vector<cEventInfo*> stored;
+    std::vector<std::string> faults;
+  };
+  auto parse = [this](Engine::iXML& document) {
+    Parsed parsed;
+    const int count = document.getChildCount();
+    for (int i = 0; i < count; ++i) {
+      Engine::iXML* node = nullptr;
+      if (!document.getChildAt(i, node, nullptr) || !node) continue;
+      std::string fault;
+      cEventInfo* event = loadEvent(node, fault);
+      if (!fault.empty()) parsed.faults.push_back("event " + std::to_string(i + 1) + ": " + fault);
+      if (!event) continue;
+      if (!isEventAllowed(event)) {
+        delete event;
+        continue;
+      }
+      // A fixed name stored twice: one copy is kept, a taken one when either
+      // was taken, so that merging never offers a taken reward again.
+      const std::string& name = event->getUniqueName();
+      auto same = std::find_if(parsed.stored.begin(), parsed.stored.end(),
+                               [&](const cEventInfo* kept) {
+                                 return !name.empty() && kept->getUniqueName() == name;
+                               });
+      if (same == parsed.stored.end()) {
+        parsed.stored.push_back(event);
+        continue;
+      }
+      parsed.faults.push_back("'" + name + "' stored twice");
+      if (event->isDone() && !(*same)->isDone()) std::swap(*same, event);
+      delete event;
+    }
+    return parsed;
+  };
+  auto describe = [](const std::vector<std::string>& faults) {
+    std::string named;
+    for (std::size_t i = 0; i < faults.size() && i < kFaultsNamed; ++i)
+      named += (i ? "; " : "") + faults[i];
+    if (faults.size() > kFaultsNamed) named += "; ...";
+    return named;
+  };
+  Parsed parsed = parse(*reading.document);
+  // A file that reads but holds damaged events gives way to a backup that
+  // holds none: the backup is the save before, not a guess at what was lost.
+  bool fromBackup = reading.source == Engine::backedUpFile::eSource::kBackup;
+  if (!parsed.faults.empty() && !fromBackup) {
+    if (std::unique_ptr<Engine::cXML> backup = Engine::backedUpFile::openBackup(path)) {
+      Parsed fromItsBackup = parse(*backup);
+      Parsed& dropped = fromItsBackup.faults.empty() ? parsed : fromItsBackup;
+      for (cEventInfo* event : dropped.stored) delete event;
+      dropped.stored.clear();
+      if (fromItsBackup.faults.empty()) {
+        Engine::debugPrint(
+            "(WW) Events file '%s' holds %zu damaged stored event(s) (%s); its backup is loaded",
+            path.c_str(), parsed.faults.size(), describe(parsed.faults).c_str());
+        Engine::backedUpFile::restoreBackup(path);
+        parsed = std::move(fromItsBackup);
+        fromBackup = true;
+      }
+    }
+  }
+  for (cEventInfo* event : parsed.stored) {
+    if (event->getId() != 0 && isIdTaken(event->getId(), event)) {
+      parsed.faults.push_back("id " + std::to_string(event->getId()) + " stored twice");
+      event->setId(0);
+    }
+    takeCollectedRecord(event);
+    postEvent(event, kEventAdded);
+  }
+  if (parsed.faults.empty()) return;
+  Engine::debugPrint(
+      "(WW) Events file '%s' holds %zu damaged stored event(s) (%s); they are read as far as they "
+      "can be, and a reward taken stays taken",
+      (fromBackup ? path + ".backup" : path).c_str(), parsed.faults.size(),
+      describe(parsed.faults).c_str());
 }
 
 void cEventManager::load() {
   removeAll(false);
   buildNotificationNameMap();
   const std::string path = getEventsFilePath();
-  Engine::iFileManager* files = Engine::iFileManager::getInstance();
-  if (!path.empty() && files && files->fileExists(path)) {
-    if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
-      resources->dropResource(path);
-    Engine::cXML document(path);
-    const int count = document.getChildCount();
-    for (int i = 0; i < count; ++i) {
-      Engine::iXML* node = nullptr;
-      if (!document.getChildAt(i, node, nullptr) || !node) continue;
-      cEventInfo* event = loadEvent(node);
-      if (!event) continue;
-      if (!isEventAllowed(event)) {
-        delete event;
-        continue;
-      }
-      if (isDuplicateName(event)) {
-        Engine::debugPrint("(WW) cEventManager: second stored event '%s' dropped",
-                           event->getUniqueName().c_str());
-        delete event;
-        continue;
-      }
-      if (event->getId() != 0 && isIdTaken(event->getId(), event)) {
-        Engine::debugPrint("(WW) cEventManager: stored event '%s' has id %u, which is taken",
-                           event->getUniqueName().c_str(), event->getId());
-        event->setId(0);
-      }
-      postEvent(event, kEventAdded);
-    }
-  }
+  if (!path.empty() && Engine::iFileManager::getInstance()) loadStoredEvents(path);
   createDefaultEvents();
 }
 
@@ -244,12 +370,19 @@ void cEventManager::save() {
   }
   Engine::cXML document(kEmptyEventsText, sizeof kEmptyEventsText - 1);
   for (const auto& [id, event] : stored) event->save(document.addChild("event"));
+  std::string text;
+  document.writeNode(text, 0, "root");
   try {
-    if (!document.saveToFile(path))
-      Engine::debugPrint("(EE) cEventManager: '%s' could not be written", path.c_str());
+    Engine::backedUpFile::write(path, text);
+    // From now on a lost file is a loss the player is told of.
+    if (!Engine::cProfile::hasValue<int>(kEventsWrittenMark))
+      Engine::cProfile::setValue<int>(kEventsWrittenMark, 1);
   } catch (const std::exception& error) {
     Engine::debugPrint("(EE) cEventManager: '%s' could not be written: %s", path.c_str(),
                        error.what());
+  } catch (const std::string& error) {
+    Engine::debugPrint("(EE) cEventManager: '%s' could not be written: %s", path.c_str(),
+                       error.c_str());
   }
 }
 
@@ -265,10 +398,12 @@ void cEventManager::createDefaultEvents() {
       const std::string name(node->getAttributeUtf8("name"));
       if (findEvent(name)) continue;
       auto* event = new cFreeMoneyEventInfo(name);
-      if (isEventAllowed(event))
+      if (isEventAllowed(event)) {
+        takeCollectedRecord(event);
         postEvent(event, kEventAdded);
-      else
+      } else {
         delete event;
+      }
     }
   }
   list = nullptr;
@@ -286,10 +421,12 @@ void cEventManager::createDefaultEvents() {
       }
       if (findEvent(name)) continue;
       auto* event = new cAchievementEventInfo(id);
-      if (isEventAllowed(event))
+      if (isEventAllowed(event)) {
+        takeCollectedRecord(event);
         postEvent(event, kEventAdded);
-      else
+      } else {
         delete event;
+      }
     }
   }
 }

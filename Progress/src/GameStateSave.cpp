@@ -91,11 +91,10 @@ int readAmount(cGameState& state, const char* name) {
   return 0;
 }
 
-// A mission state the game never writes becomes the nearest one it does,
-// keeping what was earned: above 5 (or below 0 for a mission that has paid
-// stars) it is 5, finished with a low rank, so a later win pays what the
-// mission has left and nothing is paid twice; below 0 otherwise it is locked.
-void repairMissionStates(cGameState& state) {
+// Calls `visit(name, stored, world, mission)` for each stored mission state
+// outside 0..5, until it returns false.
+template <class Visit>
+void forEachOutOfRangeMissionState(const cGameState& state, Visit visit) {
   for (int w = 0; w < getWorldsTableCount(); ++w) {
     const int world = getWorldNumber(w);
     for (int m = 0; m < getWorldMissionCount(w); ++m) {
@@ -104,14 +103,44 @@ void repairMissionStates(cGameState& state) {
       const std::string name = key;
       const int stored = state.getIntValue(name.c_str(), 0);
       if (stored >= kLockedMission && stored <= kLowOrLostMission) continue;
-      const int paid =
-          state.getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionStars, world, m), 0);
-      const int sound = stored > kLowOrLostMission || paid > 0 ? kLowOrLostMission : kLockedMission;
-      Engine::debugPrint("(WW) Profile file '%s': %s %d is not a mission state; %d is used",
-                         profileFileName().c_str(), name.c_str(), stored, sound);
-      state.setIntValue(name.c_str(), sound);
+      if (!visit(name, stored, world, m)) return;
     }
   }
+}
+
+// A mission state the game never writes becomes the nearest one it does,
+// keeping what was earned: above 5 (or below 0 for a mission that has paid
+// stars) it is 5, finished with a low rank, so a later win pays what the
+// mission has left and nothing is paid twice; below 0 otherwise it is locked.
+void repairMissionStates(cGameState& state) {
+  forEachOutOfRangeMissionState(state, [&](const std::string& name, int stored, int world, int m) {
+    const int paid =
+        state.getIntValue(formatGameStateKey2(GameStateKeys::kWorldMissionStars, world, m), 0);
+    const int sound = stored > kLowOrLostMission || paid > 0 ? kLowOrLostMission : kLockedMission;
+    Engine::debugPrint("(WW) Profile file '%s': %s %d is not a mission state; %d is used",
+                       profileFileName().c_str(), name.c_str(), stored, sound);
+    state.setIntValue(name.c_str(), sound);
+    return true;
+  });
+}
+
+// A value the game never writes where the backup may hold the sound one:
+// a mission state outside 0..5 or a deck slot id below 0.
+std::string unsoundValue(const cGameState& state) {
+  std::string found;
+  forEachOutOfRangeMissionState(state, [&](const std::string& name, int stored, int, int) {
+    found = name + " " + std::to_string(stored) + " is not a mission state";
+    return false;
+  });
+  if (!found.empty()) return found;
+  const int count = std::max(state.getIntValue(getGameStateKeyName(GameStateKeys::kHeroTowersCount), 0), 0);
+  for (int i = 0; i < count && i < storedTextBound(); ++i) {
+    const std::string name = formatGameStateKey1(GameStateKeys::kHeroTowerSlotId, i);
+    if (!cProfile::hasValue<int>(name)) continue;
+    const int id = state.getIntValue(name.c_str(), 0);
+    if (id < 0) return name + " " + std::to_string(id) + " is not a slot id";
+  }
+  return {};
 }
 
 std::string profileName() {
@@ -193,6 +222,8 @@ void cGameState::loadGame() {
     sound->setMusicVolume(readVolume(*this, "Music"));
     sound->setSoundVolume(readVolume(*this, "Sound"));
   }
+  if (const std::string why = unsoundValue(*this); !why.empty())
+    if (cProfile* profile = cProfile::getInstance()) profile->loadBackupInstead(why);
   setStars(readAmount(*this, "stars"));
   setCoins(readAmount(*this, "coins"));
   repairMissionStates(*this);
@@ -229,7 +260,8 @@ void cGameState::loadDeck() {
     record.fromString(text);
     const int slot = saturatingAdd(id, shift);
     if (slot < 1) {
-      Engine::debugPrint("(WW) cGameState: hero tower %d has slot id %d, skipped", i, id);
+      Engine::debugPrint("(WW) Profile file '%s': hero tower %d has slot id %d, skipped",
+                         profileFileName().c_str(), i, id);
       continue;
     }
     setSlotHeroTower(slot, record);

@@ -115,6 +115,44 @@ TEST_F(EventRegistry, ANewProfileGetsTheDefaultsWithDistinctIdsAndNothingRefused
   EXPECT_EQ(events().getEvents().size(), names.size());
 }
 
+// An achievement's amount that is no whole number of 0..10000 pays nothing,
+// one with text after its number pays the number; each says so in one line
+// naming the file, the achievement and the text.
+TEST_F(EventRegistry, AchievementAmountsThatCannotBePaidAreSaidAndPayNothing) {
+  const struct {
+    const char* text;
+    int paid;
+    const char* fault;  // null: no line
+  } rows[] = {
+      {"40", 40, nullptr},
+      {"abc", 0, "'abc' is not a whole number; 0 is used"},
+      {"99999999999", 0, "'99999999999' is outside 0..10000; 0 is used"},
+      {"-30", 0, "'-30' is outside 0..10000; 0 is used"},
+      {"1e9", 1, "'1e9' has text after its number; 1 is used"},
+  };
+  const std::string line = "(WW) 'common/notifications.xml' MoneyCant amount ";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    std::string notifications = kNotifications;
+    const std::string given = "amount=\"40\"";
+    notifications.replace(notifications.find(given), given.size(),
+                          std::string("amount=\"") + row.text + "\"");
+    writeData("common/notifications.xml", notifications);
+    m_log.clear();
+    restart();
+    auto* award = dynamic_cast<cAchievementEventInfo*>(find("MoneyCant"));
+    ASSERT_NE(award, nullptr);
+    EXPECT_EQ(award->getRewardAmount(), row.paid);
+    std::size_t lines = 0;
+    for (std::size_t at = m_log.find(line); at != std::string::npos; at = m_log.find(line, at + 1))
+      ++lines;
+    EXPECT_EQ(lines, row.fault ? 1u : 0u) << m_log;
+    if (row.fault) {
+      EXPECT_TRUE(logged(line + row.fault + "\n")) << m_log;
+    }
+  }
+}
+
 TEST_F(EventRegistry, LoadAndSaveGiveTheSameFileAndNamesComeBackWhole) {
   start();
   frame();
@@ -187,6 +225,42 @@ TEST_F(EventRegistry, ASaveOnAFullDiskIsReportedAndKeepsTheLastFile) {
   EXPECT_EQ(eventsFileText(), saved);
   restart();
   EXPECT_TRUE(find("coin_drop")->isDone());
+}
+
+// The events file and its backup both gone: an offer taken once stays taken
+// (the profile records it), one with a cool-down is offered anew, and one
+// line says so.
+TEST_F(EventRegistry, AnOfferTakenOnceStaysTakenWhenTheFileAndItsBackupAreLost) {
+  start();
+  frame();
+  const int coins = cGameState::getInstance()->getCoins();
+  find("coin_drop")->complete();
+  find("daily_stars")->complete();
+  frame();
+  cGameState::getInstance()->saveGame();
+  const std::string path = events().getEventsFilePath();
+  stop();
+  Engine::cProfile::clearAllValues();
+  {
+    Engine::cFileManager files(m_root.path().wstring(), "pack");
+    ASSERT_TRUE(files.fileExists(path + ".backup"));
+    files.deleteFile(path);
+    files.deleteFile(path + ".backup");
+  }
+  m_log.clear();
+  start();
+  frame();
+  EXPECT_TRUE(find("coin_drop")->isDone());
+  EXPECT_FALSE(find("daily_stars")->isDone());
+  find("coin_drop")->complete();
+  frame();
+  EXPECT_EQ(cGameState::getInstance()->getCoins(), coins + 25);
+  int lines = 0;
+  for (std::size_t at = m_log.find("_event_storage"); at != std::string::npos;
+       at = m_log.find("_event_storage", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1) << m_log;
+  EXPECT_TRUE(logged("(WW) Events file '" + path + "' and its backup are missing")) << m_log;
 }
 
 TEST_F(EventRegistry, WithoutEventsTheFileIsAnEmptyRootAndAQuietFrameWritesNothing) {

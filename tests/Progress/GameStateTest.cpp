@@ -750,3 +750,63 @@ TEST_F(ProgressFixture, ProfileValuesOutOfRangeAreNamedAndMended) {
     EXPECT_EQ(m_log.find("(WW) Profile file"), std::string::npos) << m_log;
   }
 }
+
+// Damage to the values of a profile file the game saved (with its backup
+// from the save before): the earned state loads exactly as saved, from the
+// backup, with one line naming the file.
+TEST_F(ProgressFixture, DamagedProfileValuesLoadTheEarnedStateFromTheBackup) {
+  struct Row {
+    const char* what;
+    const char* from;
+    const char* to;
+  };
+  const Row rows[] = {
+      {"coins as text", "n=\"coins\" v=\"57\"", "n=\"coins\" v=\"lots\""},
+      {"huge mission stars", "n=\"world_1_mission_0_stars\" v=\"20\"",
+       "n=\"world_1_mission_0_stars\" v=\"99999999999\""},
+      {"mission state -1", "n=\"world_1_mission_0_state\" v=\"4\"",
+       "n=\"world_1_mission_0_state\" v=\"-1\""},
+      {"stars type as text", "n=\"stars\" v=\"20\" t=\"Int\"", "n=\"stars\" v=\"20\" t=\"lots\""},
+      {"stars name as text", "n=\"stars\"", "n=\"lots\""},
+      {"mission name as text", "n=\"world_1_mission_0_state\"", "n=\"lots\""},
+      {"deck name as text", "n=\"hero_tower_0_slot_id\"", "n=\"lots\""},
+      {"deck slot -1", "n=\"hero_tower_0_slot_id\" v=\"1\"", "n=\"hero_tower_0_slot_id\" v=\"-1\""},
+  };
+  const cHeroTowerProperties tower = record(2, 350.5f, 2, 1, "10", 1);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    stop();
+    cProfile::clearAllValues();
+    std::filesystem::remove_all(profiles());
+    start();
+    cGameState& state = boot();
+    state.setStars(20);
+    state.setCoins(57);
+    state.setIntValue("world_1_mission_0_state", 4);
+    state.setIntValue("world_1_mission_0_stars", 20);
+    state.setSlotHeroTower(1, tower);
+    state.saveGame();
+    state.saveGame();  // the backup holds the same values
+    std::string text = cProfile::renderProps();
+    const std::size_t at = text.find(row.from);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, std::string(row.from).size(), row.to);
+    stop();
+    cProfile::clearAllValues();
+    test::writeFile(profiles() / "00000001.xml", text);
+    m_log.clear();
+    start();
+    cGameState& again = boot();
+    EXPECT_EQ(again.getStars(), 20);
+    EXPECT_EQ(again.getCoins(), 57);
+    EXPECT_EQ(again.getIntValue("world_1_mission_0_state", -1000), 4);
+    EXPECT_EQ(again.getIntValue("world_1_mission_0_stars", -1000), 20);
+    ASSERT_EQ(again.getDeck().size(), 1u);
+    EXPECT_EQ(again.getDeck().at(1), tower);
+    int lines = 0;
+    for (std::size_t found = m_log.find("00000001.xml"); found != std::string::npos;
+         found = m_log.find("00000001.xml", m_log.find('\n', found)))
+      ++lines;
+    EXPECT_EQ(lines, 1) << m_log;
+  }
+}

@@ -21,10 +21,11 @@ std::string& readCurrentProfileName(std::string& out, bool* listReadable, bool* 
 void restoreProfileListFromBackup(bool* listReadable, bool* profileFileExists);
 
 // Before any profile object exists: when "profiles.xml" cannot be used as it
-// stands (missing while profile files are there, damaged, naming a current
-// user it does not list, lacking a profile file of the folder), writes the
-// list found again from its backup or from the profile files, with one
-// "(WW) " line. True when it wrote a list; nothing happens while a profile
+// stands (missing while profile files are there, damaged, listing an ID or a
+// name twice, naming a current user it does not list, lacking a profile file
+// of the folder), writes the list found again from its backup or mended
+// from the profile files, each file under exactly one name, with one "(WW) "
+// line. True when it wrote a list; nothing happens while a profile
 // object lives (its list is the one that counts).
 bool repairProfileList();
 

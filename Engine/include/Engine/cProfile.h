@@ -55,6 +55,11 @@ class cProfile : public cSingleton<cProfile> {
   virtual void setDiscardChanges(const bool& discard) { m_discardChanges = discard; }
 
   void loadProfileList();
+  // For a reader that finds a loaded value the game never writes (`why`
+  // says which): when this profile's backup is sound, its values replace the
+  // store and the backup replaces the file (the damaged one is kept aside),
+  // with one line naming the file; true then. Done once per load.
+  bool loadBackupInstead(const std::string& why);
   // Write "profiles.xml" (only when the list changed) / this profile's file.
   // These throw the file manager's text when a file cannot be written; the
   // files on disk are then unchanged.
@@ -62,7 +67,8 @@ class cProfile : public cSingleton<cProfile> {
   void saveProfile();
   void saveAll();
   // Removes the profile from the list and deletes every file of the profiles
-  // folder carrying its ID. Afterwards this object names the first remaining
+  // folder carrying its ID, unless another listed profile has that ID (the
+  // files are then kept, with a line). Afterwards this object names the first remaining
   // profile but saves nothing more: it is only fit to be destroyed.
   void deleteProfile(const std::string& name);
   // Appends every listed name in ascending byte order.
@@ -136,6 +142,7 @@ class cProfile : public cSingleton<cProfile> {
   std::map<std::string, std::uint32_t> m_headers;
   bool m_listChanged = false;
   bool m_deleted = false;
+  bool m_backupTried = false;
   bool m_discardChanges = false;
 };
 

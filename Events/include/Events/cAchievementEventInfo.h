@@ -4,7 +4,8 @@
 // player to take it and grants it once.
 //
 // The reward comes from the achievement's item in "common/notifications.xml"
-// ("amount", "reward_type").
+// ("amount", "reward_type"); an amount that is no whole number in 0..10000
+// pays nothing, with one "(WW) " line.
 #pragma once
 
 #include "Events/cEventInfo.h"
@@ -21,6 +22,8 @@ class cAchievementEventInfo : public cEventInfo {
 
   // Once: done, reward granted, "unlock_award" and "use_get_free" reported.
   void complete() override;
+  // An achievement's reward is taken once per profile.
+  bool paysOnce() const override;
 
   // The achievement's notification item, or its child of that name when the
   // name is not empty; null when missing.

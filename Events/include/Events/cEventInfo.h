@@ -19,7 +19,9 @@ class cEventInfo {
  public:
   cEventInfo(int eventType, const std::string& uniqueName);
   // Reads "event_type", "id", "is_old", "is_done" and "unique_name" (whole,
-  // as UTF-8); a missing attribute keeps the default.
+  // as UTF-8); a missing attribute keeps the default, but for "is_done": one
+  // missing or unreadable counts as done (a damaged file never offers a
+  // taken reward again) and is named in getReadFault.
   explicit cEventInfo(Engine::iXML* node);
   virtual ~cEventInfo() = default;
   cEventInfo(const cEventInfo&) = delete;
@@ -29,8 +31,19 @@ class cEventInfo {
   virtual void save(Engine::cXML* node) const;
   virtual void update(float elapsedSeconds) {}
   virtual bool isDone() const { return m_isDone; }
-  // Once: marks it done and posts change 2. A done event ignores it.
+  // Once: marks it done (recorded in the profile when it pays once) and
+  // posts change 2. A done event ignores it.
   virtual void complete();
+  // Paid at most once per profile (an achievement's reward, an offer with no
+  // cool-down): the profile records it when taken (CollectedRewards.h), and
+  // the registry takes a stored or new copy found not done as done when the
+  // record says so.
+  virtual bool paysOnce() const { return false; }
+  // Done as the profile's record says: no reward, no report, nothing posted.
+  void restoreCollected() { m_isDone = true; }
+  // What could not be read from the stored element ("no 'is_done'"); empty
+  // when all of it was read.
+  const std::string& getReadFault() const { return m_readFault; }
   // Offered again: not done, not seen, change 0.
   virtual void reset();
 
@@ -62,4 +75,5 @@ class cEventInfo {
   int m_eventType = 0;
   bool m_isOld = false;
   std::string m_uniqueName;
+  std::string m_readFault;
 };

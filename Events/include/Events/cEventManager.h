@@ -9,7 +9,10 @@
 // sessions; a refused name is never registered nor written; a fixed unique
 // name exists at most once; the events file holds exactly the registered
 // events after each frame that changed any, with every value escaped so it
-// reads back as written.
+// reads back as written. The file is kept like the profile file (a backup,
+// read when the file is missing or damaged, with one line), and a reward
+// paid once is also recorded in the profile (CollectedRewards.h): no damage
+// to the events file offers a taken reward again.
 //
 // The application creates the registry in its first creation stage and
 // deletes it at shut-down; getEventManager() is null outside that span.
@@ -20,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/BackedUpFile.h"
 #include "Engine/cResourceHandle.h"
 #include "Engine/cSingleton.h"
 #include "Engine/cXML.h"
@@ -56,12 +60,14 @@ class cEventManager : public Engine::cSingleton<cEventManager> {
   void dispatchChanges(bool save);
   // Every event is announced as removed and deleted.
   void removeAll(bool save);
-  // Replaces the events by those of the current profile's file, then adds
-  // the defaults that are missing. Announced at the next update.
+  // Replaces the events by those of the current profile's file (or its
+  // backup), then adds the defaults that are missing. Announced at the next
+  // update. A damaged stored event is read as far as it can be, one line
+  // naming the file says what was damaged.
   void load();
   // Writes the current profile's events file: the registered events and the
-  // pending ones about to be registered, in ascending id. Nothing without a
-  // profile or a profile list.
+  // pending ones about to be registered, in ascending id; the file it
+  // replaces becomes its backup. Nothing without a profile or a profile list.
   void save();
   // Posts the default events of "game/default_events.xml" that do not exist.
   void createDefaultEvents();
@@ -82,9 +88,15 @@ class cEventManager : public Engine::cSingleton<cEventManager> {
 
  private:
   bool isIdTaken(std::uint32_t id, const cEventInfo* except) const;
-  // A stored event that repeats a fixed unique name already loaded.
-  bool isDuplicateName(const cEventInfo* event) const;
-  cEventInfo* loadEvent(Engine::iXML* node) const;
+  // One stored event, or null (with `fault` saying why) when its kind or
+  // name is none this game knows; `fault` also names a value not read.
+  cEventInfo* loadEvent(Engine::iXML* node, std::string& fault) const;
+  // The events file, or its backup; announces what was lost.
+  void loadStoredEvents(const std::string& path);
+  void reportFileLoss(const std::string& path, const Engine::backedUpFile::Reading& reading) const;
+  // A reward paid once: a done event is recorded in the profile, one the
+  // profile records as taken is done.
+  static void takeCollectedRecord(cEventInfo* event);
 
   std::map<std::string, Engine::cResourceHandle<Engine::cXML>> m_documents;
   std::vector<iEventHandler*> m_handlers;

@@ -28,6 +28,8 @@ class cFreeMoneyEventInfo : public cEventInfo {
   // Once: done, the cool-down starts, "use_get_free" is reported, the reward
   // is granted (and saved) with its notification.
   void complete() override;
+  // An offer with no cool-down is taken once per profile.
+  bool paysOnce() const override { return m_cooldown <= 0.0f; }
 
   // The amount granted: a pending share-with-friends offer may set another
   // one for this offer; otherwise the configured amount.

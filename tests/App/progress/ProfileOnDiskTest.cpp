@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "App/EventPlace.h"
 #include "Engine/cProfile.h"
+#include "Engine/iFile.h"
+#include "Engine/iFileManager.h"
 #include "GameDriver.h"
 #include "GameStateLink.h"
 #include "Menus/cDefectiveProfileDlg.h"
@@ -150,4 +154,115 @@ TEST(ProfileOnDisk, ACutProfileListKeepsTheProgress) {
     EXPECT_TRUE(game.logContains("(WW) Profile list"));
     EXPECT_TRUE(game.logContains("its backup is loaded"));
   });
+}
+
+namespace {
+
+constexpr const char* kListPath = "BastionLine/profiles/profiles.xml";
+
+using test::plainUserFile;
+
+// Switches the game to another listed player, as the profiles dialog's ok does.
+void switchTo(const std::string& name) {
+  delete Engine::cProfile::getInstance();
+  new Engine::cProfile(name);
+  cGameState::getInstance()->loadGame();
+}
+
+// Two players made by the game, each saved twice so every file has its
+// backup: "user" (ID 1, 45 stars, the first mission won, current at the end)
+// and "other" (ID 2, 7 stars). `list` receives the list's plain text.
+std::map<std::string, std::string> twoPlayerFolder(std::string& list) {
+  return runGame({}, [&](test::GameDriver&) {
+    cGameState* state = cGameState::getInstance();
+    ASSERT_NE(state, nullptr);
+    state->ensureProfile();
+    state->setStars(45);
+    state->setIntValue("world_1_mission_0_state", 4);
+    state->saveGame();
+    state->saveGame();
+    switchTo("other");
+    state->setStars(7);
+    state->saveGame();
+    state->saveGame();
+    switchTo("user");
+    state->saveGame();
+    list = plainUserFile(Engine::getProfilesFolder() + "profiles.xml");
+  });
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from << " in " << text;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+int countIn(const std::vector<std::string>& lines, const std::string& part) {
+  int count = 0;
+  for (const std::string& line : lines) count += line.find(part) != std::string::npos;
+  return count;
+}
+
+}  // namespace
+
+// A list that gives one ID to two players, or a player an ID with no file,
+// or names nobody as the current player, with its backup cut short: the
+// game says so in one line, starts as the player who was current with that
+// player's own progress, lists each player once on his own file and leaves
+// every profile file as it was.
+TEST(ProfileOnDisk, AMendedListKeepsEachPlayerOnHisOwnFile) {
+  std::string list;
+  const auto folder = twoPlayerFolder(list);
+  ASSERT_NE(list.find("Name=\"other\" ID=\"2\""), std::string::npos) << list;
+  ASSERT_NE(list.find("Name=\"user\" ID=\"1\""), std::string::npos) << list;
+  ASSERT_TRUE(folder.count(std::string(kListPath) + ".backup"));
+
+  struct Row {
+    const char* damage;
+    std::string list;
+    const char* current;
+    int stars;
+  };
+  const std::vector<Row> rows = {
+      {"two players on ID 1",
+       replaced(replaced(list, "Name=\"other\" ID=\"2\"", "Name=\"other\" ID=\"1\""),
+                "CurrentUser=\"user\"", "CurrentUser=\"other\""),
+       "other", 7},
+      {"the current player on an ID with no file",
+       replaced(list, "Name=\"user\" ID=\"1\"", "Name=\"user\" ID=\"99999999\""), "user", 45},
+      {"a current player naming nobody",
+       replaced(list, "CurrentUser=\"user\"", "CurrentUser=\"Nobody\""), "user", 45},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.damage);
+    auto files = folder;
+    files[kListPath] = row.list;
+    std::string& backup = files[std::string(kListPath) + ".backup"];
+    backup.resize(backup.size() - 3);
+
+    runGame(files, [&](test::GameDriver& game) {
+      EXPECT_EQ(countIn(game.log(), "(WW) Profile list"), 1);
+      cGameState* state = cGameState::getInstance();
+      ASSERT_NE(state, nullptr);
+      EXPECT_FALSE(state->isProfileMissingOrDamaged());
+      ASSERT_NE(Engine::cProfile::getInstance(), nullptr);
+      EXPECT_EQ(Engine::cProfile::getInstance()->getName(), row.current);
+      EXPECT_EQ(state->getStars(), row.stars);
+      std::vector<std::string> names;
+      Engine::cProfile::getInstance()->getProfileNames(names);
+      EXPECT_EQ(names, (std::vector<std::string>{"other", "user"}));
+      // No player's file was written over at the start.
+      for (const char* file :
+           {"00000001.xml", "00000001.xml.backup", "00000002.xml", "00000002.xml.backup"}) {
+        const std::string path = std::string("BastionLine/profiles/") + file;
+        EXPECT_EQ(game.userFileBytes(path), folder.at(path)) << file;
+      }
+      switchTo("user");
+      EXPECT_EQ(state->getStars(), 45);
+      EXPECT_EQ(state->getIntValue("world_1_mission_0_state", 0), 4);
+      switchTo("other");
+      EXPECT_EQ(state->getStars(), 7);
+    });
+  }
 }

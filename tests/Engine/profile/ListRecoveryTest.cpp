@@ -95,6 +95,32 @@ TEST_F(ListRecovery, EachDamageKeepsTheProgressAndTheOtherProfile) {
       {"current user naming nobody",
        [this] { editList("CurrentUser=\"Alice\"", "CurrentUser=\"Nobody\""); },
        "names the current user 'Nobody', whom it does not list"},
+      {"two names on one ID", [this] { editList("ID=\"2\"", "ID=\"1\""); },
+       "lists ID 1 for both 'Alice' and 'Bob'"},
+      {"two names on one ID, the backup cut",
+       [this] {
+         editList("ID=\"2\"", "ID=\"1\"");
+         writeFile(profiles() / "profiles.xml.backup", cutEnd(m_pristine["profiles.xml.backup"]));
+       },
+       "lists ID 1 for both 'Alice' and 'Bob'"},
+      {"one name twice, the backup cut",
+       [this] {
+         editList("Name=\"Bob\"", "Name=\"Alice\"");
+         writeFile(profiles() / "profiles.xml.backup", cutEnd(m_pristine["profiles.xml.backup"]));
+       },
+       "lists the name 'Alice' twice"},
+      {"the current user on an ID with no file, the backup cut",
+       [this] {
+         editList("ID=\"1\"", "ID=\"99999999\"");
+         writeFile(profiles() / "profiles.xml.backup", cutEnd(m_pristine["profiles.xml.backup"]));
+       },
+       "lists 'Alice' under ID 99999999, which has no file"},
+      {"the current user on an ID with no file, no backup",
+       [this] {
+         editList("ID=\"1\"", "ID=\"99999999\"");
+         fs::remove(profiles() / "profiles.xml.backup");
+       },
+       "lists 'Alice' under ID 99999999, which has no file"},
       {"list and backup damaged",
        [this] {
          writeFile(profiles() / "profiles.xml", cutEnd(m_pristine["profiles.xml"]));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Engine/cXML.h"
 
@@ -40,6 +41,19 @@ void removeStrayTemporaries(const std::string& folder);
 // Forgets a document the resource manager may hold under the name.
 void dropCached(const std::string& name);
 bool removeFile(const std::string& name);
+// What makes a parsed profile file unusable, or empty when nothing does: a
+// value that cannot be read as its type (text for a number, a number out of
+// range) or an unknown type.
+std::string damageIn(iXML& root);
+// The entries of the backup (the save before) that the file lacks. A save
+// writes every value the store holds and the store never drops one, so such
+// an entry was lost from the file (its name damaged, say) and its value is
+// the backup's. Comparing names only, this also holds when the backup is the
+// damaged one: its stray entry is read alongside and harms nothing.
+struct Entry {
+  std::string type, name, value;
+};
+std::vector<Entry> entriesLostFrom(iXML& root, iXML& backup);
 // Wide text as an attribute value: escaped once, as well-formed UTF-8; tab,
 // line feed and carriage return as character references, other control
 // characters left out, lone surrogates and U+FFFE/U+FFFF as U+FFFD.

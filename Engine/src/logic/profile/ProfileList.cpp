@@ -8,6 +8,7 @@
 #include "Engine/cProfile.h"
 #include "Engine/cXML.h"
 #include "Engine/iFileManager.h"
+#include "logic/profile/ListMending.h"
 #include "logic/profile/ProfileFiles.h"
 
 namespace Engine::profileList {
@@ -21,8 +22,86 @@ constexpr const char* kBackupSuffix = ".backup";
 constexpr std::size_t kMinIdDigits = 8;
 constexpr std::size_t kMaxIdDigits = 10;
 
-// Every ID the program writes is a decimal number of at most ten digits; an
-// entry without one is the profile of ID 0.
+template <class Visit>
+void forEachEntry(iXML& root, Visit visit) {
+  const int count = root.getChildCount();
+  for (int i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!root.getChildAt(i, child, nullptr) || !child) break;
+    visit(*child);
+  }
+}
+
+std::string fileName(std::uint32_t id) { return profileIdToText(id) + ".xml"; }
+
+// What the list text gets wrong whatever lies in the folder; empty when
+// nothing.
+std::string documentFault(iXML& root) {
+  const std::vector<Entry> entries = readEntries(root);
+  std::map<std::uint32_t, std::string> byId;
+  std::set<std::string> names;
+  for (const Entry& entry : entries)
+    if (!entry.id) return "lists an ID that is not a number";
+  for (const Entry& entry : entries) {
+    if (!names.insert(entry.name).second) return "lists the name '" + entry.name + "' twice";
+    auto [at, added] = byId.emplace(*entry.id, entry.name);
+    if (!added)
+      return "lists ID " + std::to_string(*entry.id) + " for both '" + at->second + "' and '" +
+             entry.name + "'";
+  }
+  const std::string current = wideToUtf8(root.getAttribute("CurrentUser"));
+  if (!current.empty() && !names.count(current))
+    return "names the current user '" + current + "', whom it does not list";
+  return {};
+}
+
+// What keeps a parsed list from being used as it stands; empty when nothing.
+std::string listFault(iXML& root, const std::set<std::uint32_t>& onDisk) {
+  std::string fault = documentFault(root);
+  if (!fault.empty()) return fault;
+  const std::vector<Entry> entries = readEntries(root);
+  std::set<std::uint32_t> listed;
+  for (const Entry& entry : entries) listed.insert(*entry.id);
+  for (std::uint32_t id : onDisk) {
+    if (listed.count(id)) continue;
+    // A file left out while a listed profile has none: that profile is
+    // likely the file's owner under a damaged ID.
+    for (const Entry& entry : entries)
+      if (!onDisk.count(*entry.id))
+        return "lists '" + entry.name + "' under ID " + std::to_string(*entry.id) +
+               ", which has no file, and does not list the profile file '" + fileName(id) + "'";
+    return "does not list the profile file '" + fileName(id) + "'";
+  }
+  return {};
+}
+
+bool listsFileOnDisk(iXML& root, const std::set<std::uint32_t>& onDisk) {
+  for (const Entry& entry : readEntries(root))
+    if (entry.id && onDisk.count(*entry.id)) return true;
+  return false;
+}
+
+// Adds what can still be read of a list file that does not parse.
+void salvageFile(const std::string& path, Evidence& evidence) {
+  std::string bytes;
+  if (!profileFiles::readBytes(path, bytes)) return;
+  std::vector<Entry> entries;
+  std::string current;
+  salvageText(bytes, entries, current);
+  evidence.add(entries, current);
+}
+
+void readHeader(iXML& root, StoredList& list) {
+  unsigned long next = list.nextId;
+  parseULongW(next, root.getAttribute("NextID"));
+  // Identifiers are 32-bit: a larger number is not one of ours.
+  if (next <= 0xFFFFFFFFul) list.nextId = std::uint32_t(next);
+  list.currentUser = wideToUtf8(root.getAttribute("CurrentUser"));
+  parseBoolW(list.nowPlaying, root.getAttribute("NowPlaying"));
+}
+
+}  // namespace
+
 bool readId(const std::wstring& text, std::uint32_t& id) {
   id = 0;
   if (text.empty()) return true;
@@ -37,135 +116,19 @@ bool readId(const std::wstring& text, std::uint32_t& id) {
   return true;
 }
 
-template <class Visit>
-void forEachEntry(iXML& root, Visit visit) {
-  const int count = root.getChildCount();
-  for (int i = 0; i < count; ++i) {
-    iXML* child = nullptr;
-    if (!root.getChildAt(i, child, nullptr) || !child) break;
-    visit(*child);
-  }
-}
-
-// What keeps a parsed list from being used as it stands; empty when nothing.
-std::string listFault(iXML& root, const std::set<std::uint32_t>& onDisk) {
-  if (!isConsistent(root)) {
-    bool badId = false;
-    forEachEntry(root, [&](iXML& entry) {
-      std::uint32_t id = 0;
-      if (!readId(entry.getAttribute("ID"), id)) badId = true;
-    });
-    if (badId) return "lists an ID that is not a number";
-    return "names the current user '" + wideToUtf8(root.getAttribute("CurrentUser")) +
-           "', whom it does not list";
-  }
-  std::set<std::uint32_t> listed;
-  forEachEntry(root, [&](iXML& entry) {
+std::vector<Entry> readEntries(iXML& root) {
+  std::vector<Entry> entries;
+  forEachEntry(root, [&](iXML& child) {
+    Entry entry{wideToUtf8(child.getAttribute("Name")), std::nullopt};
     std::uint32_t id = 0;
-    if (readId(entry.getAttribute("ID"), id)) listed.insert(id);
+    if (readId(child.getAttribute("ID"), id)) entry.id = id;
+    entries.push_back(std::move(entry));
   });
-  for (std::uint32_t id : onDisk)
-    if (!listed.count(id))
-      return "does not list the profile file '" + profileIdToText(id) + ".xml'";
-  return {};
+  return entries;
 }
-
-bool listsFileOnDisk(iXML& root, const std::set<std::uint32_t>& onDisk) {
-  bool found = false;
-  forEachEntry(root, [&](iXML& entry) {
-    std::uint32_t id = 0;
-    if (readId(entry.getAttribute("ID"), id) && onDisk.count(id)) found = true;
-  });
-  return found;
-}
-
-// Names and the current user read from what is left of a damaged list text:
-// each "<Profile .../>" tag that still parses on its own gives its name.
-struct Salvage {
-  std::map<std::uint32_t, std::string> names;
-  std::string currentUser;
-};
-
-void salvageText(const std::string& bytes, Salvage& out) {
-  const std::string open = "<Profile";
-  for (std::size_t pos = bytes.find(open); pos != std::string::npos;
-       pos = bytes.find(open, pos + 1)) {
-    const std::size_t end = bytes.find('>', pos);
-    if (end == std::string::npos) break;
-    std::string tag = bytes.substr(pos, end - pos + 1);
-    const bool isList = tag.size() > open.size() && tag[open.size()] == 's';
-    if (isList)
-      tag += "</Profiles>";
-    else if (tag.size() < 2 || tag[tag.size() - 2] != '/')
-      tag += "</Profile>";
-    cXML doc(static_cast<XML_ParserStruct*>(nullptr));
-    std::string error;
-    if (!doc.parseText(tag.data(), tag.size(), error)) continue;
-    if (isList) {
-      if (out.currentUser.empty()) out.currentUser = wideToUtf8(doc.getAttribute("CurrentUser"));
-      continue;
-    }
-    std::uint32_t id = 0;
-    const std::string name = wideToUtf8(doc.getAttribute("Name"));
-    if (!name.empty() && readId(doc.getAttribute("ID"), id)) out.names.emplace(id, name);
-  }
-}
-
-void salvageFile(const std::string& path, Salvage& out) {
-  std::string bytes;
-  if (profileFiles::readBytes(path, bytes)) salvageText(bytes, out);
-}
-
-// Lists every profile file the list lacks, under the name the salvage gives
-// its ID, or "Profile <ID>" when that name is missing or taken.
-std::size_t addUnlisted(StoredList& list, const std::set<std::uint32_t>& onDisk,
-                        const Salvage& salvage) {
-  std::set<std::uint32_t> listed;
-  for (const auto& [name, id] : list.headers) listed.insert(id);
-  std::size_t added = 0;
-  for (std::uint32_t id : onDisk) {
-    if (listed.count(id)) continue;
-    auto known = salvage.names.find(id);
-    std::string name = known != salvage.names.end() ? known->second : std::string();
-    for (int n = 1; name.empty() || list.headers.count(name); ++n)
-      name = "Profile " + std::to_string(id) + (n > 1 ? " (" + std::to_string(n) + ")" : "");
-    list.headers.emplace(name, id);
-    ++added;
-  }
-  return added;
-}
-
-// A next ID above every listed one and every file, so no new profile takes
-// the ID of a file already there.
-void raiseNextId(StoredList& list, const std::set<std::uint32_t>& onDisk) {
-  for (const auto& [name, id] : list.headers)
-    if (id >= list.nextId && id < 0xFFFFFFFFu) list.nextId = id + 1;
-  if (!onDisk.empty() && *onDisk.rbegin() >= list.nextId && *onDisk.rbegin() < 0xFFFFFFFFu)
-    list.nextId = *onDisk.rbegin() + 1;
-}
-
-// A current user the list names: the given one when listed, else the first
-// listed profile that has a file, else the first listed.
-void chooseCurrentUser(StoredList& list, const std::set<std::uint32_t>& onDisk) {
-  if (list.headers.count(list.currentUser)) return;
-  list.currentUser.clear();
-  for (const auto& [name, id] : list.headers)
-    if (onDisk.count(id)) {
-      list.currentUser = name;
-      return;
-    }
-  if (!list.headers.empty()) list.currentUser = list.headers.begin()->first;
-}
-
-}  // namespace
 
 void readDocument(iXML& root, StoredList& list) {
-  unsigned long next = list.nextId;
-  parseULongW(next, root.getAttribute("NextID"));
-  // Identifiers are 32-bit: a larger number is not one of ours.
-  if (next <= 0xFFFFFFFFul) list.nextId = std::uint32_t(next);
-  list.currentUser = wideToUtf8(root.getAttribute("CurrentUser"));
-  parseBoolW(list.nowPlaying, root.getAttribute("NowPlaying"));
+  readHeader(root, list);
   forEachEntry(root, [&](iXML& entry) {
     unsigned long id = 0;
     parseULongW(id, entry.getAttribute("ID"));
@@ -174,17 +137,7 @@ void readDocument(iXML& root, StoredList& list) {
   });
 }
 
-bool isConsistent(iXML& root) {
-  const std::wstring& current = root.getAttribute("CurrentUser");
-  bool currentListed = current.empty();
-  bool idsRead = true;
-  forEachEntry(root, [&](iXML& entry) {
-    std::uint32_t id = 0;
-    if (!readId(entry.getAttribute("ID"), id)) idsRead = false;
-    if (entry.getAttribute("Name") == current) currentListed = true;
-  });
-  return idsRead && currentListed;
-}
+bool isConsistent(iXML& root) { return documentFault(root).empty(); }
 
 std::string render(const StoredList& list) {
   const auto attribute = [](const std::string& name) {
@@ -254,37 +207,28 @@ eListSource load(const std::string& folder, StoredList& list, bool& corrupted) {
   }
   if (!present && onDisk.empty()) return eListSource::kNone;
 
-  // Names for profile files the list lacks: from the newer text first.
-  Salvage salvage;
-  if (!doc) salvageFile(path, salvage);
+  // What the damaged list and its backup still tell, the newer text first.
+  Evidence evidence;
+  std::vector<Entry> entries;
+  if (doc) {
+    entries = readEntries(*doc);
+    evidence.currentUsers.push_back(wideToUtf8(doc->getAttribute("CurrentUser")));
+  } else {
+    salvageFile(path, evidence);
+  }
   if (saved)
-    forEachEntry(*saved, [&](iXML& entry) {
-      std::uint32_t id = 0;
-      if (readId(entry.getAttribute("ID"), id))
-        salvage.names.emplace(id, wideToUtf8(entry.getAttribute("Name")));
-    });
+    evidence.add(readEntries(*saved), wideToUtf8(saved->getAttribute("CurrentUser")));
   else
-    salvageFile(backup, salvage);
+    salvageFile(backup, evidence);
 
   if (doc) {
     // The list parses: what it holds stays, only what is wrong is mended.
-    list.currentUser = wideToUtf8(doc->getAttribute("CurrentUser"));
-    parseBoolW(list.nowPlaying, doc->getAttribute("NowPlaying"));
-    unsigned long next = list.nextId;
-    parseULongW(next, doc->getAttribute("NextID"));
-    if (next <= 0xFFFFFFFFul) list.nextId = std::uint32_t(next);
-    forEachEntry(*doc, [&](iXML& entry) {
-      std::uint32_t id = 0;
-      if (readId(entry.getAttribute("ID"), id))
-        list.headers.emplace(wideToUtf8(entry.getAttribute("Name")), id);
-    });
-    const std::size_t added = addUnlisted(list, onDisk, salvage);
-    raiseNextId(list, onDisk);
-    chooseCurrentUser(list, onDisk);
+    readHeader(*doc, list);
+    const std::size_t changed = mend(entries, onDisk, evidence, list);
     debugPrint(
-        "(WW) Profile list '%s' %s and its backup can't be used; the list is mended (%zu "
-        "profile file(s) listed again, current user '%s')",
-        path.c_str(), fault.c_str(), added, list.currentUser.c_str());
+        "(WW) Profile list '%s' %s; its backup can't be used either, so the list is mended "
+        "(%zu profile file(s) listed again, current user '%s')",
+        path.c_str(), fault.c_str(), changed, list.currentUser.c_str());
     return eListSource::kRepaired;
   }
 
@@ -294,14 +238,11 @@ eListSource load(const std::string& folder, StoredList& list, bool& corrupted) {
     corrupted = true;
     return eListSource::kNone;
   }
-  list.currentUser = salvage.currentUser;
-  const std::size_t added = addUnlisted(list, onDisk, salvage);
-  raiseNextId(list, onDisk);
-  chooseCurrentUser(list, onDisk);
+  const std::size_t found = mend({}, onDisk, evidence, list);
   debugPrint(
-      "(WW) Profile list '%s' %s and its backup can't be read; %zu profile(s) found again "
-      "from their files, current user '%s'",
-      path.c_str(), fault.c_str(), added, list.currentUser.c_str());
+      "(WW) Profile list '%s' %s; its backup can't be read either: %zu profile(s) found "
+      "again from their files, current user '%s'",
+      path.c_str(), fault.c_str(), found, list.currentUser.c_str());
   return eListSource::kRebuilt;
 }
 

@@ -1,20 +1,24 @@
 // The stored profile list ("profiles.xml") as data, and how it is found again
 // when it is damaged.
 //
-// A list is usable when it parses, every ID in it is a decimal number, its
-// current user is listed, and it lists every profile whose file lies in the
-// profiles folder. Reading tries "profiles.xml", then its backup; when
-// neither is usable it keeps a list that parses and adds the profiles it
-// misses, or rebuilds the list from the profile files themselves, taking
-// their names from whatever of the damaged list texts can still be read.
+// A list is usable when it parses, every ID in it is a decimal number, no ID
+// and no name is listed twice, its current user is listed, and it lists
+// every profile whose file lies in the profiles folder. (A listed profile
+// without a file is a new profile before its first save; only while a file
+// lies unlisted is its ID taken for damage.) Reading tries "profiles.xml",
+// then its backup; when neither is usable it mends a list that parses, or
+// rebuilds the list from the profile files themselves, taking names from
+// whatever of the damaged list texts can still be read (ListMending.h).
 // Each recovery writes one "(WW) " line saying what was wrong and what was
 // done; nothing here writes a file.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -38,10 +42,23 @@ enum class eListSource {
   kRebuilt,   // found again from the profile files in the folder
 };
 
+// One "Profile" entry of a list, in document order; no `id` when its ID
+// could not be read.
+struct Entry {
+  std::string name;
+  std::optional<std::uint32_t> id;
+};
+
 // Reads a parsed list document into `list` (adding to its headers).
 void readDocument(iXML& root, StoredList& list);
+// The entries of a parsed list document, in document order.
+std::vector<Entry> readEntries(iXML& root);
+// An ID as the list writes it: a decimal number of at most ten digits that
+// fits 32 bits; an empty text is ID 0.
+bool readId(const std::wstring& text, std::uint32_t& id);
 // False when the list breaks what the program always writes: an ID that is
-// not a decimal number, a current user that is not listed.
+// not a decimal number, an ID or a name listed twice, a current user that is
+// not listed.
 bool isConsistent(iXML& root);
 // The list text, with `list.currentUser` as CurrentUser.
 std::string render(const StoredList& list);

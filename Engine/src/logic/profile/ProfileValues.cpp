@@ -8,6 +8,8 @@
 // tab, line feed and carriage return become character references (they come
 // back unchanged), other control characters are left out, and lone
 // surrogates or the non-characters U+FFFE/U+FFFF become U+FFFD.
+#include <climits>
+#include <cstdint>
 #include <locale>
 #include <set>
 #include <sstream>
@@ -302,20 +304,8 @@ std::string cProfile::renderProps() {
 
 namespace {
 
-// The number types hold what a stream writes for them: one decimal number and
-// nothing after it. Anything else in a file (edited or damaged) is named.
-bool isWholeNumberText(const std::string& type, const std::wstring& value) {
-  if (type == "Float" || type == "Double") {
-    double number = 0;
-    return readNumberW(number, value) == eNumberText::kWhole;
-  }
-  if (type == "Int" || type == "UInt" || type == "Long" || type == "ULong" || type == "LongLong" ||
-      type == "Bool" || type == "UInt16") {
-    long long number = 0;
-    return readNumberW(number, value) == eNumberText::kWhole;
-  }
-  return true;
-}
+// Defined below, with the check of whole files.
+bool readsAsItsType(const std::string& type, const std::wstring& value);
 
 // The value the store took from the text, as it will be written back.
 std::string storedValueText(const std::string& type, const std::string& name) {
@@ -356,11 +346,95 @@ void cProfile::readProps(iXML& root, const std::string& file) {
       continue;
     }
     readEntry(typeText, name, wideToUtf8(value));
-    if (!isWholeNumberText(typeText, value))
-      debugPrint("(WW) Profile file '%s': the %s value '%s' of '%s' is not a number; %s is used",
+    if (!readsAsItsType(typeText, value))
+      debugPrint("(WW) Profile file '%s': the %s value '%s' of '%s' cannot be read; %s is used",
                  source, typeText.c_str(), wideToUtf8(value).c_str(), name.c_str(),
                  storedValueText(typeText, name).c_str());
   }
+}
+
+namespace {
+
+// True when the text is a value of the type as the store writes it: a whole
+// number within the type's range, 0 or 1 for a Bool, eight hex digits for a
+// colour. Text values and vectors take any text.
+bool readsAsItsType(const std::string& type, const std::wstring& value) {
+  if (type == "Float" || type == "Double") {
+    double number = 0;
+    if (readNumberW(number, value) == eNumberText::kWhole) return true;
+    const std::string text = asciiLower(wideToUtf8(value));
+    return text == "inf" || text == "-inf" || text == "nan" || text == "-nan";
+  }
+  if (type == "Int" || type == "UInt" || type == "Long" || type == "ULong" || type == "LongLong" ||
+      type == "Bool" || type == "UInt16") {
+    long long number = 0;
+    if (readNumberW(number, value) != eNumberText::kWhole) {
+      // Unsigned 64-bit values above the signed range are plain digits.
+      if (type != "ULong") return false;
+      const std::string text = wideToUtf8(value);
+      if (text.empty() || text.size() > 20 ||
+          text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+      return text.size() < 20 || text <= "18446744073709551615";
+    }
+    if (type == "Int") return number >= INT32_MIN && number <= INT32_MAX;
+    if (type == "UInt") return number >= 0 && number <= UINT32_MAX;
+    if (type == "ULong") return number >= 0;
+    if (type == "Bool") return number == 0 || number == 1;
+    if (type == "UInt16") return number >= 0 && number <= 65535;
+    return true;
+  }
+  if (type == "DXColor") {
+    const std::string text = wideToUtf8(value);
+    return text.size() == 8 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+  }
+  return type == "Vector2" || type == "String" || type == "WString";
+}
+
+using EntryKey = std::pair<std::string, std::string>;  // type, name
+
+std::set<EntryKey> entryKeys(iXML& root) {
+  std::set<EntryKey> keys;
+  const int count = root.getChildCount();
+  for (int i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!root.getChildAt(i, child, nullptr) || !child) break;
+    keys.emplace(wideToUtf8(child->getAttribute("t")), wideToUtf8(child->getAttribute("n")));
+  }
+  return keys;
+}
+
+}  // namespace
+
+std::string profileFiles::damageIn(iXML& root) {
+  const int count = root.getChildCount();
+  for (int i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!root.getChildAt(i, child, nullptr) || !child) break;
+    const std::string type = wideToUtf8(child->getAttribute("t"));
+    const std::string name = wideToUtf8(child->getAttribute("n"));
+    const std::string value = wideToUtf8(child->getAttribute("v"));
+    bool known = false;
+    forEachType([&]<class T>() { known = known || type == Traits<T>::name(); });
+    if (!known) return "the entry '" + name + "' has the unknown type '" + type + "'";
+    if (!readsAsItsType(type, child->getAttribute("v")))
+      return "the " + type + " value '" + value + "' of '" + name + "' cannot be read";
+  }
+  return {};
+}
+
+std::vector<profileFiles::Entry> profileFiles::entriesLostFrom(iXML& root, iXML& backup) {
+  const std::set<EntryKey> kept = entryKeys(root);
+  std::vector<Entry> lost;
+  const int count = backup.getChildCount();
+  for (int i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!backup.getChildAt(i, child, nullptr) || !child) break;
+    Entry entry{wideToUtf8(child->getAttribute("t")), wideToUtf8(child->getAttribute("n")),
+                wideToUtf8(child->getAttribute("v"))};
+    if (!kept.count({entry.type, entry.name})) lost.push_back(std::move(entry));
+  }
+  return lost;
 }
 
 void cProfile::dumpValues() {

@@ -11,7 +11,9 @@
 // Loading falls back to the backup whenever a file is damaged (does not
 // parse, is empty) or missing while its backup is there. A damaged profile
 // file is kept once as "<ID>.xml1.7". Only when neither the file nor its
-// backup can be read does the corrupted callback run. New IDs never reuse an
+// backup can be read does the corrupted callback run. A file that parses but
+// holds a value its type cannot take (or one renamed entry) is damaged too:
+// a sound backup is loaded instead. New IDs never reuse an
 // ID that still has files in the profiles folder.
 #include "Engine/cProfile.h"
 
@@ -185,6 +187,70 @@ bool cProfile::readProfileListWithRecovery(const std::string& folder) {
   return true;
 }
 
+namespace {
+// The backup's document when it is there, parses and every value reads.
+std::unique_ptr<cXML> soundBackupOf(const std::string& path, bool& exists) {
+  const std::string backupPath = path + kBackupSuffix;
+  exists = profileFiles::exists(backupPath);
+  std::string whyNot;
+  auto backup = exists ? profileFiles::openDocument(backupPath, &whyNot) : nullptr;
+  if (backup && !profileFiles::damageIn(*backup).empty()) backup.reset();
+  return backup;
+}
+
+// Puts the sound backup in the damaged file's place, the damaged file kept
+// aside once, with one line naming the file and why.
+void restoreFromBackup(const std::string& path, const std::string& why) {
+  debugPrint("(WW) Profile file '%s' is damaged (%s); its backup is loaded", path.c_str(),
+             why.c_str());
+  const std::string keep = path + kKeepCopySuffix;
+  try {
+    if (!profileFiles::exists(keep)) profileFiles::copyOver(path, keep);
+    profileFiles::copyOver(path + kBackupSuffix, path);
+  } catch (...) {
+    debugPrint("(EE) Profile file '%s' could not be restored from its backup", path.c_str());
+  }
+}
+}  // namespace
+
+// A file that parses but holds values that cannot be read as their type
+// gives way to a sound backup, which then replaces it (the damaged one is
+// kept aside once). Without a sound backup, the values that read are used.
+// A sound file that lacks entries its backup holds keeps its own values and
+// takes those from the backup (`lost`).
+namespace {
+std::unique_ptr<cXML> preferBackupOfDamaged(std::unique_ptr<cXML> doc, const std::string& path,
+                                            std::string& docPath,
+                                            std::vector<profileFiles::Entry>& lost) {
+  const std::string backupPath = path + kBackupSuffix;
+  bool backupExists = false;
+  auto backup = soundBackupOf(path, backupExists);
+  const std::string damage = profileFiles::damageIn(*doc);
+  if (damage.empty()) {
+    if (backup) lost = profileFiles::entriesLostFrom(*doc, *backup);
+    if (!lost.empty()) {
+      std::string names;
+      for (const profileFiles::Entry& entry : lost)
+        names += (names.empty() ? "'" : ", '") + entry.name + "'";
+      debugPrint("(WW) Profile file '%s' lacks %s, which its backup '%s' holds; the backup's "
+                 "value is used",
+                 path.c_str(), names.c_str(), backupPath.c_str());
+    }
+    return doc;
+  }
+  // Without a backup, the reading of the values names each one it cannot take.
+  if (!backupExists) return doc;
+  if (!backup) {
+    debugPrint("(WW) Profile file '%s' is damaged (%s) and so is its backup; that value is lost",
+               path.c_str(), damage.c_str());
+    return doc;
+  }
+  restoreFromBackup(path, damage);
+  docPath = backupPath;
+  return backup;
+}
+}  // namespace
+
 void cProfile::loadProfileList() {
   if (m_name.empty()) return;
   const std::string folder = getProfilesFolder();
@@ -213,7 +279,7 @@ void cProfile::loadProfileList() {
             logFailure("keep its damaged file");
           }
         }
-        debugPrint("(WW) Profile file has been corrupted, try to load backup");
+        debugPrint("(WW) Profile file '%s' has been corrupted, try to load backup", path.c_str());
       }
       const std::string backup = path + kBackupSuffix;
       doc = profileFiles::openDocument(backup);
@@ -229,12 +295,30 @@ void cProfile::loadProfileList() {
         callCorrupted();
       }
     }
+    std::vector<profileFiles::Entry> lost;
+    if (doc && docPath == path) doc = preferBackupOfDamaged(std::move(doc), path, docPath, lost);
     if (doc) readProps(*doc, docPath);
+    for (const profileFiles::Entry& entry : lost) readEntry(entry.type, entry.name, entry.value);
   }
 
   m_nowPlaying = true;
   m_listChanged = true;
   saveProfileList();
+}
+
+
+bool cProfile::loadBackupInstead(const std::string& why) {
+  auto it = m_headers.find(m_name);
+  if (m_backupTried || m_deleted || it == m_headers.end()) return false;
+  m_backupTried = true;
+  const std::string path = getProfilesFolder() + profileIdToText(it->second) + ".xml";
+  bool backupExists = false;
+  auto backup = soundBackupOf(path, backupExists);
+  if (!backup) return false;
+  restoreFromBackup(path, why);
+  clearAllValues();
+  readProps(*backup, path + kBackupSuffix);
+  return true;
 }
 
 std::string cProfile::renderProfileList() const {
@@ -286,13 +370,23 @@ void cProfile::deleteProfile(const std::string& name) {
       logFailure("save");
     }
   }
-  const std::string idText = profileIdToText(it->second);
+  const std::uint32_t id = it->second;
+  const std::string idText = profileIdToText(id);
   m_headers.erase(it);
   m_currentUser = m_headers.empty() ? std::string() : m_headers.begin()->first;
   m_name = m_currentUser;
   m_listChanged = true;
   m_deleted = true;
   saveProfileList();
+
+  // The files carry only the ID: while another entry lists it, they are
+  // that profile's as well, and stay.
+  for (const auto& [other, otherId] : m_headers)
+    if (otherId == id) {
+      debugPrint("(WW) Profile '%s' had the ID of '%s'; the files of ID %s are kept", name.c_str(),
+                 other.c_str(), idText.c_str());
+      return;
+    }
 
   iFileManager* files = iFileManager::getInstance();
   if (!files) return;

@@ -1,0 +1,83 @@
+// Per-profile files kept like the profile file: the same two generations
+// (profileFiles::writeWithBackup) and the same fall-back to the backup.
+#include "Engine/BackedUpFile.h"
+
+#include "Engine/PlatformHelpers.h"
+#include "logic/profile/ProfileFiles.h"
+
+namespace Engine::backedUpFile {
+
+namespace {
+
+constexpr const char* kBackupSuffix = ".backup";
+constexpr const char* kDamagedSuffix = ".bad";
+
+// The document of one generation, or why there is none.
+std::unique_ptr<cXML> open(const std::string& name, bool& exists, std::string& fault) {
+  exists = profileFiles::exists(name);
+  if (!exists) {
+    fault = "is missing";
+    return nullptr;
+  }
+  std::string why;
+  auto document = profileFiles::openDocument(name, &why);
+  if (!document) fault = why.empty() ? "is empty or can't be read" : "does not parse: " + why;
+  return document;
+}
+
+// Keeps a damaged file's bytes aside; the file itself goes.
+void moveAside(const std::string& name) {
+  try {
+    profileFiles::copyOver(name, name + kDamagedSuffix);
+  } catch (...) {
+    // The damaged bytes are not worth more than the file they are in.
+  }
+  profileFiles::removeFile(name);
+}
+
+}  // namespace
+
+Reading read(const std::string& name) {
+  Reading reading;
+  reading.document = open(name, reading.fileExists, reading.fault);
+  if (reading.document) {
+    reading.source = eSource::kFile;
+    return reading;
+  }
+  const std::string backup = name + kBackupSuffix;
+  reading.document = open(backup, reading.backupExists, reading.backupFault);
+  if (reading.fileExists) moveAside(name);
+  if (!reading.document) return reading;
+  reading.source = eSource::kBackup;
+  try {
+    profileFiles::copyOver(backup, name);
+  } catch (const std::exception& error) {
+    debugPrint("(EE) '%s' could not be restored from its backup: %s", name.c_str(), error.what());
+  } catch (const std::string& error) {
+    debugPrint("(EE) '%s' could not be restored from its backup: %s", name.c_str(), error.c_str());
+  }
+  return reading;
+}
+
+std::unique_ptr<cXML> openBackup(const std::string& name) {
+  bool exists = false;
+  std::string fault;
+  return open(name + kBackupSuffix, exists, fault);
+}
+
+void restoreBackup(const std::string& name) {
+  try {
+    profileFiles::copyOver(name, name + kDamagedSuffix);
+    profileFiles::copyOver(name + kBackupSuffix, name);
+  } catch (const std::exception& error) {
+    debugPrint("(EE) '%s' could not be restored from its backup: %s", name.c_str(), error.what());
+  } catch (const std::string& error) {
+    debugPrint("(EE) '%s' could not be restored from its backup: %s", name.c_str(), error.c_str());
+  }
+}
+
+void write(const std::string& name, const std::string& text) {
+  profileFiles::writeWithBackup(name, text);
+}
+
+}  // namespace Engine::backedUpFile

@@ -1,0 +1,256 @@
+// A player who took an achievement's reward, and the events file damaged
+// every way a disk or a hand damages it: the reward is never offered or paid
+// again, and one line naming the file says what happened.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Engine/cProfile.h"
+#include "Events/Notifications/cNotification.h"
+#include "Events/cEventManager.h"
+#include "GameDriver.h"
+#include "Gui/scroll/guiList.h"
+#include "Gui/union/cConfigurableGuiUnion.h"
+#include "Gui/widgets/guiObject.h"
+#include "Menus/cAchievementCommandHandler.h"
+#include "Menus/cAchievements.h"
+#include "Menus/cMainMenu.h"
+#include "Progress/cGameState.h"
+#include "file/cCryptFile.h"
+
+namespace {
+
+constexpr int kGreatHero = 3;  // "Great hero of the Border Fields": 30 stars
+constexpr const char* kHeroName = "GreatHeroOfStalingrad";
+constexpr const char* kList = "mainmenu/achievements.xml";
+const std::string kEvents = "BastionLine/profiles/00000001_event_storage.xml";
+const std::string kBackup = kEvents + ".backup";
+const std::string kProfile = "BastionLine/profiles/00000001.xml";
+
+// The stored (signed, scrambled) form of a user file and back.
+std::string plain(const std::string& stored) {
+  std::string text = stored.substr(std::min<std::size_t>(4, stored.size()));
+  for (std::size_t i = 0; i < text.size(); ++i)
+    text[i] = char(text[i] ^ Engine::cCryptFile::kScrambleKey[i % 4]);
+  return text;
+}
+std::string scrambled(std::string text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    text[i] = char(text[i] ^ Engine::cCryptFile::kScrambleKey[i % 4]);
+  return "SECF" + text;
+}
+
+test::GameDriver::Options quickExit(std::map<std::string, std::string> userFiles) {
+  test::GameDriver::Options options;
+  options.dataFiles = {{"mainmenu/confirmation_exit.xml", "<broken"}};
+  options.userFiles = std::move(userFiles);
+  return options;
+}
+
+cConfigurableGuiUnion* achievementItem(int achievement) {
+  cAchievements* list = cMainMenu::getInstance()->getAchievementsDialog();
+  if (!list) return nullptr;
+  for (cConfigurableGuiUnion* item : list->getItems()) {
+    auto* handler = dynamic_cast<cAchievementCommandHandler*>(item->getCommandHandler());
+    if (handler && handler->getAchievementIndex() == achievement) return item;
+  }
+  return nullptr;
+}
+
+// Opens the achievements and scrolls to the reward; null when it is missing.
+cConfigurableGuiUnion* openAtReward(test::GameDriver& game) {
+  if (!game.clickWidget("mainmenu/mainmenu.xml", "btnachievements")) return nullptr;
+  game.step(3);
+  cConfigurableGuiUnion* item = achievementItem(kGreatHero);
+  if (!item) return nullptr;
+  guiList* list = cMainMenu::getInstance()->getAchievementsDialog()->getList();
+  for (int i = 0; i < list->getItemCount(); ++i)
+    if (list->getItem(i) == item) list->m_selected = i;
+  list->scrollToSelected();
+  game.step(3);
+  return item;
+}
+
+void quit(test::GameDriver& game) {
+  game.closeWindow();
+  game.step(2);
+  EXPECT_TRUE(game.hasQuit());
+}
+
+// A player with 45 stars who earned the reward and took it: 75 stars.
+const std::map<std::string, std::string>& collectedPlayer() {
+  static const std::map<std::string, std::string> files = [] {
+    test::GameDriver game(quickExit({}));
+    game.setRasterizing(false);
+    EXPECT_TRUE(game.enterMainMenuWithProfile());
+    cGameState::getInstance()->setStars(45);
+    cGameState::getInstance()->saveGame();
+    getNotifications()->setAchievementProgress(kGreatHero, 100.0f);
+    game.step(3);
+    cConfigurableGuiUnion* item = openAtReward(game);
+    EXPECT_NE(item, nullptr);
+    EXPECT_TRUE(item && item->getChild("get")->isVisible());
+    EXPECT_TRUE(game.clickWidget(kList, std::string(kHeroName) + "/get"));
+    game.step(3);
+    EXPECT_EQ(cGameState::getInstance()->getStars(), 75);
+    // A new profile has no events file yet, and that is nothing to report.
+    for (const std::string& line : game.log())
+      EXPECT_EQ(line.find("_event_storage"), std::string::npos) << line;
+    quit(game);
+    return game.userFiles();
+  }();
+  return files;
+}
+
+// The stored hero event's element in the events file's text.
+std::string heroElement(const std::string& text) {
+  const std::size_t name = text.find(std::string("unique_name=\"") + kHeroName + "\"");
+  const std::size_t start = text.rfind('<', name);
+  return text.substr(start, text.find("/>", name) + 2 - start);
+}
+
+void replaceIn(std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " in " << text;
+  text.replace(at, from.size(), to);
+}
+
+// A change of the events file's text (plain, as the game reads it).
+using TextDamage = std::function<void(std::string&)>;
+TextDamage onHero(std::function<void(std::string&)> change) {
+  return [change](std::string& text) {
+    const std::string element = heroElement(text);
+    std::string damaged = element;
+    change(damaged);
+    replaceIn(text, element, damaged);
+  };
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(std::map<std::string, std::string>&)> apply;
+  int lines;  // warning lines, each naming the events file
+};
+
+std::function<void(std::map<std::string, std::string>&)> onText(TextDamage damage) {
+  return [damage](std::map<std::string, std::string>& files) {
+    std::string text = plain(files.at(kEvents));
+    damage(text);
+    files[kEvents] = scrambled(text);
+  };
+}
+
+const Damage kDamages[] = {
+    {"Untouched", [](auto&) {}, 0},
+    {"Emptied", [](auto& files) { files[kEvents].clear(); }, 1},
+    {"Deleted", [](auto& files) { files.erase(kEvents); }, 1},
+    {"SignatureCut", [](auto& files) { files[kEvents] = files[kEvents].substr(4); }, 1},
+    {"CutInTheReward", onText([](std::string& text) { text.resize(text.find(kHeroName)); }), 1},
+    {"TwoBytesSwapped",
+     onText(onHero([](std::string& e) { replaceIn(e, "is_done=\"", "is_done\"="); })), 1},
+    {"IsDoneText",
+     onText(onHero([](std::string& e) { replaceIn(e, "is_done=\"1\"", "is_done=\"yes\""); })), 1},
+    {"IsDoneOutOfRange",
+     onText(onHero([](std::string& e) { replaceIn(e, "is_done=\"1\"", "is_done=\"-1\""); })),
+     1},
+    {"IsDoneMissing", onText(onHero([](std::string& e) { replaceIn(e, "is_done=\"1\"", ""); })), 1},
+    {"UnknownKind",
+     onText(onHero([](std::string& e) { replaceIn(e, "event_type=\"1\"", "event_type=\"7\""); })),
+     1},
+    {"NameMissing", onText(onHero([](std::string& e) {
+       replaceIn(e, std::string("unique_name=\"") + kHeroName + "\"", "");
+     })),
+     1},
+    {"NameInLowerCase",
+     onText(onHero([](std::string& e) { replaceIn(e, kHeroName, "greatheroofstalingrad"); })), 1},
+    {"DuplicatedNotTakenFirst", onText([](std::string& text) {
+       const std::string element = heroElement(text);
+       std::string notTaken = element;
+       replaceIn(notTaken, "is_done=\"1\"", "is_done=\"0\"");
+       replaceIn(text, element, notTaken + "\n    " + element);
+     }),
+     1},
+    {"FileAndBackupDeleted",
+     [](auto& files) {
+       files.erase(kEvents);
+       files.erase(kBackup);
+     },
+     1},
+    {"FileAndBackupEmptied",
+     [](auto& files) {
+       files[kEvents].clear();
+       files[kBackup].clear();
+     },
+     1},
+    // A profile saved before rewards were recorded in it: the events file
+    // still says the reward was taken, and the profile learns it.
+    {"ProfileWithoutTheRecord",
+     [](auto& files) {
+       for (const std::string& name : {kProfile, kProfile + ".backup"}) {
+         std::string text = plain(files.at(name));
+         const std::size_t at = text.find("collected_reward_");
+         ASSERT_NE(at, std::string::npos);
+         const std::size_t start = text.rfind('<', at);
+         text.erase(start, text.find("/>", at) + 2 - start);
+         files[name] = scrambled(text);
+       }
+     },
+     0},
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedEventsFile : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedEventsFile, NeverOffersOrPaysATakenRewardAgainAndSaysSoInOneLine) {
+  std::map<std::string, std::string> files = collectedPlayer();
+  ASSERT_TRUE(files.count(kEvents) && files.count(kBackup)) << "the events file has a backup";
+  ASSERT_NE(plain(files.at(kProfile)).find(std::string("collected_reward_") + kHeroName),
+            std::string::npos);
+  GetParam().apply(files);
+
+  test::GameDriver game(quickExit(files));
+  game.setRasterizing(false);
+  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  EXPECT_EQ(cGameState::getInstance()->getStars(), 75);
+  cConfigurableGuiUnion* item = openAtReward(game);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->getChild("complited_icon")->isVisible());
+  EXPECT_FALSE(item->getChild("get")->isVisible()) << "the taken reward is offered again";
+  EXPECT_TRUE(item->getChild("check_box")->isVisible());
+  // Pressed all the same (the button is hidden: straight through its handler).
+  game.clickWidget(kList, std::string(kHeroName) + "/get");
+  item->getCommandHandler()->execute("get");
+  game.step(3);
+  EXPECT_EQ(cGameState::getInstance()->getStars(), 75);
+
+  std::vector<std::string> warnings;
+  for (const std::string& line : game.log())
+    if (line.starts_with("(WW)") || line.starts_with("(EE)")) warnings.push_back(line);
+  ASSERT_EQ(int(warnings.size()), GetParam().lines) << ::testing::PrintToString(warnings);
+  for (const std::string& line : warnings)
+    EXPECT_NE(line.find("00000001_event_storage.xml"), std::string::npos) << line;
+  quit(game);
+  game.stop();
+
+  // The next start: still taken, in both places it is kept.
+  const std::map<std::string, std::string> after = game.userFiles();
+  EXPECT_NE(plain(after.at(kProfile)).find(std::string("collected_reward_") + kHeroName),
+            std::string::npos);
+  EXPECT_NE(heroElement(plain(after.at(kEvents))).find("is_done=\"1\""), std::string::npos);
+  test::GameDriver next(quickExit(after));
+  next.setRasterizing(false);
+  ASSERT_TRUE(next.enterMainMenuWithProfile());
+  EXPECT_EQ(cGameState::getInstance()->getStars(), 75);
+  for (const std::string& line : next.log())
+    EXPECT_FALSE(line.starts_with("(WW)") || line.starts_with("(EE)")) << line;
+  quit(next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedEventsFile, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
