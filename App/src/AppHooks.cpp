@@ -243,6 +243,18 @@ void onResourcesReload() {
 }
 
 bool onShutdown(void*) {
+  ApplicationState& s = state();
+  if (s.battleLoaded && s.screens[kBattle]) s.screens[kBattle]->storeProgress();
+  if (!awaitingFirstProfile()) {
+    saveGameState();
+    // The save may have made the player's first profile: the events join it.
+    if (cEventManager* events = getEventManager()) events->save();
+  }
+  releaseGame();
+  return true;
+}
+
+void releaseGame() {
   if (Engine::iLogic* logic = Engine::iLogic::getInstance()) logic->setFlag(true);
   if (Engine::iInput* input = Engine::iInput::getInstance()) {
     input->removeKeyMessageHandler(onKeyMessage, nullptr);
@@ -255,12 +267,6 @@ bool onShutdown(void*) {
     resources->setReloadCallback(nullptr);
   ApplicationState& s = state();
   s.resourceUpdater.reset();
-  if (s.battleLoaded && s.screens[kBattle]) s.screens[kBattle]->storeProgress();
-  if (!awaitingFirstProfile()) {
-    saveGameState();
-    // The save may have made the player's first profile: the events join it.
-    if (cEventManager* events = getEventManager()) events->save();
-  }
   unloadMode(s.currentMode);
   deleteGameObjects();
   setBackgroundMusic(nullptr);
@@ -277,7 +283,6 @@ bool onShutdown(void*) {
   // Operations are gone with their owners by now.
   delete cOperationRegistry::getInstance();
   resetState();
-  return true;
 }
 
 }  // namespace App

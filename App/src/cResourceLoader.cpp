@@ -124,11 +124,16 @@ bool cResourceLoader::loadStep() {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   while (!m_pending.empty()) {
     std::string name = m_pending.back();
-    if (Engine::getKindForExtension(extensionOf(name)) == kImageKind)
-      getTextureSubstitutions()->substituteTexture(name);
+    const int kind = Engine::getKindForExtension(extensionOf(name));
+    if (kind == kImageKind) getTextureSubstitutions()->substituteTexture(name);
     // The manager keeps what it loads counted as used until unloadResources.
-    if (resources) resources->getByExtension(name);
-    m_loaded.push_back(name);
+    // A name of no known kind loads nothing, so it holds no reference to give
+    // back there: giving one back would take the reference of whoever loaded
+    // a resource by that name another way (a sprite's missing picture).
+    if (resources && kind != Engine::kResourceNoFile) {
+      resources->getByExtension(name);
+      m_loaded.push_back(name);
+    }
     m_pending.pop_back();
     if (m_showProgress) {
       if (m_progressBar && m_total > 0)

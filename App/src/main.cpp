@@ -4,7 +4,8 @@
 // and ends here with exit code 0, saying so on standard error. Without a
 // display for the window it ends before the run, non-zero. An error that
 // leaves start-up or the run is written to standard error and, where a
-// display can show one, in a message box, and the process exits non-zero.
+// display can show one, in a message box, and the process exits non-zero;
+// the game's objects are released (unsaved) before the engine goes.
 // Warnings and errors of the debug log go to standard error and to the
 // "startup" log in the user folder, the run's own log (Engine/ProblemReport.h).
 #include <clocale>
@@ -70,7 +71,13 @@ int main() {
       reportStartupError("Can't open a window: no display could be reached");
       return 1;
     }
-    engine->run();
+    try {
+      engine->run();
+    } catch (...) {
+      // The game's objects go before the engine they were made with.
+      App::releaseGame();
+      throw;
+    }
   } catch (const std::exception& error) {
     // Engine errors (Engine::cError) and allocation failures alike.
     const std::string text = error.what();

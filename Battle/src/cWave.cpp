@@ -48,9 +48,16 @@ void readFactor(Engine::iXML* node, const char* name, float& out, bool mustBePos
 // "'game/world_1.xml' mission 0 wave 2: ", naming where a wave read from a
 // mission stands; empty for a wave read alone.
 std::string placeOf(const cWave::sSource* source) {
-  if (!source) return std::string();
-  return "'" + Engine::logExcerpt(source->file) + "' mission " + std::to_string(source->mission) +
-         " wave " + std::to_string(source->wave) + ": ";
+  std::string place;
+  if (!source) return place;
+  place += '\'';
+  place += Engine::logExcerpt(source->file);
+  place += "' mission ";
+  place += std::to_string(source->mission);
+  place += " wave ";
+  place += std::to_string(source->wave);
+  place += ": ";
+  return place;
 }
 
 // A group's path: a missing "path_id" is path 0. False, with one line, when

@@ -469,14 +469,16 @@ void cWorld::loadWaves(Engine::iXML* mission, int missionIndex) {
   m_waveGenerator.reset();
   if (state && state->m_tournamentBattle)
     m_waveGenerator = std::make_unique<cTournamentWaveGenerator>();
-  // On a playfield a group may only take a path the mission has; the waves
-  // of a mission without one are read as they stand.
+  // A group may only take a path the mission has. A mission with none (no
+  // "background", or none of its paths could be built) can send no unit
+  // anywhere: its waves are left out, and the battle refuses it (hasRoad).
+  if (m_paths.empty()) return;
   std::vector<int> pathIds;
   for (const cPath* path : m_paths) pathIds.push_back(path->getId());
   cWave::sSource source;
   source.file = m_worldFileName;
   source.mission = missionIndex;
-  source.pathIds = m_level.hasBackground ? &pathIds : nullptr;
+  source.pathIds = &pathIds;
   int waveNumber = 0;
   forEachChild(mission, "waves", [&](Engine::iXML* node) {
     if (m_waveGenerator) m_waveGenerator->fillWaveTemplate(node, waveNumber);

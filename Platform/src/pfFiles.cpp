@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 namespace pf {
@@ -18,6 +19,15 @@ namespace {
 
 constexpr mode_t kPrivateFolder = S_IRWXU;          // 0700
 constexpr mode_t kPrivateFile = S_IRUSR | S_IWUSR;  // 0600
+
+FileReadObserver& readObserver() {
+  static FileReadObserver observer;
+  return observer;
+}
+
+void tellRead(unsigned how, const std::string& path) {
+  if (readObserver() && (how & kOpenRead) && !(how & kOpenWrite)) readObserver()(path);
+}
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
@@ -157,8 +167,12 @@ int openBelow(const std::string& root, const std::string& relative, unsigned how
   const bool create = (how & kOpenWrite) && (how & kOpenCreate);
   Descriptor folder(openParent(root, parts, create, replacedLink));
   if (folder.get() < 0) return -1;
-  return openFileAt(folder.get(), parts.back(), how, replacedLink);
+  const int fd = openFileAt(folder.get(), parts.back(), how, replacedLink);
+  if (fd >= 0) tellRead(how, root + (root.ends_with('/') ? "" : "/") + relative);
+  return fd;
 }
+
+void setFileReadObserver(FileReadObserver observer) { readObserver() = std::move(observer); }
 
 bool removeBelow(const std::string& root, const std::string& relative) {
   std::vector<std::string> parts;
@@ -267,6 +281,7 @@ int openFile(const std::string& path, unsigned how) {
   do {
     fd = ::open(path.c_str(), flags, S_IRUSR | S_IWUSR);
   } while (fd < 0 && (errno == EAGAIN || errno == EINTR));
+  if (fd >= 0) tellRead(how, path);
   return fd;
 }
 

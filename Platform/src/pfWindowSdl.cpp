@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Platform/pfSystem.h"
+#include "pfBoxSignals.h"
 #include "pfSdlAccess.h"
 #include "pfText.h"
 #include "pfWindowInternal.h"
@@ -361,6 +362,8 @@ class cSdlBackend final : public iWindowBackend {
     Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
     if (kind == MessageBoxKind::Warning) flags = SDL_MESSAGEBOX_WARNING;
     if (kind == MessageBoxKind::Error) flags = SDL_MESSAGEBOX_ERROR;
+    // SIGTERM ends the box with the program, not the program alone.
+    TerminationEndsBox terminationEndsBox;
     return SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) == 0;
   }
 

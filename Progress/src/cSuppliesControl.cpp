@@ -1,8 +1,12 @@
 #include "Progress/cSuppliesControl.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
+#include "Engine/CheckedNumber.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
@@ -22,6 +26,14 @@ const char* const kSupplyNames[cSuppliesControl::kTypeCount] = {
     "auto_repair",     "resurrection", "security_strike", "god_hand",      "freeze",
     "level_up_to_max", "newby_chest",  "warrior_chest",   "veteran_chest", "elite_chest"};
 
+// What each type costs when the file gives no usable price for it: the prices
+// the game ships with.
+constexpr std::uint32_t kDefaultPrices[cSuppliesControl::kTypeCount] = {20, 35,  30,  40,  25,
+                                                                        50, 60, 120, 250, 500};
+// No supply is given away (a price of 0), and none costs more coins than a
+// player could ever hold in a sane economy.
+constexpr long long kMaxPrice = 1000000;
+
 bool validType(int type) { return type >= 0 && type < cSuppliesControl::kTypeCount; }
 
 // The counter's name, or null (logged) for a type that has none.
@@ -32,22 +44,53 @@ const char* counterName(int type) {
 }  // namespace
 
 cSuppliesControl::cSuppliesControl() {
+  std::copy(std::begin(kDefaultPrices), std::end(kDefaultPrices), std::begin(m_prices));
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   if (!resources) return;
   Engine::cResourceHandle<Engine::cXML> doc;
   doc.adopt(resources->getXML(kSuppliesFile));
-  if (!doc) return;
-  int count = doc->getChildCount();
-  if (count > kTypeCount) {
-    Engine::debugPrint("(WW) cSuppliesControl: %d prices, only the first %d are read", count,
-                       kTypeCount);
-    count = kTypeCount;
+  const int count = doc ? doc->getChildCount() : 0;
+  if (count == 0) {
+    // Missing (the resource manager has said so), empty or unreadable.
+    Engine::debugPrint("(WW) '%s' gives no prices; the built-in supply prices are used",
+                       kSuppliesFile);
+    return;
   }
+  bool given[kTypeCount] = {};
   for (int i = 0; i < count; ++i) {
     Engine::iXML* child = nullptr;
-    if (doc->getChildAt(i, child, nullptr) && child)
-      Engine::parseUInt(m_prices[i], child->getAttributeUtf8("price_buy"));
+    if (!doc->getChildAt(i, child, nullptr) || !child) continue;
+    // An entry is the supply it names; one without a name is the supply of
+    // its place in the file.
+    const std::string_view name = child->getAttributeUtf8("name");
+    const int type = name.empty() ? i : getSupplyTypeByName(std::string(name));
+    if (name.empty() && type == kTypeCount)
+      Engine::debugPrint("(WW) cSuppliesControl: %d prices, only the first %d are read", count,
+                         kTypeCount);
+    if (type >= kTypeCount) {
+      if (!name.empty())
+        Engine::debugPrint("(WW) '%s': entry %d names no supply ('%s'); it is left out",
+                           kSuppliesFile, i, Engine::logExcerpt(name).c_str());
+      continue;
+    }
+    if (given[type]) {
+      Engine::debugPrint("(WW) '%s': entry %d prices %s again; the first price is kept",
+                         kSuppliesFile, i, kSupplyNames[type]);
+      continue;
+    }
+    given[type] = true;
+    const std::string where = "'" + std::string(kSuppliesFile) + "' " + kSupplyNames[type] +
+                              " price_buy";
+    const std::string_view text = child->getAttributeUtf8("price_buy");
+    if (text.empty())
+      Engine::debugPrint("(WW) %s not given; %u is used", where.c_str(), kDefaultPrices[type]);
+    m_prices[type] = static_cast<std::uint32_t>(
+        Engine::readCheckedInteger(text, 1, kMaxPrice, kDefaultPrices[type], where));
   }
+  for (int type = 0; type < kTypeCount; ++type)
+    if (!given[type])
+      Engine::debugPrint("(WW) '%s' gives no price for %s; %u is used", kSuppliesFile,
+                         kSupplyNames[type], kDefaultPrices[type]);
 }
 
 const std::uint32_t* cSuppliesControl::getPrice(int type) const {

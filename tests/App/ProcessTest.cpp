@@ -1,7 +1,8 @@
 // The game executable as a user starts it: single instance across processes
 // (also when both copies start at once, or the first is busy) and start-up
 // errors reported with a non-zero exit, a missing display among them; a
-// data error of the running game reaches standard error and the run's log.
+// data error of the running game reaches standard error and the run's log;
+// SIGTERM ends the game and its error box while the box is up.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -35,7 +36,8 @@ class Process {
  public:
   // `environment` adds to (or replaces in) this process's environment.
   Process(const fs::path& program, const fs::path& stderrFile,
-          const std::map<std::string, std::string>& environment = {}) {
+          const std::map<std::string, std::string>& environment = {},
+          const std::vector<std::string>& arguments = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -50,8 +52,12 @@ class Process {
     for (std::string& v : variables) envp.push_back(v.data());
     envp.push_back(nullptr);
     std::string path = program.string();
-    char* argv[] = {path.data(), nullptr};
-    if (posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) m_pid = -1;
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv{path.data()};
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+      m_pid = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
   ~Process() { kill(); }
@@ -76,6 +82,7 @@ class Process {
     }
   }
   bool started() const { return m_pid > 0; }
+  pid_t pid() const { return m_pid; }
   // Stops or continues the process (SIGSTOP, SIGCONT): a stopped copy answers nobody.
   void pause(bool stopped) { ::kill(m_pid, stopped ? SIGSTOP : SIGCONT); }
 
@@ -120,6 +127,24 @@ class GameProcess : public ::testing::Test {
     if (!fs::exists(program.parent_path() / "data"))
       fs::create_directory_symlink(fs::path(GAME_SOURCE_DIR) / "data",
                                    program.parent_path() / "data");
+    return program;
+  }
+  // A copy of the game with a data folder of its own whose main menu names
+  // its own layout as a picture: the run ends in an engine error.
+  fs::path installFailingCopy(const std::string& name) {
+    const fs::path folder = m_dir.path() / name;
+    const fs::path program = folder / ("game-" + name + "-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    fs::copy_file(kGame, program);
+    fs::copy(fs::path(GAME_SOURCE_DIR) / "data", folder / "data", fs::copy_options::recursive);
+    const fs::path menu = folder / "data" / "mainmenu" / "mainmenu.xml";
+    std::string layout = readFile(menu);
+    const std::string logo = "texture=\"icons/logo.png\"";
+    EXPECT_NE(layout.find(logo), std::string::npos);
+    if (layout.find(logo) != std::string::npos)
+      layout.replace(layout.find(logo), logo.size(), "texture=\"mainmenu/mainmenu.xml\"");
+    fs::remove(menu);
+    test::writeFile(menu, layout);
     return program;
   }
   static std::string classNameOf(const fs::path& program) {
@@ -255,6 +280,29 @@ TEST_F(GameProcess, WithoutADisplayTheGameSaysSoAndExitsNonZero) {
   EXPECT_EQ(err.find("Can't open a window"), err.rfind("Can't open a window")) << err;
 }
 
+// An error that ends the run (a main menu that names its own layout as a
+// picture) exits non-zero with the error said, and the game's objects are
+// released cleanly on the way out: nothing a sanitizer build reports.
+TEST_F(GameProcess, AnErrorThatEndsTheRunExitsCleanly) {
+  fs::path program;
+  ASSERT_NO_FATAL_FAILURE(program = installFailingCopy("failing"));
+
+  // SDL keeps a little of its video set-up until SDL_Quit, which nothing
+  // calls: the library's own, as the test programs count it.
+  const fs::path suppressions = m_dir.path() / "leaks.supp";
+  test::writeFile(suppressions, "leak:libSDL2\n");
+  const fs::path err = m_dir.path() / "failing.err";
+  Process game(program, err, {{"LSAN_OPTIONS", "suppressions=" + suppressions.string()}});
+  ASSERT_TRUE(game.started());
+  // A sanitizer build on a busy machine may take its time.
+  const std::optional<int> code = game.waitExit(180s);
+  ASSERT_TRUE(code) << readFile(err);
+  EXPECT_EQ(*code, 1) << readFile(err);
+  const std::string text = readFile(err);
+  EXPECT_NE(text.find("Error: Wrong resource type."), std::string::npos) << text;
+  EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << text;
+}
+
 // The run's log the game writes below the user folder; empty while none.
 std::string runLog(const fs::path& user) {
   if (!fs::exists(user)) return std::string();
@@ -298,6 +346,66 @@ TEST_F(GameProcess, ABrokenPictureIsReportedOnStandardErrorAndInTheRunLog) {
   EXPECT_NE(log.find("]\t" + line), std::string::npos) << log;
   EXPECT_NE(log.find("]\t(II) Main menu first frame"), std::string::npos) << log;
   EXPECT_FALSE(game.waitExit(0ms)) << "the game runs on";
+}
+
+// True while the process `pid` runs (neither gone nor a zombie).
+bool running(pid_t pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+// An error that ends the run is shown in a message box, which SDL shows from
+// a dialog program of its own and waits for. A SIGTERM while the box is up
+// ends the game and its box, as it ends the game at any other time. The
+// dialog program here is a stand-in found first on the PATH: it says who it
+// is and waits, as a box nobody answers does.
+TEST_F(GameProcess, SigtermEndsTheGameWhileItsErrorBoxIsUp) {
+  const fs::path xvfb = "/usr/bin/Xvfb";
+  if (!fs::exists(xvfb)) GTEST_SKIP() << "no Xvfb";
+  const std::string display = unservedDisplay();
+  Process server(xvfb, m_dir.path() / "xvfb.err", {},
+                 {display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  const fs::path socket = "/tmp/.X11-unix/X" + display.substr(1);
+  for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(fs::exists(socket)) << readFile(m_dir.path() / "xvfb.err");
+
+  // A main menu that names its own layout as a picture ends the run.
+  fs::path program;
+  ASSERT_NO_FATAL_FAILURE(program = installFailingCopy("boxed"));
+
+  const fs::path dialogs = m_dir.path() / "dialogs";
+  const fs::path boxPid = m_dir.path() / "box.pid";
+  fs::create_directories(dialogs);
+  test::writeFile(dialogs / "zenity", "#!/bin/sh\necho $$ > '" + boxPid.string() +
+                                          ".new'\nmv '" + boxPid.string() + ".new' '" +
+                                          boxPid.string() + "'\nexec sleep 600\n");
+  fs::permissions(dialogs / "zenity", fs::perms::owner_all);
+
+  const fs::path err = m_dir.path() / "boxed.err";
+  Process game(program, err,
+               {{"SDL_VIDEODRIVER", "x11"},
+                {"DISPLAY", display},
+                {"PATH", dialogs.string() + ":" + std::string(getenv("PATH"))}});
+  ASSERT_TRUE(game.started());
+  // Start-up, the failing menu and the box (a sanitizer build on a busy
+  // machine may take its time).
+  for (int i = 0; i < 1800 && !fs::exists(boxPid); ++i) {
+    ASSERT_FALSE(game.waitExit(0ms)) << readFile(err);
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_TRUE(fs::exists(boxPid)) << readFile(err);
+  const pid_t box = pid_t(std::stol(readFile(boxPid)));
+  EXPECT_NE(readFile(err).find("Error: Wrong resource type."), std::string::npos) << readFile(err);
+  ASSERT_TRUE(running(box));
+
+  ::kill(game.pid(), SIGTERM);
+  const std::optional<int> code = game.waitExit(20s);
+  EXPECT_EQ(code, std::optional<int>(128 + SIGTERM)) << readFile(err);
+  // The box went with it (its orphan is reaped by whoever adopts it).
+  for (int i = 0; i < 100 && running(box); ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(running(box)) << "the box stays on screen";
+  if (running(box)) ::kill(box, SIGKILL);
 }
 
 }  // namespace

@@ -300,7 +300,8 @@ TEST_F(WorldLoadTest, WavesDropUnknownUnitsAndFoldInTheDifficulty) {
       "<wave/>"
       "<wave><enemies><g enemy_id=\"fighter\" boss=\"2\"/></enemies></wave>"
       "</waves>";
-  start("<w><mission>" + waves + "</mission></w>");
+  start("<w><mission>" + battletest::roadsOnly({0, 4}) + waves + "</mission><mission>" + waves +
+        "</mission></w>");
   m_state->setComplexity(1);
   auto world = loadLevel();
   ASSERT_EQ(world->getWaveCount(), 2u);
@@ -315,18 +316,25 @@ TEST_F(WorldLoadTest, WavesDropUnknownUnitsAndFoldInTheDifficulty) {
   EXPECT_EQ(g.pathId, 4u);
   EXPECT_EQ(world->getMissionManager()->getWave(0)->getGroupCount(), 1);
   EXPECT_TRUE(world->getMissionManager()->getWave(1)->getGroups().at(0).modifiers.isBoss);
-  // Without a background nothing of the geometry is read.
-  EXPECT_EQ(world->getColumns(), 0);
-  EXPECT_TRUE(world->getExtraTowerPlaces().empty());
   EXPECT_TRUE(world->currentWaveHasUnitKind(0));
   EXPECT_TRUE(world->nextWaveHasUnitKind(2));
   EXPECT_FALSE(world->nextWaveHasUnitKind(0));
+  EXPECT_TRUE(world->hasRoad());
+
+  // Without a background nothing of the geometry is read, and the waves,
+  // whose units would have no road to walk, are left out.
+  ASSERT_TRUE(world->loadMission(1));
+  EXPECT_EQ(world->getColumns(), 0);
+  EXPECT_TRUE(world->getExtraTowerPlaces().empty());
+  EXPECT_FALSE(world->hasRoad());
+  EXPECT_EQ(world->getWaveCount(), 0u);
+  EXPECT_FALSE(world->hasPlayableWave());
 }
 
 TEST_F(WorldLoadTest, WaveCountdownRunsOverWaveStarts) {
   std::string waves = "<waves>";
   for (int i = 0; i < 5; ++i) waves += "<wave><enemies><g enemy_id=\"soldier\"/></enemies></wave>";
-  start("<w><mission>" + waves + "</waves></mission></w>");
+  start("<w><mission>" + battletest::roadsOnly() + waves + "</waves></mission></w>");
   auto world = loadLevel();
   world->startWave(3);
   world->startWaveCountdown();

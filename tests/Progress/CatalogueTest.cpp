@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -44,6 +45,73 @@ TEST_F(ProgressFixture, PerksByWorldAndName) {
   EXPECT_NE(perks.getRankIcon("gun", two, 2), nullptr);
   EXPECT_NE(perks.getRankIcon("gun", two, 2), perks.getRankIcon("gun", two, 1));
   for (int size : {-1, 3, 1000}) EXPECT_EQ(perks.getRankIcon("gun", two, size), nullptr);
+}
+
+// Each price is found by its supply's name, in any order. A supply left out,
+// named twice or a name of no supply, and a price that is no whole number of
+// 1..1000000, each give one line naming the file and the text; the supply
+// keeps its built-in price (text after a number: the number).
+TEST_F(ProgressFixture, SupplyPricesAreFoundByNameAndDamagedOnesKeepTheBuiltInPrice) {
+  writeData("common/suppliescontrol.xml",
+            "<s><supply name=\"elite_chest\" price_buy=\"900\"/>"
+            "<supply name=\"resurrection\" price_buy=\"-30\"/>"
+            "<supply name=\"security_strike\" price_buy=\"abc\"/>"
+            "<supply name=\"god_hand\" price_buy=\"45 coins\"/>"
+            "<supply name=\"freeze\" price_buy=\"99999999999\"/>"
+            "<supply name=\"level_up_to_max\"/>"
+            "<supply name=\"newby_chest\" price_buy=\"70\"/>"
+            "<supply name=\"newby_chest\" price_buy=\"1\"/>"
+            "<supply name=\"gold_chest\" price_buy=\"5\"/>"
+            "<supply name=\"warrior_chest\" price_buy=\"130\"/>"
+            "<supply name=\"veteran_chest\" price_buy=\"260\"/></s>");
+  start();
+  boot();
+  {
+    m_log.clear();
+    cSuppliesControl supplies;
+    const std::string file = "(WW) 'common/suppliescontrol.xml'";
+    const struct {
+      int type;
+      std::uint32_t price;
+      std::string line;  // empty: none
+    } rows[] = {
+        {0, 20, file + " gives no price for auto_repair; 20 is used"},
+        {1, 35, file + " resurrection price_buy '-30' is outside 1..1000000; 35 is used"},
+        {2, 30, file + " security_strike price_buy 'abc' is not a whole number; 30 is used"},
+        {3, 45, file + " god_hand price_buy '45 coins' has text after its number; 45 is used"},
+        {4, 25, file + " freeze price_buy '99999999999' is outside 1..1000000; 25 is used"},
+        {5, 50, file + " level_up_to_max price_buy not given; 50 is used"},
+        {6, 70, file + ": entry 7 prices newby_chest again; the first price is kept"},
+        {7, 130, ""},
+        {8, 260, ""},
+        {9, 900, file + ": entry 8 names no supply ('gold_chest'); it is left out"},
+    };
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.type);
+      ASSERT_NE(supplies.getPrice(row.type), nullptr);
+      EXPECT_EQ(*supplies.getPrice(row.type), row.price);
+      if (!row.line.empty()) {
+        EXPECT_TRUE(logged(row.line + "\n")) << m_log;
+      }
+    }
+    std::size_t lines = 0;
+    for (std::size_t at = m_log.find("(WW)"); at != std::string::npos;
+         at = m_log.find("(WW)", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, 8u) << m_log;
+  }
+
+  // Without the file every supply has its built-in price, and a line says so.
+  std::filesystem::remove(m_root.path() / "data" / "common" / "suppliescontrol.xml");
+  restart();
+  m_log.clear();
+  cSuppliesControl builtIn;
+  EXPECT_EQ(*builtIn.getPrice(0), 20u);
+  EXPECT_EQ(*builtIn.getPrice(9), 500u);
+  EXPECT_TRUE(logged("(WW) 'common/suppliescontrol.xml' gives no prices; the built-in supply "
+                     "prices are used\n"))
+      << m_log;
+  EXPECT_FALSE(logged("gives no price for")) << "one line for the whole file";
 }
 
 TEST_F(ProgressFixture, SupplyNamesAndCounters) {

@@ -53,6 +53,29 @@ std::string bundledFile(const std::string& relative) {
   return readFile(sourceDir() + "/data/" + relative);
 }
 
+std::vector<int> bundledMissionCounts() {
+  // Plain searches: <world ... path="..."> in the catalogue, then each
+  // <mission (followed by a blank, "/" or ">") in the world's file.
+  const std::string catalogue = bundledFile("game/worlds.xml");
+  std::vector<int> counts;
+  for (std::size_t at = catalogue.find("<world "); at != std::string::npos;
+       at = catalogue.find("<world ", at + 1)) {
+    const std::size_t close = catalogue.find('>', at);
+    const std::size_t path = catalogue.find(" path=\"", at);
+    if (path == std::string::npos || path > close) continue;
+    const std::size_t begin = path + 7;
+    const std::string file = bundledFile(catalogue.substr(begin, catalogue.find('"', begin) - begin));
+    int missions = 0;
+    for (std::size_t m = file.find("<mission"); m != std::string::npos;
+         m = file.find("<mission", m + 1)) {
+      const char next = m + 8 < file.size() ? file[m + 8] : '\0';
+      if (next == ' ' || next == '/' || next == '>' || next == '\n' || next == '\t') ++missions;
+    }
+    counts.push_back(missions);
+  }
+  return counts;
+}
+
 std::string withFirstMissionWaves(std::string world, const std::string& waves) {
   const std::size_t begin = world.find("<waves>", world.find("<mission "));
   const std::size_t end = world.find("</waves>", begin);

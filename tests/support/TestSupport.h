@@ -29,6 +29,11 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes);
 std::string readFile(const std::filesystem::path& path);
 // A file of the bundled data set ("game/world_1.xml"), whole.
 std::string bundledFile(const std::string& relative);
+// The bundled campaign as its files hold it: for each world the catalogue
+// (game/worlds.xml) lists, in its order, the <mission> elements of its file.
+// Tests that walk every mission take their counts from here, so a mission or
+// a world added to the data is walked too.
+std::vector<int> bundledMissionCounts();
 // `world` (a world file's text) with the contents of its first mission's
 // waves list replaced by `waves` (the <wave> elements).
 std::string withFirstMissionWaves(std::string world, const std::string& waves);

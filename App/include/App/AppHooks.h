@@ -18,6 +18,11 @@ namespace App {
 bool onInit(void* userValue);
 // Saves, unloads the current mode and deletes every object of the game.
 bool onShutdown(void* userValue);
+// Unloads the current mode and deletes every object of the game, saving
+// nothing: what an error that ends the run leaves behind goes while the
+// engine it was made with is still there (not with the program's globals,
+// after the engine). Safe to call before onInit or twice.
+void releaseGame();
 void onUpdate(float elapsedSeconds);
 // Draws the whole frame; the logic presents it afterwards.
 void onDraw();

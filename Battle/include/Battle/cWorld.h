@@ -70,8 +70,12 @@ class cWorld : public iSerializable {
   bool reloadWorld();
   // Loads what the mission element holds; false only when there is no such
   // element. A mission without waves still loads (the editor shows its
-  // level); the battle asks hasPlayableWave before it plays one.
+  // level); the battle asks hasRoad and hasPlayableWave before it plays one.
+  // Waves are read only for a mission with a path: a mission without a
+  // "background", or whose paths could not be built, has none.
   bool loadMission(int missionIndex);
+  // The loaded mission has a path for its enemies to walk.
+  bool hasRoad() const { return !m_paths.empty(); }
   // The loaded mission has a wave that sends at least one unit (a mission
   // without one could never be won or lost).
   bool hasPlayableWave() const;

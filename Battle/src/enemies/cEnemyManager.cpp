@@ -20,6 +20,7 @@
 #include "Battle/enemies/cTankBase.h"
 #include "Battle/enemies/cTrooperBase.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
@@ -41,6 +42,8 @@ struct UnitTypeTable {
   Engine::cXML* document = nullptr;
   unsigned long long ownerSerial = 0;
   Engine::iXML* units = nullptr;
+  std::string path;  // the units document's file, named in its lines
+  bool badIdsSaid = false;  // a table read again (none usable) says nothing again
   std::map<std::string, int> ids;
   int kinds[cEnemyBase::kUnitIdCount] = {};
 
@@ -56,6 +59,7 @@ struct UnitTypeTable {
     ownerSerial = 0;
     units = nullptr;
     ids.clear();
+    badIdsSaid = false;
   }
   // The table of a resource manager that is gone is no table.
   void checkOwner() {
@@ -706,6 +710,7 @@ void cEnemyManager::openEnemyUnitsDocument() {
   s_table.drop();
   if (path.empty() || !resources) return;
   s_table.document = resources->getXML(path);
+  s_table.path = path;
   s_table.ownerSerial = Engine::iResourceManager::getInstanceSerial();
   Engine::iXML* units = nullptr;
   if (!s_table.document || !s_table.document->getChild("units", units) || !units) {
@@ -729,12 +734,22 @@ void cEnemyManager::loadEnemyUnitTypes() {
     if (child->getAttribute("internal_id").empty()) continue;
     int id = -1;
     Engine::parseIntW(id, child->getAttribute("internal_id"));
-    if (id < 0 || id >= cEnemyBase::kUnitIdCount) continue;
+    if (id < 0 || id >= cEnemyBase::kUnitIdCount) {
+      // Said here, where the bad value is; the waves that name the unit then
+      // find it missing.
+      if (!s_table.badIdsSaid)
+        Engine::debugPrint("(WW) Unit '%s' in '%s': internal_id \"%s\" is not 0..%d; left out.",
+                           name.c_str(), s_table.path.c_str(),
+                           Engine::logExcerpt(child->getAttribute("internal_id")).c_str(),
+                           cEnemyBase::kUnitIdCount - 1);
+      continue;
+    }
     s_table.ids.emplace(name, id);
     int kind = 0;
     Engine::parseIntW(kind, child->getAttribute("kind"));
     s_table.kinds[id] = kind;
   }
+  s_table.badIdsSaid = true;
 }
 
 void cEnemyManager::releaseEnemyUnitTypes() { s_table.drop(); }

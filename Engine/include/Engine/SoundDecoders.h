@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Engine {
 
@@ -38,5 +39,16 @@ bool decodeOggVorbis(cPcmData& pcm, const unsigned char* data, std::size_t size)
 
 // WAVE first, then Ogg Vorbis.
 bool loadSoundData(cPcmData& pcm, const unsigned char* data, std::size_t size);
+
+// While one lives, the decoders' lines on this thread name the file whose
+// bytes they decode; said() tells whether one of them wrote why it failed.
+class cSoundDecodeScope {
+ public:
+  explicit cSoundDecodeScope(const std::string& name);
+  ~cSoundDecodeScope();
+  cSoundDecodeScope(const cSoundDecodeScope&) = delete;
+  cSoundDecodeScope& operator=(const cSoundDecodeScope&) = delete;
+  bool said() const;
+};
 
 }  // namespace Engine

@@ -102,6 +102,14 @@ eNumberText readNumberW(unsigned& out, const std::wstring& text);
 eNumberText readNumberW(long long& out, const std::wstring& text);
 eNumberText readNumberW(float& out, const std::wstring& text);
 eNumberText readNumberW(double& out, const std::wstring& text);
+eNumberText readNumberW(long& out, const std::wstring& text);
+// As parseULongW: "0x" (lower-case x) at the very start selects hexadecimal.
+eNumberText readNumberW(unsigned long& out, const std::wstring& text);
+// As parseVector3W, but all or nothing: the output is written only when all
+// three components read; kTextAfter when more than blanks follows the third.
+eNumberText readVector3W(cFloat3& out, const std::wstring& text);
+// As parseColorW; kTextAfter when more than blanks follows the hex digits.
+eNumberText readColorW(DXColor& out, const std::wstring& text);
 
 // Reads a hexadecimal 32-bit number as the colour readers do (leading blanks,
 // optional "0x"/"0X"); false when there is none.

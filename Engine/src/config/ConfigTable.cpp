@@ -17,26 +17,36 @@ const std::wstring* findValue(const GroupTable& table, const std::string& group,
   return v == g->second.end() ? nullptr : &v->second;
 }
 
-void readValue(const std::wstring& text, int* out) { parseIntW(*out, text); }
-void readValue(const std::wstring& text, unsigned int* out) { parseUIntW(*out, text); }
-void readValue(const std::wstring& text, long* out) { parseLongW(*out, text); }
-void readValue(const std::wstring& text, unsigned long* out) { parseULongW(*out, text); }
-void readValue(const std::wstring& text, float* out) { parseFloatW(*out, text); }
+eNumberText readValue(const std::wstring& text, int* out) { return readNumberW(*out, text); }
+eNumberText readValue(const std::wstring& text, unsigned int* out) {
+  return readNumberW(*out, text);
+}
+eNumberText readValue(const std::wstring& text, long* out) { return readNumberW(*out, text); }
+eNumberText readValue(const std::wstring& text, unsigned long* out) {
+  return readNumberW(*out, text);
+}
+eNumberText readValue(const std::wstring& text, float* out) { return readNumberW(*out, text); }
 
-void readValue(const std::wstring& text, bool* out) {
+eNumberText readValue(const std::wstring& text, bool* out) {
   long v = -1;
-  parseLongW(v, text);
-  if (v == 0 || v == 1) *out = v == 1;
+  const eNumberText read = readNumberW(v, text);
+  if (read == eNumberText::kNoNumber || (v != 0 && v != 1)) return eNumberText::kNoNumber;
+  *out = v == 1;
+  return read;
 }
 
-void readValue(const std::wstring& text, DXColor* out) { parseColorW(*out, text); }
+eNumberText readValue(const std::wstring& text, DXColor* out) { return readColorW(*out, text); }
 
-void readVector3(const std::wstring& text, float& x, float& y, float& z) {
+eNumberText readVector3(const std::wstring& text, float& x, float& y, float& z) {
+  cFloat3 whole;
+  const eNumberText read = readVector3W(whole, text);
+  // The components read before one that cannot be are kept, as always.
   cFloat3 v{x, y, z};
   parseVector3W(v, text);
   x = v.x;
   y = v.y;
   z = v.z;
+  return read;
 }
 
 namespace {

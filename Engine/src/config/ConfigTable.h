@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "Engine/ValueParsing.h"
+
 struct DXColor;
 
 namespace Engine::config {
@@ -28,16 +30,18 @@ const std::wstring* findValue(const GroupTable& table, const std::string& group,
                               const std::string& name);
 
 // Readers: the output changes only when the text yields a value of the type
-// (leading blanks skipped, trailing text ignored, 32-bit ranges, booleans
-// only 0 or 1).
-void readValue(const std::wstring& text, int* out);
-void readValue(const std::wstring& text, unsigned int* out);
-void readValue(const std::wstring& text, long* out);
-void readValue(const std::wstring& text, unsigned long* out);
-void readValue(const std::wstring& text, float* out);
-void readValue(const std::wstring& text, bool* out);
-void readValue(const std::wstring& text, DXColor* out);
-void readVector3(const std::wstring& text, float& x, float& y, float& z);
+// (leading blanks skipped, 32-bit ranges, booleans only 0 or 1; a vector
+// takes the components read before one that cannot be). The result says
+// whether the text was a whole value (for a vector: all three components)
+// and whether text followed it, which the reading ignored.
+eNumberText readValue(const std::wstring& text, int* out);
+eNumberText readValue(const std::wstring& text, unsigned int* out);
+eNumberText readValue(const std::wstring& text, long* out);
+eNumberText readValue(const std::wstring& text, unsigned long* out);
+eNumberText readValue(const std::wstring& text, float* out);
+eNumberText readValue(const std::wstring& text, bool* out);
+eNumberText readValue(const std::wstring& text, DXColor* out);
+eNumberText readVector3(const std::wstring& text, float& x, float& y, float& z);
 
 // Writers (the same in every locale): decimal integers, "1"/"0", floats with
 // six significant digits and "." as the decimal mark (an

@@ -51,6 +51,10 @@ std::wstring escaped(const std::wstring& value) {
   return wide;
 }
 
+std::wstring formatVector3(float x, float y, float z) {
+  return config::formatValue(x) + L" " + config::formatValue(y) + L" " + config::formatValue(z);
+}
+
 }  // namespace
 
 const cSettings::SettingRange* cSettings::findRange(const std::string& group,
@@ -85,23 +89,24 @@ bool cSettings::getNumber(const std::string& group, const std::string& name, T* 
   const std::wstring* text = getText(group, name);
   if (!text) return false;
   if (text->empty()) return true;  // read before and never set: the caller's value stands
-  // Read twice into different starting values: a text that holds a value of
-  // the type gives both the same one, any other leaves each as it was.
-  T first = T(0), second = T(1);
-  config::readValue(*text, &first);
-  config::readValue(*text, &second);
-  const bool read = first == second;
+  T value = T(0);
+  const eNumberText read = config::readValue(*text, &value);
   const SettingRange* range = findRange(group, name);
-  if (read && (!range || (double(first) >= range->low && double(first) <= range->high))) {
-    *out = first;
+  const bool inRange =
+      !range || (double(value) >= range->low && double(value) <= range->high);
+  if (read == eNumberText::kWhole && inRange) {
+    *out = value;
     return true;
   }
   char fault[64] = "is not a number";
-  if (read) {
+  if (read == eNumberText::kNoNumber) {
+    if (std::is_same_v<T, bool>) std::snprintf(fault, sizeof fault, "is not 0 or 1");
+  } else if (!inRange) {
     std::snprintf(fault, sizeof fault, "is outside %g..%g", range->low, range->high);
-    if (range->clamp) *out = T(double(first) < range->low ? range->low : range->high);
-  } else if (std::is_same_v<T, bool>) {
-    std::snprintf(fault, sizeof fault, "is not 0 or 1");
+    if (range->clamp) *out = T(double(value) < range->low ? range->low : range->high);
+  } else {
+    std::snprintf(fault, sizeof fault, "has text after its number");
+    *out = value;
   }
   refuse(group, name, *text, fault, config::formatValue(*out));
   return true;
@@ -117,8 +122,15 @@ void cSettings::refuse(const std::string& group, const std::string& name, const 
 
 bool cSettings::getColor(const std::string& g, const std::string& n, DXColor* out) {
   const std::wstring* text = getText(g, n);
-  if (text) config::readValue(*text, out);
-  return text != nullptr;
+  if (!text) return false;
+  if (text->empty()) return true;
+  DXColor value = *out;
+  if (config::readValue(*text, &value) == eNumberText::kWhole) {
+    *out = value;
+    return true;
+  }
+  refuse(g, n, *text, "is not a colour", config::formatValue(*out));
+  return true;
 }
 bool cSettings::getWString(const std::string& g, const std::string& n, std::wstring* out) {
   const std::wstring* text = getText(g, n);
@@ -133,8 +145,17 @@ bool cSettings::getString(const std::string& g, const std::string& n, std::strin
 bool cSettings::getVector3(const std::string& g, const std::string& n, float& x, float& y,
                            float& z) {
   const std::wstring* text = getText(g, n);
-  if (text) config::readVector3(*text, x, y, z);
-  return text != nullptr;
+  if (!text) return false;
+  if (text->empty()) return true;
+  float vx = x, vy = y, vz = z;
+  if (config::readVector3(*text, vx, vy, vz) == eNumberText::kWhole) {
+    x = vx;
+    y = vy;
+    z = vz;
+    return true;
+  }
+  refuse(g, n, *text, "is not three numbers", formatVector3(x, y, z));
+  return true;
 }
 bool cSettings::getFloat(const std::string& g, const std::string& n, float* out) {
   return getNumber(g, n, out);
@@ -165,8 +186,7 @@ void cSettings::setString(const std::string& g, const std::string& n, const std:
   m_groups[g][n] = utf8StringToWide(v);
 }
 void cSettings::setVector3(const std::string& g, const std::string& n, float x, float y, float z) {
-  m_groups[g][n] =
-      config::formatValue(x) + L" " + config::formatValue(y) + L" " + config::formatValue(z);
+  m_groups[g][n] = formatVector3(x, y, z);
 }
 void cSettings::setFloat(const std::string& g, const std::string& n, const float* v) {
   m_groups[g][n] = config::formatValue(*v);

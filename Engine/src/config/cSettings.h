@@ -17,7 +17,10 @@ namespace Engine {
 // "(WW) " line names the file, the value and its text, the caller's value is
 // used and stored in its place, so that the next save writes what is used and
 // the line is not repeated. A volume outside 0..1 ("-5") is brought to the
-// nearer end the same way. An empty text (read once and never set) keeps the
+// nearer end the same way. A number with text after it ("800px") is used as
+// read, with the same line, and stored without the text. A colour that is not
+// hexadecimal digits alone, and a vector that is not three numbers alone, are
+// refused the same way. An empty text (read once and never set) keeps the
 // caller's value silently.
 class cSettings : public iSettings {
  public:

@@ -51,7 +51,27 @@ class Reader {
   std::size_t m_pos = 0;
 };
 
+// The file named by the current cSoundDecodeScope of this thread, and
+// whether a decoder wrote a line since it began.
+thread_local const std::string* t_decodingName = nullptr;
+thread_local bool t_decoderSaid = false;
+
+// What a decoder's line starts with after its format: the file, if known.
+std::string where() {
+  t_decoderSaid = true;
+  return t_decodingName ? "'" + *t_decodingName + "': " : std::string();
+}
+
 }  // namespace
+
+cSoundDecodeScope::cSoundDecodeScope(const std::string& name) {
+  t_decodingName = &name;
+  t_decoderSaid = false;
+}
+
+cSoundDecodeScope::~cSoundDecodeScope() { t_decodingName = nullptr; }
+
+bool cSoundDecodeScope::said() const { return t_decoderSaid; }
 
 bool parsePcmWave(cPcmData& pcm, const unsigned char* data, std::size_t size) {
   pcm.clear();
@@ -64,7 +84,7 @@ bool parsePcmWave(cPcmData& pcm, const unsigned char* data, std::size_t size) {
   if (fmtHead == nullptr || std::memcmp(fmtHead, "fmt ", 4) != 0) return false;
   const std::uint32_t fmtSize = le32(fmtHead + 4);
   if (fmtSize >= kMaxFormatChunk || fmtSize < 16) {
-    debugPrint("(EE) WAVE: format chunk of %u bytes.", unsigned(fmtSize));
+    debugPrint("(EE) WAVE: %sformat chunk of %u bytes.", where().c_str(), unsigned(fmtSize));
     return false;
   }
   const unsigned char* fmt = in.take(fmtSize);
@@ -76,7 +96,7 @@ bool parsePcmWave(cPcmData& pcm, const unsigned char* data, std::size_t size) {
   const std::uint32_t bits = le16(fmt + 14);
   if (tag != kWaveFormatPcm || channels == 0 || rate == 0 ||
       (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
-    debugPrint("(EE) WAVE: unsupported format (tag %u, %u channels, %u Hz, %u bits).",
+    debugPrint("(EE) WAVE: %sunsupported format (tag %u, %u channels, %u Hz, %u bits).", where().c_str(),
                unsigned(le16(fmt)), unsigned(channels), unsigned(rate), unsigned(bits));
     return false;
   }
@@ -84,7 +104,7 @@ bool parsePcmWave(cPcmData& pcm, const unsigned char* data, std::size_t size) {
   if (dataHead == nullptr || std::memcmp(dataHead, "data", 4) != 0) return false;
   std::uint32_t dataSize = le32(dataHead + 4);
   if (dataSize > in.left() || dataSize > kMaxPcmBytes) {
-    debugPrint("(EE) WAVE: data chunk of %u bytes, %zu present.", unsigned(dataSize), in.left());
+    debugPrint("(EE) WAVE: %sdata chunk of %u bytes, %zu present.", where().c_str(), unsigned(dataSize), in.left());
     return false;
   }
   const std::uint32_t frame = channels * (bits / 8);
@@ -178,19 +198,19 @@ bool decodeOggVorbis(cPcmData& pcm, const unsigned char* data, std::size_t size)
   const vorbis_info* info = ov_info(vf, -1);
   const ogg_int64_t frames = ov_pcm_total(vf, -1);
   if (info == nullptr || info->channels <= 0 || info->rate <= 0 || frames <= 0) {
-    debugPrint("(EE) Ogg Vorbis: no stream information or no samples.");
+    debugPrint("(EE) Ogg Vorbis: %sno stream information or no samples.", where().c_str());
     return false;
   }
   const std::uint64_t bytes = std::uint64_t(frames) * std::uint64_t(info->channels) * 2;
   if (bytes > kMaxPcmBytes) {
-    debugPrint("(EE) Ogg Vorbis: %llu bytes of samples refused.",
+    debugPrint("(EE) Ogg Vorbis: %s%llu bytes of samples refused.", where().c_str(),
                static_cast<unsigned long long>(bytes));
     return false;
   }
   std::unique_ptr<unsigned char[]> samples(new (std::nothrow) unsigned char[bytes]);
   if (!samples) return false;
   if (ov_pcm_seek(vf, 0) != 0) {
-    debugPrint("(EE) Ogg Vorbis: cannot seek to the first sample.");
+    debugPrint("(EE) Ogg Vorbis: %scannot seek to the first sample.", where().c_str());
     return false;
   }
   std::size_t filled = 0;
@@ -201,7 +221,7 @@ bool decodeOggVorbis(cPcmData& pcm, const unsigned char* data, std::size_t size)
     const long got =
         ov_read(vf, reinterpret_cast<char*>(samples.get() + filled), chunk, 0, 2, 1, &section);
     if (got < 0) {
-      debugPrint("(EE) Ogg Vorbis: decoding error %ld.", got);
+      debugPrint("(EE) Ogg Vorbis: %sdecoding error %ld.", where().c_str(), got);
       return false;
     }
     if (got == 0) break;  // the stream is shorter than its last page says
@@ -209,11 +229,11 @@ bool decodeOggVorbis(cPcmData& pcm, const unsigned char* data, std::size_t size)
   }
   if (filled == 0) {
     // Pages that promise samples yet decode to none hold no sound.
-    debugPrint("(EE) Ogg Vorbis: the stream decodes to no samples.");
+    debugPrint("(EE) Ogg Vorbis: %sthe stream decodes to no samples.", where().c_str());
     return false;
   }
   if (filled < bytes) {
-    debugPrint("(WW) Ogg Vorbis: stream ended after %zu of %llu bytes.", filled,
+    debugPrint("(WW) Ogg Vorbis: %sstream ended after %zu of %llu bytes.", where().c_str(), filled,
                static_cast<unsigned long long>(bytes));
   }
   pcm.samples = std::move(samples);

@@ -760,13 +760,13 @@ Result cGraphics::createTexture(const void* data, const int* length, Texture** o
 namespace {
 
 // The end of making a texture from a picture: a failure releases what was
-// made and is logged; a success gives the picture's own size.
+// made (the texture that asked logs it, with its file's name); a success
+// gives the picture's own size.
 Result finishImageTexture(Result r, Texture** out, int* imageSize, unsigned width,
                           unsigned height) {
   if (failed(r) || !*out) {
     if (*out) (*out)->release();
     *out = nullptr;
-    debugPrint("(EE) Failed to create texture");
     return failed(r) ? r : Result::InvalidCall;
   }
   if (imageSize) {

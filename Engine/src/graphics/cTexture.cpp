@@ -82,6 +82,7 @@ void cTexture::loadFromMemory(std::shared_ptr<unsigned char[]> data, unsigned si
   } catch (const cError& error) {
     debugPrint("(EE) Texture '%s' cannot be decoded: %s", m_name.c_str(), error.what());
     m_texture = nullptr;
+    return;  // said once, with the reason
   }
   adoptCreated(imageSize);
 }

@@ -35,6 +35,15 @@ bool isWebAddress(const std::string& lowered) {
 
 const SubTextureInfo kNoSubTexture{};
 
+// A file name whose extension says it holds another kind of resource than
+// `kind` ("layout.xml" for a picture); a web address is always a picture.
+bool namesFileOfOtherKind(const std::string& name, int kind) {
+  const std::string lowered = asciiLower(name);
+  if (kind == kResourceTexture && isWebAddress(lowered)) return false;
+  const int named = getKindForExtension(getExtension(lowered));
+  return named != kind && named != kResourceNoFile;
+}
+
 iResource* createXml(const std::string& name) { return static_cast<cResource*>(new cXML(name)); }
 
 // The hooks that resources and documents reach the manager through.
@@ -423,10 +432,27 @@ void cResourceManager::readAtlases() {
     std::wstring path, map;
     atlas->getChildWString("Path", path);
     atlas->getChildWString("Map", map);
+    const std::string pathName = wideToUtf8(asciiLower(forwardSlashes(path)));
+    const std::string mapName = wideToUtf8(map);
+    // Loading a picture as the map, or a document as the picture, would hold
+    // that file as the wrong kind of resource; the atlas is left out, and its
+    // pictures are taken from their own files.
+    if (namesFileOfOtherKind(mapName, kResourceXml)) {
+      debugPrint("(WW) atlases.xml: atlas %d names '%s' as its map, which is no XML document; "
+                 "the atlas is left out.",
+                 i + 1, logExcerpt(mapName).c_str());
+      continue;
+    }
+    if (namesFileOfOtherKind(pathName, kResourceTexture)) {
+      debugPrint("(WW) atlases.xml: atlas %d names '%s' as its picture, which is no picture; "
+                 "the atlas is left out.",
+                 i + 1, logExcerpt(wideToUtf8(path)).c_str());
+      continue;
+    }
     const int atlasIndex = int(m_atlas_names.size());
-    m_atlas_names.push_back(wideToUtf8(asciiLower(forwardSlashes(path))));
+    m_atlas_names.push_back(pathName);
 
-    cXML* mapDocument = getXML(wideToUtf8(map));
+    cXML* mapDocument = getXML(mapName);
     if (!mapDocument) continue;
     cVector2 pos, size;  // a sub-texture without Pos or Size repeats the previous one's
     const int subCount = mapDocument->getChildCount();

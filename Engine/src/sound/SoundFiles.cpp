@@ -79,7 +79,10 @@ constexpr unsigned kMaxHelpers = 4;
 
 // A failure is logged once, by loadSoundData(name).
 bool decodeSound(const std::vector<unsigned char>& bytes, cPcmData& pcm) {
-  return loadSoundData(pcm, bytes.data(), bytes.size());
+  setThreadDebugMuted(true);
+  const bool ok = loadSoundData(pcm, bytes.data(), bytes.size());
+  setThreadDebugMuted(false);
+  return ok;
 }
 
 using cSoundPrefetch = cDecodeAhead<cPcmData>;
@@ -116,8 +119,11 @@ bool loadSoundData(cPcmData& pcm, const std::string& name) {
   }
   std::vector<unsigned char> bytes;
   if (!readWhole(name, bytes)) return false;
+  cSoundDecodeScope scope(name);
   if (!loadSoundData(pcm, bytes.data(), bytes.size())) {
-    debugPrint("(EE) Sound: \"%s\" is neither PCM WAVE nor Ogg Vorbis.", name.c_str());
+    // A decoder that knew the format said why, naming the file.
+    if (!scope.said())
+      debugPrint("(EE) Sound: \"%s\" is neither PCM WAVE nor Ogg Vorbis.", name.c_str());
     return false;
   }
   return suitDevice(pcm, name);

@@ -454,6 +454,35 @@ eNumberText readNumberW(float& out, const std::wstring& t) {
 eNumberText readNumberW(double& out, const std::wstring& t) {
   return checkedNumberInto(out, view(t));
 }
+eNumberText readNumberW(long& out, const std::wstring& t) {
+  return checkedNumberInto(out, view(t));
+}
+eNumberText readNumberW(unsigned long& out, const std::wstring& t) {
+  if (t.size() >= 2 && t[0] == L'0' && t[1] == L'x') {
+    Cursor<wchar_t> c{t.data() + 2, t.data() + t.size()};
+    unsigned long value;
+    if (!readUnsignedLong(c, value, 16)) return eNumberText::kNoNumber;
+    out = value;
+    c.skipBlanks();
+    return c.atEnd() ? eNumberText::kWhole : eNumberText::kTextAfter;
+  }
+  return checkedNumberInto(out, view(t));
+}
+
+eNumberText readVector3W(cFloat3& out, const std::wstring& t) {
+  Cursor<wchar_t> c{t.data(), t.data() + t.size()};
+  float v[3];
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) {
+      if (c.atEnd()) return eNumberText::kNoNumber;
+      ++c.p;  // the separator, whatever it is
+    }
+    if (!readReal(c, v[i])) return eNumberText::kNoNumber;
+  }
+  out = cFloat3{v[0], v[1], v[2]};
+  c.skipBlanks();
+  return c.atEnd() ? eNumberText::kWhole : eNumberText::kTextAfter;
+}
 
 namespace {
 
@@ -513,6 +542,18 @@ bool readHexColorValue(std::string_view text, unsigned& value) {
 
 DXColor& parseColorW(DXColor& out, const std::wstring& text) {
   return colorInto(out, view(text), text.size());
+}
+
+eNumberText readColorW(DXColor& out, const std::wstring& text) {
+  unsigned value;
+  if (!hexColorInto(view(text), value)) return eNumberText::kNoNumber;
+  parseColorW(out, text);
+  Cursor<wchar_t> c{text.data(), text.data() + text.size()};
+  c.skipBlanks();
+  if (c.end - c.p >= 2 && c.p[0] == L'0' && (c.p[1] == L'x' || c.p[1] == L'X')) c.p += 2;
+  while (!c.atEnd() && hexValue(*c.p) >= 0) ++c.p;
+  c.skipBlanks();
+  return c.atEnd() ? eNumberText::kWhole : eNumberText::kTextAfter;
 }
 
 DXColor& parseColor(DXColor& out, std::string_view text) {

@@ -42,7 +42,12 @@ cExplodingManager::cExplodingManager() {
   // The kit's own failures leave here as engine errors.
   try {
     library.reset(kit::createLibrary(kit::kInterfaceVersion, kLibraryOption));
-    library->setLogSink([](const std::string& line) { Engine::debugPrint("%s", line.c_str()); });
+    library->setLogSink([this](const std::string& line) {
+      if (m_readingFile.empty())
+        Engine::debugPrint("%s", line.c_str());
+      else if (!m_readingAgain)
+        Engine::debugPrint("%s", (line + " (file '" + m_readingFile + "')").c_str());
+    });
     gfxRenderer* renderer = gfxRenderer::getInstance();
     device.reset(new gfxParticleDevice(renderer ? renderer->getDevice() : nullptr,
                                        library->getQuadCapacity()));
@@ -161,6 +166,12 @@ cEmitter* cExplodingManager::makeEmitter(cEffectDescription* d, const Engine::cV
                                          bool managerOwned) {
   if (!d) return nullptr;
   if (!d->m_file) {
+    m_readingFile = d->m_fileName;
+    m_readingAgain = !m_filesRead.insert(d->m_fileName).second;
+    struct Done {
+      std::string& file;
+      ~Done() { file.clear(); }
+    } done{m_readingFile};
     try {
       gfxParticleFile file;
       if (file.open(d->m_fileName.c_str())) {
@@ -168,7 +179,8 @@ cEmitter* cExplodingManager::makeEmitter(cEffectDescription* d, const Engine::cV
         d->m_file->createTextures();
       }
     } catch (const kit::Error& e) {
-      Engine::debugPrint("(EE) ** Particle '%s' can't be loaded: %s.", d->m_name.c_str(), e.what());
+      Engine::debugPrint("(EE) ** Particle '%s' can't be loaded: %s (file '%s').",
+                         d->m_name.c_str(), e.what(), d->m_fileName.c_str());
     }
     if (!d->m_file) return nullptr;
   }
@@ -275,6 +287,11 @@ void cExplodingManager::endDrawGroup() {
   if (manager && s_drawGroups) manager->m_library->endGroup();
 }
 
+void cExplodingManager::restartEmitterSeeds() {
+  // Setting the options again restarts the library's creation numbers.
+  if (m_library) m_library->setOptions(m_library->getOptions());
+}
+
 void cExplodingManager::removeAllEffects() {
   for (cEmitter* e : m_emitters) delete e;
   m_emitters.clear();
@@ -285,7 +302,11 @@ void cExplodingManager::flushParticles() { m_library->flush(); }
 void cExplodingManager::reloadTextures() {
   for (auto& entry : m_effects) {
     if (!entry.second->m_file) continue;
+    // Made again: what was said when the file was read is not said twice.
+    m_readingFile = entry.second->m_fileName;
+    m_readingAgain = true;
     entry.second->m_file->destroyTextures();
     entry.second->m_file->createTextures();
+    m_readingFile.clear();
   }
 }

@@ -253,11 +253,11 @@ void gfxSprite::load(Engine::iXML* node) {
     // A second load gives back the reference of the first.
     m_texture.adopt(resources ? resources->getTexture(substituted) : nullptr);
     m_quad.texture = m_texture.get();
+    // A texture that cannot be loaded said so once, naming its file, when it
+    // loaded; each sprite that shows it adds nothing.
     if (Engine::cTexture* texture = m_texture.get()) {
       if (gfxRenderer* renderer = gfxRenderer::getInstance())
         renderer->setTexture(texture->getTexture(), 0);
-      if (!texture->getTexture())
-        Engine::debugPrint("(WW) gfxSprite: texture '%s' could not be loaded", substituted.c_str());
     } else {
       Engine::debugPrint("(WW) gfxSprite: no resource manager for texture '%s'",
                          substituted.c_str());

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,13 @@ std::FILE* openPrivateLog(const std::string& folder, const std::string& name, bo
 // the folder is moved, changed or deleted. True when a file was kept.
 bool keepPreviousFile(const std::string& folder, const std::string& name,
                       const std::string& previous);
+
+// Who reads what: the observer (none by default) is told the path of every
+// file opened for reading alone, by openBelow (root and relative name joined
+// by "/") and by openFile, once the open succeeded. Tests record with it
+// which files a run of the game reads.
+using FileReadObserver = std::function<void(const std::string& path)>;
+void setFileReadObserver(FileReadObserver observer);
 
 // Plain files by path, as the engine's disk files use them -------------------
 

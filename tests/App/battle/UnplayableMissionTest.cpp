@@ -119,9 +119,10 @@ INSTANTIATE_TEST_SUITE_P(DamagedData, UnplayableMission, ::testing::ValuesIn(kDa
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Damaged values in the bundled mission and tower files: every group of the
-// first mission on a road the mission does not have, a group of count -1, a
-// mission without "lives", a tower tree keyed to no world of the campaign,
-// and a no-break space between the star awards. Each row says the line the
+// first mission on a road the mission does not have, a mission without its
+// background or its paths, a group of count -1, a mission without "lives", a
+// tower tree keyed to no world of the campaign, and a no-break space between
+// the star awards. Each row says the line the
 // damage must give, whether the mission is refused (back to the mission
 // selection) or plays, and what the player keeps: no stars, no defeat and no
 // mission state recorded by entering the battle.
@@ -154,6 +155,16 @@ const MissionDamage kMissionDamages[] = {
      false,
      "(EE) 'game/towers_hierarchy.xml' has no tower tree for world 1; its missions cannot be "
      "played",
+     1, true},
+    // A level whose enemies have no road at all: the background renamed, or
+    // its paths.
+    {"NoBackground", "game/world_1.xml", "background", "backdrop", true,
+     "(EE) cGame: world 0 mission 0 could not be started ('game/world_1.xml': its level has no "
+     "road",
+     1, true},
+    {"NoPaths", "game/world_1.xml", "pathes>", "roads>", true,
+     "(EE) cGame: world 0 mission 0 could not be started ('game/world_1.xml': its level has no "
+     "road",
      1, true},
     {"NoBreakSpaceInAwards", "game/world_1.xml", "money_finish=\"20 15 10 8 4\"",
      "money_finish=\"20\u00a015 10 8 4\"", false,

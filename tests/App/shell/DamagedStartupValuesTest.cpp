@@ -1,10 +1,11 @@
 // The game over start-up files with one refused value each: a settings file
 // whose width is "abc", whose music volume is "-5" or whose fullscreen switch
-// is "2", and a "textures.xml" whose entry names an XML document as the
-// picture that stands for a button's. Each is reported in one line naming the
-// file and the value, the game uses a value in range (or the button's own
-// name) and goes on to the main menu, and the settings it saves hold the
-// value used.
+// is "2", a "textures.xml" whose entry names an XML document as the picture
+// that stands for a button's, and an "atlases.xml" whose atlas names a
+// picture as its map or a document as its picture. Each is reported in one
+// line naming the file and the value, the game uses a value in range (the
+// button's own name, the atlas's pictures from their own files) and goes on
+// to the main menu, and the settings it saves hold the value used.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -45,6 +46,14 @@ std::string texturesNamingALayout() {
   return text.replace(value, text.find('"', value) - value, "mainmenu/mainmenu.xml");
 }
 
+// The bundled atlases.xml with `from` replaced by `to` (once).
+std::string atlasesWith(const std::string& from, const std::string& to) {
+  std::string text = test::bundledFile("atlases.xml");
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos);
+  return text.replace(at, from.size(), to);
+}
+
 const StartupValue kStartupValues[] = {
     {"WidthNotANumber",
      "sys/settings.xml",
@@ -77,6 +86,18 @@ const StartupValue kStartupValues[] = {
      texturesNamingALayout(),
      {"(WW) textures.xml: the entry 'ui/button_large_olive_normal.png' names "
       "'mainmenu/mainmenu.xml' as its texture, which is no picture; the entry is ignored."},
+     [] {}},
+    {"AtlasMapIsAPicture",
+     "atlases.xml",
+     atlasesWith("<Map>atlases/ui.xml</Map>", "<Map>atlases/ui.png</Map>"),
+     {"(WW) atlases.xml: atlas 1 names 'atlases/ui.png' as its map, which is no XML document; "
+      "the atlas is left out."},
+     [] {}},
+    {"AtlasPictureIsADocument",
+     "atlases.xml",
+     atlasesWith("<Path>atlases/icons.png</Path>", "<Path>atlases/icons.xml</Path>"),
+     {"(WW) atlases.xml: atlas 2 names 'atlases/icons.xml' as its picture, which is no picture; "
+      "the atlas is left out."},
      [] {}},
 };
 

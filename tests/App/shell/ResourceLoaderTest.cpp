@@ -155,6 +155,24 @@ TEST_F(ResourceLoader, CollectingAgainWithoutUnloadingHoldsEveryLoadOnce) {
   EXPECT_EQ(references("t/1.xml"), 0) << "every load given back";
 }
 
+TEST_F(ResourceLoader, ANameOfNoKnownKindIsNeitherLoadedNorGivenBack) {
+  // A damaged document names a texture by plain text: the loader loads
+  // nothing for it, and leaves alone the stand-in a sprite holds by that name.
+  start({{"p/one.xml", R"(<r><a texture="abc"/><b texture="t/1.xml"/></r>)"}});
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  Engine::cTexture* held = resources->getTexture("abc");
+  TestLoader loader;
+  loader.setShowProgress(false);
+  loader.setDirs({"p/one.xml"});
+  loader.collectPrecacheList();
+  EXPECT_TRUE(loader.loadStep());
+  EXPECT_EQ(listOf(loader.getLoaded()), (List{"t/1.xml"}));
+  EXPECT_EQ(references("abc"), 1);
+  loader.unloadResources();
+  EXPECT_EQ(references("abc"), 1) << "the sprite's reference is still its own";
+  held->release();
+}
+
 bool takeDecoded(const std::string& file, unsigned* width = nullptr) {
   Engine::cDecodedImage image;
   if (!Engine::takePrefetchedImage(file, image)) return false;

@@ -18,7 +18,7 @@ TEST_F(EnemyManagerTest, UnitTypesComeFromTheCurrentWorldsFile) {
   writeData("game/units_b.xml",
             "<doc><units><grunt internal_id=\"0\" kind=\"0\"/><odd internal_id=\"8\" kind=\"1\"/>"
             "<neg internal_id=\"-1\"/><plain kind=\"1\"/><tankette internal_id=\"2\" kind=\"1\"/>"
-            "</units></doc>");
+            "<txt internal_id=\"abc\"/></units></doc>");
   startBattle();
   EXPECT_EQ(cEnemyManager::getEnemyUnitName(2), "tank_light");
   delete m_manager;
@@ -26,6 +26,10 @@ TEST_F(EnemyManagerTest, UnitTypesComeFromTheCurrentWorldsFile) {
   m_manager = newManager();
   const auto& ids = cEnemyManager::getEnemyUnitIds();
   EXPECT_EQ(ids.size(), 2u) << "ids outside 0..7 and elements without one are skipped";
+  // Each bad id is said once, naming the units file that holds it.
+  for (const char* unit : {"'odd'", "'neg'", "'txt'"})
+    EXPECT_TRUE(logged(std::string("(WW) Unit ") + unit + " in 'game/units_b.xml': internal_id"))
+        << unit;
   EXPECT_EQ(cEnemyManager::getEnemyUnitName(0), "grunt");
   EXPECT_EQ(cEnemyManager::getEnemyUnitKind(2), 1);
   EXPECT_EQ(spawn(3), nullptr);

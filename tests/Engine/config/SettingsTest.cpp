@@ -1,5 +1,6 @@
 // Settings read, changed, saved as a signed UTF-16 document and read back at
 // the next start.
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -252,7 +253,47 @@ TEST_F(SettingsTest, RefusedValuesAreReportedOnceAndReplacedByTheCallersValue) {
       return present;
     };
   };
+  auto asColor = [](const char* g, const char* n, unsigned before) {
+    return [=](cSettings& s, std::wstring& used) {
+      DXColor v;
+      v.setARGB(before);
+      const bool present = s.getColor(g, n, &v);
+      char text[16];
+      std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(v.toARGB()));
+      used = Engine::utf8StringToWide(text);
+      return present;
+    };
+  };
+  auto asVector = [](const char* g, const char* n) {
+    return [=](cSettings& s, std::wstring& used) {
+      float x = 0.5f, y = 0.5f, z = 0.5f;
+      const bool present = s.getVector3(g, n, x, y, z);
+      used = Engine::utf8StringToWide(std::to_string(x) + " " + std::to_string(y) + " " +
+                                      std::to_string(z));
+      return present;
+    };
+  };
   const Row rows[] = {
+      // A number with text after it is used as read, and said.
+      {"graphics", "width", "800px", asUInt("graphics", "width", 1024),
+       "(WW) Settings 'sys/settings.xml': graphics/width '800px' has text after its number; 800 "
+       "is used."},
+      {"Sound", "Music", "0.5 loud", asFloat("Sound", "Music", 1.0f),
+       "(WW) Settings 'sys/settings.xml': Sound/Music '0.5 loud' has text after its number; 0.5 "
+       "is used."},
+      // A colour is hexadecimal digits alone; a vector three numbers alone.
+      {"c", "tint", "red", asColor("c", "tint", 0xff102030u),
+       "(WW) Settings 'sys/settings.xml': c/tint 'red' is not a colour; 0xff102030 is used."},
+      {"c", "tint", "0x80ff0000 bright", asColor("c", "tint", 0xff102030u),
+       "(WW) Settings 'sys/settings.xml': c/tint '0x80ff0000 bright' is not a colour; 0xff102030 "
+       "is used."},
+      {"c", "tint", "0x00ff0000", asColor("c", "tint", 0xff102030u), ""},
+      {"c", "v", "1 2", asVector("c", "v"),
+       "(WW) Settings 'sys/settings.xml': c/v '1 2' is not three numbers; 0.5 0.5 0.5 is used."},
+      {"c", "v", "1 2 3 4", asVector("c", "v"),
+       "(WW) Settings 'sys/settings.xml': c/v '1 2 3 4' is not three numbers; 0.5 0.5 0.5 is "
+       "used."},
+      {"c", "v", "1.25,2,3", asVector("c", "v"), ""},
       {"graphics", "width", "abc", asUInt("graphics", "width", 800),
        "(WW) Settings 'sys/settings.xml': graphics/width 'abc' is not a number; 800 is used."},
       {"graphics", "width", "-5", asUInt("graphics", "width", 800),
@@ -296,8 +337,9 @@ TEST_F(SettingsTest, RefusedValuesAreReportedOnceAndReplacedByTheCallersValue) {
       EXPECT_EQ(m_log, std::string(row.line) + "\n");
     } else {
       EXPECT_EQ(m_log, "");
-      if (*row.text)
+      if (*row.text) {
         EXPECT_EQ(Engine::wideToUtf8(used).substr(0, 4), std::string(row.text).substr(0, 4));
+      }
     }
     // What is used went to the file in place of a refused text.
     restartFiles();

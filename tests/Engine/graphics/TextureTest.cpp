@@ -124,7 +124,8 @@ TEST_F(TextureTest, RawDataKeepsItsFormatAndIsCheckedAgainstItsLength) {
   // A header that promises more pixels than follow makes no texture.
   m_log.clear();
   EXPECT_EQ(create(raw(9, 4, 2, 31), size), nullptr);
-  EXPECT_NE(m_log.find("Failed to create texture"), std::string::npos);
+  EXPECT_EQ(m_log.find("Failed to create texture"), std::string::npos)
+      << "the texture that asked names its file";
   EXPECT_EQ(create(raw(0, 60000, 60000, 16), size), nullptr);
 }
 
@@ -286,11 +287,30 @@ TEST_F(TextureTest, TextureResourceScalesAndCountsItsMemory) {
   EXPECT_EQ(m_graphics->getTextureMemory(), before);
 }
 
-TEST_F(TextureTest, CorruptImageFileLeavesTheTextureEmptyWithALogLine) {
-  startWith({{"bad.png", fixture("bad_signature.png")}});
-  Engine::cTexture texture("bad.png");
-  EXPECT_EQ(texture.getTexture(), nullptr);
-  EXPECT_NE(m_log.find("(EE) "), std::string::npos);
+TEST_F(TextureTest, CorruptImageFileLeavesTheTextureEmptyWithOneLineNamingIt) {
+  const std::string png = fixture("red_100x50.png");
+  const struct {
+    const char* file;
+    std::string bytes;
+  } rows[] = {{"bad.png", fixture("bad_signature.png")},
+              {"cut.png", png.substr(0, png.size() / 2)},
+              {"header.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not the rest"}};
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& row : rows) files.emplace_back(row.file, row.bytes);
+  startWith(files);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    m_log.clear();
+    Engine::cTexture texture(row.file);
+    EXPECT_EQ(texture.getTexture(), nullptr);
+    int lines = 0;
+    for (std::size_t at = m_log.find("(EE) "); at != std::string::npos;
+         at = m_log.find("(EE) ", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, 1) << m_log;
+    EXPECT_NE(m_log.find(std::string("(EE) Texture '") + row.file + "'"), std::string::npos)
+        << m_log;
+  }
 }
 
 // What a texture holds, read back from the device.

@@ -204,6 +204,40 @@ TEST_F(AtlasSubstitutionTest, EntriesNamingAnotherKindOfFileAreLeftOutWithOneLin
   for (const std::string& line : m_debug) EXPECT_EQ(line.find("(WW)"), std::string::npos) << line;
 }
 
+// An atlas whose map is a picture, or whose picture is a document, would hold
+// that file as the wrong kind of resource: it is left out with one line, its
+// files stay what they are, and the atlases after it keep their pictures.
+TEST_F(AtlasSubstitutionTest, AtlasesNamingAnotherKindOfFileAreLeftOutWithOneLineEach) {
+  writeFile(data() / "atlases.xml",
+            "<atlases>"
+            "<atlas><Path>ui/atlas2.png</Path><Map>ui/atlas2.png</Map></atlas>"
+            "<atlas><Path>ui/atlas2.xml</Path><Map>ui/atlas2.xml</Map></atlas>"
+            "<atlas><Path>ui/atlas1.png</Path><Map>ui/atlas1.xml</Map></atlas>"
+            "</atlases>");
+  m_resources.reset();
+  m_files.reset();
+  m_debug.clear();
+  start();
+  EXPECT_EQ(m_debug, (std::vector<std::string>{
+                         "(WW) atlases.xml: atlas 1 names 'ui/atlas2.png' as its map, which is no "
+                         "XML document; the atlas is left out.",
+                         "(WW) atlases.xml: atlas 2 names 'ui/atlas2.xml' as its picture, which is "
+                         "no picture; the atlas is left out.",
+                     }));
+
+  Engine::cTexture* picture = nullptr;
+  EXPECT_NO_THROW(picture = res().getTexture("ui/atlas2.png"));
+  EXPECT_EQ(res().getResourceName(asResource(picture)), "ui/atlas2.png");
+  EXPECT_NE(res().getXML("ui/atlas2.xml"), nullptr);
+  EXPECT_FALSE(res().isAtlasName("ui/atlas2.png"));
+  EXPECT_FALSE(res().isAtlasName("ui/atlas2.xml"));
+  EXPECT_FALSE(res().isSubTexture("ui/star.png"));  // only atlas 2's map has it
+  // The third atlas is the only one, and its pictures come from it.
+  EXPECT_EQ(res().getSubTextureInfo("ui/button.png")->atlasIndex, 0);
+  EXPECT_EQ(asResource(res().getTexture("ui/button.png")),
+            asResource(res().getTexture("ui/atlas1.png")));
+}
+
 TEST(TextureSubstitutionsWithoutData, SaysTheFileIsMissing) {
   std::vector<std::string> debug;
   Engine::setDebugSink([&](const std::string& line) { debug.push_back(line); });

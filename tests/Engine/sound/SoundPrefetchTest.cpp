@@ -94,6 +94,27 @@ TEST_F(SoundPrefetchTest, TakesTheSameSamplesAndLogsTheSameFailures) {
   }
 }
 
+TEST_F(SoundPrefetchTest, AFileThatCannotBeDecodedIsOneLineNamingIt) {
+  startSound();
+  for (const bool ahead : {false, true}) {
+    for (const std::string name : {"a/silent.ogg", "a/text.ogg"}) {
+      SCOPED_TRACE(name + (ahead ? ", decoded ahead" : ""));
+      if (ahead) {
+        Engine::prefetchSoundData({name});
+        waitMs(300);
+      }
+      const PrefetchDecoded d = loadNamed(name, m_log);
+      EXPECT_FALSE(d.ok);
+      int lines = 0;
+      for (std::size_t at = d.log.find("(EE) "); at != std::string::npos;
+           at = d.log.find("(EE) ", at + 1))
+        ++lines;
+      EXPECT_EQ(lines, 1) << d.log;
+      EXPECT_NE(d.log.find(name), std::string::npos) << d.log;
+    }
+  }
+}
+
 TEST_F(SoundPrefetchTest, AResultIsTakenOnceAndDroppedWithTheSoundManager) {
   startSound();
   Engine::prefetchSoundData({"b/first.wav", "b/second.wav"});

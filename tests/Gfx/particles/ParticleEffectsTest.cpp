@@ -301,11 +301,29 @@ TEST_F(ParticleEffectsTest, BrokenEffectFilesAreLoggedAndRetried) {
   start("<e name=\"bad\" filename=\"fx/broken.xml\"/><e name=\"gone\" filename=\"fx/none.xml\"/>");
   EXPECT_EQ(spawn("bad"), nullptr);
   EXPECT_NE(m_log.find("** Particle 'bad' can't be loaded: line 1:"), std::string::npos) << m_log;
+  EXPECT_NE(m_log.find("(file 'fx/broken.xml')."), std::string::npos) << "names the file: " << m_log;
   EXPECT_EQ(spawn("gone"), nullptr);
   write("fx/broken.xml", kShortLib);
   m_files.reset();
   m_files = std::make_unique<Engine::cFileManager>(m_root.path().wstring(), "pack");
   EXPECT_NE(spawn("bad"), nullptr) << "the next spawn tries again";
+}
+
+TEST_F(ParticleEffectsTest, AWarningOfAnEffectFileNamesItOnceForEveryEffectOfIt) {
+  write("fx/odd.xml",
+        "<particles><emitter name=\"p\"><layer burst=\"1\" animate=\"abc\"/>"
+        "</emitter></particles>");
+  start("<e name=\"one\" filename=\"fx/odd.xml\"/><e name=\"two\" filename=\"fx/odd.xml\"/>");
+  m_log.clear();
+  EXPECT_NE(spawn("one"), nullptr);
+  EXPECT_NE(spawn("two"), nullptr);
+  int lines = 0;
+  for (std::size_t at = m_log.find("(WW) "); at != std::string::npos;
+       at = m_log.find("(WW) ", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1) << m_log;
+  EXPECT_NE(m_log.find("animate: not a number: \"abc\" (file 'fx/odd.xml')"), std::string::npos)
+      << m_log;
 }
 
 TEST_F(ParticleEffectsTest, SpawnedEffectsDrawThroughTheAdapterInStepWithTheRenderer) {

@@ -153,12 +153,14 @@ TEST_F(SpriteTest, HitTestsAreHalfOpen) {
 }
 
 TEST_F(SpriteTest, MissingTextureIsReportedOnceAndDrawsNothing) {
+  // One line for the missing file, however many sprites show it.
   auto doc = xml("<s texture='ui/none.png' rect='0,0,32,32'/>");
   gfxSprite sprite(doc.get(), nullptr);
+  gfxSprite again(doc.get(), nullptr);
   EXPECT_FALSE(sprite.hasTexture());
   EXPECT_EQ(drawAlone(sprite), 0);
-  EXPECT_EQ(drawAlone(sprite), 0);
-  EXPECT_EQ(logCount("(WW) gfxSprite: texture 'ui/none.png' could not be loaded"), 1);
+  EXPECT_EQ(drawAlone(again), 0);
+  EXPECT_EQ(logCount("ui/none.png"), 1);
 
   // Without a texture name the rectangle is drawn in its colour.
   auto plain = xml("<s rect='0,0,32,32' color='FF102030'/>");

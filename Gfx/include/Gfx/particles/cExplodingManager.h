@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -72,6 +73,11 @@ class cExplodingManager : public Engine::cSingleton<cExplodingManager> {
 
   void update(float frameTime);
   void drawEffects();
+  // Effects made from now on get the particle seeds the first effects of
+  // the run got: each emitter's generator is seeded by its creation number,
+  // which counts from one again. A battle starts here, so its effects do not
+  // depend on how many emitters the screens before it made.
+  void restartEmitterSeeds();
   void removeAllEffects();
   // Lets the kit draw every particle it holds or has queued.
   void flushParticles();
@@ -105,6 +111,11 @@ class cExplodingManager : public Engine::cSingleton<cExplodingManager> {
   static inline bool s_drawGroups = true;
 
   pf::particles::Library* m_library = nullptr;
+  // The effect file being read, named in the library's lines; a file read
+  // before (another effect of the same file) says nothing again.
+  std::string m_readingFile;
+  bool m_readingAgain = false;
+  std::set<std::string> m_filesRead;
   gfxParticleDevice* m_device = nullptr;
   std::vector<cEmitter*> m_emitters;
   pf::particles::iAtlasLoader* m_atlasLoader = nullptr;

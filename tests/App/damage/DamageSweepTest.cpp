@@ -1,0 +1,352 @@
+// The damage sweep: every file a session of the game reads (the bundled
+// files opened from the start through a won mission, the shop, the
+// achievements and the profiles, as recorded by the platform's file-read
+// observer; and every file of a player's user folder), each damaged in
+// every way Damages.h makes, and the real game started over it. Each
+// damage must reach the main menu (or end with a line naming the file),
+// write at most a few new warning lines, each naming the file, keep what
+// the player earned (a file that is the only copy of its content may lose
+// it, with a line), let an idle player win nothing, refuse a mission it
+// cannot play with a line, and never abort, hang or trip a sanitizer.
+//
+// Each case runs in a child process of its own, so that an abort or a
+// sanitizer report fails that case by name and a hang is cut off after a
+// bound. A run takes a sample of the cases, half of them damages of user
+// files; the environment chooses:
+//   DAMAGE_SWEEP_SEED=n     the seed (printed; 11 by default, "clock" for a new one)
+//   DAMAGE_SWEEP_CASES=n    the sample's size (default 6), or "all"
+//   DAMAGE_SWEEP_ONLY=text  only the cases whose name holds the text (sampled
+//                           too unless DAMAGE_SWEEP_CASES=all)
+//   DAMAGE_SWEEP_JOBS=n     cases at once (default 2)
+//   DAMAGE_SWEEP_SECONDS=n  the bound of one case (default 600)
+//   DAMAGE_SWEEP_LIST=1     print the chosen cases' names instead of running them
+//   DAMAGE_SWEEP_KEEP=dir   keep the player's folder and each case's log and outcome there
+// scripts/damage-sweep.sh runs every case in the optimised build.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "Damages.h"
+#include "SweepCase.h"
+#include "SweepGame.h"
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace damage_sweep {
+namespace {
+
+std::string env(const char* name, const std::string& fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : fallback;
+}
+
+// Lines written to a file and read back (the children's answers).
+void writeLines(const fs::path& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path, std::ios::binary);
+  for (const std::string& line : lines) {
+    std::string flat = line;
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    out << flat << '\n';
+  }
+}
+
+std::vector<std::string> readLines(const fs::path& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path, std::ios::binary);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Sections "[name]" followed by their lines.
+std::map<std::string, std::vector<std::string>> readSections(const fs::path& path) {
+  std::map<std::string, std::vector<std::string>> out;
+  std::string section;
+  for (const std::string& line : readLines(path)) {
+    if (line.size() > 2 && line.front() == '[' && line.back() == ']')
+      section = line.substr(1, line.size() - 2);
+    else
+      out[section].push_back(line);
+  }
+  return out;
+}
+
+void writeOutcome(const fs::path& path, const CaseOutcome& outcome) {
+  std::vector<std::string> lines{"[menu]"};
+  lines.insert(lines.end(), outcome.earnedAtMenu.begin(), outcome.earnedAtMenu.end());
+  lines.push_back("[after]");
+  lines.insert(lines.end(), outcome.earnedAfterAll.begin(), outcome.earnedAfterAll.end());
+  lines.push_back("[problems]");
+  lines.insert(lines.end(), outcome.problems.begin(), outcome.problems.end());
+  lines.push_back("[failures]");
+  lines.insert(lines.end(), outcome.failures.begin(), outcome.failures.end());
+  writeLines(path, lines);
+}
+
+CaseOutcome readOutcome(const fs::path& path) {
+  auto sections = readSections(path);
+  return {sections["menu"], sections["after"], sections["problems"], sections["failures"]};
+}
+
+// A child process that runs `work` with its output going to `log`; the
+// child ends without the parent's clean-up.
+pid_t spawn(const fs::path& log, const std::function<void()>& work) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (std::FILE* out = std::freopen(log.c_str(), "w", stdout)) {
+    dup2(fileno(out), STDERR_FILENO);
+  }
+  work();
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+struct Ended {
+  bool finished = false;  // false: killed at the bound
+  int status = 0;
+};
+
+std::string howItEnded(const Ended& ended, const fs::path& log) {
+  std::string text;
+  if (!ended.finished)
+    text = "hang: killed after the bound";
+  else if (WIFSIGNALED(ended.status))
+    text = "abort: signal " + std::to_string(WTERMSIG(ended.status));
+  else if (WEXITSTATUS(ended.status) != 0)
+    text = "exit status " + std::to_string(WEXITSTATUS(ended.status));
+  else
+    return "";
+  // The report's first lines (a sanitizer's, or the last words).
+  const std::vector<std::string> lines = readLines(log);
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find("Sanitizer") != std::string::npos ||
+        lines[i].find("runtime error") != std::string::npos) {
+      first = i;
+      break;
+    }
+  if (first == 0 && lines.size() > 6) first = lines.size() - 6;
+  for (std::size_t i = first; i < lines.size() && i < first + 6; ++i) text += "\n    " + lines[i];
+  return text;
+}
+
+// Waits for the child until `seconds` passed, then kills it.
+Ended await(pid_t pid, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  Ended ended;
+  while (true) {
+    const pid_t got = waitpid(pid, &ended.status, WNOHANG);
+    if (got == pid) {
+      ended.finished = true;
+      return ended;
+    }
+    if (std::chrono::steady_clock::now() > end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &ended.status, 0);
+      return ended;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+Files readFolder(const fs::path& folder) {
+  Files files;
+  if (!fs::exists(folder)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder).generic_string()] = test::readFile(entry.path());
+  return files;
+}
+
+struct Plan {
+  Files user;
+  std::vector<std::string> dataRead;
+  Baseline baseline;
+};
+
+// The player, the journey's record and the undamaged run, each made in a
+// child process (the game never runs in this one).
+bool prepare(const fs::path& work, double seconds, Plan& plan) {
+  const fs::path log = work / "prepare.log";
+  const pid_t pid = spawn(log, [&] {
+    const Files user = makePlayerFolder();
+    for (const auto& [name, bytes] : user) test::writeFile(work / "user" / name, bytes);
+    const ReadFiles read = recordJourney(user);
+    writeLines(work / "data_read.txt", {read.data.begin(), read.data.end()});
+    writeLines(work / "user_read.txt", {read.user.begin(), read.user.end()});
+    writeOutcome(work / "baseline.txt", playCase(user, std::nullopt, std::nullopt));
+  });
+  const std::string ended = howItEnded(await(pid, seconds * 3), log);
+  if (!ended.empty()) {
+    ADD_FAILURE() << "preparing the sweep: " << ended;
+    return false;
+  }
+  plan.user = readFolder(work / "user");
+  plan.dataRead = readLines(work / "data_read.txt");
+  const CaseOutcome baseline = readOutcome(work / "baseline.txt");
+  plan.baseline = {baseline.earnedAtMenu, baseline.earnedAfterAll, baseline.problems};
+  EXPECT_TRUE(baseline.failures.empty())
+      << "the undamaged run: " << ::testing::PrintToString(baseline.failures);
+  EXPECT_FALSE(baseline.earnedAtMenu.empty());
+  EXPECT_TRUE(std::find(baseline.earnedAtMenu.begin(), baseline.earnedAtMenu.end(), "stars=45") !=
+              baseline.earnedAtMenu.end())
+      << "the player's stars are not there to be kept";
+  return baseline.failures.empty() && !plan.user.empty() && !plan.dataRead.empty();
+}
+
+// The user folder's files the game keeps (its log and temporaries aside).
+bool isSweptUserFile(const std::string& name) {
+  return name.find(".log") == std::string::npos && name.find(".tmp") == std::string::npos;
+}
+
+constexpr unsigned kDefaultSeed = 11;
+
+TEST(DamageSweep, EveryDamagedFileKeepsThePlayersProgressAndSaysWhere) {
+  // A fixed sample by default, so that the suite's verdict does not change
+  // from run to run while the whole sweep still finds faults; "clock" draws
+  // a new one.
+  std::string seedText = env("DAMAGE_SWEEP_SEED", std::to_string(kDefaultSeed));
+  if (seedText == "clock")
+    seedText =
+        std::to_string(std::chrono::system_clock::now().time_since_epoch().count() % 100000);
+  const unsigned seed = unsigned(std::stoul(seedText));
+  const std::string wanted = env("DAMAGE_SWEEP_CASES", "6");
+  const std::string only = env("DAMAGE_SWEEP_ONLY", "");
+  const int jobs = std::max(1, std::stoi(env("DAMAGE_SWEEP_JOBS", "2")));
+  const double seconds = std::stod(env("DAMAGE_SWEEP_SECONDS", "600"));
+
+  test::TempDir work;
+  struct Keep {
+    const fs::path& from;
+    std::string to;
+    ~Keep() {
+      std::error_code error;
+      if (!to.empty()) fs::copy(from, to, fs::copy_options::recursive, error);
+    }
+  } keepWork{work.path(), env("DAMAGE_SWEEP_KEEP", "")};
+  Plan plan;
+  if (!prepare(work.path(), seconds, plan)) return;
+
+  // Every damage of every file read.
+  std::map<std::string, std::string> dataBytes;
+  std::vector<Damage> userCases, dataCases;
+  std::size_t userFiles = 0;
+  for (const auto& [name, bytes] : plan.user) {
+    if (!isSweptUserFile(name)) continue;
+    ++userFiles;
+    for (Damage& damage : damagesOf(name, true, bytes, seed)) userCases.push_back(damage);
+  }
+  for (const std::string& name : plan.dataRead) {
+    dataBytes[name] = test::bundledFile(name);
+    for (Damage& damage : damagesOf(name, false, dataBytes[name], seed))
+      dataCases.push_back(damage);
+  }
+  const std::size_t all = userCases.size() + dataCases.size();
+
+  // The cases the filter leaves, all of them or a sample.
+  auto dropOthers = [&](std::vector<Damage>& list) {
+    if (only.empty()) return;
+    list.erase(
+        std::remove_if(list.begin(), list.end(),
+                       [&](const Damage& d) { return d.name().find(only) == std::string::npos; }),
+        list.end());
+  };
+  dropOthers(userCases);
+  dropOthers(dataCases);
+  std::vector<Damage> cases;
+  if (wanted == "all") {
+    cases = userCases;
+    cases.insert(cases.end(), dataCases.begin(), dataCases.end());
+  } else {
+    const std::size_t count = std::stoul(wanted);
+    std::mt19937 random(seed);
+    std::shuffle(userCases.begin(), userCases.end(), random);
+    std::shuffle(dataCases.begin(), dataCases.end(), random);
+    const std::size_t fromUser = std::min(
+        userCases.size(), std::max((count + 1) / 2, count - std::min(count, dataCases.size())));
+    cases.assign(userCases.begin(), userCases.begin() + long(fromUser));
+    cases.insert(cases.end(), dataCases.begin(),
+                 dataCases.begin() + long(std::min(dataCases.size(), count - fromUser)));
+  }
+  std::printf(
+      "[ sweep    ] seed %u: %zu files (%zu of the user folder, %zu bundled), %zu damages; "
+      "running %zu\n",
+      seed, userFiles + plan.dataRead.size(), userFiles, plan.dataRead.size(), all, cases.size());
+
+  if (env("DAMAGE_SWEEP_LIST", "") == "1") {
+    for (const Damage& damage : cases) std::printf("%s\n", damage.name().c_str());
+    return;
+  }
+
+  // The cases, `jobs` at once.
+  struct Running {
+    pid_t pid;
+    std::size_t index;
+    std::chrono::steady_clock::time_point started;
+  };
+  std::vector<Running> running;
+  std::size_t next = 0, failed = 0;
+  auto finish = [&](const Running& run, const Ended& ended) {
+    const Damage& damage = cases[run.index];
+    const fs::path base = work.path() / ("case" + std::to_string(run.index));
+    std::vector<std::string> failures;
+    const std::string end = howItEnded(ended, base.string() + ".log");
+    if (!end.empty())
+      failures.push_back(end);
+    else
+      failures = judge(damage, plan.user, plan.baseline, readOutcome(base.string() + ".txt"));
+    std::printf("[ %s ] %s\n", failures.empty() ? "case ok " : "CASE BAD", damage.name().c_str());
+    if (!failures.empty()) {
+      ++failed;
+      std::string text;
+      for (const std::string& failure : failures) text += "\n  " + failure;
+      ADD_FAILURE() << damage.name() << text << "\n  rerun: DAMAGE_SWEEP_SEED=" << seed
+                    << " DAMAGE_SWEEP_ONLY='" << damage.name() << "'";
+    }
+    std::fflush(stdout);
+  };
+  while (next < cases.size() || !running.empty()) {
+    while (running.size() < std::size_t(jobs) && next < cases.size()) {
+      const std::size_t index = next++;
+      const fs::path base = work.path() / ("case" + std::to_string(index));
+      const Damage& damage = cases[index];
+      const auto bytes =
+          damage.user ? std::nullopt : std::optional<std::string>(dataBytes[damage.file]);
+      const pid_t pid = spawn(base.string() + ".log", [&] {
+        writeOutcome(base.string() + ".txt", playCase(plan.user, damage, bytes));
+      });
+      running.push_back({pid, index, std::chrono::steady_clock::now()});
+    }
+    for (std::size_t i = 0; i < running.size();) {
+      int status = 0;
+      const pid_t got = waitpid(running[i].pid, &status, WNOHANG);
+      const bool late = std::chrono::steady_clock::now() - running[i].started >
+                        std::chrono::duration<double>(seconds);
+      if (got == running[i].pid || late) {
+        Ended ended{got == running[i].pid, status};
+        if (!ended.finished) ended = await(running[i].pid, 0);
+        finish(running[i], ended);
+        running.erase(running.begin() + long(i));
+      } else {
+        ++i;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::printf("[ sweep    ] seed %u: %zu of %zu cases failed\n", seed, failed, cases.size());
+}
+
+}  // namespace
+}  // namespace damage_sweep

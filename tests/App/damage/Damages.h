@@ -1,0 +1,46 @@
+// The damages the sweep does to one file, made from the file's own content:
+// cut at several offsets, two neighbouring bytes swapped, the header cut,
+// emptied, deleted; and in an XML file a node duplicated, each attribute (and
+// each element's text) given text, a negative and a huge number, and each
+// ID or index given another entry's value or one past the end. A damage is a
+// recipe; applyDamage() makes the damaged bytes.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace damage_sweep {
+
+struct Damage {
+  enum Kind { kCut, kSwap, kHeaderCut, kEmpty, kDelete, kDuplicate, kValue };
+  std::string file;  // below data/, or below the user folder when `user`
+  bool user = false;
+  Kind kind = kCut;
+  // Bytes of the stored file for the byte damages; of the readable text
+  // (a user file's payload) for the node and value damages.
+  std::size_t at = 0, length = 0;
+  std::string value;  // what replaces [at, at + length) (kValue)
+  std::string what;   // the damage in words
+
+  // "<file>: <what>", the case's name.
+  std::string name() const;
+};
+
+// Every damage of the file `file` whose bytes as stored are `stored`; the
+// seed picks the swapped bytes, the duplicated nodes and, in bundled files,
+// which occurrence of an element's attribute is damaged (a user file has
+// each of its values damaged).
+std::vector<Damage> damagesOf(const std::string& file, bool user, const std::string& stored,
+                              unsigned seed);
+
+// The file after the damage, as stored; none when it is deleted.
+std::optional<std::string> applyDamage(const Damage& damage, const std::string& stored);
+
+// A user file's readable text (the signed form unscrambled, a UTF-16 text of
+// one-byte characters made one byte each) and back in the form of `stored`.
+std::string readable(const std::string& stored);
+std::string storedLike(const std::string& stored, const std::string& text);
+
+}  // namespace damage_sweep

@@ -1,0 +1,225 @@
+#include "SweepCase.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "App/ModeMachine.h"
+#include "Battle/cGame.h"
+#include "Battle/cWorld.h"
+#include "GameDriver.h"
+#include "Progress/cGameState.h"
+
+namespace damage_sweep {
+
+namespace {
+
+constexpr const char* kCaseMenuLayout = "mainmenu/mainmenu.xml";
+// The mission the player enters: the first of the first world not yet won.
+constexpr int kWorldIndex = 0, kMissionIndex = 3;
+// Frames the player stays idle in it, the last wave called at once.
+constexpr int kIdleFrames = 900;
+// More new warning lines than this for one damaged file is a flood.
+constexpr std::size_t kMostLines = 5;
+
+bool isProblem(const std::string& line) {
+  return line.rfind("(WW)", 0) == 0 || line.rfind("(EE)", 0) == 0;
+}
+
+bool runningMode(test::GameDriver& game, int mode, int frames) {
+  return game.stepUntil([&] { return game.mode() == mode && game.appState() == App::kRunning; },
+                        frames);
+}
+
+void collectProblems(const test::GameDriver& game, CaseOutcome& outcome) {
+  for (const std::string& line : game.log())
+    if (isProblem(line)) outcome.problems.push_back(line);
+}
+
+test::GameDriver::Options optionsFor(const Files& user, const std::optional<Damage>& damage,
+                                     const std::optional<std::string>& dataBytes) {
+  test::GameDriver::Options options;
+  options.headless = true;
+  options.userFiles = user;
+  if (!damage) return options;
+  if (damage->user) {
+    const auto it = user.find(damage->file);
+    const std::optional<std::string> bytes =
+        applyDamage(*damage, it == user.end() ? std::string() : it->second);
+    if (bytes)
+      options.userFiles[damage->file] = *bytes;
+    else
+      options.userFiles.erase(damage->file);
+  } else {
+    const std::optional<std::string> bytes = applyDamage(*damage, dataBytes.value_or(""));
+    if (bytes)
+      options.dataFiles[damage->file] = *bytes;
+    else
+      options.removedDataFiles.push_back(damage->file);
+  }
+  return options;
+}
+
+// The first mission not yet won, its last wave called at once, and the
+// player idle: no star may be earned. A mission that cannot be played goes
+// back to the mission selection.
+void idleInBattle(test::GameDriver& game, CaseOutcome& outcome) {
+  cGameState* state = cGameState::getInstance();
+  state->m_currentWorld = kWorldIndex;
+  state->m_currentMission = kMissionIndex;
+  App::switchMode(App::kBattle, true);
+  if (!game.stepUntil(
+          [&] {
+            return game.appState() == App::kRunning &&
+                   (game.mode() == App::kBattle || game.mode() == App::kMissionSelection);
+          },
+          900)) {
+    outcome.failures.push_back("the battle neither ran nor was refused (mode " +
+                               std::to_string(game.mode()) + ")");
+    return;
+  }
+  if (game.mode() == App::kMissionSelection) {
+    outcome.failures.push_back("refused");  // judged against the lines
+    return;
+  }
+  cGame* battle = getGame();
+  if (!battle || !battle->getWorld()) return;
+  const int waves = int(battle->getWorld()->getWaveCount());
+  if (waves > 0) battle->beginWave(waves - 1);
+  battle->setSpeedUp(true);
+  for (int i = 0; i < kIdleFrames && game.mode() == App::kBattle && getGame(); ++i) {
+    game.step();
+    const cGame* now = getGame();
+    if (!now) break;
+    if (now->getStarsEarned() > 0 || now->getState() == cGame::kCollectionWithManagement ||
+        now->getState() == cGame::kCollection) {
+      outcome.failures.push_back("an idle player won the mission (" +
+                                 std::to_string(now->getStarsEarned()) + " stars)");
+      break;
+    }
+  }
+}
+
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
+// Whether the line names the file (by its name; the game lower-cases names).
+bool names(const std::string& line, const std::string& file) {
+  return lowered(line).find(lowered(std::filesystem::path(file).filename().string())) !=
+         std::string::npos;
+}
+
+}  // namespace
+
+CaseOutcome playCase(const Files& user, const std::optional<Damage>& damage,
+                     const std::optional<std::string>& dataBytes) {
+  CaseOutcome outcome;
+  test::GameDriver::Options options = optionsFor(user, damage, dataBytes);
+  Files left;
+  {
+    test::GameDriver game(options);
+    if (!game.enterMainMenuWithProfile()) {
+      collectProblems(game, outcome);
+      outcome.failures.push_back(game.hasQuit()
+                                     ? "ended before the main menu"
+                                     : "no main menu (mode " + std::to_string(game.mode()) + ")");
+      return outcome;
+    }
+    // No frame is looked at: the simulation alone runs.
+    test::GameDriver::setDrawing(false);
+    game.step(10);
+    outcome.earnedAtMenu = earnedState();
+    if (game.clickWidget(kCaseMenuLayout, "btnachievements")) {
+      game.step(10);
+      game.clickWidget("mainmenu/achievements.xml", "btnleft");
+      game.step(10);
+    }
+    if (game.clickWidget(kCaseMenuLayout, "btnprofiles")) {
+      game.step(10);
+      game.clickWidget("mainmenu/profiles.xml", "btnok");
+      game.step(10);
+    }
+    idleInBattle(game, outcome);
+    if (!game.hasQuit()) {
+      App::switchMode(App::kShop, true);
+      if (!runningMode(game, App::kShop, 900)) outcome.failures.push_back("the shop did not open");
+      game.step(30);
+      App::switchMode(App::kMainMenu, true);
+      if (!runningMode(game, App::kMainMenu, 900))
+        outcome.failures.push_back("no way back to the main menu");
+    }
+    collectProblems(game, outcome);
+    game.stop();
+    left = game.userFiles();
+  }
+  // The next start over what this one left.
+  options.userFiles = left;
+  test::GameDriver game(options);
+  if (game.enterMainMenuWithProfile()) {
+    game.step(5);
+    outcome.earnedAfterAll = earnedState();
+  } else {
+    outcome.failures.push_back("the next start reached no main menu");
+  }
+  collectProblems(game, outcome);
+  game.stop();
+  test::GameDriver::setDrawing(true);
+  return outcome;
+}
+
+std::vector<std::string> judge(const Damage& damage, const Files& user, const Baseline& baseline,
+                               const CaseOutcome& outcome) {
+  std::vector<std::string> failures;
+  // The lines the damage added to an undamaged run's.
+  std::vector<std::string> expected = baseline.problems, added;
+  for (const std::string& line : outcome.problems) {
+    const auto it = std::find(expected.begin(), expected.end(), line);
+    if (it != expected.end())
+      expected.erase(it);
+    else
+      added.push_back(line);
+  }
+  std::vector<std::string> namingIt;
+  for (const std::string& line : added)
+    if (names(line, damage.file)) namingIt.push_back(line);
+
+  bool refused = false;
+  for (const std::string& failure : outcome.failures) {
+    if (failure == "refused") {
+      refused = true;
+    } else if (failure == "ended before the main menu") {
+      if (namingIt.empty())
+        failures.push_back("ended before the main menu without a line naming it");
+    } else {
+      failures.push_back(failure);
+    }
+  }
+  if (refused && namingIt.empty()) failures.push_back("the mission was refused without a line");
+
+  if (added.size() > kMostLines)
+    failures.push_back(std::to_string(added.size()) + " new warning lines");
+  for (const std::string& line : added)
+    if (!names(line, damage.file)) failures.push_back("a line not naming the file: " + line);
+
+  // What the player earned, as before; a file that is the only copy of what
+  // it holds may lose it, with a line that says so.
+  const bool onlyCopy = damage.user && !user.count(damage.file + ".backup") &&
+                        damage.file.find(".backup") == std::string::npos;
+  auto compare = [&](const char* when, const std::vector<std::string>& before,
+                     const std::vector<std::string>& after) {
+    if (after.empty()) return;
+    const std::vector<std::string> difference = earnedDifference(before, after);
+    if (difference.empty() || (onlyCopy && !namingIt.empty())) return;
+    std::string text = std::string("earned state changed ") + when + ":";
+    for (std::size_t i = 0; i < difference.size() && i < 8; ++i) text += " " + difference[i];
+    if (difference.size() > 8) text += " ...";
+    failures.push_back(text);
+  };
+  compare("in the main menu", baseline.earnedAtMenu, outcome.earnedAtMenu);
+  compare("at the next start", baseline.earnedAfterAll, outcome.earnedAfterAll);
+  return failures;
+}
+
+}  // namespace damage_sweep
