@@ -3,7 +3,8 @@
 
 - A library includes another library only through its public headers, named
   with the module ("Engine/iFileManager.h"), and only a library below it:
-  Platform <- Engine <- Gfx <- Gui <- Progress <- Widgets <- ... <- App.
+  Platform <- Engine <- Gfx <- Gui <- Progress <- Widgets <- ... <- App,
+  save for the pairs the layer drawing keeps apart (SIDE_BY_SIDE).
 - Private headers (under a library's src/) are included only by that library.
 - SDL, OpenGL and POSIX system headers appear only in Platform.
 - A public header (under include/) names no type that only a private header
@@ -24,6 +25,9 @@ ORDER = ["Platform", "Engine", "Gfx", "Gui", "Progress", "Widgets", "Events", "B
 # Every folder is a layer of its own, so no two folders can include each
 # other: the order leaves no circle.
 LAYER = {m: i for i, m in enumerate(ORDER)}
+# Folders the order puts one above the other that the layer drawing
+# (docs/ARCHITECTURE.md) sets side by side: neither includes the other.
+SIDE_BY_SIDE = {"Progress": {"Gui"}, "Social": {"Shop"}, "Editor": {"Menus", "Shop", "Social"}}
 # SDL, OpenGL and the POSIX system headers: Platform wraps them for the rest.
 PLATFORM_ONLY = re.compile(r"^(SDL|GL/|GLES|EGL/|KHR/|sys/|unistd\.h|fcntl\.h|dirent\.h|pwd\.h|netdb\.h|poll\.h|dlfcn\.h|netinet/|arpa/)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -250,6 +254,8 @@ def check(root):
                         if first in LAYER and os.path.isfile(os.path.join(root, first, "include", target)):
                             if LAYER[first] > LAYER[module]:
                                 problems.append(f'{where}: {module} includes "{target}" from {first}, a layer above it')
+                            elif first in SIDE_BY_SIDE.get(module, ()):
+                                problems.append(f'{where}: {module} includes "{target}" from {first}, a layer beside it')
                             continue
                         own = [os.path.join(os.path.dirname(path), target), os.path.join(src, target)]
                         if any(os.path.isfile(p) for p in own):

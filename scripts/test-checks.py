@@ -74,6 +74,39 @@ class cMany {
 };
 """,
 }
+# Includes across the layers: down is sound, up or sideways is not.
+LAYERS = {
+    "Editor/src/Pick.cpp": """\
+#include "Battle/cGame.h"
+#include "Menus/cMenu.h"
+#include "Shop/cShop.h"
+#include "Social/cFriends.h"
+""",
+    "Social/src/Friends.cpp": """\
+#include "Menus/cMenu.h"
+#include "Shop/cShop.h"
+""",
+    "Shop/src/Shop.cpp": """\
+#include "Menus/cMenu.h"
+#include "Social/cFriends.h"
+""",
+    "Progress/src/State.cpp": """\
+#include "Gfx/cSprite.h"
+#include "Gui/cButton.h"
+""",
+    "Gfx/include/Gfx/cSprite.h": "#pragma once\n",
+    "Gui/include/Gui/cButton.h": "#pragma once\n",
+    "Battle/include/Battle/cGame.h": "#pragma once\n",
+    "Menus/include/Menus/cMenu.h": "#pragma once\n",
+    "Shop/include/Shop/cShop.h": "#pragma once\n",
+    "Social/include/Social/cFriends.h": "#pragma once\n",
+}
+LAYER_FAULTS = ["Pick.cpp:2: Editor includes \"Menus/cMenu.h\" from Menus, a layer beside it",
+                "Pick.cpp:3: Editor includes \"Shop/cShop.h\"", "Pick.cpp:4: Editor includes \"Social/cFriends.h\"",
+                "Friends.cpp:2: Social includes \"Shop/cShop.h\" from Shop, a layer beside it",
+                "Shop.cpp:2: Shop includes \"Social/cFriends.h\" from Social, a layer above it",
+                "State.cpp:2: Progress includes \"Gui/cButton.h\" from Gui, a layer beside it"]
+
 HEADER_FAULTS = ["Pointers.h:9:", "Pointers.h:11:", "Pointers.h:16:", "Pointers.h:23:",
                  "Pointers.h:25:", "Pointers.h:28:", "Pointers.h:34: public static pointer s_pointer",
                  "Pointers.h:35: public static pointer s_atomic",
@@ -108,7 +141,8 @@ def expect(script, files, faults):
 
 if __name__ == "__main__":
     found = expect("check-logs.py", LOGS, LOG_FAULTS) + \
-        expect("check-includes.py", HEADERS, HEADER_FAULTS)
+        expect("check-includes.py", HEADERS, HEADER_FAULTS) + \
+        expect("check-includes.py", LAYERS, LAYER_FAULTS)
     for problem in found:
         print(problem)
     sys.exit(1 if found else 0)

@@ -35,6 +35,7 @@
 #include "Battle/towers/cTowersManager.h"
 #include "Battle/tutorial/BattleTutorials.h"
 #include "Battle/tutorial/cLessonHold.h"
+#include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
@@ -63,6 +64,8 @@
 namespace {
 
 constexpr const char* kLayout = "game/game.xml";
+// Where the visual generator starts every mission (see startMission).
+constexpr unsigned kBattleVisualSeed = 1;
 
 bool g_shopRequested = false;
 
@@ -298,7 +301,17 @@ bool cGame::startWorld(int worldIndex, int missionIndex) {
 }
 
 bool cGame::startMission(int missionIndex) {
-  if (cExplodingManager* effects = cExplodingManager::getInstance()) effects->removeAllEffects();
+  // A wave (and a defeat) ends only once its effects have played, and how
+  // long an effect plays comes from the visual generator (its variant, its
+  // timer) and from its emitter's seed, the emitter's creation number in the
+  // run. Every screen draws from both (the mission list more for a world
+  // with more missions), so each mission starts them afresh: the battle then
+  // plays the same whatever was shown before it.
+  if (cExplodingManager* effects = cExplodingManager::getInstance()) {
+    effects->removeAllEffects();
+    effects->restartEmitterSeeds();
+  }
+  Engine::seedVisualRandom(kBattleVisualSeed);
   const int worldIndex = m_world ? m_world->getWorldIndex() : -1;
   if (!m_world || !m_world->loadMission(missionIndex))
     return refuseMission(worldIndex, missionIndex, "no such mission in the file");
@@ -308,6 +321,9 @@ bool cGame::startMission(int missionIndex) {
                             " has no tower tree in '" + towersHierarchyFileName() + "'";
     return refuseMission(worldIndex, missionIndex, why.c_str());
   }
+  if (!m_world->hasRoad())
+    return refuseMission(worldIndex, missionIndex,
+                         "its level has no road (no background, or no path that can be built)");
   if (!m_world->hasPlayableWave())
     return refuseMission(worldIndex, missionIndex, "no wave with a unit to send");
   // A new battle (the first, a retried one, the next mission) teaches from

@@ -57,6 +57,9 @@ PACKS = [
     ("stars_pack_1", "$1.99", 60, "stars"),
     ("stars_pack_2", "$4.99", 170, "stars"),
 ]
+# The recruit's kit, sold by its own offer and not on the bank's pages; group
+# "A" sells it cheaper.
+BEGINNERS_PACK = [("beginners_pack", "$1.99"), ("beginners_pack_a", "$0.99")]
 
 # (type, from, icon paid, icon gained)
 OFFERS = [
@@ -301,6 +304,8 @@ def purchases():
         for product in (key, key + "_b"):
             items += (f'    <item purchase_key="{product}" default_price="{price}" amount="{amount}"'
                       f' currency="{currency}"/>\n')
+    for product, price in BEGINNERS_PACK:
+        items += f'    <item purchase_key="{product}" default_price="{price}" amount="1" currency="coins"/>\n'
     group = "".join(f'      <key src="{k}" dst="{k}_b"/>\n' for k, *_ in PACKS)
     return ('<?xml version="1.0" encoding="utf-8"?>\n'
             "<!-- Everything sold as a package: its product key, the price shown, the amount\n"
@@ -308,7 +313,9 @@ def purchases():
             "     (\"B\" unless the settings name another), which may send it to a product\n"
             "     of its own. -->\n"
             f"<purchases>\n  <payments>\n{items}  </payments>\n"
-            f'  <groups>\n    <group group="B">\n{group}    </group>\n  </groups>\n</purchases>\n')
+            f'  <groups>\n    <group group="A">\n'
+            f'      <key src="{BEGINNERS_PACK[0][0]}" dst="{BEGINNERS_PACK[1][0]}"/>\n    </group>\n'
+            f'    <group group="B">\n{group}    </group>\n  </groups>\n</purchases>\n')
 
 
 def roulette_layout():
@@ -378,8 +385,12 @@ def save(path, text):
         f.write(text)
 
 
-def main(root):
+def main(root, pictures=True):
+    """Writes the pictures (unless `pictures` is false: the layouts need no
+    art tools), the layouts and the missing texts."""
     for name, text in (("wheel", wheel_rim()), ("wheel_face", wheel_face()), ("arrow", arrow())):
+        if not pictures:
+            break
         source = os.path.join(root, "art/roulette", name + ".svg")
         write(source, text)
         render(source, os.path.join(root, "data/shop_extended/roulette", name + ".png"))
@@ -399,4 +410,6 @@ def main(root):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else ".")
+    # gen_bank.py [root] [--layouts-only]
+    args = [a for a in sys.argv[1:] if a != "--layouts-only"]
+    main(args[0] if args else ".", pictures="--layouts-only" not in sys.argv[1:])

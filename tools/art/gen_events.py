@@ -65,8 +65,58 @@ def card(key, icon):
             f'          <out texture="ui/button_square_signal_normal.png" rect="0,0,56,56" position="376,20"/>\n'
             f'          <pressed texture="ui/button_square_signal_pressed.png" rect="0,0,56,56" position="376,20"/>\n'
             f'          <disabled texture="ui/button_square_signal_disabled.png" rect="0,0,56,56" position="376,20"/>\n'
-            f'        </button>\n        <sounds click="sounds/click.ogg"/>\n      </button>\n'
+            f'        </button>\n'
+            f'        <caption font="fonts/main.font" texture="fonts/main.png" localized="1" string="free.get"\n'
+            f'                 align="0" position="28,35" color="FF1E2318"/>\n'
+            f'        <sounds click="sounds/click.ogg"/>\n      </button>\n'
             f'      <image tag="check_box" deep="3" texture="icons/check.png" rect="0,0,48,48" position="380,24"/>\n')
+
+def menu_item(key, icon, reward):
+    """The achievement's item of the achievements list, 512 x 96 from its
+    top-left corner: medal, name and description (with the reward's amount
+    below them when there is one), the get button, and the state at the
+    right: the check mark once done, the lock, or the progress disc (its
+    position is its centre) with its percentage."""
+    if reward:
+        texts = (f'        <text tag="title" deep="2" font="fonts/main.font" texture="fonts/main.png" localized="1"\n'
+                 f'              string="notify.{key}.title" position="80,8" align="1" size="296,30" auto_scale="1" color="FFF1EAD2"/>\n'
+                 f'        <text tag="description" deep="2" font="fonts/small.font" texture="fonts/small.png"\n'
+                 f'              localized="1" string="notify.{key}.text" position="80,40" align="1" size="296,20" auto_scale="1" color="FFE4D8AE"/>\n'
+                 f'        <text tag="amount" deep="2" font="fonts/small.font" texture="fonts/small.png" localized="0"\n'
+                 f'              string="" position="80,82" align="1" color="FFFFD27A"/>\n')
+    else:
+        texts = (f'        <text tag="title" deep="2" font="fonts/main.font" texture="fonts/main.png" localized="1"\n'
+                 f'              string="notify.{key}.title" position="80,18" align="1" size="296,30" auto_scale="1" color="FFF1EAD2"/>\n'
+                 f'        <text tag="description" deep="2" font="fonts/small.font" texture="fonts/small.png"\n'
+                 f'              localized="1" string="notify.{key}.text" position="80,52" align="1" size="296,20" auto_scale="1" color="FFE4D8AE"/>\n')
+    return (f'      <menu_notifications size="512,96" hotspot="0,0" all_children_relative="1">\n'
+            f'        <tiled_image tag="background" deep="1" texture="ui/inset.png" rect="0,0,48,48"\n'
+            f'                     tile_size="16,16" extents="512,96" tiles_count="30,4"/>\n'
+            f'        <image tag="icon" deep="2" texture="icons/{icon}.png" rect="0,0,48,48" position="16,24"/>\n'
+            + texts +
+            f'        <button tag="get" deep="2">\n'
+            f'          <button>\n'
+            f'            <out texture="ui/button_square_signal_normal.png" rect="0,0,56,56" position="440,20"/>\n'
+            f'            <pressed texture="ui/button_square_signal_pressed.png" rect="0,0,56,56" position="440,20"/>\n'
+            f'            <disabled texture="ui/button_square_signal_disabled.png" rect="0,0,56,56" position="440,20"/>\n'
+            f'          </button>\n'
+            f'          <caption font="fonts/small.font" texture="fonts/small.png" localized="1" string="achievements.get"\n'
+            f'                   align="0" position="28,34" color="FF1E2318"/>\n'
+            f'          <sounds click="sounds/coin.ogg"/>\n'
+            f'        </button>\n'
+            f'        <image tag="complited_icon" deep="2" texture="icons/check.png" rect="0,0,48,48" position="384,24"/>\n'
+            f'        <image tag="not_complited" deep="2" texture="icons/lock.png" rect="0,0,48,48" position="384,24"/>\n'
+            f'        <image tag="not_complited_with_progress" deep="2" texture="ui/progress_disc.png" rect="0,0,64,64"\n'
+            f'               position="376,16" color="40FFFFFF"/>\n'
+            f'        <progress tag="progress" deep="3" texture="ui/progress_disc.png" rect="0,0,64,64"\n'
+            f'                  position="408,48" color="FFFFFFFF" clockwise="1" increase="1" corners="48"/>\n'
+            f'        <text tag="percent_text" deep="4" font="fonts/small.font" texture="fonts/small.png"\n'
+            f'              localized="0" string="" string_after="%" position="408,54" align="0" color="FF1E2318"/>\n'
+            f'        <image tag="check_box" deep="3" texture="icons/check.png" rect="0,0,48,48" position="384,24"/>\n'
+            f'      </menu_notifications>\n')
+
+# The achievements whose list item shows how far the player has come.
+SHOW_PROGRESS = {"UnbeatableTeam", "ThatsUs", "TotalSupremacy"}
 
 def esc(t): return t.replace("&","&amp;").replace('"',"&quot;").replace("<","&lt;")
 strings = []
@@ -82,11 +132,13 @@ def popup(key, icon, title, message, width=448):
             f'      </pop_up>\n')
 for i,name,title,text,icon,reward in ACH:
     attrs = f' amount="{reward[1]}" reward_type="{reward[0]}"' if reward else ""
+    if name in SHOW_PROGRESS: attrs += ' show_progress="1"'
     free = ""
     if reward:
         free = ('      <free_page size="448,96" all_children_relative="1">\n' + card(f"notify.{name}", icon)
                 + '      </free_page>\n')
-    items.append(f'    <achievement name="{name}"{attrs}>\n' + popup(name, icon, title, text) + free + '    </achievement>\n')
+    items.append(f'    <achievement name="{name}"{attrs}>\n' + popup(name, icon, title, text) + free
+                 + menu_item(name, icon, reward) + '    </achievement>\n')
 for i,name,title,text,icon in NAMED:
     items.append(f'    <notice name="{name}">\n' + popup(name.lower(), icon, title, text) + '    </notice>\n')
 with open(f"{root}/common/notifications.xml","w") as f:
@@ -96,7 +148,8 @@ with open(f"{root}/common/notifications.xml","w") as f:
             '     seconds and slides back. "background" is its three-slice strip (88 px\n'
             '     high); each item is found by "name" (an achievement or a notice) and its\n'
             '     "pop_up" is laid out from the balloon\'s top-left corner. "amount" and\n'
-            '     "reward_type" are an achievement\'s reward. -->\n'
+            '     "reward_type" are an achievement\'s reward. A "progress" disc\'s position\n'
+            '     is its centre. -->\n'
             '<notifications idle_time="2.5" speed="0,360" start="0,-96" target="0,12">\n'
             '  <background deep="20">\n'
             '    <left texture="ui/balloon_left.png" rect="0,0,32,88"/>\n'
@@ -109,9 +162,17 @@ rem = ["The front is quiet, commander. A good time to upgrade your towers.",
        "Stars earned in battle buy hero towers in the shop.",
        "Every mission won with full marks brings you closer to a medal."]
 with open(f"{root}/common/messages.xml","w") as f:
-    f.write('<?xml version="1.0" encoding="utf-8"?>\n<!-- Short texts the game shows by name; "starsevent0" to "starsevent3" are the\n     reminder\'s texts. -->\n<messages>\n')
+    f.write('<?xml version="1.0" encoding="utf-8"?>\n<!-- Short texts the game shows by name; "starsevent0" to "starsevent3" are the\n'
+            '     reminder\'s texts, "networkisnotawailable" the tournament\'s note when the\n'
+            '     network cannot be reached; "buybeg" and the "buyend..." texts the store\n'
+            '     purchase progress: start, then done, restored, failed, cancelled. -->\n<messages>\n')
     for n in range(4):
         f.write(f'  <starsevent{n} string="reminder.text{n}"/>\n'); strings.append((f"reminder.text{n}", rem[n]))
+    # Their texts are kept in data/sys/strings.xml with the tournament's and the store's.
+    for tag, key in (("networkisnotawailable", "tournament.network"), ("buybeg", "transactions.begin"),
+                     ("buyenddone", "transactions.done"), ("buyendrepear", "transactions.repair"),
+                     ("buyendfail", "transactions.fail"), ("buyendcancel", "transactions.cancel")):
+        f.write(f'  <{tag} string="{key}"/>\n')
     f.write('</messages>\n')
 strings.append(("reminder.title", "Report for duty"))
 with open(f"{root}/common/reminder.xml","w") as f:
@@ -138,7 +199,7 @@ with open(f"{root}/bank/free_page.xml","w") as f:
             '     named like the offer: its reward ("reward_type" stars or coins, "amount"),\n'
             '     its cool-down in hours ("coldown"; 0: taken once) and the item the page\n'
             '     shows for it, a 448 x 96 card laid out from its top-left corner: the\n'
-            '     offer\'s picture and name, its amount and get button while it can be\n'
+            '     offer\'s picture and name, its amount and its "Get" button while it can be\n'
             '     taken, the check mark once it is. -->\n<free_page>\n  <free_actions>\n')
     for name,rt,amount,cd,title,desc,icon in OFFERS:
         strings.append((f"free.{name}.title", title)); strings.append((f"free.{name}.text", desc))

@@ -23,7 +23,6 @@ from geometry import (CELL, COLS, ROWS, W, H, bspline, cell_centre, crossings,
 from levels import MAPS, TUTORIAL, WORLDS
 import waves as wavedata
 
-MISSIONS_PER_WORLD = 6
 SATELLITE_OFFSET = 22
 BRIDGE_HALF = 56          # enter and exit points lie this far along the road
 MISSIONS_TO_OPEN_NEXT_WORLD = 4
@@ -163,7 +162,9 @@ def rect_mask(rects, curves, river, base):
 
 
 # The battle's buttons (top right) and the towers bar (bottom right) cover
-# these parts of the screen: no cell under them.
+# these parts of the screen: no cell under them. The maps in levels.py keep
+# their roads and air lanes out of the bar's corner too, so that no unit
+# hides under it (the game's tests check every mission).
 HUD_AREAS = [(760, 0, W, 90), (620, 660, W, H)]
 
 
@@ -237,8 +238,17 @@ def place_objects(world, mission, mask, curves, river, base, places, count=16):
     return out
 
 
+def missions_of(world):
+    """A world's mission numbers, 0 to n-1: the first world's mission 0 is
+    the tutorial, every other mission is an entry of MAPS."""
+    numbers = sorted({m for w, m in MAPS if w == world} | ({0} if world == 1 else set()))
+    assert numbers == list(range(len(numbers))), \
+        f"levels.py: the missions of world {world} are {numbers}, not 0 to n-1"
+    return numbers
+
+
 def all_levels():
-    return [derive(w, m) for w in sorted(WORLDS) for m in range(MISSIONS_PER_WORLD)]
+    return [derive(w, m) for w in sorted(WORLDS) for m in missions_of(w)]
 
 
 # ---------------------------------------------------------------- XML

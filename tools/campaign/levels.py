@@ -2,7 +2,9 @@
 roads, river, base and air lane. Everything else of a level (bridges,
 satellite lanes, crossroads, tower cells, the extra tower place, the
 decorations) is derived from these by gen_campaign.py, and the waves come
-from waves.py, so a map is changed here in one place.
+from waves.py, so a map is changed here in one place. A world's missions are
+the indexes it holds in MAPS (the first world's 0 is TUTORIAL), 0 to n-1;
+docs/ARCHITECTURE.md ("Adding things") says how to add a mission or a world.
 
 Coordinates are those of the 1024 x 768 reference field. Roads are lists of
 control points of the game's path curve; a road starts off the field and
@@ -73,7 +75,7 @@ MAPS = {
             1: [(-40, 430), (120, 440), (310, 400), (500, 330), (700, 260), (840, 215), (898, 210)],
             2: [(210, 808), (250, 680), (420, 560), (600, 440), (740, 300), (840, 222), (898, 212)],
         },
-        "air": {3: [(1064, 760), (990, 580), (950, 420), (935, 280), (930, 240)]},
+        "air": {3: [(1064, 640), (990, 540), (950, 420), (935, 280), (930, 240)]},
         "junction": (820, 226),
     },
     (1, 3): {
@@ -92,7 +94,7 @@ MAPS = {
         "base": (112, 600),
         "paths": {
             1: [(1064, 200), (900, 210), (720, 260), (560, 330), (420, 420), (300, 520), (240, 566), (190, 590), (144, 598)],
-            2: [(1064, 690), (880, 690), (700, 680), (540, 660), (400, 630), (300, 590), (240, 566), (190, 590), (144, 598)],
+            2: [(1064, 600), (880, 604), (700, 612), (540, 620), (400, 610), (300, 586), (240, 566), (190, 590), (144, 598)],
         },
         "air": {3: [(1084, 40), (800, 180), (500, 350), (260, 500), (144, 596)]},
         "junction": (240, 566),
@@ -145,7 +147,7 @@ MAPS = {
         "paths": {
             1: [(-40, 420), (140, 430), (290, 420), (460, 380), (620, 310), (780, 240), (860, 212), (898, 206)],
             2: [(-40, 700), (160, 690), (290, 640), (440, 560), (600, 440), (720, 330), (820, 240), (898, 208)],
-            3: [(720, 808), (740, 660), (760, 520), (760, 400), (720, 330), (820, 240), (898, 210)],
+            3: [(1064, 600), (920, 590), (800, 520), (760, 420), (720, 330), (820, 240), (898, 210)],
         },
         "air": {4: [(-60, 60), (300, 100), (600, 150), (800, 190), (898, 204)]},
         "junction": (720, 330),
@@ -202,7 +204,7 @@ MAPS = {
             # Enters left of the towers bar, so towers can stand by its entry.
             3: [(540, 808), (530, 700), (470, 635), (360, 600), (240, 570), (146, 560)],
         },
-        "air": {4: [(1084, 760), (800, 700), (500, 640), (280, 590), (146, 560)]},
+        "air": {4: [(1084, 620), (800, 620), (500, 610), (280, 585), (146, 560)]},
         "junction": (240, 520),
     },
     (3, 3): {

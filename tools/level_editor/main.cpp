@@ -95,7 +95,13 @@ int main(int argc, char** argv) {
     EngineStartupRecord record("", &instance, App::onInit, App::onShutdown, nullptr, nullptr);
     std::unique_ptr<Engine::iEngine> engine(Engine::createEngine(&record));
     if (engine->isSecondInstance()) return 0;
-    engine->run();
+    try {
+      engine->run();
+    } catch (...) {
+      // The game's objects go before the engine they were made with.
+      App::releaseGame();
+      throw;
+    }
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "level_editor: %s\n", failure.what());
     return 1;

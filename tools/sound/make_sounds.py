@@ -12,6 +12,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import zlib
 
 RATE = 44100
 QUALITY = "4"  # oggenc -q: clean for short effects, small files
@@ -154,8 +155,7 @@ RECIPES = {
     ], "reverb 20", 6),
 }
 
-# The enemies' engines and the god hand. Numbered after the first table, so
-# adding here leaves the files above unchanged.
+# The enemies' engines and the god hand.
 UNIT_RECIPES = {
     "soldier_steps": ([
         "synth 0.06 brownnoise lowpass 900 fade q 0 0.06 0.05",
@@ -189,8 +189,7 @@ UNIT_RECIPES = {
 }
 
 
-# Hedgehogs, the engineer and the interceptors (serials of their own, so the
-# files above keep theirs).
+# Hedgehogs, the engineer and the interceptors.
 AIRWAR_RECIPES = {
     "hedgehog_push": ([
         "synth 1.0 brownnoise bandpass 900 600",
@@ -212,6 +211,30 @@ AIRWAR_RECIPES = {
         "synth 1.6 pinknoise lowpass 2000 fade q 0.2 1.6 0.4 gain -10",
     ], "tremolo 18 30", 4),
 }
+
+
+# Each file's Ogg stream serial, by sound: a sound keeps its serial whatever
+# recipes are added or removed, so its file keeps its bytes. A sound not
+# listed here takes one from its name (below); list it here once its file is
+# committed.
+SERIALS = {
+    "air_raid": 1000, "aircraft_engine": 1001, "boss_alarm": 1002, "build_tower": 1003,
+    "cannon_shot": 1004, "click": 1005, "click_soft": 1006, "coin": 1007, "denied": 1008,
+    "explosion_large": 1009, "explosion_small": 1010, "hit_metal": 1011, "life_lost": 1012,
+    "mg_burst": 1013, "mg_shot": 1014, "next_mission_count_effect": 1015, "purchase": 1015,
+    "repair_tower": 1016, "rocket_launch": 1017, "sell_tower": 1018, "star": 1019,
+    "tank_engine": 1020, "unit_down": 1021, "upgrade_tower": 1022, "wave_start": 1023,
+    "god_miss": 2000, "god_strike": 2001, "heavy_engine": 2002, "moto_engine": 2003,
+    "soldier_steps": 2004, "spg_engine": 2005, "truck_engine": 2006,
+    "engineer_throw": 3000, "hedgehog_land": 3001, "hedgehog_push": 3002,
+    "interceptor_fall": 3003,
+}
+
+
+def serial_of(name):
+    """The sound's stream serial: its listed one, else one made from its name
+    alone (never from its place among the recipes)."""
+    return SERIALS.get(name, zlib.crc32(name.encode("utf-8")) & 0x7FFFFFFF)
 
 
 def run(args):
@@ -246,12 +269,9 @@ def make(name, recipe, out_dir, serial):
 def main(root):
     out_dir = os.path.join(root, "data", "sounds")
     os.makedirs(out_dir, exist_ok=True)
-    for serial, (name, recipe) in enumerate(sorted(RECIPES.items()), start=1000):
-        make(name, recipe, out_dir, serial)
-    for serial, (name, recipe) in enumerate(sorted(UNIT_RECIPES.items()), start=2000):
-        make(name, recipe, out_dir, serial)
-    for serial, (name, recipe) in enumerate(sorted(AIRWAR_RECIPES.items()), start=3000):
-        make(name, recipe, out_dir, serial)
+    for recipes in (RECIPES, UNIT_RECIPES, AIRWAR_RECIPES):
+        for name, recipe in sorted(recipes.items()):
+            make(name, recipe, out_dir, serial_of(name))
     print(f"sounds: {len(RECIPES) + len(UNIT_RECIPES) + len(AIRWAR_RECIPES)} effects")
 
 

@@ -6,7 +6,9 @@
 // lives, wave and counters, on the mid-mission save written at the third
 // wave's start, byte for byte, and on the outcome. The second run draws
 // nothing: the balance tests play headless and must see the battle a player
-// sees.
+// sees. Nor may the battle depend on what else its world holds: with a
+// mission more in the world file, and the world's mission list shown on the
+// way in, the same mission plays the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +28,10 @@
 #include "GameDriver.h"
 #include "Gfx/path/cPath.h"
 #include "Progress/cGameState.h"
+#include "Menus/selection/cSelectionManager.h"
 #include "Progress/cTutorialManager.h"
+#include "TestSupport.h"
+#include "cSelectionScreen.h"
 #include "Battle/towers/cTowerSlot.h"
 #include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
@@ -86,14 +91,31 @@ void dragFromFirstSlot(test::GameDriver& game, const Engine::cVector2& to) {
   game.drag(kDetSlotX, kDetSlotY, int(to.x), int(to.y));
 }
 
-BattleRun playScriptedBattle(bool drawn) {
+// How the battle is reached: straight from the main menu, or past the first
+// world's mission list (a file given for game/world_1.xml, else the bundled one).
+struct BattleWay {
+  std::string world1;
+  bool missionList = false;
+};
+
+BattleRun playScriptedBattle(bool drawn, const BattleWay& way = {}) {
   BattleRun run;
   test::GameDriver::Options options;
   options.seed = 7;
+  if (!way.world1.empty()) options.dataFiles["game/world_1.xml"] = way.world1;
   test::GameDriver game(options);
   if (!game.enterMainMenuWithProfile()) return run;
   // A player past the lessons: none pauses the battle.
   if (cTutorialManager* tutorials = getTutorialManager()) tutorials->setAvailableMask(0);
+  if (way.missionList) {
+    cGameState::getInstance()->m_currentWorld = 0;
+    App::switchMode(App::kMissionSelection, true);
+    if (!game.runUntilRunning(App::kMissionSelection, 600)) return run;
+    static_cast<cSelectionScreen*>(App::getModeScreen(App::kMissionSelection))
+        ->getManager()
+        ->setState(cSelectionManager::kMissions);
+    game.step(120);
+  }
   if (!game.enterBattle(0, 1)) return run;
   test::GameDriver::setDrawing(drawn);
   // The drawn run makes every draw call a player's frame makes; the pixels
@@ -171,6 +193,33 @@ TEST(BattleDeterminism, TheSameSeedAndInputsPlayTheSameBattleDrawnOrNot) {
   EXPECT_EQ(second.state, first.state);
   EXPECT_EQ(second.lives, first.lives);
   EXPECT_EQ(second.stars, first.stars);
+}
+
+// The bundled first world with a copy of its last mission added at its end.
+std::string firstWorldWithAMissionMore() {
+  std::string world = test::bundledFile("game/world_1.xml");
+  const std::size_t begin = world.rfind("    <mission ");
+  const std::size_t end = world.rfind("</mission>");
+  if (begin == std::string::npos || end == std::string::npos) return {};
+  const std::size_t after = world.find('\n', end) + 1;
+  world.insert(after, world.substr(begin, after - begin));
+  return world;
+}
+
+TEST(BattleDeterminism, AMissionPlaysTheSameWhateverElseItsWorldHolds) {
+  const BattleRun bundled = playScriptedBattle(true, {"", true});
+  ASSERT_GT(bundled.frames.size(), 100u);
+  EXPECT_GT(bundled.frames.back().destroyed, 0) << "the towers never fired";
+
+  const std::string more = firstWorldWithAMissionMore();
+  ASSERT_FALSE(more.empty());
+  const BattleRun withMore = playScriptedBattle(true, {more, true});
+  for (std::size_t i = 0; i < std::min(bundled.frames.size(), withMore.frames.size()); ++i)
+    ASSERT_EQ(withMore.frames[i], bundled.frames[i]) << "frame " << i;
+  EXPECT_EQ(withMore.frames.size(), bundled.frames.size());
+  EXPECT_EQ(withMore.state, bundled.state);
+  EXPECT_EQ(withMore.lives, bundled.lives);
+  EXPECT_EQ(withMore.stars, bundled.stars);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // "game/worlds.xml" lists opens in the battle screen, opens in the level
 // editor and saves back byte for byte (world file and tower-cell mask),
 // loses when the player does nothing, and with lives to spare plays every
-// wave to the end, headless (the battle's own update, no drawing).
+// wave to the end, headless (the battle's own update, no drawing); and no
+// road of it runs under the open towers bar.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,14 +19,20 @@
 #include "Battle/cMissionManager.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
-#include "Editor/cEditor.h"
 #include "Battle/enemies/cEnemyBase.h"
 #include "Battle/enemies/cEnemyManager.h"
-#include "Gfx/path/cPath.h"
+#include "Battle/towers/cTowersBarPanelSlide.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Editor/cEditor.h"
+#include "Engine/cRect.h"
 #include "Engine/iFile.h"
 #include "Engine/iFileManager.h"
 #include "GameDriver.h"
+#include "Gfx/path/cPath.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "Progress/cGameState.h"
+#include "TestSupport.h"
+#include "Widgets/cToolTip.h"
 
 namespace {
 
@@ -86,7 +93,8 @@ class Campaign : public ::testing::TestWithParam<int> {
 TEST_P(Campaign, EveryMissionOpensInTheEditorUnchangedLosesIdleAndRunsItsWavesToTheEnd) {
   const int worldIndex = GetParam();
   const int missions = missionCount(worldIndex);
-  EXPECT_GE(missions, 6);
+  // Every mission the world's file holds is loaded, so none goes unplayed.
+  ASSERT_EQ(missions, test::bundledMissionCounts().at(std::size_t(worldIndex)));
   for (int mission = 0; mission < missions; ++mission) {
     SCOPED_TRACE("world index " + std::to_string(worldIndex) + ", mission " +
                  std::to_string(mission));
@@ -133,7 +141,8 @@ TEST_P(Campaign, EveryMissionOpensInTheEditorUnchangedLosesIdleAndRunsItsWavesTo
     // Doing nothing loses; the tutorial lets its first wave through alive.
     int livesAfterFirstWave = -1;
     EXPECT_TRUE(playOut(game, 3600.0f, [&] {
-      if (livesAfterFirstWave < 0 && state->m_currentWave >= 1) livesAfterFirstWave = state->m_lives;
+      if (livesAfterFirstWave < 0 && state->m_currentWave >= 1)
+        livesAfterFirstWave = state->m_lives;
     }));
     EXPECT_LE(state->m_lives, 0) << "an idle player won";
     if (worldIndex == 0 && mission == 0) {
@@ -145,12 +154,13 @@ TEST_P(Campaign, EveryMissionOpensInTheEditorUnchangedLosesIdleAndRunsItsWavesTo
     ASSERT_EQ(game->getState(), cGame::kPlaying);
     state->m_lives = 100000;
     int lastWave = 0;
-    EXPECT_TRUE(playOut(game, 7200.0f, [&] { lastWave = std::max(lastWave, state->m_currentWave); }));
+    EXPECT_TRUE(
+        playOut(game, 7200.0f, [&] { lastWave = std::max(lastWave, state->m_currentWave); }));
     EXPECT_EQ(lastWave, int(waves) - 1);
     EXPECT_TRUE(world->getMissionManager()->isAllReleased());
     for (cEnemyBase* unit : game->getEnemyManager()->getUnits())
-      ADD_FAILURE() << "left on the field: kind " << unit->getKind() << " at " << unit->getPosition().x
-                    << "," << unit->getPosition().y << " path "
+      ADD_FAILURE() << "left on the field: kind " << unit->getKind() << " at "
+                    << unit->getPosition().x << "," << unit->getPosition().y << " path "
                     << (unit->getPath() ? unit->getPath()->getId() : -1) << " progress "
                     << unit->getPathProgress();
     EXPECT_TRUE(game->getEnemyManager()->getUnits().empty());
@@ -159,9 +169,66 @@ TEST_P(Campaign, EveryMissionOpensInTheEditorUnchangedLosesIdleAndRunsItsWavesTo
   const std::vector<std::string>& log = m_game->log();
   for (std::size_t i = 0; i < log.size(); ++i)
     EXPECT_EQ(log[i].find("(EE)"), std::string::npos)
-        << log[i] << "\n after: " << (i > 6 ? log[i - 7] + " | " + log[i - 6] + " | " + log[i - 5] + " | " + log[i - 4] + " | " + log[i - 3] + " | " + log[i - 2] + " | " + log[i - 1] : "");
+        << log[i] << "\n after: "
+        << (i > 6 ? log[i - 7] + " | " + log[i - 6] + " | " + log[i - 5] + " | " + log[i - 4] +
+                        " | " + log[i - 3] + " | " + log[i - 2] + " | " + log[i - 1]
+                  : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, Campaign, ::testing::Values(0, 1, 2));
+// One instance per world the catalogue lists.
+INSTANTIATE_TEST_SUITE_P(Worlds, Campaign,
+                         ::testing::Range(0, int(test::bundledMissionCounts().size())));
+
+// Every road and air lane of every mission lies clear of the open towers
+// bar in a 1024 x 768 window, where the whole field shows: a unit on it is
+// never hidden under the bar (a soldier's half size around each point).
+TEST(CampaignRoads, NoRoadRunsUnderTheOpenTowersBar) {
+  constexpr float kUnitHalf = 16.0f;
+  test::GameDriver game;
+  game.setRasterizing(false);
+  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  for (int worldIndex = 0; worldIndex < int(test::bundledMissionCounts().size()); ++worldIndex) {
+    cWorld counter;
+    const int missions = counter.loadWorld(worldIndex) ? counter.getMissionCount() : 0;
+    for (int mission = 0; mission < missions; ++mission) {
+      SCOPED_TRACE("world " + std::to_string(worldIndex + 1) + " mission " +
+                   std::to_string(mission + 1));
+      if (game.mode() == App::kBattle) {
+        App::switchMode(App::kMainMenu, true);
+        ASSERT_TRUE(game.runUntilRunning(App::kMainMenu, 600));
+      }
+      ASSERT_TRUE(game.enterBattle(worldIndex, mission));
+      game.step(60);
+      cGame* battle = getGame();
+      cTowersBarV1* bar = battle->getTowersBar();
+      ASSERT_NE(bar, nullptr);
+      ASSERT_EQ(bar->rightSlide().m_state, cTowersBarPanelSlide::kOpen);
+      ToolTipTarget shown;
+      bar->keepInView(shown);
+      ASSERT_FALSE(shown.keepClear.empty());
+      const float sw = float(gfxRenderer::screenWidth()), sh = float(gfxRenderer::screenHeight());
+      for (const cPath* path : battle->getWorld()->getPaths()) {
+        int hidden = 0;
+        Engine::cVector2 first;
+        for (unsigned i = 0; i < path->getSampleCount(); ++i) {
+          Engine::cVector2 p;
+          path->getSample(i, &p);
+          battle->getPanZoom()->worldToScreen(p);
+          if (p.x < 0.0f || p.y < 0.0f || p.x > sw || p.y > sh) continue;
+          for (const cRect& r : shown.keepClear)
+            if (p.x > r.left - kUnitHalf && p.x < r.right + kUnitHalf && p.y > r.top - kUnitHalf &&
+                p.y < r.bottom + kUnitHalf) {
+              if (hidden++ == 0) first = p;
+              break;
+            }
+        }
+        EXPECT_EQ(hidden, 0) << "road " << path->getId() << " runs under the towers bar, first at "
+                             << first.x << "," << first.y;
+      }
+      if (mission == 4 && worldIndex == 0)
+        game.saveScreenshot(GAME_BINARY_DIR "/campaign_roads_world_1_mission_5.png");
+    }
+  }
+}
 
 }  // namespace

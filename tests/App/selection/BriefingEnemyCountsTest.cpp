@@ -22,6 +22,7 @@
 #include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiText.h"
 #include "Menus/selection/cMissionGoalsView.h"
+#include "TestSupport.h"
 #include "Widgets/XmlDocument.h"
 
 namespace {
@@ -103,9 +104,13 @@ class BriefingEnemyCounts : public ::testing::Test {
 
 TEST_F(BriefingEnemyCounts, EachPictureOfEveryBundledMissionCarriesTheUnitsOfItsKind) {
   const std::map<std::string, int> pictures = enemyPictureKinds();
-  int missions = 0;
-  for (int worldIndex = 0; worldIndex < 3; ++worldIndex) {
-    for (int mission = 0; mission < missionCount(worldIndex); ++mission, ++missions) {
+  const std::vector<int> bundled = test::bundledMissionCounts();
+  ASSERT_FALSE(bundled.empty()) << "the catalogue lists no world";
+  for (int worldIndex = 0; worldIndex < int(bundled.size()); ++worldIndex) {
+    // Every mission the world's file holds is loaded, so none goes unchecked.
+    ASSERT_EQ(missionCount(worldIndex), bundled[std::size_t(worldIndex)])
+        << "world index " << worldIndex;
+    for (int mission = 0; mission < bundled[std::size_t(worldIndex)]; ++mission) {
       SCOPED_TRACE("world index " + std::to_string(worldIndex) + ", mission " +
                    std::to_string(mission));
       const std::vector<unsigned> expected = unitsInWaves(worldIndex, mission);
@@ -129,7 +134,6 @@ TEST_F(BriefingEnemyCounts, EachPictureOfEveryBundledMissionCarriesTheUnitsOfIts
         EXPECT_EQ(shown[std::size_t(kind)], expected[std::size_t(kind)] > 0) << "kind " << kind;
     }
   }
-  EXPECT_EQ(missions, 18);
 }
 
 }  // namespace

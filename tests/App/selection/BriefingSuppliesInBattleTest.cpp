@@ -18,13 +18,13 @@
 #include "Menus/selection/cMissionGoalsView.h"
 #include "Menus/selection/cMissionSupplies.h"
 #include "Progress/cNode.h"
+#include "TestSupport.h"
 #include "Widgets/cSupplyButtonWithCounter.h"
 
 namespace {
 
 using namespace battle_in_play;
 
-constexpr int kBundledWorlds = 3, kMissionsPerWorld = 6;
 constexpr int kResurrection = 1;
 
 // A picture as the texture and the part of it a sprite shows.
@@ -52,8 +52,10 @@ TEST_F(BriefingSuppliesInBattle, EachGrantedSupplyIsTheTowerPanelsButtonAndDoesI
   const int before = s->getIntValue("ressurections", 0);
   int granted = 0, grantingMissions = 0;
   std::vector<std::pair<std::string, ShownPicture>> briefingPictures;
-  for (int world = 0; world < kBundledWorlds; ++world)
-    for (int mission = 0; mission < kMissionsPerWorld; ++mission) {
+  const std::vector<int> bundled = test::bundledMissionCounts();
+  ASSERT_FALSE(bundled.empty()) << "the catalogue lists no world";
+  for (int world = 0; world < int(bundled.size()); ++world)
+    for (int mission = 0; mission < bundled[std::size_t(world)]; ++mission) {
       auto briefing = std::make_unique<cMissionGoalsView>();
       briefing->setMission(world, mission);
       const cMissionGoalsData* data = briefing->getData();
