@@ -94,7 +94,9 @@ void cProfiles::refresh() {
     ++row;
   }
   m_list->m_selected = selected;
-  m_list->scrollToSelected();
+  // The current profile in view, the list moved no further than that: the
+  // profiles above it stay in view while they fit.
+  m_list->scrollSelectedIntoView();
 }
 
 void cProfiles::openCreateDialog() {

@@ -12,6 +12,8 @@
 #include "Shop/cPageTower.h"
 #include "Shop/cPageTowerSub.h"
 #include "Shop/cShopExtendedView.h"
+#include "ShopHints.h"
+#include "Widgets/cToolTip.h"
 
 namespace {
 
@@ -88,6 +90,13 @@ std::int32_t cPageTowers::update(float elapsed) {
   if (clicked >= kFirstSelectorId && clicked < kFirstSelectorId + kSelectorCount)
     selectTowerIndex(clicked - kFirstSelectorId, false);
   return clicked;
+}
+
+void cPageTowers::keepControlsClear(ToolTipTarget& around) const {
+  if (!m_towerPage) return;
+  shop_hints::keepButtons(around, m_towerPage->getManager());
+  if (cPageTowerSub* sub = m_towerPage->getActiveSubPage())
+    shop_hints::keepButtons(around, sub->getManager());
 }
 
 std::vector<unsigned> cPageTowers::getHintTips() const {

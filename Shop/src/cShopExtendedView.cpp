@@ -23,8 +23,12 @@
 #include "Shop/ShopAppLink.h"
 #include "Shop/ShopBankLink.h"
 #include "Shop/cHeroTowersCollectionPage.h"
+#include "Shop/cPageTower.h"
 #include "Shop/cPageTowers.h"
 #include "Shop/cShopColumnPage.h"
+#include "Shop/Bank/cBankDialog.h"
+#include "ShopHints.h"
+#include "Widgets/cToolTip.h"
 #include "Widgets/BackKey.h"
 #include "Widgets/XmlDocument.h"
 #include "Widgets/cAnimatedText.h"
@@ -239,8 +243,36 @@ void cShopExtendedView::showNotEnoughStars(bool inShop) {
     if (const auto& showPage = getShopBankLink().showPage) showPage("conversion_page");
     return;
   }
-  if (auto* counter = dynamic_cast<cAnimatedText*>(getChild("info_stars")))
+  auto* counter = dynamic_cast<cAnimatedText*>(getChild("info_stars"));
+  if (!counter) return;
+  // With a bank to go to, its page answers after the glow. Without one the
+  // answer is the stars hint's words at the glowing balance, long enough to
+  // be read wherever the player looked.
+  if (bankCanShowPages()) {
     m_pendingSwitch.start(kHintSeconds, "conversion_page", counter);
+    return;
+  }
+  m_pendingSwitch.start(kStarsAnswerSeconds, "conversion_page", counter);
+  cToolTip* tips = cToolTip::getInstance();
+  const cRect balance = shop_hints::starsBalanceRect();
+  if (!tips || balance.isEmpty) return;
+  ToolTipTarget around;
+  around.target = balance;
+  shop_hints::keepShopControls(around);
+  if (m_tabControl)
+    for (cTabbedControlPageBase* page : m_tabControl->getPages())
+      if (auto* column = dynamic_cast<cShopColumnPage*>(page); column && column->isActive())
+        column->keepControlsClear(around);
+  tips->showFor(cPageTower::kStarsTip, around, kStarsAnswerSeconds);
+}
+
+bool cShopExtendedView::bankCanShowPages() {
+  return getShopBankLink().showPage || cBankDialog::getInstance();
+}
+
+void cShopExtendedView::endStarsAnswer() {
+  m_pendingSwitch.cancel();
+  if (cToolTip* tips = cToolTip::getInstance()) tips->closeTip(cPageTower::kStarsTip);
 }
 
 void cShopExtendedView::showNotEnoughCoins(bool inShop) {
@@ -323,6 +355,7 @@ std::int32_t cShopExtendedView::update(float elapsed) {
     // shop is left, not when the briefing opens over it (back from the
     // briefing, the columns look as they did).
     if (clicked != continueId) setAllLockStates(0);
+    endStarsAnswer();
     if (m_tabControl)
       for (cTabbedControlPageBase* page : m_tabControl->getPages())
         if (auto* column = dynamic_cast<cShopColumnPage*>(page)) column->closeHint();
@@ -379,8 +412,9 @@ void cShopExtendedView::draw() {
 }
 
 void cShopExtendedView::unloadResources() {
-  // The pending hint points at a counter that goes with the widgets.
-  m_pendingSwitch.cancel();
+  // The pending hint points at a counter that goes with the widgets, and
+  // its words at the balance.
+  endStarsAnswer();
   if (m_childManager) m_childManager->clear();
   m_childNames.clear();
   delete m_tabControl;

@@ -166,6 +166,19 @@ void cToolTip::showBeside(const unsigned& tip, const Engine::cVector2& point, bo
   m_queue.push_back({int(tip), point, ToolTipRequest::kBeside, modal, {}});
 }
 
+void cToolTip::showFor(const unsigned& tip, const ToolTipTarget& around, float seconds) {
+  if (!inRange(tip) || isQueued(tip)) return;
+  const cToolTipBack* balloon = getBalloon();
+  if (m_showing && balloon && balloon->getTipIndex() == int(tip) && !m_closeRequested) {
+    m_keepLeft = std::max(m_keepLeft, seconds);
+    return;
+  }
+  ToolTipRequest request{int(tip), around.target.getCenter(), ToolTipRequest::kAround, false,
+                         around};
+  request.keepSeconds = seconds;
+  m_queue.push_back(std::move(request));
+}
+
 bool cToolTip::isQueued(const unsigned& tip) const {
   return std::any_of(m_queue.begin(), m_queue.end(),
                      [&](const ToolTipRequest& r) { return r.tip == int(tip); });
@@ -186,6 +199,7 @@ void cToolTip::clearQueue() { m_queue.clear(); }
 
 void cToolTip::hideCurrentTip() {
   m_showing = false;
+  m_keepLeft = 0.0f;
   m_closeRequested = false;
 }
 
@@ -232,6 +246,7 @@ void cToolTip::showNextRequest() {
   const ToolTipRequest request = m_queue.front();
   m_queue.pop_front();
   m_modal = request.modal;
+  m_keepLeft = request.keepSeconds;
   const ToolTipInfo& tip = m_tips[std::size_t(request.tip)];
   if (cToolTipBack* balloon = getBalloon()) {
     if (request.kind == ToolTipRequest::kBeside)
@@ -275,6 +290,7 @@ void cToolTip::closeCurrentTip() {
   }
   m_showing = false;
   m_closeRequested = false;
+  m_keepLeft = 0.0f;
 }
 
 bool cToolTip::update(float dt) {
@@ -289,7 +305,11 @@ bool cToolTip::update(float dt) {
   const bool event = noteEvent(dt);
   const cToolTipBack* balloon = getBalloon();
   const bool held = balloon && isHeld(unsigned(balloon->getTipIndex()));
-  if ((m_timeout->isExpired() && event && !held) || m_closeRequested) closeCurrentTip();
+  const bool kept = m_keepLeft > 0.0f;
+  if (kept) m_keepLeft = std::max(0.0f, m_keepLeft - dt);
+  const bool timeUp = kept && m_keepLeft <= 0.0f;
+  if ((m_timeout->isExpired() && event && !held && !kept) || timeUp || m_closeRequested)
+    closeCurrentTip();
   return m_showing && m_modal;
 }
 

@@ -2,11 +2,14 @@
 // mission list's buttons under the briefing (they take no click there), and
 // the battle under its pause menu, when the menu first opens and after a
 // round trip through the options. Everything is reached by clicks on the
-// real window.
+// real window. A glowing button under a dialog is dimmed with its glow: the
+// light its glow adds comes through the veil as the button does.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -15,6 +18,11 @@
 
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
+#include "Battle/towers/cBuyHeroSlotsDlg.h"
+#include "Battle/towers/cHeroSlots.h"
+#include "Battle/towers/cHeroTowerSlotAdditional.h"
+#include "Battle/towers/cTowerSlot.h"
+#include "Battle/towers/cTowersBarV1.h"
 #include "Engine/iGraphics.h"
 #include "GameDriver.h"
 #include "Gfx/render/gfxRenderer.h"
@@ -185,6 +193,145 @@ TEST_P(PauseMenuVeil, DimsTheBattleAlikeBeforeAndAfterTheOptions) {
   ASSERT_EQ(getGame()->getState(), cGame::kPlaying);
   expectVeiled(shotPoint(game.screenshot(), backButton), backSeen, "the battle's back button");
 }
+
+// A button lit by its lesson, then under a dialog over it: per pixel of the
+// button's part of the screen, the light the glow adds under the veil is what
+// the veil leaves of it without (the glow is restarted before each pair of
+// pictures, so both pairs show it at one phase). The battle's ">>" under the
+// defeat dialog; the towers bar's anti-tank card (120) under the sell
+// question; the hero phase's "+50" slot under its buy dialog.
+enum class Lit { kSpeedUpUnderDefeat, kCardUnderSell, kSlotUnderBuyDialog };
+
+struct GlowRow {
+  const char* name;
+  Lit lit;
+  std::optional<std::pair<int, int>> desktop;  // none: a 1024 x 768 window
+};
+
+class GlowUnderVeil : public ::testing::TestWithParam<GlowRow> {};
+
+TEST_P(GlowUnderVeil, TheGlowIsDimmedWithItsButtonUnderTheDialog) {
+  const GlowRow& row = GetParam();
+  test::GameDriver::Options options;
+  options.desktop = row.desktop;
+  test::GameDriver game(std::move(options));
+  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  if (cTutorialManager* tutorials = getTutorialManager()) tutorials->setAvailableMask(0);
+  if (row.desktop) {
+    game.altEnter();
+    game.step(3);
+  }
+  ASSERT_TRUE(game.enterBattle(0, 0));
+  game.step(10);
+  cGame* battle = getGame();
+  cTowersBarV1* bar = battle->getTowersBar();
+  ASSERT_NE(bar, nullptr);
+  // What the row lights, its part of the screen (x0, y0, x1, y1 as shares
+  // of the picture's sides) and how its dialog opens.
+  std::function<void(bool)> light;
+  std::function<void()> openDialog;
+  std::array<double, 4> area{};
+  switch (row.lit) {
+    case Lit::kSpeedUpUnderDefeat:
+      battle->setPause(false);
+      game.step(2);
+      light = [battle](bool on) { battle->highlightSpeedUpButton(on); };
+      openDialog = [&] {
+        cGameState::getInstance()->m_lives = 0;
+        ASSERT_TRUE(game.stepUntil(
+            [&] { return battle->getState() == cGame::kMissionOverDialog; }, 600));
+      };
+      area = {0.75, 0.0, 1.0, 0.125};
+      break;
+    case Lit::kCardUnderSell: {
+      // The towers panel out, the anti-tank card affordable.
+      cGameState::getInstance()->setMoney(1000);
+      ASSERT_NE(bar->getTowerSlot(2), nullptr);
+      cTowerSlot* card = bar->getTowerSlot(2);
+      EXPECT_EQ(card->getPrice(), 120);
+      light = [card](bool on) {
+        card->setGlowEnabled(false);
+        card->setGlowEnabled(on);
+      };
+      openDialog = [&] {
+        battle->openConfirmation("game/confirmation_sell.xml", nullptr, nullptr);
+      };
+      area = {0.0, 2.0 / 3.0, 1.0, 1.0};
+      break;
+    }
+    case Lit::kSlotUnderBuyDialog: {
+      cGameState::getInstance()->setStars(100);
+      bar->setManagementMode(true);
+      game.step(30);
+      cHeroSlots* slots = bar->getHeroSlots();
+      cHeroTowerSlotAdditional* plus = nullptr;
+      for (guiObject* object : slots->getManager()->getObjects())
+        if (auto* offer = dynamic_cast<cHeroTowerSlotAdditional*>(object); offer && !plus &&
+            offer->isVisible() && offer->isEnabled())
+          plus = offer;
+      ASSERT_NE(plus, nullptr) << "no slot on offer";
+      light = [plus](bool on) {
+        plus->setGlow(false);
+        plus->setGlow(on);
+      };
+      openDialog = [&game, slots] {
+        Engine::cVector2 second;
+        ASSERT_TRUE(slots->getSlotPosition(2, &second));
+        const Engine::cVector2 delta = slots->getIconsDelta();
+        game.windowClick(int(second.x + delta.x) + 36, int(second.y) + 36);
+        game.step(5);
+        const auto caption = game.findWidget(cBuyHeroSlotsByStars::kLayoutPath, "caption");
+        ASSERT_TRUE(caption && caption->visible) << "no buy dialog";
+      };
+      area = {0.0, 0.5, 0.5, 1.0};
+      break;
+    }
+  }
+  // The added light: a picture without the glow and one with it restarted.
+  const auto glowPair = [&] {
+    light(false);
+    game.step(1);
+    test::Screenshot off = game.screenshot();
+    light(true);
+    game.step(1);
+    return std::pair{std::move(off), game.screenshot()};
+  };
+  const auto [brightOff, brightOn] = glowPair();
+  game.saveScreenshot(std::string(GAME_BINARY_DIR "/modal_veil_glow_bright_") + row.name + ".png");
+  openDialog();
+  if (::testing::Test::HasFatalFailure()) return;
+  game.step(3);
+  const auto [veiledOff, veiledOn] = glowPair();
+  game.saveScreenshot(std::string(GAME_BINARY_DIR "/modal_veil_glow_") + row.name + ".png");
+
+  const double kept = 1.0 - double(cDialog::kModalVeilColor >> 24) / 255.0;
+  int lit = 0;
+  const auto side = [](std::uint32_t length, double share) {
+    return std::uint32_t(double(length) * share);
+  };
+  for (std::uint32_t y = side(brightOn.height, area[1]); y < side(brightOn.height, area[3]); ++y)
+    for (std::uint32_t x = side(brightOn.width, area[0]); x < side(brightOn.width, area[2]); ++x) {
+      const std::size_t i = std::size_t(y) * brightOn.width + x;
+      const int added = channel(brightOn.pixels[i], 8) - channel(brightOff.pixels[i], 8);
+      if (added < 30) continue;
+      ++lit;
+      const int seen = channel(veiledOn.pixels[i], 8) - channel(veiledOff.pixels[i], 8);
+      EXPECT_NEAR(seen, added * kept, 6) << "at " << x << "," << y;
+      if (std::abs(seen - added * kept) > 6) return;
+    }
+  EXPECT_GT(lit, 100) << "no glow on the button";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModalVeil, GlowUnderVeil,
+    ::testing::Values(GlowRow{"defeat_window", Lit::kSpeedUpUnderDefeat, std::nullopt},
+                      GlowRow{"defeat_fullscreen_1280x800", Lit::kSpeedUpUnderDefeat,
+                              std::pair{1280, 800}},
+                      GlowRow{"defeat_fullscreen_1920x1080", Lit::kSpeedUpUnderDefeat,
+                              std::pair{1920, 1080}},
+                      GlowRow{"sell_window", Lit::kCardUnderSell, std::nullopt},
+                      GlowRow{"hero_slot_window", Lit::kSlotUnderBuyDialog, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(ModalVeil, PauseMenuVeil,
                          ::testing::Values(Screen{"window", std::nullopt},

@@ -5,6 +5,7 @@
 // written into the data folder (or the bundled ones copied there).
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,21 @@ inline std::string catalogue(const std::string& cell = "cell_size=\"40\" rect=\"
   return "<c world_size=\"1024,768\" game_over_color=\"FF102030\"><cell " + cell +
          " frames=\"5\"/><worlds><world world_number=\"7\" path=\"game/w1.xml\">"
          "<title string=\"Test Ground\"/></world></worlds></c>";
+}
+
+// The smallest level a mission's waves can be played on: a 1024 x 768
+// background with straight roads of the given ids (a mission without one
+// has no road, and its waves are not read).
+inline std::string roadsOnly(std::initializer_list<int> ids = {0}) {
+  std::string roads;
+  for (int id : ids) {
+    roads += "<path id=\"" + std::to_string(id) + "\">";
+    for (int x : {0, 300, 600}) roads += "<p point=\"" + std::to_string(x) + ",400\"/>";
+    roads += "</path>";
+  }
+  return "<background><background rect=\"0,0,1024,768\"/>"
+         "<extra_tower_places><p position=\"500,300\"/></extra_tower_places><pathes>" +
+         roads + "</pathes></background>";
 }
 
 class BattleFixture : public widgetstest::WidgetsFixture {

@@ -180,9 +180,9 @@ class BattleSaveTest : public battletest::BattleFixture {
     std::string waves = "<waves>";
     for (int i = 0; i < 5; ++i)
       waves += "<wave><enemies><g enemy_id=\"soldier\"/></enemies></wave>";
-    writeData("game/w1.xml", "<w><mission lives=\"20\">" + waves +
-                                 "</waves></mission><mission lives=\"9\">" + waves +
-                                 "</waves></mission></w>");
+    writeData("game/w1.xml", "<w><mission lives=\"20\">" + battletest::roadsOnly() + waves +
+                                 "</waves></mission><mission lives=\"9\">" +
+                                 battletest::roadsOnly() + waves + "</waves></mission></w>");
     ASSERT_TRUE(startBattle());
     new Engine::cProfile("user");
     m_state->m_currentWorld = 0;

@@ -1,8 +1,8 @@
 // The supply widget over real prices and a real profile: a purchase pays
 // once and counts once (and survives a restart), a shortfall changes
 // nothing, a locked supply unlocks free, a chest is saved before the
-// roulette is asked for, and widgets of no supply or of a negative price sell
-// nothing. Also the supplies column: "suppl" children become widgets in its
+// roulette is asked for, a widget of no supply sells nothing and one whose
+// price the file damaged sells at the built-in price. Also the supplies column: "suppl" children become widgets in its
 // slider, and the locked column ignores input and the tutorial.
 #include "Engine/cXML.h"
 #include "Gui/widgets/cGlow.h"
@@ -115,20 +115,18 @@ TEST_F(SupplyWidgetTest, ChestIsSavedBeforeTheRouletteAndOddWidgetsSellNothing) 
 
   unlockSupply(1);
   state().setCoins(50);
-  struct Row {
-    const char* type;
-    int supply;
-  } rows[] = {{"no_such_supply", cSupplyWidget::kNoSupply}, {"resurrection", 1}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.type);
-    auto odd = widget(row.type);
-    EXPECT_EQ(odd->getSupplyType(), row.supply);
-    odd->buy();
-    odd->update(0.0f);
-    EXPECT_EQ(state().getCoins(), 50);
-  }
-  EXPECT_EQ(getSupplyCount(1), 0);
+  auto odd = widget("no_such_supply");
+  EXPECT_EQ(odd->getSupplyType(), cSupplyWidget::kNoSupply);
+  odd->buy();
+  odd->update(0.0f);
+  EXPECT_EQ(state().getCoins(), 50);
   EXPECT_NE(m_log.find("names no supply"), std::string::npos);
+  // The file's "-5" is no price: the resurrection sells at its built-in 35.
+  auto resurrection = widget("resurrection");
+  EXPECT_EQ(resurrection->getCurrentPrice(), 35);
+  resurrection->buy();
+  EXPECT_EQ(state().getCoins(), 15);
+  EXPECT_EQ(getSupplyCount(1), 1);
 }
 
 // Only the unlocked, visible auto-repair card takes the supplies lesson from

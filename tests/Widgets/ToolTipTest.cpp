@@ -249,6 +249,26 @@ TEST_F(ToolTipTest, AHeldTipLiesUnderADialogAndAWithdrawnOneGoesUnseen) {
   g_dialogUp = false;
 }
 
+// An answer shown for a time: seen or not it shows, stays its seconds and
+// closes by itself (seen); asked again while up, it stays from then on.
+TEST_F(ToolTipTest, AnAnswerShowsForItsSecondsThenClosesByItself) {
+  seen(1);
+  ToolTipTarget around;
+  around.target = cRect(400, 300, 40, 20);
+  m_tips->showFor(1, around, 3.0f);
+  m_tips->update(0.016f);
+  ASSERT_TRUE(m_tips->isTipDrawn(1)) << "a seen tip answers too";
+  m_tips->update(2.0f);
+  EXPECT_TRUE(m_tips->isShowing());
+  m_tips->showFor(1, around, 3.0f);
+  EXPECT_TRUE(queued().empty()) << "the tip on screen stays instead";
+  m_tips->update(2.5f);
+  EXPECT_TRUE(m_tips->isTipDrawn(1)) << "asked again, it stays from then on";
+  m_tips->update(0.6f);
+  EXPECT_FALSE(m_tips->isShowing());
+  EXPECT_TRUE(m_tips->isTipShown(1));
+}
+
 // Placement on 1024 x 768; middle pieces of 32 (up, down), 16 (left) and 0
 // (right) pixels.
 TEST_F(ToolTipTest, BalloonPlacement) {

@@ -11,12 +11,12 @@
 #include "Battle/cGame.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
+#include "Battle/enemies/cInterceptorsManager.h"
+#include "Battle/hud/cTowerInfo.h"
+#include "Battle/towers/cTowerBase.h"
 #include "Battle/tutorial/BattleTutorials.h"
 #include "Battle/tutorial/cTutorialTowerRepair.h"
 #include "Battle/tutorial/cTutorialTowerUpgrade.h"
-#include "tutorial/TutorialSteps.h"
-#include "Battle/hud/cTowerInfo.h"
-#include "Battle/enemies/cInterceptorsManager.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iResourceManager.h"
@@ -32,8 +32,8 @@
 #include "Progress/cTutorialManager.h"
 #include "TowerEffects.h"
 #include "TowerKinds.h"
-#include "Battle/towers/cTowerBase.h"
 #include "TowersManagerParts.h"
+#include "tutorial/TutorialSteps.h"
 
 using namespace towersmanager;
 
@@ -291,6 +291,18 @@ void cTowersManager::update(float dt) {
     }
   }
   if (!pressed && pointerDown && hasPointerButtonToggled(0)) {
+    // A destroyed tower keeps its place until something is built there: a
+    // press on it selects it, and the panel offers its respawn button. A
+    // standing tower as near wins. Not in the hero phase, where a selected
+    // tower is picked up.
+    if (!management)
+      for (cTowerBase* dead : m_deadTowers) {
+        const float d = dead->distanceSquaredTo(pointer);
+        if (d < best) {
+          best = d;
+          nearest = dead;
+        }
+      }
     selectTower(nearest);
     if (management && nearest && !isHeld(nearest)) {
       forgetTower(nearest);

@@ -130,16 +130,16 @@ void cTutorialTowersManagement::update(float dt) {
     bar->rightSlide().moveToStart();
   }
   m_target = firstHeroSlot(m_target_delta);
-  // Once the panel is out, the tip (modal) is asked for once: a dismissed
-  // tip stays dismissed and the battle runs on.
+  // Once the panel is out, the tip is asked for once: a dismissed tip stays
+  // dismissed. It asks for a drag, so it leaves the pointer to the battle:
+  // the press that starts the drag it asks for reaches the tower (and the
+  // release closes the tip).
   if (!m_tip_asked && bar && bar->leftSlide().m_state == cTowersBarPanelSlide::kOpen) {
-    requestTip(kTip, heroSlotsTip(m_target), true);
+    requestTip(kTip, heroSlotsTip(m_target), false);
     m_tip_asked = true;
   }
-  // The tip is modal and may wait behind other tips until the player lets go
-  // of the pointer; on screen it takes the next press from the battle. A hand
-  // showing the way meanwhile would invite a drag that never reaches the
-  // tower, so the hand waits, hidden, until the tip has been read.
+  // The tip may wait behind other tips. One balloon speaks at a time: the
+  // hand waits, hidden, until the tip has been read.
   if (!m_tip_asked || tipPending(kTip)) {
     m_hand.hide();
     clearPreview();
@@ -170,8 +170,9 @@ void cTutorialTowersManagement::update(float dt) {
 }
 
 void cTutorialTowersManagement::finish() {
-  // A tip still waiting would come after the lesson and take a press.
-  withdrawTip(kTip);
+  // The player did what the tip asks: it goes, on screen or still waiting
+  // (it would come after the lesson and take a press).
+  if (cToolTip* tips = cToolTip::getInstance()) tips->closeTip(kTip);
   m_state = kStateFinished;
 }
 

@@ -237,6 +237,17 @@ void guiList::scrollToSelected() {
   if (m_selected != -1) m_slider->setSliderValue(float(m_selected));
 }
 
+void guiList::scrollSelectedIntoView() {
+  if (m_selected < 0 || m_selected >= getItemCount() || m_itemOffset == 0) return;
+  const float rows = (m_vertical ? m_extents.y : m_extents.x) / float(m_itemOffset);
+  const float first = m_slider->getSliderValue();
+  const float selected = float(m_selected);
+  if (selected < first)
+    m_slider->setSliderValue(selected);
+  else if (selected + 1.0f > first + rows)
+    m_slider->setSliderValue(selected + 1.0f - rows);
+}
+
 void guiList::addItem(guiObject* item) {
   if (!item || holds(item)) return;
   m_itemsManager.addObject(item);

@@ -18,22 +18,34 @@ namespace {
 // Depth given to the n-th widget added with depth 0.
 constexpr float kZeroDepthStep = 0.00001f;
 
-// Every manager alive, oldest first.
-std::vector<guiManager*> g_liveManagers;
+// Every manager alive, oldest first. Made with the first manager and freed
+// with the last: a plain pointer has no destructor of its own, so a manager
+// that a global owner deletes while the program exits (after an error that
+// ended the run) still finds the list, whatever order the globals go in.
+std::vector<guiManager*>* g_liveManagers = nullptr;
 }  // namespace
 
-guiManager::guiManager() : m_alive(std::make_shared<bool>(true)) { g_liveManagers.push_back(this); }
+guiManager::guiManager() : m_alive(std::make_shared<bool>(true)) {
+  if (!g_liveManagers) g_liveManagers = new std::vector<guiManager*>();
+  g_liveManagers->push_back(this);
+}
 
 guiManager::~guiManager() {
   *m_alive = false;
-  g_liveManagers.erase(std::find(g_liveManagers.begin(), g_liveManagers.end(), this));
+  g_liveManagers->erase(std::find(g_liveManagers->begin(), g_liveManagers->end(), this));
+  if (g_liveManagers->empty()) {
+    delete g_liveManagers;
+    g_liveManagers = nullptr;
+  }
   for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) delete *it;
   m_objects.clear();
   for (guiObject* object : m_pendingDelete) delete object;
   m_pendingDelete.clear();
 }
 
-const std::vector<guiManager*>& guiManager::getLiveManagers() { return g_liveManagers; }
+std::vector<guiManager*> guiManager::getLiveManagers() {
+  return g_liveManagers ? *g_liveManagers : std::vector<guiManager*>();
+}
 
 bool guiManager::contains(const guiObject* object) const {
   return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();

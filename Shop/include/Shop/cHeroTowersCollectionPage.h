@@ -41,6 +41,8 @@ class cHeroTowersCollectionPage : public cShopColumnPage {
   cHeroDeck* getDeckRow() const { return m_deckRow.get(); }
   cHeroCollection* getCollectionRow() const { return m_collectionRow.get(); }
   cHeroDeckManager* getDeckManager() const { return m_deckManager.get(); }
+  // The collection's and the deck's rows.
+  void keepControlsClear(ToolTipTarget& around) const override;
 
  protected:
   std::vector<unsigned> getHintTips() const override { return {kTip}; }

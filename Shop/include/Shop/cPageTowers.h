@@ -30,6 +30,8 @@ class cPageTowers : public cShopColumnPage {
   // Stores the index and lets the tower page show that tower.
   void selectTowerIndex(int index, bool instant);
   cPageTower* getTowerPage() const { return m_towerPage; }
+  // The tower page's buttons and the active tower's level buttons.
+  void keepControlsClear(ToolTipTarget& around) const override;
 
  protected:
   // The tower page's "spend stars here" at its buy button and its word on

@@ -22,6 +22,7 @@
 
 class cEmitter;
 class cTabbedControlBase;
+struct ToolTipTarget;
 
 class cShopColumnPage : public cTabbedControlPageBase {
  public:
@@ -40,6 +41,10 @@ class cShopColumnPage : public cTabbedControlPageBase {
   void setActive(bool active) override;
   // Closes the column's hints, waiting or on screen.
   void closeHint();
+  // Adds what a balloon over the shop must leave in view of this column
+  // beyond the buttons of its own widget manager (which the shop keeps
+  // clear itself): none for a plain column.
+  virtual void keepControlsClear(ToolTipTarget& around) const {}
 
  protected:
   // The tooltip tips this column shows.

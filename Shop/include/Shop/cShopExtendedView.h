@@ -51,6 +51,9 @@ class cShopExtendedView : public cTemplateDialog {
   static constexpr int kOverlayCount = 3;
   // How long a short currency counter glows before the bank is asked.
   static constexpr float kHintSeconds = 0.7f;
+  // With no bank: how long the stars counter glows and the stars hint
+  // (cPageTower::kStarsTip) says at it how stars are earned.
+  static constexpr float kStarsAnswerSeconds = 4.0f;
 
   cShopExtendedView();
   // The one shop view: the first made while none exists (null while none).
@@ -76,7 +79,9 @@ class cShopExtendedView : public cTemplateDialog {
   cShopColumnPage* createColumnPage(cTabbedControlBase* tabs, Engine::iXML* node);
   void showMissionBriefing();
 
-  // The stars (or coins) counter glows, then the bank shows its page.
+  // The stars (or coins) counter glows, then the bank shows its page. With
+  // no bank in the game the stars counter glows for kStarsAnswerSeconds
+  // while the stars hint stands beside it, clear of the shop's controls.
   void showNotEnoughStars(bool inShop);
   void showNotEnoughCoins(bool inShop);
 
@@ -102,6 +107,10 @@ class cShopExtendedView : public cTemplateDialog {
   // The tab control's page-changed listener (the index is not used).
   void onTabChanged(unsigned index, int);
   void setAllLockStates(int value);
+  // A bank link or a bank dialog takes page requests.
+  static bool bankCanShowPages();
+  // The short-stars answer ends: glow off, words closed.
+  void endStarsAnswer();
   void tagWidgets();
 
   cTabbedControlBase* m_tabControl = nullptr;

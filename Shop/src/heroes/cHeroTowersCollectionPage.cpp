@@ -114,10 +114,14 @@ void cHeroTowersCollectionPage::updateTutorial() {
   ToolTipTarget around;
   around.target = ToolTipTarget::screenRectOf(getChild(kMoveButton));
   shop_hints::keepShopControls(around);
+  keepControlsClear(around);
+  tips->show(kTip, around, false, false);
+}
+
+void cHeroTowersCollectionPage::keepControlsClear(ToolTipTarget& around) const {
   for (cTowersListControl* row : {static_cast<cTowersListControl*>(m_collectionRow.get()),
                                   static_cast<cTowersListControl*>(m_deckRow.get())})
     if (row && row->getList()) around.keep(row->getList()->getScissorRect());
-  tips->show(kTip, around, false, false);
 }
 
 std::int32_t cHeroTowersCollectionPage::update(float elapsed) {

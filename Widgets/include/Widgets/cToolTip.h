@@ -72,6 +72,8 @@ struct ToolTipRequest {
   bool modal = false;
   // kAround: the target and what stays clear.
   ToolTipTarget around;
+  // Above 0: on screen it stays that long, then closes (showFor).
+  float keepSeconds = 0.0f;
 };
 
 class cToolTip : public Engine::cSingleton<cToolTip> {
@@ -95,6 +97,12 @@ class cToolTip : public Engine::cSingleton<cToolTip> {
   // Queues the tip beside the point when it exists and is not waiting; seen
   // or not.
   void showBeside(const unsigned& tip, const Engine::cVector2& point, bool modal);
+  // An answer to what the player just did, placed as show with a target:
+  // queued seen or not, it stays for that many seconds whatever the player
+  // clicks or types, then closes by itself (seen). Asked while that tip is
+  // on screen already, it stays there at least that long from now; while
+  // it waits, nothing more.
+  void showFor(const unsigned& tip, const ToolTipTarget& around, float seconds);
   bool isQueued(const unsigned& tip) const;
   // Drops the first waiting request for the tip; when that tip is also on
   // screen now, it closes (seen) at the next update.
@@ -145,6 +153,9 @@ class cToolTip : public Engine::cSingleton<cToolTip> {
   // The balloon, or null when "common/tooltip.xml" could not be had.
   cToolTipBack* getBalloon() const;
   float getTimeRemaining() const;
+  // Seconds the tip on screen still stays whatever the player does (showFor);
+  // 0 for any other tip.
+  float getKeptSeconds() const { return m_showing ? m_keepLeft : 0.0f; }
 
  private:
   bool inRange(unsigned tip) const { return tip < m_tips.size(); }
@@ -160,6 +171,8 @@ class cToolTip : public Engine::cSingleton<cToolTip> {
   bool m_pointerWasDown = false;
   bool m_closeRequested = false;
   bool m_lastKeyFlag = false;
+  // What is left of the tip on screen's showFor time.
+  float m_keepLeft = 0.0f;
   std::set<int> m_heldTips;
   std::unique_ptr<guiManager> m_gui;
   std::vector<ToolTipInfo> m_tips;

@@ -40,11 +40,7 @@
 namespace first_tower_where_the_hand_shows {
 namespace {
 
-struct Screen {
-  const char* name;
-  int width, height;
-  bool fullscreen;
-};
+using test::Screen;
 
 cGame& game() { return *getGame(); }
 cGameState& state() { return *cGameState::getInstance(); }

@@ -5,7 +5,9 @@
 // deck slot. The hint of the hero tower under the resting pointer stands
 // beside its slot, inside the screen and clear of the done button and the
 // other slots, and the done button ends the phase at a click on its middle.
-// Screenshots go to the build folder.
+// For a new player the phase's lesson speaks first, and the drag it asks
+// for, started under its words, keeps the tower. Screenshots go to the
+// build folder.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,6 +24,7 @@
 #include "Battle/towers/cTowerHeroSlot.h"
 #include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
+#include "Battle/tutorial/cTutorialTowersManagement.h"
 #include "Engine/cRect.h"
 #include "Engine/iGraphics.h"
 #include "GameDriver.h"
@@ -35,11 +38,7 @@
 namespace hero_phase_hints {
 namespace {
 
-struct Screen {
-  const char* name;
-  int width = 1024, height = 768;
-  bool fullscreen = false;
-};
+using test::Screen;
 
 // The fourth mission (index 3) of the first world with one soldier for its
 // waves and money for every tower.
@@ -66,7 +65,11 @@ cTowersBarV1& bar() { return *getGame()->getTowersBar(); }
 
 class HeroPhaseHints : public ::testing::TestWithParam<Screen> {
  protected:
-  void SetUp() override {
+  void SetUp() override { start(true); }
+
+  // The battle entered; every lesson seen but, unless heroLessonSeen, the
+  // hero phase's own.
+  void start(bool heroLessonSeen) {
     test::GameDriver::Options options;
     options.dataFiles["game/world_1.xml"] = fourthMissionWithOneSoldier();
     if (GetParam().fullscreen) options.desktop = {GetParam().width, GetParam().height};
@@ -77,6 +80,7 @@ class HeroPhaseHints : public ::testing::TestWithParam<Screen> {
     // A player past the lessons: only the hints of the phase itself speak.
     cTutorialManager& lessons = *getTutorialManager();
     for (int type = 0; type < cTutorialManager::kTypeCount; ++type) {
+      if (!heroLessonSeen && type == cTutorialManager::kTowersManagement) continue;
       lessons.removeTutorial(type);
       lessons.markTutorialShown(type);
     }
@@ -178,6 +182,50 @@ TEST_P(HeroPhaseHints, TheDeckTowersHintStandsBesideItsSlotAndLeavesTheDoneButto
   EXPECT_FALSE(cGameState::getInstance()->m_heroManagement)
       << "a click on the done button's middle did not end the phase";
 }
+
+// A new player's first win: the hero phase's lesson asks for the drag while
+// its words show, and the player's first drag from the field into slot 1,
+// started under those words, keeps the tower.
+class HeroPhaseLesson : public HeroPhaseHints {
+ protected:
+  void SetUp() override { start(false); }
+};
+
+TEST_P(HeroPhaseLesson, TheFirstDragUnderTheLessonsWordsPutsTheTowerInTheSlot) {
+  ASSERT_NO_FATAL_FAILURE(winWithOneGun());
+  cToolTip& tips = *cToolTip::getInstance();
+  constexpr unsigned kLessonTip = cTutorialTowersManagement::kTip;
+  ASSERT_TRUE(m_game->stepUntil(
+      [&] {
+        return tips.isShowing() && tips.getBalloon() &&
+               tips.getBalloon()->getTipIndex() == int(kLessonTip);
+      },
+      600))
+      << "the lesson's words did not show";
+  // Read for a while, as a player does.
+  m_game->step(60);
+  ASSERT_TRUE(tips.isShowing()) << "the lesson's words went before the drag";
+  shoot("lesson");
+
+  cTowerBase* gun = game().getTowersManager()->getTowers().front();
+  Engine::cVector2 at = gun->getPosition();
+  game().getPanZoom()->worldToScreen(at);
+  const Engine::cVector2 middle = slotRect(1).getCenter();
+  const auto [x, y] = m_game->windowCarry(at.x, at.y, middle.x, middle.y);
+  m_game->windowRelease(x, y);
+  m_game->step(30);
+  EXPECT_TRUE(bar().getHeroSlots()->isTowerPlaced()) << "the first drag did not reach the slot";
+  EXPECT_TRUE(game().getTowersManager()->getTowers().empty()) << "the tower stayed on the field";
+  EXPECT_FALSE(tips.isShowing() && tips.getBalloon()->getTipIndex() == int(kLessonTip))
+      << "the lesson's words stay once it is done";
+  shoot("lesson_done");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HeroPhaseLesson,
+                         ::testing::Values(Screen{"window_1024x768", 1024, 768, false},
+                                           Screen{"fullscreen_1280x800", 1280, 800, true},
+                                           Screen{"fullscreen_1920x1080", 1920, 1080, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Screens, HeroPhaseHints,
                          ::testing::Values(Screen{"window_1024x768", 1024, 768, false},

@@ -52,11 +52,7 @@
 namespace lesson_balloon_placement {
 namespace {
 
-struct Screen {
-  const char* name;
-  int width = 1024, height = 768;
-  bool fullscreen = false;
-};
+using test::Screen;
 
 std::string wave(const char* enemy) {
   return std::string("\n<wave><enemies><group enemy_id=\"") + enemy +

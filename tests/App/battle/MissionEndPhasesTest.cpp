@@ -280,9 +280,8 @@ TEST_F(MissionEndPhases, TheTowersBarRestsWhereTheNextMissionPutsIt) {
 
 // A new player's first win: while the lesson's hand carries a picture of
 // the best tower into the first hero slot, the player presses the field once
-// and then carries the tower there. The lesson's own tip (which holds the
-// battle's input while it is up) has been read before the hand sets out, so
-// no press of the player goes to it: the hero tower goes into the deck (the
+// and then carries the tower there. The lesson's own tip has been read
+// before the hand sets out: the hero tower goes into the deck (the
 // slot shows only what the deck holds), the phase ends without the question,
 // and the deck is the same after the game is started again.
 TEST_F(MissionEndPhases, AHeroCarriedWhileTheHandShowsTheWayIsKeptInTheDeck) {

@@ -33,11 +33,7 @@
 namespace retried_battle_lessons {
 namespace {
 
-struct Screen {
-  const char* name;
-  int width, height;
-  bool fullscreen;
-};
+using test::Screen;
 
 // The words beside the pause button ("The battle is paused. Click here to
 // resume it.") and beside ">>".

@@ -1,18 +1,27 @@
 // The panel of a tower the player clicked, driven by clicks at 1024 x 768:
 // each of its buttons moves money, stars and the money spent by exactly the
 // amount it showed and by nothing else, and does what it says to the tower.
+// A tower that fell unselected is found again by a click on its place, the
+// way a player does it through the window.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "BattleInPlay.h"
 #include "Battle/hud/cTowerInfo.h"
+#include "BattleInPlay.h"
+#include "Engine/iGraphics.h"
+#include "Gfx/text/gfxFont.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cNode.h"
 #include "Progress/cTowersHierarchy.h"
+#include "Progress/cTutorialManager.h"
 #include "Widgets/cPriceButton.h"
 #include "Widgets/cSupplyButtonWithCounter.h"
+#include "Widgets/cToolTip.h"
 #include "Widgets/cUpgradeButton.h"
 
 namespace {
@@ -210,3 +219,114 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The mouse through the window ----------------------------------------------
+
+namespace fallen_tower_respawn {
+namespace {
+
+using test::Screen;
+
+// The third mission of the first world, the first whose briefing grants a
+// resurrection.
+constexpr int kMission = 2;
+
+cGame& game() { return *getGame(); }
+cTowersManager& towers() { return *getGame()->getTowersManager(); }
+Engine::cVector2 onScreen(Engine::cVector2 world) {
+  game().getPanZoom()->worldToScreen(world);
+  return world;
+}
+
+// A tower that falls while nobody looks at it, raised again with a
+// resurrection in stock, all with the mouse a desktop drives (SDL events on
+// the game window) in a 1024 x 768 window and in fullscreen on a 16:10 and a
+// 16:9 desktop: a click where it stood opens its panel with the respawn
+// button and the count; the button raises it at full health and uses one.
+class FallenTowerRespawn : public ::testing::TestWithParam<Screen> {
+ protected:
+  void SetUp() override {
+    test::GameDriver::Options options;
+    if (GetParam().fullscreen) options.desktop = {GetParam().width, GetParam().height};
+    m_game = std::make_unique<test::GameDriver>(std::move(options));
+    m_game->setRasterizing(false);
+    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
+    ASSERT_TRUE(m_game->enterBattle(0, kMission));
+    cTutorialManager& lessons = *getTutorialManager();
+    for (int type = 0; type < cTutorialManager::kTypeCount; ++type) {
+      lessons.removeTutorial(type);
+      lessons.markTutorialShown(type);
+    }
+    if (GetParam().fullscreen) {
+      m_game->altEnter();
+      m_game->step(3);
+      ASSERT_TRUE(Engine::iGraphics::getInstance()->isFullscreen());
+    }
+  }
+
+  void shoot(const std::string& name) {
+    m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/fallen_tower_" + name + "_" +
+                           GetParam().name + ".png");
+  }
+
+  std::unique_ptr<test::GameDriver> m_game;
+};
+
+TEST_P(FallenTowerRespawn, AClickWhereItStoodOffersTheRespawnButtonThatRaisesIt) {
+  cGameState& state = *cGameState::getInstance();
+  state.setIntValue("ressurections", 1);
+
+  // A gun from the bar's first slot onto the first free cell.
+  std::vector<Engine::cVector2> cells;
+  game().getWorld()->collectCellCenters(1, cells);
+  ASSERT_FALSE(cells.empty());
+  const Engine::cVector2 cell = onScreen(cells.front());
+  Engine::cVector2 slot;
+  game().getTowersBar()->getSlotButtonPosition(0, &slot);
+  const auto [x, y] = m_game->windowCarry(slot.x, slot.y, cell.x, cell.y);
+  m_game->windowRelease(x, y);
+  m_game->step(3);
+  ASSERT_EQ(towers().getTowers().size(), 1u) << "the gun was not built";
+  cTowerBase* gun = towers().getTowers().front();
+
+  // It falls while the player looks elsewhere: nothing selected, the battle
+  // paused right after.
+  ASSERT_EQ(towers().getSelectedTower(), nullptr);
+  gun->takeDamage(gun->getNode()->getHealth(0) + 1, gun->getPosition(), 0);
+  m_game->step(3);
+  ASSERT_TRUE(towers().isDeadTower(gun));
+  game().setPause(true);
+  m_game->step(2);
+  cSupplyButtonWithCounter* respawn = game().getTowerInfo()->getRespawnButton();
+  ASSERT_NE(respawn, nullptr);
+  EXPECT_FALSE(respawn->isVisible());
+
+  // A click where it stood: its panel with the respawn button and the count.
+  const Engine::cVector2 place = onScreen(gun->getPosition());
+  m_game->windowClickInPicture(place.x, place.y);
+  m_game->step(2);
+  EXPECT_EQ(towers().getSelectedTower(), gun) << "a click on the fallen tower's place";
+  ASSERT_TRUE(respawn->isVisible()) << "no respawn button for the fallen tower";
+  ASSERT_NE(respawn->getCounterText(), nullptr);
+  EXPECT_EQ(respawn->getCounterText()->getText(), L"1");
+  shoot("panel");
+
+  const cRect button = ToolTipTarget::screenRectOf(respawn);
+  m_game->windowClickInPicture(button.getCenter().x, button.getCenter().y);
+  m_game->step(3);
+  EXPECT_FALSE(towers().isDeadTower(gun)) << "the respawn button did not raise the tower";
+  ASSERT_EQ(towers().getTowers().size(), 1u);
+  EXPECT_EQ(towers().getTowers().front(), gun);
+  EXPECT_EQ(gun->getHealthPercent(), 100);
+  EXPECT_EQ(state.getIntValue("ressurections", -1), 0);
+  shoot("raised");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FallenTowerRespawn,
+                         ::testing::Values(Screen{"window_1024x768", 1024, 768, false},
+                                           Screen{"fullscreen_1280x800", 1280, 800, true},
+                                           Screen{"fullscreen_1920x1080", 1920, 1080, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace fallen_tower_respawn

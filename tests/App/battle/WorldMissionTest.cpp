@@ -19,6 +19,7 @@
 #include "GameDriver.h"
 #include "Gfx/path/cPath.h"
 #include "Progress/cGameState.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST(WorldMission, BorderFieldsFirstMissionLoadsAndPlaysItsWaves) {
     cEnemyWaveSpawner spawner(&world);
     ASSERT_TRUE(world.loadWorld(0));
     EXPECT_EQ(world.getWorldNumber(), 1);
-    EXPECT_GE(world.getMissionCount(), 5);
+    EXPECT_EQ(world.getMissionCount(), test::bundledMissionCounts().at(0)) << "every mission of its file";
     ASSERT_TRUE(world.loadMission(0));
     EXPECT_EQ(cGameState::getInstance()->getMoney(), 250);
 

@@ -189,14 +189,14 @@ struct RecordedScriptedOutcome {
 const RecordedScriptedOutcome kRecordedScriptedOutcomes[] = {
     // mission          lives stars towers upgrades
     {"World1Mission1", 11, 1, 10, 0}, {"World1Mission2", 20, 3, 15, 0},
-    {"World1Mission3", 7, 1, 16, 0},  {"World1Mission4", 14, 2, 28, 0},
-    {"World1Mission5", 18, 2, 31, 0}, {"World1Mission6", 18, 2, 37, 0},
-    {"World2Mission1", 19, 2, 23, 0}, {"World2Mission2", 9, 1, 23, 0},
-    {"World2Mission3", 17, 2, 32, 0}, {"World2Mission4", 4, 0, 36, 0},
-    {"World2Mission5", 13, 1, 47, 0}, {"World2Mission6", 17, 2, 45, 0},
+    {"World1Mission3", 7, 1, 16, 0},  {"World1Mission4", 13, 1, 28, 0},
+    {"World1Mission5", 18, 2, 31, 0}, {"World1Mission6", 18, 2, 38, 0},
+    {"World2Mission1", 19, 2, 23, 0}, {"World2Mission2", 8, 1, 23, 0},
+    {"World2Mission3", 17, 2, 32, 0}, {"World2Mission4", 17, 2, 39, 0},
+    {"World2Mission5", 13, 1, 48, 0}, {"World2Mission6", 17, 2, 45, 0},
     {"World3Mission1", 17, 2, 41, 0}, {"World3Mission2", 17, 2, 30, 0},
-    {"World3Mission3", 3, 0, 46, 0},  {"World3Mission4", 7, 1, 55, 0},
-    {"World3Mission5", 5, 1, 39, 0},  {"World3Mission6", 12, 1, 47, 0},
+    {"World3Mission3", 3, 0, 45, 0},  {"World3Mission4", 7, 1, 55, 0},
+    {"World3Mission5", 5, 1, 39, 0},  {"World3Mission6", 12, 1, 46, 0},
 };
 
 const RecordedScriptedOutcome* recordedOutcome(const std::string& mission) {

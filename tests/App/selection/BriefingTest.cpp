@@ -2,22 +2,30 @@
 // own: the start supplies granted once per mission and profile, the enemy and
 // supply panels, the hero deck with its locked slots, the empty-deck
 // warning, the awards panel, the list's states and page, and a resize.
+#include <optional>
+
 #include "Engine/TextUtils.h"
+#include "Engine/cRect.h"
 #include "Engine/cXML.h"
 #include "Engine/iResourceManager.h"
 #include "Gfx/render/gfxRenderer.h"
+#include "Gfx/text/gfxFont.h"
 #include "Gui/widgets/guiButton.h"
 #include "Gui/widgets/guiText.h"
 #include "Menus/selection/cAdditionalSlotInMissionGoalView.h"
 #include "Menus/selection/cMissionAwards.h"
+#include "Menus/selection/cMissionEnemiesTypes.h"
 #include "Menus/selection/cMissionGoalsData.h"
 #include "Menus/selection/cMissionHeroes.h"
+#include "Menus/selection/cMissionItemsPanel.h"
+#include "Menus/selection/cMissionSupplies.h"
 #include "Progress/Supplies.h"
 #include "Progress/cHeroTowerProperties.h"
 #include "SelectionFixture.h"
 #include "Widgets/XmlDocument.h"
 #include "Widgets/cSlidePage.h"
 #include "Widgets/cSlider.h"
+#include "Widgets/cToolTip.h"
 
 namespace selection_test {
 namespace {
@@ -104,6 +112,38 @@ TEST_F(Briefing, EnemyTypesShowTheirCountsCentredByTheVariantForTheirNumber) {
   ASSERT_EQ(supplies.size(), 3u);
   EXPECT_EQ(supplies[2]->getText(), L"3");
   for (guiText* text : supplies) EXPECT_TRUE(text->m_visible);
+}
+
+// Every picture and count of the two rows stands on the paper inset, clear
+// of its frame (the outer 12 pixels of its edge tiles), and a count stands
+// below its picture: the supplies' button faces are larger than the enemy
+// icons, and a count pushed down by them was cut in half by the frame.
+TEST_F(Briefing, TheRowsPicturesAndCountsStandInsideThePapersFrame) {
+  constexpr float kFrame = 12.0f;
+  startCampaign();
+  openMission(1);
+  const std::optional<test::WidgetInfo> shown = m_game->findWidget(kBriefing, "inset");
+  ASSERT_TRUE(shown && shown->height > 0.0f);
+  const test::WidgetInfo& inset = *shown;
+  const float paperTop = inset.y + kFrame, paperBottom = inset.y + inset.height - kFrame;
+  for (cMissionItemsPanel* row : {static_cast<cMissionItemsPanel*>(&view().getEnemiesTypes()),
+                                  static_cast<cMissionItemsPanel*>(&view().getSupplies())}) {
+    const auto& icons = row->getIcons();
+    const auto& counts = row->getCounts();
+    ASSERT_EQ(icons.size(), counts.size());
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+      const cRect picture = ToolTipTarget::screenRectOf(icons[i]);
+      gfxFont* font = counts[i]->getFont();
+      ASSERT_NE(font, nullptr);
+      // The count's line: from its top to its baseline (digits stop there).
+      const float baseline = counts[i]->getPosition().y;
+      const float top = baseline - font->getLineHeight() * font->getMultiplier();
+      EXPECT_GE(picture.top, paperTop) << i;
+      EXPECT_GE(top, paperTop) << "count " << i << " over the paper's frame";
+      EXPECT_LE(baseline, paperBottom) << "count " << i << " under the paper's frame";
+      EXPECT_GE(baseline, picture.bottom) << "count " << i << " over its picture";
+    }
+  }
 }
 
 TEST_F(Briefing, AnEnemyTypeWithoutIconLayoutStillTakesItsPlace) {

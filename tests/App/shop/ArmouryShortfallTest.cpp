@@ -1,21 +1,26 @@
 // "Buy" in the armoury with fewer stars than the price, as a new player
 // presses it: through the game window, in a 1024 x 768 window and fullscreen
-// on a 16:10 and a 16:9 desktop. Every press answers at the stars balance
-// (the number lights up red, with a red halo, for a moment, beside the
-// lesson's balloon that says how stars are earned), and nothing else
-// changes: the stars, the levels and the saved profile stay as they were.
-// The number is compared by its pixels before, during and after each answer:
-// the answer must reach beyond the figures into the panel around them (more
-// pixels of the panel change than the figures have), and end without a trace.
+// on a 16:10 and a 16:9 desktop. Every press answers at the stars balance,
+// the first as the second when the lesson has said it all already: the
+// number lights up red, with a red halo, and the shop's stars hint says
+// beside it how stars are earned, for seconds whatever the player clicks,
+// inside the screen and off the button pressed. Nothing else changes: the
+// stars, the levels and the saved profile stay as they were. The number is
+// compared by its pixels before, during and after each answer: the answer
+// must reach beyond the figures into the panel around them (more pixels of
+// the panel change than the figures have), and end without a trace.
 #include <algorithm>
 #include <map>
 #include <string>
 
 #include "Engine/cRect.h"
 #include "Engine/iGraphics.h"
+#include "Engine/iTime.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "Gfx/text/gfxFont.h"
 #include "HeroDeckFixture.h"
 #include "Widgets/cToolTip.h"
+#include "Widgets/cToolTipBack.h"
 
 namespace shop_test {
 namespace {
@@ -86,6 +91,27 @@ class ArmouryShortfall : public HeroDeckFixture,
       }
     return count;
   }
+  static float now() { return Engine::iTime::getInstance()->getTotalTime(); }
+  // Steps until that many seconds of the game's time have passed since `from`.
+  void stepUntilSeconds(float from, float seconds) {
+    m_game->stepUntil([&] { return now() - from >= seconds; }, int(seconds * 240.0f));
+  }
+  static bool starsWordsDrawn() {
+    return cToolTip::getInstance()->isTipDrawn(cPageTower::kStarsTip);
+  }
+  // The stars hint's balloon stands inside the screen and off the button.
+  static void expectWordsClearOf(const cRect& button, const char* when) {
+    SCOPED_TRACE(when);
+    const cRect balloon = cToolTip::getInstance()->getBalloon()->getScreenRect();
+    EXPECT_GE(balloon.left, 0.0f);
+    EXPECT_GE(balloon.top, 0.0f);
+    EXPECT_LE(balloon.right, float(gfxRenderer::screenWidth()));
+    EXPECT_LE(balloon.bottom, float(gfxRenderer::screenHeight()));
+    EXPECT_FALSE(balloon.intersects(button))
+        << "the words cover the button pressed: balloon " << balloon.left << "," << balloon.top
+        << " - " << balloon.right << "," << balloon.bottom << ", button " << button.left << ","
+        << button.top << " - " << button.right << "," << button.bottom;
+  }
   // A press on "Buy" through the window, then the most balance pixels that
   // changed over the frames of the answer.
   int pressBuyAndWatchBalance(const test::Screenshot& before, const cRect& box) {
@@ -121,19 +147,39 @@ TEST_P(ArmouryShortfall, EveryBuyTheStarsDoNotPayForAnswersAtTheBalanceAndChange
   for (int type = 0; type < 4; ++type)
     for (int index = 0; index < 3; ++index) levels[type * 3 + index] = levelValue(0, type, index);
 
+  const cRect buyRect = ToolTipTarget::screenRectOf(buy);
+  ASSERT_FALSE(buyRect.isEmpty);
   for (int press = 1; press <= 2; ++press) {
+    SCOPED_TRACE("press " + std::to_string(press));
+    const float pressed = now();
     const int changed = pressBuyAndWatchBalance(before, box);
     if (press == 1)
       m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/shop_buy_short_" + GetParam().name +
                              ".png");
     // Beyond the figures themselves: a tint of two small digits is missed.
-    EXPECT_GT(changed, figures) << "press " << press << ": the balance shows no answer around "
+    EXPECT_GT(changed, figures) << "the balance shows no answer around "
                                 << "the figures (" << changed << " pixels of the panel changed, "
                                 << figures << " pixels of figures)";
-    // The answer ends and leaves the balance as it was (but for the tip of
-    // the lesson balloon's pointer, which may have gone meanwhile).
-    m_game->step(60);
-    EXPECT_LE(changedPixels(before, m_game->screenshot(), box), figures / 20) << "press " << press;
+    // The words say why, at the balance and off the button pressed.
+    ASSERT_TRUE(starsWordsDrawn()) << "nothing says why";
+    EXPECT_EQ(cToolTip::getInstance()->getBalloon()->getTipIndex(), int(cPageTower::kStarsTip));
+    expectWordsClearOf(buyRect, "at once");
+    // Long enough to be read, whatever the player clicks meanwhile (here:
+    // "Buy" again, which the words do not hide).
+    stepUntilSeconds(pressed, 1.8f);
+    const Engine::cVector2 at = middleOf(*buy);
+    m_game->windowClickInPicture(at.x, at.y);
+    stepUntilSeconds(pressed, 3.0f);
+    EXPECT_TRUE(starsWordsDrawn()) << "the words went before they could be read";
+    if (press == 1)
+      m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/shop_buy_short_words_" +
+                             GetParam().name + ".png");
+    expectWordsClearOf(buyRect, "three seconds on");
+    EXPECT_EQ(game().getStars(), kArmouryStars);
+    // The answer ends and leaves the balance as it was.
+    stepUntilSeconds(pressed, 8.0f);
+    EXPECT_FALSE(starsWordsDrawn()) << "the words stay for good";
+    EXPECT_LE(changedPixels(before, m_game->screenshot(), box), figures / 20);
     EXPECT_EQ(game().getStars(), kArmouryStars);
     for (const auto& [key, value] : levels)
       EXPECT_EQ(levelValue(0, key / 3, key % 3), value)

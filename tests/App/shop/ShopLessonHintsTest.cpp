@@ -28,11 +28,7 @@
 namespace shop_test {
 namespace {
 
-struct Screen {
-  const char* name;
-  int width = 1024, height = 768;
-  bool fullscreen = false;
-};
+using test::Screen;
 
 using Controls = std::vector<std::pair<std::string, cRect>>;
 
@@ -70,6 +66,12 @@ class ShopLessonHints : public HeroDeckFixture, public ::testing::WithParamInter
   void startOnScreen() {
     ShopFixture::startOnScreen(GetParam().fullscreen, GetParam().width, GetParam().height);
   }
+
+  // Opens the heroes column over that collection and deck (and stars), by
+  // its tab or as the page the shop opens on, and checks where its hint
+  // stands; "shot" names its screenshot.
+  void checkHeroesHint(const std::vector<int>& inCollection, const std::vector<int>& inDeck,
+                       std::optional<int> stars, bool opensOnHeroes, const char* shot);
 
   static cToolTip& tips() { return *cToolTip::getInstance(); }
   static bool tipOnScreen(unsigned tip) {
@@ -179,19 +181,48 @@ TEST_P(ShopLessonHints, TheArmouryLessonAsksForBuyOnlyWhenTheStarsPay) {
   expectBalloonClear(cPageTower::kBuyTip, buy, others);
 }
 
-// The heroes column's hint beside the move button, over neither row.
+// The heroes column's hint beside the move button, over neither row: with
+// heroes in the collection, and as a player finds the column after mission
+// 2 (60 stars, the one hero in the deck, the collection empty), by its tab
+// or as the page the shop opens on after a mission.
 TEST_P(ShopLessonHints, TheHeroesHintLeavesTheMoveButtonAndTheRowsInView) {
+  checkHeroesHint({0, 1}, {2, -1}, std::nullopt, false, "heroes");
+}
+
+TEST_P(ShopLessonHints, TheHeroesHintLeavesTheMoveButtonInViewWithTheCollectionEmpty) {
+  checkHeroesHint({}, {0}, 60, false, "heroes_collection_empty");
+}
+
+TEST_P(ShopLessonHints, TheHeroesHintLeavesTheMoveButtonInViewWhenTheShopOpensOnHeroes) {
+  checkHeroesHint({}, {0}, 60, true, "heroes_first_page");
+}
+
+void ShopLessonHints::checkHeroesHint(const std::vector<int>& inCollection,
+                                      const std::vector<int>& inDeck, std::optional<int> stars,
+                                      bool opensOnHeroes, const char* shot) {
   ASSERT_NO_FATAL_FAILURE(startOnScreen());
-  fillHeroes({0, 1}, {2, -1});
+  fillHeroes(inCollection, inDeck);
+  if (stars) game().setStars(*stars);
   game().getTutorialManager()->setTutorialAvailable(cHeroTowersCollectionPage::kTutorialType, true);
   // The armoury's lesson is over: the column's hint is the only one.
   game().getTutorialManager()->markTutorialShown(cPageTower::kTutorialType);
-  ASSERT_NO_FATAL_FAILURE(openShopByWindow());
-  ASSERT_TRUE(windowClickWidget(kShopLayout, "collections/tab_button"));
+  if (opensOnHeroes) {
+    // The shop opens on the heroes column, as after a mission when the
+    // player left it there.
+    m_menuCodes.push_back(cModeScreen::kMenuPlay);
+    ASSERT_TRUE(runningWithin(App::kMissionSelection, 300));
+    m_game->step(2);
+    game().setStringValue("shop_last_opened_page", "collections");
+    App::switchMode(App::kShop, false);
+    ASSERT_TRUE(runningWithin(App::kShop, 300));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(openShopByWindow());
+    ASSERT_TRUE(windowClickWidget(kShopLayout, "collections/tab_button"));
+  }
   ASSERT_EQ(view().getActiveColumnName(), "collections");
   ASSERT_TRUE(m_game->stepUntil([] { return tipOnScreen(cHeroTowersCollectionPage::kTip); }, 30));
   m_game->step(5);
-  shoot("heroes");
+  shoot(shot);
   Controls controls = shopControls();
   cRect move;
   Controls others;

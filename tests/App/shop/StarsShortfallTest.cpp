@@ -1,5 +1,5 @@
 // A deck slot the stars do not cover: its button still answers, by lighting
-// up the shop's stars counter red for a moment (the balance that falls
+// up the shop's stars counter red for some seconds (the balance that falls
 // short); nothing is bought, and with no bank in the game nothing follows the
 // glow. Clicked through the window, as a player clicks.
 #include <algorithm>
@@ -77,8 +77,9 @@ TEST_P(StarsShortfallPerSlot, ASlotTooDearLightsUpTheStarsCounter) {
   EXPECT_EQ(game().getStars(), GetParam().second);
   EXPECT_EQ(std::string(game().getStringValue("hero_towers_additional", "")), flags);
 
-  // The glow runs out and leaves the shop as it was.
-  m_game->step(60);
+  // The glow (and the words beside it) run out and leave the shop as it was.
+  EXPECT_TRUE(m_game->stepUntil([&] { return !view().getPendingSwitch().isArmed(); }, 600));
+  m_game->step(2);
   EXPECT_FALSE(view().getPendingSwitch().isArmed());
   EXPECT_FALSE(counter->getGlow()->isEnabled());
   EXPECT_EQ(view().getActiveColumnName(), "collections");

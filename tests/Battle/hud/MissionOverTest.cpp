@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
 #include <memory>
 #include <regex>
 #include <string>
@@ -548,7 +549,9 @@ TEST_F(MissionOverLayoutTest, TheBundledGradesFillTheMedalsTheRankEarns) {
       }
     }
   }
-  EXPECT_GE(missions, 18);
+  // Each mission of the files was read (none skipped by the pattern).
+  const std::vector<int> bundled = test::bundledMissionCounts();
+  EXPECT_EQ(missions, std::accumulate(bundled.begin(), bundled.end(), 0));
   EXPECT_EQ(screen.getThreshold(0) + screen.getThreshold(1) + screen.getThreshold(2), caption[2]);
 }
 

@@ -307,8 +307,8 @@ TEST_F(TowerLessonsTest, TheHeroSlotLessonCarriesTheMostExperiencedTower) {
   ASSERT_EQ(bar().leftSlide().m_state, cTowersBarPanelSlide::kOpen) << "the phase shows the deck";
   step->update(0.016f);  // the panel is out: the tip, once
   EXPECT_TRUE(m_tips->isQueued(cTutorialTowersManagement::kTip));
-  // The tip takes the battle's input while it is up: the hand waits unseen
-  // (a drag it invites would go to the tip), and no slot shows the tower.
+  // One balloon speaks at a time: while the tip waits or is up the hand
+  // waits unseen, and no slot shows the tower.
   EXPECT_FALSE(step->hand().m_visible) << "the tip still waits";
   m_tips->update(0.016f);
   ASSERT_TRUE(m_tips->isShowing());

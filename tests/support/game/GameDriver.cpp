@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <tuple>
+#include <utility>
 
 #include "App/AppHooks.h"
 #include "App/ModeMachine.h"
 #include "App/WindowIcon.h"
 #include "Battle/cGame.h"
+#include "Engine/iFile.h"
+#include "Engine/iFileManager.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
@@ -527,10 +530,12 @@ std::vector<std::pair<std::string, WidgetInfo>> GameDriver::shownWidgets(
     for (guiObject* object : manager->getObjects()) {
       WidgetInfo info = describeWidget(object);
       if (!info.visible || info.width <= 0 || info.height <= 0) continue;
-      found.emplace_back(object->m_layoutFile.empty()
-                             ? "#" + std::to_string(object->m_id)
-                             : object->m_layoutFile + "#" + object->m_layoutElement,
-                         info);
+      // "<layout file>#<element>", or "#<id>" for a widget made in code.
+      std::string key = object->m_layoutFile;
+      key += '#';
+      key += object->m_layoutFile.empty() ? std::to_string(object->m_id)
+                                          : object->m_layoutElement;
+      found.emplace_back(std::move(key), info);
     }
   }
   return found;
@@ -765,5 +770,14 @@ Screenshot GameDriver::screenshot() const {
 }
 
 bool GameDriver::saveScreenshot(const fs::path& path) const { return screenshot().savePng(path); }
+
+std::string plainUserFile(const std::string& relative) {
+  Engine::iFileManager* files = Engine::iFileManager::getInstance();
+  if (!files || !files->fileExists(relative)) return {};
+  std::unique_ptr<Engine::iFile> file(files->openRead(relative, Engine::kFileAccessRead));
+  std::string bytes(file->getSize(), '\0');
+  bytes.resize(bytes.empty() ? 0 : file->read(bytes.data(), std::uint32_t(bytes.size())));
+  return bytes;
+}
 
 }  // namespace test

@@ -316,4 +316,16 @@ class GameDriver {
   std::unique_ptr<ReportRecorder> m_recorder;
 };
 
+// A screen a test plays on: a window of that size, or fullscreen on a
+// desktop of that size.
+struct Screen {
+  const char* name;
+  int width = 1024, height = 768;
+  bool fullscreen = false;
+};
+
+// A user file as the game reads it (plain text), through the live file
+// manager; empty when there is none.
+std::string plainUserFile(const std::string& relative);
+
 }  // namespace test

@@ -66,6 +66,10 @@ class guiList : public guiObject {
   void sortItems(const ItemLess& less);
   // Scrolls so that the selected item comes first (followed in the next update).
   void scrollToSelected();
+  // Scrolls as little as brings the whole selected item into view: the
+  // items before it stay in view while they fit (followed in the next
+  // update). Nothing without a selection.
+  void scrollSelectedIntoView();
 
   // Offset of item i from its base position along the list's axis.
   Engine::cVector2 getItemOffset(int index) const;

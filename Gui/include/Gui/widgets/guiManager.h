@@ -61,9 +61,9 @@ class guiManager {
   const std::vector<guiObject*>& getObjects() const { return m_objects; }
   guiObject* getHoveredObject() const { return m_hoveredObject; }
   bool isPointerDown() const { return m_pointerDown; }
-  // Every manager alive, oldest first (tests find widgets by their layout
-  // names through it).
-  static const std::vector<guiManager*>& getLiveManagers();
+  // A copy of the list of every manager alive, oldest first (tests find
+  // widgets by their layout names through it).
+  static std::vector<guiManager*> getLiveManagers();
 
  protected:
   bool m_pointerDown = false;
