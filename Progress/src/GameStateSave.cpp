@@ -20,12 +20,14 @@
 
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ProfileQueries.h"
+#include "Engine/TextUtils.h"
 #include "Engine/cProfile.h"
 #include "Engine/cXML.h"
 #include "Engine/iSoundManager.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/WorldsTable.h"
+#include "Progress/cHeroTowerProperties.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
 
@@ -37,15 +39,26 @@ void (*g_damagedProfileHandler)() = nullptr;
 void (*g_profileRecreatedHandler)() = nullptr;
 void (*g_profileLoadedHandler)() = nullptr;
 
+// The file the current profile's values came from, for the warnings.
+std::string profileFileName() {
+  try {
+    if (cProfile* profile = cProfile::getInstance())
+      return Engine::getProfilesFolder() + profile->getProfileId() + ".xml";
+  } catch (...) {
+  }
+  return "(no profile file)";
+}
+
 float readVolume(const cGameState& state, const char* name) {
   float volume = state.getFloatValue(name, cGameState::kDefaultVolume);
   if (std::isnan(volume)) {
-    Engine::debugPrint("(WW) cGameState: volume '%s' is not a number, %.1f is used", name,
-                       cGameState::kDefaultVolume);
+    Engine::debugPrint("(WW) Profile file '%s': volume '%s' is not a number, %.1f is used",
+                       profileFileName().c_str(), name, cGameState::kDefaultVolume);
     return cGameState::kDefaultVolume;
   }
   if (volume < 0.0f || volume > 1.0f) {
-    Engine::debugPrint("(WW) cGameState: volume '%s' %g brought into 0..1", name, volume);
+    Engine::debugPrint("(WW) Profile file '%s': volume '%s' %g brought into 0..1",
+                       profileFileName().c_str(), name, volume);
     volume = std::clamp(volume, 0.0f, 1.0f);
   }
   return volume;
@@ -55,8 +68,8 @@ float readVolume(const cGameState& state, const char* name) {
 int boundedCount(const cGameState& state, unsigned key, int bound, const char* what) {
   const int stored = state.getIntValue(getGameStateKeyName(key), 0);
   if (stored < 0 || stored > bound) {
-    Engine::debugPrint("(WW) cGameState: %s count %d bounded to %d", what, stored,
-                       std::clamp(stored, 0, bound));
+    Engine::debugPrint("(WW) Profile file '%s': %s count %d bounded to %d",
+                       profileFileName().c_str(), what, stored, std::clamp(stored, 0, bound));
     return std::clamp(stored, 0, bound);
   }
   return stored;
@@ -64,16 +77,6 @@ int boundedCount(const cGameState& state, unsigned key, int bound, const char* w
 
 int storedTextBound() {
   return static_cast<int>(std::min<std::size_t>(cProfile::countValues<std::string>(), 1u << 30));
-}
-
-// The file the current profile's values came from, for the warnings.
-std::string profileFileName() {
-  try {
-    if (cProfile* profile = cProfile::getInstance())
-      return Engine::getProfilesFolder() + profile->getProfileId() + ".xml";
-  } catch (...) {
-  }
-  return "(no profile file)";
 }
 
 // Mission states: 0 locked, 1 open, 2 to 4 won with that rank, 5 won with a
@@ -124,22 +127,93 @@ void repairMissionStates(cGameState& state) {
   });
 }
 
-// A value the game never writes where the backup may hold the sound one:
-// a mission state outside 0..5 or a deck slot id below 0.
+// Whether the text is the extra hero slots' flags the game writes: "0 " or
+// "1 " for each slot, no more slots than there can be.
+bool isSlotFlagsText(const std::string& flags) {
+  if (flags.size() % 2 != 0 || flags.size() > std::size_t(cGameState::kMaxAdditionalHeroSlots) * 2)
+    return false;
+  for (std::size_t at = 0; at < flags.size(); at += 2)
+    if ((flags[at] != '0' && flags[at] != '1') || flags[at + 1] != ' ') return false;
+  return true;
+}
+
+// A value the game never writes, where the backup may hold the sound one:
+// stars, coins or a mission's stars below 0, a mission state outside 0..5,
+// an unknown difficulty, a count below 0 or above what is stored, a deck or
+// collection record that is not one, a collection position past the
+// entries before it, a deck slot id below 0 or extra slots' flags that are
+// not flags. The first found, said as the reason; empty when all are sound.
 std::string unsoundValue(const cGameState& state) {
+  auto said = [](const std::string& name, const std::string& value, const char* why) {
+    std::string text = name;
+    text += ' ';
+    text += value;
+    text += ' ';
+    text += why;
+    return text;
+  };
+  auto quoted = [](const char* text) {
+    std::string out(1, '\'');
+    out += Engine::logExcerpt(text);
+    out += '\'';
+    return out;
+  };
+  for (const char* name : {"stars", "coins"})
+    if (cProfile::hasValue<int>(name) && state.getIntValue(name, 0) < 0)
+      return said(name, std::to_string(state.getIntValue(name, 0)), "is below 0");
   std::string found;
   forEachOutOfRangeMissionState(state, [&](const std::string& name, int stored, int, int) {
-    found = name + " " + std::to_string(stored) + " is not a mission state";
+    found = said(name, std::to_string(stored), "is not a mission state");
     return false;
   });
   if (!found.empty()) return found;
-  const int count = std::max(state.getIntValue(getGameStateKeyName(GameStateKeys::kHeroTowersCount), 0), 0);
-  for (int i = 0; i < count && i < storedTextBound(); ++i) {
-    const std::string name = formatGameStateKey1(GameStateKeys::kHeroTowerSlotId, i);
-    if (!cProfile::hasValue<int>(name)) continue;
-    const int id = state.getIntValue(name.c_str(), 0);
-    if (id < 0) return name + " " + std::to_string(id) + " is not a slot id";
+  for (int w = 0; w < getWorldsTableCount(); ++w)
+    for (int m = 0; m < getWorldMissionCount(w); ++m) {
+      const std::string name =
+          formatGameStateKey2(GameStateKeys::kWorldMissionStars, getWorldNumber(w), m);
+      if (cProfile::hasValue<int>(name) && state.getIntValue(name.c_str(), 0) < 0)
+        return said(name, std::to_string(state.getIntValue(name.c_str(), 0)), "is below 0");
+    }
+  if (cProfile::hasValue<int>("complexity")) {
+    const int complexity = state.getIntValue("complexity", 0);
+    if (complexity < 0 || complexity >= cGameState::kComplexityCount)
+      return said("complexity", std::to_string(complexity), "is not a difficulty");
   }
+  const int bound = storedTextBound();
+  for (unsigned key : {GameStateKeys::kHeroTowersCount, GameStateKeys::kHeroTowersInCollection,
+                       GameStateKeys::kWorldsScoreCount}) {
+    const char* name = getGameStateKeyName(key);
+    if (!cProfile::hasValue<int>(name)) continue;
+    const int count = state.getIntValue(name, 0);
+    const int most = key == GameStateKeys::kWorldsScoreCount ? getWorldsTableCount() : bound;
+    if (count < 0 || count > most) return said(name, std::to_string(count), "is not a count");
+  }
+  const int deck = std::clamp(state.getIntValue(getGameStateKeyName(GameStateKeys::kHeroTowersCount), 0), 0, bound);
+  for (int i = 0; i < deck; ++i) {
+    const std::string name = formatGameStateKey1(GameStateKeys::kHeroTowerSlotId, i);
+    if (cProfile::hasValue<int>(name) && state.getIntValue(name.c_str(), 0) < 0)
+      return said(name, std::to_string(state.getIntValue(name.c_str(), 0)), "is not a slot id");
+    const std::string record = formatGameStateKey1(GameStateKeys::kHeroTowerSlot, i);
+    const char* text = state.getStringValue(record.c_str(), nullptr);
+    if (text && !cHeroTowerProperties::isRecordText(text))
+      return said(record, quoted(text), "is not a tower record");
+  }
+  const int collection = std::clamp(
+      state.getIntValue(getGameStateKeyName(GameStateKeys::kHeroTowersInCollection), 0), 0, bound);
+  for (int j = 0; j < collection; ++j) {
+    const std::string name = formatGameStateKey1(GameStateKeys::kHeroTowersInCollectionSlot, j);
+    const char* text = state.getStringValue(name.c_str(), nullptr);
+    if (text && !cHeroTowerProperties::isRecordText(text))
+      return said(name, quoted(text), "is not a tower record");
+    if (cProfile::hasValue<int>(name)) {
+      const int position = state.getIntValue(name.c_str(), 0);
+      if (position < 0 || position > j)
+        return said(name, std::to_string(position), "is not a collection position");
+    }
+  }
+  const char* flags = getGameStateKeyName(GameStateKeys::kHeroTowersAdditional);
+  if (const char* text = state.getStringValue(flags, nullptr); text && !isSlotFlagsText(text))
+    return said(flags, quoted(text), "is not the slots' flags");
   return {};
 }
 
@@ -229,7 +303,14 @@ void cGameState::loadGame() {
   repairMissionStates(*this);
   m_currentWorld = getIntValue("last_world", 0);
   m_currentMission = getIntValue("last_mission", 0);
-  setComplexity(getIntValue("complexity", 0));
+  const int complexity = getIntValue("complexity", 0);
+  if (complexity < 0 || complexity >= kComplexityCount) {
+    Engine::debugPrint("(WW) Profile file '%s': complexity %d is not 0 or 1; easy is used",
+                       profileFileName().c_str(), complexity);
+    setComplexity(0);
+  } else {
+    setComplexity(complexity);
+  }
 
   const int scores = boundedCount(*this, GameStateKeys::kWorldsScoreCount, getWorldsCount(), "world score");
   for (int i = 0; i < scores; ++i)
@@ -253,7 +334,8 @@ void cGameState::loadDeck() {
     // Lists saved with slot ids from 0 move up by one from the first 0 on.
     if (id == 0) shift = 1;
     if (!text) {
-      Engine::debugPrint("(WW) cGameState: hero tower %d has no record, skipped", i);
+      Engine::debugPrint("(WW) Profile file '%s': hero tower %d has no record, skipped",
+                         profileFileName().c_str(), i);
       continue;
     }
     cHeroTowerProperties record;
@@ -275,7 +357,8 @@ void cGameState::loadCollection() {
     const char* name = formatGameStateKey1(GameStateKeys::kHeroTowersInCollectionSlot, j);
     const char* text = getStringValue(name, nullptr);
     if (!text) {
-      Engine::debugPrint("(WW) cGameState: collection entry %d has no record, skipped", j);
+      Engine::debugPrint("(WW) Profile file '%s': collection entry %d has no record, skipped",
+                         profileFileName().c_str(), j);
       continue;
     }
     cHeroTowerProperties record;
@@ -283,7 +366,8 @@ void cGameState::loadCollection() {
     const unsigned position =
         static_cast<unsigned>(getIntValue(name, static_cast<int>(m_collection.size())));
     if (position > m_collection.size()) {
-      Engine::debugPrint("(WW) cGameState: collection entry %d at %u dropped", j, position);
+      Engine::debugPrint("(WW) Profile file '%s': collection entry %d at %u dropped",
+                         profileFileName().c_str(), j, position);
       continue;
     }
     insertCollectionHeroTower(position, record);

@@ -244,6 +244,7 @@ void cGameState::loadDifficulty() {
                          kComplexityFile, rows[row]);
       continue;
     }
+    std::string unusable;  // the row's factors that are missing or out of range
     for (int f = 0; f < kFactorCount; ++f) {
       float value = std::numeric_limits<float>::quiet_NaN();
       const std::string_view text = node->getAttributeUtf8(attributes[f]);
@@ -257,9 +258,13 @@ void cGameState::loadDifficulty() {
               double(value));
         continue;
       }
-      Engine::debugPrint("(WW) cGameState: %s %s of '%s' is missing or out of range; 1 is used",
-                         rows[row], attributes[f], kComplexityFile);
+      if (!unusable.empty()) unusable += ", ";
+      unusable += attributes[f];
     }
+    if (!unusable.empty())
+      Engine::debugPrint("(WW) cGameState: %s %s of '%s' %s missing or out of range; 1 is used",
+                         rows[row], unusable.c_str(), kComplexityFile,
+                         unusable.find(',') == std::string::npos ? "is" : "are");
   }
 }
 

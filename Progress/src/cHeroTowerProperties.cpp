@@ -49,6 +49,16 @@ void cHeroTowerProperties::fromString(const char* text) {
   if (in >> path) m_path = path;
 }
 
+bool cHeroTowerProperties::isRecordText(const char* text) {
+  if (!text) return false;
+  std::istringstream in{std::string(text)};
+  in.imbue(std::locale::classic());
+  int type = 0, depth = 0, sublevel = 0, flag = 0, world = 0;
+  float experience = 0.0f;
+  if (!(in >> type >> experience >> depth >> sublevel >> flag >> world)) return false;
+  return flag == 0 || flag == 1;
+}
+
 void cHeroTowerProperties::save(Engine::iFile* file) {
   if (!file) return;
   const std::string text = toString();

@@ -87,10 +87,18 @@ cSuppliesControl::cSuppliesControl() {
     m_prices[type] = static_cast<std::uint32_t>(
         Engine::readCheckedInteger(text, 1, kMaxPrice, kDefaultPrices[type], where));
   }
-  for (int type = 0; type < kTypeCount; ++type)
-    if (!given[type])
-      Engine::debugPrint("(WW) '%s' gives no price for %s; %u is used", kSuppliesFile,
-                         kSupplyNames[type], kDefaultPrices[type]);
+  // The supplies the file leaves out, in one line: a cut file leaves out many.
+  std::string names, prices;
+  int missing = 0;
+  for (int type = 0; type < kTypeCount; ++type) {
+    if (given[type]) continue;
+    if (missing++ > 0) names += ", ", prices += ", ";
+    names += kSupplyNames[type];
+    prices += std::to_string(kDefaultPrices[type]);
+  }
+  if (missing > 0)
+    Engine::debugPrint("(WW) '%s' gives no price for %s; %s %s used", kSuppliesFile,
+                       names.c_str(), prices.c_str(), missing == 1 ? "is" : "are");
 }
 
 const std::uint32_t* cSuppliesControl::getPrice(int type) const {

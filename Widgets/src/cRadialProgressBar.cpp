@@ -40,11 +40,10 @@ void cRadialProgressBar::load(Engine::iXML* node) {
     if (!name.empty()) {
       std::string substituted = name;
       getTextureSubstitutions()->substituteTexture(substituted);
+      // A texture that cannot be loaded says so once, naming its file; each
+      // bar that shows it adds nothing.
       if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
         m_texture.adopt(resources->getTexture(substituted));
-      if (!m_texture.get() || !m_texture->getTexture())
-        Engine::debugPrint("(WW) cRadialProgressBar: texture '%s' could not be loaded",
-                           substituted.c_str());
     }
     Engine::parseFloatW(m_depth, node->getAttribute("deep"));
     Engine::parseVector2W(m_position, node->getAttribute("position"));

@@ -771,6 +771,13 @@ TEST_F(ProgressFixture, DamagedProfileValuesLoadTheEarnedStateFromTheBackup) {
       {"mission name as text", "n=\"world_1_mission_0_state\"", "n=\"lots\""},
       {"deck name as text", "n=\"hero_tower_0_slot_id\"", "n=\"lots\""},
       {"deck slot -1", "n=\"hero_tower_0_slot_id\" v=\"1\"", "n=\"hero_tower_0_slot_id\" v=\"-1\""},
+      {"stars -20", "n=\"stars\" v=\"20\"", "n=\"stars\" v=\"-20\""},
+      {"coins -57", "n=\"coins\" v=\"57\"", "n=\"coins\" v=\"-57\""},
+      {"mission stars -20", "n=\"world_1_mission_0_stars\" v=\"20\"",
+       "n=\"world_1_mission_0_stars\" v=\"-20\""},
+      {"difficulty -1", "n=\"complexity\" v=\"0\"", "n=\"complexity\" v=\"-1\""},
+      {"deck count -1", "n=\"hero_towers_count\" v=\"1\"", "n=\"hero_towers_count\" v=\"-1\""},
+      {"deck record as text", "v=\"2 350.5 2 1 0 1 10\"", "v=\"abc\""},
   };
   const cHeroTowerProperties tower = record(2, 350.5f, 2, 1, "10", 1);
   for (const Row& row : rows) {

@@ -14,7 +14,8 @@ bool isProfileListBackupPresent();
 // neither flag is touched. `listReadable` tells whether the file parsed; when
 // it did not, the name comes from a backup that parses, if any.
 // `profileFileExists` tells whether the file of the profile listed under
-// exactly that name exists. Both flag pointers may be null.
+// exactly that name exists, or its backup (which the profile then loads).
+// Both flag pointers may be null.
 std::string& readCurrentProfileName(std::string& out, bool* listReadable, bool* profileFileExists,
                                     const std::string& useBackup);
 // Copies the backup list over "profiles.xml" when the backup parses.

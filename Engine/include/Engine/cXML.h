@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Engine/DocumentRead.h"
 #include "Engine/EngineErrors.h"
 #include "Engine/cResource.h"
 #include "Engine/iFile.h"
@@ -179,6 +180,10 @@ class cXML : public iXML, public cResource {
   // Index of the attribute of that name (attributes are in name order), or
   // kNoAttribute.
   std::size_t attributeIndex(std::string_view name) const;
+  // Gives the node and its subtree the name of the file they came from.
+  void markDocument(const std::string* document);
+  // Records this node's file as the one this thread read last.
+  void noteRead() const;
   // Packs the (name, value) pairs at the given indexes of `attributes`
   // (indexes in name order). `lengths` holds the byte length of each entry
   // of `attributes` at the same index: the names' on entry, the values' are
@@ -203,6 +208,9 @@ class cXML : public iXML, public cResource {
   XML_ParserStruct* m_parser = nullptr;
   bool m_copied = false;
   bool m_load_failed = false;
+  // The name of the file the node was read from (an interned name that
+  // outlives the node); null for a document made in memory.
+  const std::string* m_document = nullptr;
   // Parse state, present only while this document is being parsed.
   struct ParseState {
     std::vector<cXML*> m_element_stack;

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <limits>
 
+#include "Engine/DocumentRead.h"
 #include "Engine/EngineErrors.h"
+#include "Engine/ProblemReport.h"
 #include "Engine/TextUtils.h"
 #include "Engine/iEngine.h"
 #include "Engine/iLogManager.h"
@@ -119,10 +121,25 @@ void wideToNarrowText(char* buffer, const wchar_t* text, std::size_t size) {
 namespace {
 thread_local bool t_debugMuted = false;
 
+// A problem line that does not name the data file whose values the game was
+// reading gets its name, so that a value naming something missing is traced
+// to the file that holds it.
+std::string withDocumentRead(const char* line) {
+  std::string text = line;
+  const std::string* document = documentBeingRead();
+  if (!document || document->empty() || !isProblemLine(text)) return text;
+  if (asciiLower(text).find(asciiLower(*document)) != std::string::npos) return text;
+  text += " (reading '";
+  text += *document;
+  text += "')";
+  return text;
+}
+
 void writeDebugLine(const char* line) {
   if (!line) return;
-  if (g_debugSink) g_debugSink(line);
-  if (isProblemReported(line)) reportProblem(line);
+  const std::string text = withDocumentRead(line);
+  if (g_debugSink) g_debugSink(text);
+  if (isProblemReported(text.c_str())) reportProblem(text.c_str());
 }
 }  // namespace
 
@@ -148,8 +165,7 @@ void debugPrint(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
-  if (g_debugSink) g_debugSink(buffer);
-  if (reported) reportProblem(buffer);
+  writeDebugLine(buffer);
 }
 
 void setDebugSink(DebugSink sink) { g_debugSink = std::move(sink); }

@@ -4,6 +4,7 @@
 // shutting down) only polls the transports and frees discarded views.
 #include "logic/cLogic.h"
 
+#include "Engine/DocumentRead.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cRect.h"
 #include "Engine/iEngine.h"
@@ -89,6 +90,8 @@ void cLogic::updateCursor() {
 
 void cLogic::tick() {
   const std::int64_t t0 = getCurrentTimeMs();
+  // What the last frame read is not what this one logs about.
+  forgetDocumentRead();
   if (cSockTransition* sockets = cSockTransition::getInstance()) sockets->poll();
   if (iEngine* engine = getEngine())
     if (iHttpTransport* http = engine->getHttpTransport()) http->poll();

@@ -449,6 +449,17 @@ void cResourceManager::readAtlases() {
                  i + 1, logExcerpt(wideToUtf8(path)).c_str());
       continue;
     }
+    // An entry without both files, or whose map is not there, has no
+    // pictures to give: it is left out with a line.
+    const char* missing = pathName.empty()  ? "no picture (Path)"
+                          : mapName.empty() ? "no map (Map)"
+                          : !files->fileExists(mapName) ? "a map that is not there"
+                                                        : nullptr;
+    if (missing) {
+      debugPrint("(WW) atlases.xml: atlas %d ('%s', '%s') has %s; the atlas is left out.", i + 1,
+                 logExcerpt(wideToUtf8(path)).c_str(), logExcerpt(mapName).c_str(), missing);
+      continue;
+    }
     const int atlasIndex = int(m_atlas_names.size());
     m_atlas_names.push_back(pathName);
 

@@ -18,6 +18,8 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string_view>
 
 #include "Engine/EngineErrors.h"
@@ -25,6 +27,7 @@
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
+#include "Engine/iFileManager.h"
 
 static_assert(sizeof(XML_Char) == 1, "the XML reader expects expat's UTF-8 interface");
 
@@ -48,6 +51,19 @@ struct LoadingMark {
   }
   ~LoadingMark() { g_loading.pop_back(); }
 };
+
+// The names of the documents read from files, each kept once for the run,
+// so that a node can point at its document's name for as long as the
+// program lasts, whatever becomes of the document.
+const std::string* internedDocumentName(const std::string& name) {
+  static std::mutex guard;
+  static std::set<std::string> names;
+  std::lock_guard<std::mutex> lock(guard);
+  return &*names.insert(forwardSlashes(name)).first;
+}
+
+// The document whose values this thread read last (see documentBeingRead).
+thread_local const std::string* t_documentRead = nullptr;
 
 void appendEscapedAttribute(std::string& out, const std::wstring& value) {
   for (wchar_t wc : value) {
@@ -124,7 +140,10 @@ cXML::cXML(XML_ParserStruct* parser) : cResource(std::string()), m_parser(parser
 cXML::cXML(const std::string& fileName) : cResource(fileName) {
   std::vector<unsigned char> bytes;
   if (!fileSeam::readWholeFile(fileName, bytes)) {
-    debugPrint("(EE) Cannot open file. Filename: %s", fileName.c_str());
+    // A file the file manager does not have was said missing there.
+    iFileManager* files = iFileManager::getInstance();
+    if (!files || files->fileExists(fileName))
+      debugPrint("(EE) Cannot open file. Filename: %s", fileName.c_str());
     return;
   }
   LoadingMark mark(fileName);
@@ -134,6 +153,7 @@ cXML::cXML(const std::string& fileName) : cResource(fileName) {
     error += ", filename: " + fileName;
     debugPrint("(EE) XML error: %s.", error.c_str());
   }
+  markDocument(internedDocumentName(fileName));
 }
 
 cXML::cXML(const char* text, std::size_t length) : cResource(std::string()) {
@@ -145,9 +165,27 @@ cXML::cXML(iFile* file, const std::string& name) : cResource(name) {
     clearContent();  // no destructor runs for a constructor that throws
     throw cError(getErrorText());
   }
+  if (!name.empty()) markDocument(internedDocumentName(name));
 }
 
-cXML::~cXML() { clearChildren(); }
+void cXML::markDocument(const std::string* document) {
+  m_document = document;
+  for (auto& child : m_children) static_cast<cXML*>(child.second)->markDocument(document);
+}
+
+const std::string* documentBeingRead() { return t_documentRead; }
+
+void forgetDocumentRead() { t_documentRead = nullptr; }
+
+void cXML::noteRead() const {
+  if (m_document) t_documentRead = m_document;
+}
+
+cXML::~cXML() {
+  // A document that goes is no longer being read.
+  if (m_document && t_documentRead == m_document) t_documentRead = nullptr;
+  clearChildren();
+}
 
 cXML* cXML::childNode(XmlChildren::const_iterator it) const {
   return static_cast<cXML*>(it->second);
@@ -191,6 +229,7 @@ cXML& cXML::operator=(const cXML& source) {
   m_packed = std::move(packed);
   m_attrs = std::move(attributes);
   m_copied = true;
+  m_document = source.m_document;
   for (auto& [name, node] : copies) m_children.emplace(name, node);
   return *this;
 }
@@ -632,6 +671,7 @@ void cXML::dumpNode(int level) const {
 
 void cXML::getChildrenByName(const std::string& name, const XmlAttributes& filter,
                              XmlNodeList& list) {
+  noteRead();
   auto range = m_children.equal_range(name);
   for (auto it = range.first; it != range.second; ++it) {
     const cXML* child = childNode(it);
@@ -648,6 +688,7 @@ void cXML::getChildrenByName(const std::string& name, const XmlAttributes& filte
 }
 
 int cXML::countChildrenByName(const std::string& name, XmlNodeList& list) {
+  noteRead();
   auto range = m_children.equal_range(name);
   int count = 0;
   for (auto it = range.first; it != range.second; ++it, ++count) list.push_back(it->second);
@@ -655,6 +696,7 @@ int cXML::countChildrenByName(const std::string& name, XmlNodeList& list) {
 }
 
 bool cXML::getChild(const std::string& name, iXML*& out) {
+  noteRead();
   auto it = m_children.lower_bound(name);
   if (it == m_children.end() || it->first != name) return false;
   out = it->second;
@@ -662,6 +704,7 @@ bool cXML::getChild(const std::string& name, iXML*& out) {
 }
 
 bool cXML::getChildAt(int index, iXML*& out, std::string* name) {
+  noteRead();
   if (index < 0 || std::size_t(index) >= m_children.size()) return false;
   if (m_cursor_index < 0 || index < m_cursor_index) {
     m_cursor = m_children.begin();
@@ -729,51 +772,65 @@ int cXML::collectDescendants(const std::string& name, XmlNodeList& list) {
 // The text is read in UTF-8: the conversions look at ASCII characters only,
 // so they read it as they would read the wide text.
 std::string cXML::getString() {
+  noteRead();
   // As the wide text converted back: up to its first U+0000.
   return m_text.substr(0, m_text.find('\0'));
 }
 
-std::wstring cXML::getWString() { return textToWide(m_text); }
+std::wstring cXML::getWString() {
+  noteRead();
+  return textToWide(m_text);
+}
 
 float cXML::getFloat() {
+  noteRead();
   float v = 0;
   return parseFloat(v, m_text);
 }
 double cXML::getDouble() {
+  noteRead();
   double v = 0;
   return parseDouble(v, m_text);
 }
 int cXML::getInt() {
+  noteRead();
   int v = 0;
   return parseInt(v, m_text);
 }
 unsigned cXML::getUInt() {
+  noteRead();
   unsigned v = 0;
   return parseUInt(v, m_text);
 }
 long cXML::getLong() {
+  noteRead();
   long v = 0;
   return parseLong(v, m_text);
 }
 unsigned long cXML::getULong() {
+  noteRead();
   unsigned long v = 0;
   return parseULong(v, m_text);
 }
 long long cXML::getLongLong() {
+  noteRead();
   long long v = 0;
   return parseLongLong(v, m_text);
 }
 cVector2 cXML::getVector2() {
+  noteRead();
   cVector2 v;
   return parseVector2(v, m_text);
 }
 DXColor cXML::getColor() {
+  noteRead();
   DXColor c;
   unsigned value;
   if (readHexColorValue(m_text, value)) c.setARGB(value);
   return c;
 }
 bool cXML::getBool() {
+  noteRead();
   bool v = false;
   return parseBool(v, m_text);
 }
@@ -861,6 +918,7 @@ const std::wstring& cXML::attributeWide(std::size_t i) const {
 }
 
 std::size_t cXML::attributeIndex(std::string_view name) const {
+  noteRead();
   if (m_packed && m_packed[0] <= kLinearAttributeSearch) {
     // Few attributes: a scan that compares lengths first beats halving.
     const char* text = reinterpret_cast<const char*>(&m_packed[kPackedHeader + 4 * m_packed[0]]);

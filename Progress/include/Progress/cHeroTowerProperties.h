@@ -35,6 +35,9 @@ class cHeroTowerProperties final : public iSerializable {
   // read that fails leaves its field and every later one unchanged (the type
   // alone becomes 0 when the text does not start with a number).
   void fromString(const char* text);
+  // Whether the text is a record the game writes: its six numbers all there
+  // (the flag 0 or 1), the path after them optional.
+  static bool isRecordText(const char* text);
 
   void save(Engine::iFile* file) override;
   // Reads a save record. A length above kMaxRecordText or beyond the bytes

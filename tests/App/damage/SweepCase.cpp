@@ -1,6 +1,7 @@
 #include "SweepCase.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "App/ModeMachine.h"
@@ -18,8 +19,11 @@ constexpr const char* kCaseMenuLayout = "mainmenu/mainmenu.xml";
 constexpr int kWorldIndex = 0, kMissionIndex = 3;
 // Frames the player stays idle in it, the last wave called at once.
 constexpr int kIdleFrames = 900;
-// More new warning lines than this for one damaged file is a flood.
+// More new warning lines than this at one start for one damaged file is a
+// flood (a damaged file read at every start says so at each).
 constexpr std::size_t kMostLines = 5;
+// Parts the problems at the second start from those at the first.
+constexpr const char* kNextStart = "-- the next start --";
 
 bool isProblem(const std::string& line) {
   return line.rfind("(WW)", 0) == 0 || line.rfind("(EE)", 0) == 0;
@@ -30,9 +34,13 @@ bool runningMode(test::GameDriver& game, int mode, int frames) {
                         frames);
 }
 
+// The run's problems, and its whole log on standard output (the case's log
+// file, kept with DAMAGE_SWEEP_KEEP).
 void collectProblems(const test::GameDriver& game, CaseOutcome& outcome) {
-  for (const std::string& line : game.log())
+  for (const std::string& line : game.log()) {
+    std::printf("%s\n", line.c_str());
     if (isProblem(line)) outcome.problems.push_back(line);
+  }
 }
 
 test::GameDriver::Options optionsFor(const Files& user, const std::optional<Damage>& damage,
@@ -99,6 +107,18 @@ void idleInBattle(test::GameDriver& game, CaseOutcome& outcome) {
   }
 }
 
+// The problem lines of each start, in order.
+std::vector<std::vector<std::string>> byStart(const std::vector<std::string>& problems) {
+  std::vector<std::vector<std::string>> starts(1);
+  for (const std::string& line : problems) {
+    if (line == kNextStart)
+      starts.emplace_back();
+    else
+      starts.back().push_back(line);
+  }
+  return starts;
+}
+
 std::string lowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return char(std::tolower(c)); });
@@ -155,6 +175,7 @@ CaseOutcome playCase(const Files& user, const std::optional<Damage>& damage,
     left = game.userFiles();
   }
   // The next start over what this one left.
+  outcome.problems.push_back(kNextStart);
   options.userFiles = left;
   test::GameDriver game(options);
   if (game.enterMainMenuWithProfile()) {
@@ -172,14 +193,25 @@ CaseOutcome playCase(const Files& user, const std::optional<Damage>& damage,
 std::vector<std::string> judge(const Damage& damage, const Files& user, const Baseline& baseline,
                                const CaseOutcome& outcome) {
   std::vector<std::string> failures;
-  // The lines the damage added to an undamaged run's.
-  std::vector<std::string> expected = baseline.problems, added;
-  for (const std::string& line : outcome.problems) {
-    const auto it = std::find(expected.begin(), expected.end(), line);
-    if (it != expected.end())
-      expected.erase(it);
-    else
-      added.push_back(line);
+  // The lines the damage added to an undamaged run's, at each start.
+  const std::vector<std::vector<std::string>> before = byStart(baseline.problems);
+  std::vector<std::string> added;
+  std::size_t mostAtOneStart = 0;
+  const std::vector<std::vector<std::string>> after = byStart(outcome.problems);
+  for (std::size_t start = 0; start < after.size(); ++start) {
+    std::vector<std::string> expected =
+        start < before.size() ? before[start] : std::vector<std::string>();
+    std::size_t count = 0;
+    for (const std::string& line : after[start]) {
+      const auto it = std::find(expected.begin(), expected.end(), line);
+      if (it != expected.end()) {
+        expected.erase(it);
+      } else {
+        added.push_back(line);
+        ++count;
+      }
+    }
+    mostAtOneStart = std::max(mostAtOneStart, count);
   }
   std::vector<std::string> namingIt;
   for (const std::string& line : added)
@@ -198,8 +230,8 @@ std::vector<std::string> judge(const Damage& damage, const Files& user, const Ba
   }
   if (refused && namingIt.empty()) failures.push_back("the mission was refused without a line");
 
-  if (added.size() > kMostLines)
-    failures.push_back(std::to_string(added.size()) + " new warning lines");
+  if (mostAtOneStart > kMostLines)
+    failures.push_back(std::to_string(mostAtOneStart) + " new warning lines at one start");
   for (const std::string& line : added)
     if (!names(line, damage.file)) failures.push_back("a line not naming the file: " + line);
 

@@ -22,7 +22,9 @@ struct Baseline {
 
 struct CaseOutcome {
   std::vector<std::string> earnedAtMenu, earnedAfterAll;
-  std::vector<std::string> problems;  // every warning and error line, in order
+  // Every warning and error line, in order; the next start's after a line
+  // of its own that parts them.
+  std::vector<std::string> problems;
   std::vector<std::string> failures;  // what went wrong on the way
 };
 

@@ -156,6 +156,34 @@ TEST(ProfileOnDisk, ACutProfileListKeepsTheProgress) {
   });
 }
 
+// A profile file that is gone while its backup is there is no missing
+// profile: the game asks for no new name (which would start the player over)
+// and loads the backup, saying which file it missed.
+TEST(ProfileOnDisk, AProfileFileGoneLoadsItsBackupInsteadOfANewProfile) {
+  auto files = runGame({}, [](test::GameDriver&) {
+    cGameState* state = cGameState::getInstance();
+    ASSERT_NE(state, nullptr);
+    state->ensureProfile();
+    state->setStars(45);
+    state->setIntValue("world_1_mission_0_state", 4);
+    state->saveGame();
+    state->saveGame();
+  });
+  const std::string profile = "BastionLine/profiles/00000001.xml";
+  ASSERT_TRUE(files.count(profile) && files.count(profile + ".backup"));
+  files.erase(profile);
+
+  runGame(files, [](test::GameDriver& game) {
+    cGameState* state = cGameState::getInstance();
+    ASSERT_NE(state, nullptr);
+    EXPECT_FALSE(state->isProfileMissingOrDamaged());
+    state->ensureProfile();
+    EXPECT_EQ(state->getStars(), 45);
+    EXPECT_EQ(state->getIntValue("world_1_mission_0_state", 0), 4);
+    EXPECT_TRUE(game.logContains("(WW) Profile file 'profiles/00000001.xml' is missing"));
+  });
+}
+
 namespace {
 
 constexpr const char* kListPath = "BastionLine/profiles/profiles.xml";

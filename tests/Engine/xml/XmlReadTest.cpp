@@ -448,3 +448,39 @@ TEST(XmlRead, FromAnOpenFile) {
     EXPECT_EQ(error.text(), "mismatched tag line 5 char 4");
   }
 }
+
+// A problem logged while a file's values are used names that file, unless
+// the line names it already; a document made in memory, a line that is no
+// problem and a new frame (forgetDocumentRead) add nothing.
+TEST(XmlRead, AProblemLineNamesTheFileWhoseValuesWereRead) {
+  test::TempDir dir;
+  const std::string path = (dir.path() / "layout.xml").string();
+  test::writeFile(path, "<root><sprite texture='abc'/></root>");
+  cXML document{path};
+  iXML* sprite = nullptr;
+  ASSERT_TRUE(document.getChild("sprite", sprite));
+
+  std::vector<std::string> log;
+  setDebugSink([&](const std::string& line) { log.push_back(line); });
+  forgetDocumentRead();
+  debugPrint("(WW) before any read");
+  EXPECT_EQ(sprite->getAttribute("texture"), L"abc");
+  debugPrint("(WW) File '%s' not found.", "abc");
+  debugPrint("(WW) %s is cut short", path.c_str());
+  debugPrint("(II) Loaded texture '%s'", "abc");
+  auto memory = parse("<m a='1'/>");
+  EXPECT_EQ(memory->getAttribute("a"), L"1");
+  debugPrint("(EE) still the file's");
+  forgetDocumentRead();
+  debugPrint("(WW) after the frame");
+  setDebugSink({});
+
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "(WW) before any read",
+                     "(WW) File 'abc' not found. (reading '" + path + "')",
+                     "(WW) " + path + " is cut short",
+                     "(II) Loaded texture 'abc'",
+                     "(EE) still the file's (reading '" + path + "')",
+                     "(WW) after the frame",
+                 }));
+}

@@ -40,7 +40,10 @@ std::string& readCurrentProfileName(std::string& out, bool* listReadable, bool* 
       if (wideToUtf8(child->getAttribute("Name")) != out) continue;
       unsigned id = 0;
       parseUIntW(id, child->getAttribute("ID"));
-      *profileFileExists = profileFiles::exists(getProfilesFolder() + profileIdToText(id) + ".xml");
+      // A profile whose file is gone but whose backup is there loads from
+      // the backup: it is not missing.
+      const std::string path = getProfilesFolder() + profileIdToText(id) + ".xml";
+      *profileFileExists = profileFiles::exists(path) || profileFiles::exists(path + ".backup");
       break;
     }
   }

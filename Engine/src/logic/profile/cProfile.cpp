@@ -285,7 +285,8 @@ void cProfile::loadProfileList() {
       doc = profileFiles::openDocument(backup);
       docPath = backup;
       if (doc) {
-        if (!present) debugPrint("(WW) Profile file is missing, loading its backup");
+        if (!present)
+          debugPrint("(WW) Profile file '%s' is missing; its backup is loaded", path.c_str());
         try {
           profileFiles::copyOver(backup, path);
         } catch (...) {

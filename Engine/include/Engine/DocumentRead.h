@@ -1,0 +1,17 @@
+// Which data file the game is reading, for the problems it logs.
+#pragma once
+
+#include <string>
+
+namespace Engine {
+
+// The data file whose values this thread read last: set by every read of an
+// attribute or a node's text from a document loaded from a file, forgotten
+// at each frame's start and when that document goes. A warning or an error logged while those values are
+// used names it (debugPrint adds "(reading '<file>')" where the line does
+// not name it already), so a value that names something missing is traced
+// to the file that holds it. Null when nothing was read since.
+const std::string* documentBeingRead();
+void forgetDocumentRead();
+
+}  // namespace Engine
