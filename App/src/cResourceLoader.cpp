@@ -5,6 +5,7 @@
 
 #include "App/ModeMachine.h"
 #include "App/iLoadingProgress.h"
+#include "Engine/DocumentRead.h"
 #include "Engine/ImagePrefetch.h"
 #include "Engine/TextUtils.h"
 #include "Engine/cResourceHandle.h"
@@ -65,11 +66,16 @@ void cResourceLoader::readPrecacheDirs(Engine::iXML* node) {
                                          ? std::string(child->getAttributeUtf8("path"))
                                          : std::string();
   }
+  const std::string* from = Engine::documentBeingRead();
+  m_precacheDirsFrom = from ? *from : std::string();
 }
 
 void cResourceLoader::collectPending() {
   m_pending.clear();
+  m_namedIn.clear();
   for (const std::string& path : m_precacheDirs) {
+    // A document that is not there is said as named by the precache list.
+    if (!m_precacheDirsFrom.empty()) Engine::noteDocumentRead(m_precacheDirsFrom);
     DocumentHandle document = openDocument(path);
     if (document) collectFromXml(document.get());
   }
@@ -110,6 +116,10 @@ void cResourceLoader::collectFromXml(Engine::iXML* node) {
   if (!texture.empty() && !contains(m_pending, texture) && !contains(m_pending, filename)) {
     m_pending.push_back(texture);
     if (!filename.empty()) m_pending.push_back(filename);
+    if (const std::string* from = Engine::documentBeingRead()) {
+      m_namedIn.emplace(texture, *from);
+      if (!filename.empty()) m_namedIn.emplace(filename, *from);
+    }
   }
   // Documents are at most 64 levels deep (the XML reader refuses deeper
   // ones), so the recursion is bounded.
@@ -131,7 +141,11 @@ bool cResourceLoader::loadStep() {
     // back there: giving one back would take the reference of whoever loaded
     // a resource by that name another way (a sprite's missing picture).
     if (resources && kind != Engine::kResourceNoFile) {
+      // Loaded long after its layout was read: a problem names that layout.
+      const auto from = m_namedIn.find(m_pending.back());
+      if (from != m_namedIn.end()) Engine::noteDocumentRead(from->second);
       resources->getByExtension(name);
+      if (from != m_namedIn.end()) Engine::forgetDocumentRead();
       m_loaded.push_back(name);
     }
     m_pending.pop_back();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,4 +77,8 @@ class cResourceLoader {
   std::list<std::string> m_pending;
   std::list<std::string> m_loaded;
   std::vector<std::string> m_precacheDirs;
+  // The file that named the precache documents, and each pending name's
+  // document: a name that cannot be loaded is traced to the file naming it.
+  std::string m_precacheDirsFrom;
+  std::map<std::string, std::string> m_namedIn;
 };

@@ -13,5 +13,8 @@ namespace Engine {
 // to the file that holds it. Null when nothing was read since.
 const std::string* documentBeingRead();
 void forgetDocumentRead();
+// Makes `file` the one being read, for work done on its values after its
+// document was read (a list of names loaded later).
+void noteDocumentRead(const std::string& file);
 
 }  // namespace Engine

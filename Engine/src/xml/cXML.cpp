@@ -177,6 +177,10 @@ const std::string* documentBeingRead() { return t_documentRead; }
 
 void forgetDocumentRead() { t_documentRead = nullptr; }
 
+void noteDocumentRead(const std::string& file) {
+  t_documentRead = file.empty() ? nullptr : internedDocumentName(file);
+}
+
 void cXML::noteRead() const {
   if (m_document) t_documentRead = m_document;
 }
