@@ -575,12 +575,13 @@ TEST_F(ProgressFixture, DifficultyFactorsMissingOrUnusableAreOne) {
        " factor_speed_attack=\"nan\" factor_speed_move=\"0\"/></c>",
        {2, 0, 0.5f, 3},
        {1, 1, 1, 1},
-       "hard factor_speed_move of 'game/complexity.xml'"},
+       "hard factor_health, factor_hit_power, factor_speed_attack, factor_speed_move of "
+       "'game/complexity.xml' are missing or out of range; 1 is used"},
       {"<c><easy factor_health=\"1.5\" factor_hit_power=\"1\" factor_speed_attack=\"1\""
        " factor_speed_move=\"1\"/><hard factor_health=\"inf\" factor_hit_power=\"x\"/></c>",
        {1.5f, 1, 1, 1},
        {1, 1, 1, 1},
-       "hard factor_health of"},
+       "hard factor_health, factor_hit_power, factor_speed_attack, factor_speed_move of"},
   };
   for (const Row& row : rows) {
     const std::filesystem::path table = m_root.path() / "data" / "game" / "complexity.xml";

@@ -7,8 +7,9 @@ namespace Engine {
 
 // The data file whose values this thread read last: set by every read of an
 // attribute or a node's text from a document loaded from a file, forgotten
-// at each frame's start and when that document goes. A warning or an error logged while those values are
-// used names it (debugPrint adds "(reading '<file>')" where the line does
+// at each frame's start, when another document has loaded whole (its own
+// reading begins) and when that document goes. A warning or an error logged while those values are
+// used names it (debugPrint adds "(after reading '<file>')" where the line does
 // not name it already), so a value that names something missing is traced
 // to the file that holds it. Null when nothing was read since.
 const std::string* documentBeingRead();

@@ -129,7 +129,7 @@ std::string withDocumentRead(const char* line) {
   const std::string* document = documentBeingRead();
   if (!document || document->empty() || !isProblemLine(text)) return text;
   if (asciiLower(text).find(asciiLower(*document)) != std::string::npos) return text;
-  text += " (reading '";
+  text += " (after reading '";
   text += *document;
   text += "')";
   return text;

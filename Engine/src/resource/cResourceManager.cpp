@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "Engine/DocumentRead.h"
 #include "Engine/EngineErrors.h"
 #include "Engine/LoadProfiler.h"
 #include "Engine/PlatformHelpers.h"
@@ -90,6 +91,8 @@ cResourceManager::cResourceManager() {
   hooks.getXML = &hookGetXml;
   readAtlases();
   readSubstitutions();
+  // The atlases are read whole: what is logged next is not about them.
+  forgetDocumentRead();
 }
 
 cResourceManager::~cResourceManager() {

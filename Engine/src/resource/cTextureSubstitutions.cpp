@@ -1,5 +1,6 @@
 #include "Engine/cTextureSubstitutions.h"
 
+#include "Engine/DocumentRead.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
@@ -55,6 +56,8 @@ void readTextureSubstitutions(iXML* document, TextureSubstitutionMap& out,
     }
     out[name] = item;
   }
+  // The table is read whole: what is logged next is not about it.
+  forgetDocumentRead();
 }
 
 void substituteName(const TextureSubstitutionMap& map, bool useSecond, std::string& name) {

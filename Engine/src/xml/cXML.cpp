@@ -152,6 +152,10 @@ cXML::cXML(const std::string& fileName) : cResource(fileName) {
     m_load_failed = true;
     error += ", filename: " + fileName;
     debugPrint("(EE) XML error: %s.", error.c_str());
+  } else {
+    // A document read whole starts a reading of its own: whatever was read
+    // before is done with.
+    t_documentRead = nullptr;
   }
   markDocument(internedDocumentName(fileName));
 }
@@ -166,6 +170,7 @@ cXML::cXML(iFile* file, const std::string& name) : cResource(name) {
     throw cError(getErrorText());
   }
   if (!name.empty()) markDocument(internedDocumentName(name));
+  t_documentRead = nullptr;
 }
 
 void cXML::markDocument(const std::string* document) {

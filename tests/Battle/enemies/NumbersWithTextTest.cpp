@@ -238,8 +238,14 @@ TEST_P(NumbersWithTextTest, AreReadAsTheirNumberAndReportedOnce) {
     std::vector<std::string> lines;
     for (std::size_t at = m_log.find("(WW) "); at != std::string::npos;
          at = m_log.find("(WW) ", at + 1)) {
-      const std::string line = m_log.substr(at, m_log.find('\n', at) - at);
-      if (line.find(row.attribute) != std::string::npos) lines.push_back(line);
+      std::string line = m_log.substr(at, m_log.find('\n', at) - at);
+      if (line.find(row.attribute) == std::string::npos) continue;
+      // The line names the file the value came from, itself or by the note
+      // the log adds; the words before the note are the reader's own.
+      EXPECT_NE(line.find(".xml"), std::string::npos) << line;
+      const std::size_t note = line.find(" (after reading '");
+      if (note != std::string::npos) line.erase(note);
+      lines.push_back(line);
     }
     EXPECT_EQ(lines, std::vector<std::string>{row.line});
     return;

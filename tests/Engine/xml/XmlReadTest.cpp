@@ -379,6 +379,7 @@ TEST(XmlRead, BrokenInputKeepsWhatCameBeforeTheErrorAndReportsIt) {
   }
 
   log.clear();
+  forgetDocumentRead();  // as at a new frame: the broken document is done with
   setDebugSink([&](const std::string& line) { log.push_back(line); });
   cXML missing{std::string("no_such_file.xml")};
   setDebugSink({});
@@ -477,10 +478,10 @@ TEST(XmlRead, AProblemLineNamesTheFileWhoseValuesWereRead) {
 
   EXPECT_EQ(log, (std::vector<std::string>{
                      "(WW) before any read",
-                     "(WW) File 'abc' not found. (reading '" + path + "')",
+                     "(WW) File 'abc' not found. (after reading '" + path + "')",
                      "(WW) " + path + " is cut short",
                      "(II) Loaded texture 'abc'",
-                     "(EE) still the file's (reading '" + path + "')",
+                     "(EE) still the file's (after reading '" + path + "')",
                      "(WW) after the frame",
                  }));
 }
