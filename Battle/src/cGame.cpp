@@ -324,8 +324,15 @@ bool cGame::startMission(int missionIndex) {
   if (!m_world->hasRoad())
     return refuseMission(worldIndex, missionIndex,
                          "its level has no road (no background, or no path that can be built)");
-  if (!m_world->hasPlayableWave())
-    return refuseMission(worldIndex, missionIndex, "no wave with a unit to send");
+  if (!m_world->hasPlayableWave()) {
+    // Groups lost to a units file that lacks their enemies: that file is
+    // where the fault may lie.
+    std::string why = "no wave with a unit to send";
+    const std::string units = cEnemyManager::getEnemyUnitsFile();
+    if (m_world->droppedUnknownEnemies() && !units.empty())
+      why += " (its enemy ids are not in '" + units + "')";
+    return refuseMission(worldIndex, missionIndex, why.c_str());
+  }
   // A new battle (the first, a retried one, the next mission) teaches from
   // where it stands: what the last one left unfinished goes, unseen, with
   // its glow and its words, and begins again below as in any new battle.

@@ -133,8 +133,14 @@ void cWave::load(Engine::iXML* waveElement, const sSource* source) {
     sEnemyGroup group;
     Engine::parseString(group.enemyName, node->getAttributeUtf8("enemy_id"));
     if (!spawner || !spawner->findUnitType(group.enemyName, group.unitType, group.kind)) {
-      Engine::debugPrint("(WW) cWave: %sunknown enemy_id '%s', group dropped", place.c_str(),
-                         Engine::logExcerpt(group.enemyName).c_str());
+      if (source && source->unknownEnemies) {
+        std::vector<std::string>& ids = *source->unknownEnemies;
+        if (std::find(ids.begin(), ids.end(), group.enemyName) == ids.end())
+          ids.push_back(group.enemyName);
+      } else {
+        Engine::debugPrint("(WW) cWave: %sunknown enemy_id '%s', group dropped", place.c_str(),
+                           Engine::logExcerpt(group.enemyName).c_str());
+      }
       continue;
     }
     if (!readPathId(node, source, place, group.pathId) || !readCount(node, place, group.count))
@@ -166,6 +172,30 @@ void cWave::load(Engine::iXML* waveElement, const sSource* source) {
     group.remaining = group.count;
     m_groups.push_back(group);
   }
+}
+
+void cWave::sayUnknownEnemies(const std::string& file, int mission,
+                              const std::vector<std::string>& ids) {
+  if (ids.empty()) return;
+  std::string list;
+  for (const std::string& id : ids) {
+    if (!list.empty()) list += ", ";
+    list += '\'';
+    list += Engine::logExcerpt(id);
+    list += '\'';
+  }
+  iWaveSpawner* spawner = iWaveSpawner::getInstance();
+  const std::string units = spawner ? spawner->getUnitsFile() : std::string();
+  std::string table = "the unit table";
+  if (!units.empty()) {
+    table = '\'';
+    table += Engine::logExcerpt(units);
+    table += '\'';
+  }
+  Engine::debugPrint("(WW) cWave: '%s' mission %d: enemy id%s %s %s not in %s; %s dropped",
+                     Engine::logExcerpt(file).c_str(), mission, ids.size() == 1 ? "" : "s",
+                     list.c_str(), ids.size() == 1 ? "is" : "are", table.c_str(),
+                     ids.size() == 1 ? "its groups" : "their groups");
 }
 
 void cWave::reset() {

@@ -466,6 +466,7 @@ void cWorld::loadTowerPlaces(Engine::iXML* background) {
 
 void cWorld::loadWaves(Engine::iXML* mission, int missionIndex) {
   const cGameState* state = cGameState::getInstance();
+  m_droppedUnknownEnemies = false;
   m_waveGenerator.reset();
   if (state && state->m_tournamentBattle)
     m_waveGenerator = std::make_unique<cTournamentWaveGenerator>();
@@ -475,10 +476,14 @@ void cWorld::loadWaves(Engine::iXML* mission, int missionIndex) {
   if (m_paths.empty()) return;
   std::vector<int> pathIds;
   for (const cPath* path : m_paths) pathIds.push_back(path->getId());
+  // Enemy ids the unit table lacks are said once for the mission: a units
+  // file that lost its units would otherwise give a line for every group.
+  std::vector<std::string> unknownEnemies;
   cWave::sSource source;
   source.file = m_worldFileName;
   source.mission = missionIndex;
   source.pathIds = &pathIds;
+  source.unknownEnemies = &unknownEnemies;
   int waveNumber = 0;
   forEachChild(mission, "waves", [&](Engine::iXML* node) {
     if (m_waveGenerator) m_waveGenerator->fillWaveTemplate(node, waveNumber);
@@ -491,6 +496,8 @@ void cWorld::loadWaves(Engine::iXML* mission, int missionIndex) {
     m_level.waves.push_back(wave->getGroups());
     m_missionManager->addWave(wave.release());
   });
+  cWave::sayUnknownEnemies(m_worldFileName, missionIndex, unknownEnemies);
+  m_droppedUnknownEnemies = !unknownEnemies.empty();
 }
 
 bool cWorld::hasPlayableWave() const {

@@ -8,7 +8,10 @@
 // loads no group and releases nothing. A group that cannot send a unit where
 // the mission has a road is dropped at load with one "(WW) " line: an unknown
 // unit type, a path id that names none of the mission's paths, or a count
-// that is no number of units (negative, beyond kMaxGroupCount). The difficulty's factors are folded
+// that is no number of units (negative, beyond kMaxGroupCount). The unknown
+// unit types of a mission's waves may be gathered instead and said in one
+// line for the mission (a units file that lost its units would otherwise
+// give a line for nearly every group). The difficulty's factors are folded
 // into health, hit power, attack and movement speed at load; the factors as
 // the file gives them are kept beside, for a writer of the level.
 #pragma once
@@ -42,6 +45,9 @@ class cWave {
     int mission = -1;
     int wave = -1;
     const std::vector<int>* pathIds = nullptr;
+    // When given, the enemy ids not in the unit table are added here (each
+    // once) in place of a line per group, for sayUnknownEnemies.
+    std::vector<std::string>* unknownEnemies = nullptr;
   };
 
   struct sEnemyGroup {
@@ -73,6 +79,11 @@ class cWave {
   virtual ~cWave() = default;
 
   void load(Engine::iXML* waveElement, const sSource* source = nullptr);
+  // One line for the groups of a mission of `file` dropped because their
+  // enemy ids (`ids`) are not in the unit table, naming the table's file;
+  // nothing when `ids` is empty.
+  static void sayUnknownEnemies(const std::string& file, int mission,
+                                const std::vector<std::string>& ids);
   void reset();
   // Hands the wave's paths to the trails, when there are trails.
   void start(cWaveTrails* trails = nullptr);

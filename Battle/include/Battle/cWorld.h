@@ -79,6 +79,9 @@ class cWorld : public iSerializable {
   // The loaded mission has a wave that sends at least one unit (a mission
   // without one could never be won or lost).
   bool hasPlayableWave() const;
+  // Groups of the loaded mission were dropped because the unit table lacks
+  // their enemy ids.
+  bool droppedUnknownEnemies() const { return m_droppedUnknownEnemies; }
   // The world file named by the current world's catalogue entry; empty when
   // it names none.
   const std::string& getWorldFileName() const { return m_worldFileName; }
@@ -179,6 +182,7 @@ class cWorld : public iSerializable {
   Engine::cResourceHandle<Engine::cXML> m_catalogue;
   Engine::cResourceHandle<Engine::cXML> m_worldFile;
   std::string m_worldFileName;
+  bool m_droppedUnknownEnemies = false;
   int m_floatingPlatformSize = 0;
   std::uint32_t m_gameOverColor = 0xFFFFFFFFu;
   int m_columns = 0;

@@ -39,6 +39,9 @@ class iWaveSpawner : public Engine::cSingleton<iWaveSpawner> {
   virtual ~iWaveSpawner() = default;
   // The unit type of a name, with its kind; false for a name not in the table.
   virtual bool findUnitType(const std::string& name, int& unitType, int& kind) = 0;
+  // The file the unit-type table was read from (named in the lines about
+  // names it lacks); empty when the table comes from no file.
+  virtual std::string getUnitsFile() { return std::string(); }
   // The kind of a unit type; -1 for an unknown type.
   virtual int getUnitKind(int unitType) = 0;
   // The paths of the running battle, in the world's order.

@@ -24,6 +24,7 @@
 #include "Engine/ValueParsing.h"
 #include "Engine/cResourceHandle.h"
 #include "Engine/cXML.h"
+#include "Engine/iFileManager.h"
 #include "Engine/iResourceManager.h"
 #include "Events/Notifications/cNotification.h"
 #include "Gfx/particles/cExplodingManager.h"
@@ -58,6 +59,7 @@ struct UnitTypeTable {
     document = nullptr;
     ownerSerial = 0;
     units = nullptr;
+    path.clear();
     ids.clear();
     badIdsSaid = false;
   }
@@ -67,6 +69,7 @@ struct UnitTypeTable {
       document = nullptr;
       ownerSerial = 0;
       units = nullptr;
+      path.clear();
       ids.clear();
     }
   }
@@ -702,20 +705,31 @@ void cEnemyManager::resetWorldUnitsPaths() {
 }
 
 void cEnemyManager::openEnemyUnitsDocument() {
+  s_table.checkOwner();
   cGameState* state = cGameState::getInstance();
   const std::string path = getWorldUnitsPath(state ? state->m_currentWorld : 0);
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  // The document is taken before the table gives its reference back: a file
+  // the table holds already (with or without units) is then neither read
+  // nor said again.
+  Engine::cXML* document = path.empty() || !resources ? nullptr : resources->getXML(path);
+  const bool heldAlready = document && document == s_table.document;
   // The previous world's types go whatever the new file holds: a file
   // without units leaves the table empty rather than stale.
   s_table.drop();
-  if (path.empty() || !resources) return;
-  s_table.document = resources->getXML(path);
+  if (!document) return;
+  s_table.document = document;
   s_table.path = path;
   s_table.ownerSerial = Engine::iResourceManager::getInstanceSerial();
   Engine::iXML* units = nullptr;
-  if (!s_table.document || !s_table.document->getChild("units", units) || !units) {
-    Engine::debugPrint("(EE) Units section not defined!");
-    s_table.drop();
+  if (!document->getChild("units", units) || !units) {
+    // A file that is missing or no XML was said by its reader, naming it;
+    // one read whole but without units is said here.
+    Engine::iFileManager* files = Engine::iFileManager::getInstance();
+    const bool said = heldAlready || document->loadFailed() || (files && !files->fileExists(path));
+    if (!said)
+      Engine::debugPrint("(EE) Units file '%s' has no units section: no enemy unit is known",
+                         Engine::logExcerpt(path).c_str());
     return;
   }
   s_table.units = units;
@@ -758,6 +772,11 @@ const std::map<std::string, int>& cEnemyManager::getEnemyUnitIds() {
   s_table.checkOwner();
   if (s_table.ids.empty()) loadEnemyUnitTypes();
   return s_table.ids;
+}
+
+std::string cEnemyManager::getEnemyUnitsFile() {
+  s_table.checkOwner();
+  return s_table.path;
 }
 
 std::string cEnemyManager::getEnemyUnitName(int id) {

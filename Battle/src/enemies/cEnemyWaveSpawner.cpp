@@ -18,6 +18,8 @@ bool cEnemyWaveSpawner::findUnitType(const std::string& name, int& unitType, int
   return true;
 }
 
+std::string cEnemyWaveSpawner::getUnitsFile() { return cEnemyManager::getEnemyUnitsFile(); }
+
 int cEnemyWaveSpawner::getUnitKind(int unitType) {
   if (cEnemyManager::getEnemyUnitName(unitType).empty()) return -1;
   return cEnemyManager::getEnemyUnitKind(unitType);

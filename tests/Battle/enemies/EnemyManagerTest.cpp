@@ -44,7 +44,7 @@ TEST_F(EnemyManagerTest, AFileWithoutUnitsLeavesTheTableEmptyNotStale) {
   delete m_manager;
   m_state->m_currentWorld = 1;
   m_manager = newManager();
-  EXPECT_TRUE(logged("(EE) Units section not defined!"));
+  EXPECT_TRUE(logged("(EE) Units file 'game/units_b.xml' has no units section"));
   EXPECT_TRUE(cEnemyManager::getEnemyUnitIds().empty());
   EXPECT_EQ(spawn(2), nullptr);
 }

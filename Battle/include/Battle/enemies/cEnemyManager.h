@@ -123,6 +123,8 @@ class cEnemyManager : public Engine::cSingleton<cEnemyManager> {
   // The unit-type table of the current world.
   static const std::map<std::string, int>& getEnemyUnitIds();
   static std::string getEnemyUnitName(int id);
+  // The file the table was read from (whole or not); empty before it is read.
+  static std::string getEnemyUnitsFile();
   static int getEnemyUnitKind(int id);
   static void loadEnemyUnitTypes();
   static void openEnemyUnitsDocument();

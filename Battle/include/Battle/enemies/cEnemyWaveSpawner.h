@@ -17,6 +17,7 @@ class cEnemyWaveSpawner : public iWaveSpawner {
   cEnemyWaveSpawner& operator=(const cEnemyWaveSpawner&) = delete;
 
   bool findUnitType(const std::string& name, int& unitType, int& kind) override;
+  std::string getUnitsFile() override;
   int getUnitKind(int unitType) override;
   const std::vector<cPath*>& getPaths() override;
   // Null-safe: nothing is released while there is no enemy manager.
