@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Engine/DocumentRead.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cResourceHandle.h"
@@ -67,6 +68,9 @@ void loadTowersHierarchy() {
     }
   }
   if (report) reportWorldsWithoutTrees();
+  // The trees hold their own copies: what is logged from here on does not
+  // come from this file, though the cached document stays.
+  Engine::forgetDocumentRead();
 }
 
 cTowersHierarchy* getTowersHierarchy(const unsigned& worldNumber) {

@@ -6,6 +6,7 @@
 
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cXML.h"
+#include "ProgressFixture.h"
 #include "Progress/cNode.h"
 #include "Progress/cTowersHierarchy.h"
 
@@ -114,4 +115,32 @@ TEST(TowersHierarchy, MissingTowersGiveAnEmptySet) {
   EXPECT_EQ(t.trees.getHeroTowerPrice(0), 0);
   cTowersHierarchy none(nullptr);
   EXPECT_EQ(none.getRootCount(), 0u);
+}
+
+// Read from the file at a profile load: a corrected value names the file, a
+// world of the campaign left without a tree is said once (a coming-soon world
+// needs none), and what is logged once the trees are read is not put on the
+// file's account.
+using TowersHierarchyFile = progresstest::ProgressFixture;
+
+TEST_F(TowersHierarchyFile, IsNamedWhileItIsReadAndNotAfter) {
+  writeData("game/towers_hierarchy.xml",
+            "<h><worlds><world world_number=\"1\"><towers>"
+            "<tower price=\"100\" sub_levels=\"-1\"/></towers></world></worlds></h>");
+  start();
+  boot();
+  Engine::debugPrint("(WW) a later line");
+  EXPECT_TRUE(
+      logged("(WW) cNode: sub_levels -1 brought into 1..3 (reading "
+             "'game/towers_hierarchy.xml')\n"));
+  EXPECT_TRUE(
+      logged("(EE) 'game/towers_hierarchy.xml' has no tower tree for world 2; its "
+             "missions cannot be played\n"));
+  EXPECT_FALSE(logged("world 5"));
+  EXPECT_TRUE(logged("(WW) a later line\n")) << "not the trees file's line";
+  std::size_t lines = 0;
+  for (std::size_t at = m_log.find("towers_hierarchy.xml"); at != std::string::npos;
+       at = m_log.find("towers_hierarchy.xml", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 2u);
 }

@@ -26,6 +26,7 @@
 #include "Battle/towers/cHeroTowerSlotAdditional.h"
 #include "Battle/towers/cTowerBase.h"
 #include "Battle/towers/cTowerHeroSlot.h"
+#include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
 
 namespace {
@@ -165,15 +166,17 @@ void cHeroSlots::rebuild() {
 
   // Reserved once: the buttons keep pointers into it.
   m_shown.assign(std::size_t(m_slotCount), cHeroTowerProperties());
+  std::vector<unsigned> unsaid;
   for (int i = 1; i <= m_slotCount; ++i) {
     cHeroTowerProperties& record = m_shown[std::size_t(i - 1)];
     if (state) record = *state->getSlotHeroTower(i);
     Engine::iXML* world = findWorldNodeByNumber(m_layout, int(record.m_world));
     Engine::iXML* slots = nullptr;
-    if (!world || !world->getChild("slots", slots) || !slots) {
-      Engine::debugPrint("(WW) cHeroSlots: no slots for world %u", record.m_world);
-      break;
-    }
+    if (!world || !world->getChild("slots", slots)) slots = nullptr;
+    // A world the layout has no slots for: the slot stays, showing no tower,
+    // as an empty slot does.
+    if (!slots && m_worldsWithoutSlots.insert(record.m_world).second)
+      unsaid.push_back(record.m_world);
     auto* button = new cTowerHeroSlot(i, m_rankIconDelta, m_rankDelta);
     button->loadPriceButtons(slots, int(record.m_world));
     button->setBackground(m_slotSprite.get());
@@ -188,6 +191,8 @@ void cHeroSlots::rebuild() {
     else
       point = point + m_iconsDelta;
   }
+
+  reportWorldsWithoutSlots(unsaid);
 
   Engine::iXML* hero = management ? heroElement() : nullptr;
   if (hero) {
@@ -208,6 +213,16 @@ void cHeroSlots::rebuild() {
                                             float(m_slotCount) * 100.0f / float(m_slotsTotal));
   }
   m_manager->setOriginAll(m_position);
+}
+
+void cHeroSlots::reportWorldsWithoutSlots(const std::vector<unsigned>& worlds) {
+  if (worlds.empty()) return;
+  std::string list;
+  for (const unsigned world : worlds) list += (list.empty() ? "" : ", ") + std::to_string(world);
+  Engine::debugPrint(
+      "(WW) cHeroSlots: '%s' has no slots for world%s %s; %s deck slots show no tower",
+      cTowersBarV1::kLayoutPath, worlds.size() > 1 ? "s" : "", list.c_str(),
+      worlds.size() > 1 ? "their" : "its");
 }
 
 void cHeroSlots::onBuyButtonReleased(guiObject* button) {

@@ -398,6 +398,62 @@ TEST_F(HeroSlotsTest, ASlotWhoseWorldHasNoTreeShowsNoPriceButton) {
   EXPECT_NE(ownSlot->getCurrentPriceButton(), nullptr);
 }
 
+// A layout without slots for a deck record's world (an empty slot's world 0,
+// or the whole file gone) says so once a battle, naming the file and the
+// world, and still gives every owned slot its button: the slots after it
+// keep theirs.
+class HeroSlotsWithoutLayoutTest : public HeroSlotsTest {
+ protected:
+  // Slot 1 holds hero 2, slot 2 is empty (world 0), the bought slot 3 holds
+  // hero 0; the bar is started, opened for the deck and closed.
+  std::vector<std::string> startDeckBar() {
+    m_state->setStringValue("hero_towers_additional", "1 ");
+    m_state->setSlotHeroTower(1, hero(2));
+    m_state->setSlotHeroTower(2, cHeroTowerProperties());
+    m_state->setSlotHeroTower(3, hero(0));
+    m_log.clear();
+    startBar();
+    m_bar->setManagementMode(true);
+    m_bar->setManagementMode(false);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; (at = m_log.find("cHeroSlots:", at)) != std::string::npos; ++at)
+      lines.push_back(m_log.substr(at, m_log.find('\n', at) - at));
+    return lines;
+  }
+  cTowerHeroSlot* slotButton(int id) {
+    return dynamic_cast<cTowerHeroSlot*>(m_bar->getHeroSlots()->getManager()->getObject(id));
+  }
+};
+
+TEST_F(HeroSlotsWithoutLayoutTest, AnEmptySlotsWorldMissingIsSaidOnceAndTheSlotsAfterItStay) {
+  std::string layout = heroBarLayout();
+  const std::string emptyWorld = "<world world_number=\"0\"><slots/></world>";
+  layout.erase(layout.find(emptyWorld), emptyWorld.size());
+  writeData(cTowersBarV1::kLayoutPath, layout);
+  const std::vector<std::string> lines = startDeckBar();
+  ASSERT_EQ(lines.size(), 1u) << m_log;
+  EXPECT_NE(lines[0].find("'game/towers_bar_v1.xml' has no slots for world 0;"), std::string::npos)
+      << lines[0];
+  ASSERT_EQ(m_bar->getHeroSlots()->getSlotCount(), 3);
+  ASSERT_NE(slotButton(2), nullptr);
+  EXPECT_EQ(slotButton(2)->getCurrentPriceButton(), nullptr);
+  ASSERT_NE(slotButton(3), nullptr);
+  EXPECT_NE(slotButton(3)->getCurrentPriceButton(), nullptr);
+  EXPECT_EQ(slotButton(3)->getCurrentPriceButton(), slotButton(3)->getPriceButton(0));
+}
+
+TEST_F(HeroSlotsWithoutLayoutTest, AMissingFileIsNamedOnceWithTheWorldItLacks) {
+  std::filesystem::remove(m_root.path() / "data" / cTowersBarV1::kLayoutPath);
+  const std::vector<std::string> lines = startDeckBar();
+  ASSERT_EQ(lines.size(), 1u) << m_log;
+  EXPECT_NE(lines[0].find("'game/towers_bar_v1.xml' has no slots for world 7;"), std::string::npos)
+      << lines[0];
+  // Without the file's hero settings one slot is owned; it stays, showing no tower.
+  ASSERT_EQ(m_bar->getHeroSlots()->getSlotCount(), 1);
+  ASSERT_NE(slotButton(1), nullptr);
+  EXPECT_EQ(slotButton(1)->getCurrentPriceButton(), nullptr);
+}
+
 TEST_F(HeroSlotsTest, TheTowerPanelPointsAtTheTopMiddleOfTheSlotPicture) {
   startBar();
   // Slot 2's picture starts 30 units into its texture; the lessons point at

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "Engine/cResourceHandle.h"
@@ -126,6 +127,8 @@ class cHeroSlots : public iSerializable {
   void loadHero(Engine::iXML* hero);
   cTowerHeroSlot* slotButton(int id) const;
   bool inManagement() const;
+  // One line naming the layout file and the worlds it has no slots for.
+  static void reportWorldsWithoutSlots(const std::vector<unsigned>& worlds);
   void updateTutorials();
   static void onBuyButtonReleased(guiObject* button);
 
@@ -151,6 +154,8 @@ class cHeroSlots : public iSerializable {
   // What the slot buttons show: the game state's records at the last
   // rebuild (the buttons keep pointers into it).
   std::vector<cHeroTowerProperties> m_shown;
+  // The deck's worlds the layout has no slots for, each said once a battle.
+  std::set<unsigned> m_worldsWithoutSlots;
   std::unique_ptr<cBuyHeroSlotsByStars> m_buyByStars;
   std::unique_ptr<cBuyHeroSlotsByCoins> m_buyByCoins;
   std::unique_ptr<cNotEnoughDlg> m_notEnough;
