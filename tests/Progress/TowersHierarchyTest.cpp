@@ -131,7 +131,7 @@ TEST_F(TowersHierarchyFile, IsNamedWhileItIsReadAndNotAfter) {
   boot();
   Engine::debugPrint("(WW) a later line");
   EXPECT_TRUE(
-      logged("(WW) cNode: sub_levels -1 brought into 1..3 (reading "
+      logged("(WW) cNode: sub_levels -1 brought into 1..3 (after reading "
              "'game/towers_hierarchy.xml')\n"));
   EXPECT_TRUE(
       logged("(EE) 'game/towers_hierarchy.xml' has no tower tree for world 2; its "
