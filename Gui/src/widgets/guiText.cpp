@@ -17,9 +17,14 @@ guiText::guiText(std::int32_t id, Engine::iXML* parent, const char* childName) :
   Engine::iXML* child = nullptr;
   if (parent && childName && parent->getChild(childName, child)) {
     loadText(child);
-  } else {
-    Engine::debugPrint("(EE) guiText, not found: %s", childName ? childName : "");
+    return;
   }
+  // A damaged layout lacks every text a screen looks for in it: the first
+  // one missing is said, the others of the same node add nothing.
+  static thread_local const Engine::iXML* s_lastLacking = nullptr;
+  if (parent && parent == s_lastLacking) return;
+  s_lastLacking = parent;
+  Engine::debugPrint("(EE) guiText, not found: %s", childName ? childName : "");
 }
 
 guiText::~guiText() { delete m_font; }

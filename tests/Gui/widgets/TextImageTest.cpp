@@ -39,6 +39,14 @@ TEST_F(TextImageTest, TextIsWrappedInItsPrefixAndSuffix) {
   EXPECT_EQ(missing.getText(), L"");
   EXPECT_EQ(missing.getAnchor(), 0);
   EXPECT_NE(m_log.find("(EE) guiText, not found: nothing"), std::string::npos);
+
+  // More texts missing from the same node (a damaged layout) add no line;
+  // one missing from another node does.
+  guiText alsoMissing(3, doc.get(), "nothing_either");
+  EXPECT_EQ(m_log.find("nothing_either"), std::string::npos) << m_log;
+  auto other = xml("<t/>");
+  guiText elsewhere(4, other.get(), "elsewhere");
+  EXPECT_NE(m_log.find("(EE) guiText, not found: elsewhere"), std::string::npos) << m_log;
 }
 
 TEST_F(TextImageTest, UrgentTextPulsesItsAlphaAsATriangleWave) {

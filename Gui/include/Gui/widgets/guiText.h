@@ -23,7 +23,9 @@ class iXML;
 class guiText : public guiObject {
  public:
   guiText(std::int32_t id, Engine::iXML* node);
-  // A missing child is logged and leaves the text without a font.
+  // A missing child leaves the text without a font; it is logged, unless the
+  // last child found missing was missing from the same parent (a damaged
+  // layout lacks them all: one line says so).
   guiText(std::int32_t id, Engine::iXML* parent, const char* childName);
   ~guiText() override;
 
