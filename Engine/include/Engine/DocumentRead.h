@@ -14,4 +14,19 @@ namespace Engine {
 const std::string* documentBeingRead();
 void forgetDocumentRead();
 
+// A data file read by other means than the engine's XML reader (a library
+// that parses its own files) as the file being read for this object's
+// lifetime, so that the lines logged meanwhile name it too. The file read
+// before is the one being read again afterwards.
+class ReadingFile {
+ public:
+  explicit ReadingFile(const std::string& fileName);
+  ~ReadingFile();
+  ReadingFile(const ReadingFile&) = delete;
+  ReadingFile& operator=(const ReadingFile&) = delete;
+
+ private:
+  const std::string* m_before;
+};
+
 }  // namespace Engine

@@ -177,6 +177,12 @@ const std::string* documentBeingRead() { return t_documentRead; }
 
 void forgetDocumentRead() { t_documentRead = nullptr; }
 
+ReadingFile::ReadingFile(const std::string& fileName) : m_before(t_documentRead) {
+  t_documentRead = internedDocumentName(fileName);
+}
+
+ReadingFile::~ReadingFile() { t_documentRead = m_before; }
+
 void cXML::noteRead() const {
   if (m_document) t_documentRead = m_document;
 }
