@@ -278,8 +278,10 @@ bool cGame::refuseMission(int worldIndex, int missionIndex, const char* why) {
 }
 
 bool cGame::startWorld(int worldIndex, int missionIndex) {
-  if (!m_world || !m_world->loadWorld(worldIndex))
-    return refuseMission(worldIndex, missionIndex, "no such world");
+  if (!m_world || !m_world->loadWorld(worldIndex)) {
+    const std::string why = std::string("no such world in '") + worldsCatalogueName() + "'";
+    return refuseMission(worldIndex, missionIndex, why.c_str());
+  }
   if (cGameState* state = cGameState::getInstance()) state->m_currentWorld = worldIndex;
   if (m_towers) m_towers->loadWorldEntry();
   if (m_weather) delete m_weather;
@@ -317,8 +319,9 @@ bool cGame::startMission(int missionIndex) {
     return refuseMission(worldIndex, missionIndex, "no such mission in the file");
   // A world without a tower tree cannot be won: no tower can be built.
   if (!hasTowerTree(m_world->getWorldNumber())) {
-    const std::string why = "world " + std::to_string(m_world->getWorldNumber()) +
-                            " has no tower tree in '" + towersHierarchyFileName() + "'";
+    const std::string why = "world " + std::to_string(m_world->getWorldNumber()) + " of '" +
+                            worldsCatalogueName() + "' has no tower tree in '" +
+                            towersHierarchyFileName() + "'";
     return refuseMission(worldIndex, missionIndex, why.c_str());
   }
   if (!m_world->hasRoad())

@@ -170,7 +170,7 @@ void cWorld::loadCatalogue() {
       m_cellScale = static_cast<float>(m_cellSize) / static_cast<float>(frameWidth);
   }
   if (m_cellSize <= 0)
-    Engine::debugPrint("(EE) cWorld: the catalogue gives no positive cell_size; no tower cells");
+    Engine::debugPrint("(EE) cWorld: '%s' gives no positive cell_size; no tower cells", kCatalogue);
   Engine::iXML* point = nullptr;
   if (root->getChild("point", point) && point) m_pointSprite = std::make_unique<gfxSprite>(point);
 }

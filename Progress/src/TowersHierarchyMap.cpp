@@ -24,14 +24,16 @@ void deleteTrees() {
 }
 
 // One line for each world of the campaign that has no tree to build a tower
-// from: its missions cannot be won, and the battle refuses them.
+// from: its missions cannot be won, and the battle refuses them. Either file
+// may be the wrong one (a tree gone, or a world number damaged): both are named.
 void reportWorldsWithoutTrees() {
   for (int i = 0; i < getWorldsTableCount(); ++i) {
     if (isWorldComingSoonInTable(i)) continue;
     const int number = getWorldNumber(i);
     if (!hasTowerTree(number))
-      Engine::debugPrint("(EE) '%s' has no tower tree for world %d; its missions cannot be played",
-                         kHierarchyFile, number);
+      Engine::debugPrint(
+          "(EE) World %d of '%s' has no tower tree in '%s'; its missions cannot be played", number,
+          worldsCatalogueName(), kHierarchyFile);
   }
 }
 }  // namespace

@@ -46,7 +46,8 @@ int countMissions(Engine::iXML* entry) {
   Engine::iFileManager* files = Engine::iFileManager::getInstance();
   auto file = files && files->fileExists(path) ? loadXml(path) : decltype(loadXml(path))();
   if (!file) {
-    Engine::debugPrint("(WW) worlds table: world file '%s' not found", path.c_str());
+    Engine::debugPrint("(WW) worlds table: world file '%s' of '%s' not found", path.c_str(),
+                       kCatalogue);
     return 0;
   }
   return file->getChildCount();
@@ -55,6 +56,8 @@ int countMissions(Engine::iXML* entry) {
 }  // namespace
 
 void clearWorldsTable() { g_table = WorldsTable(); }
+
+const char* worldsCatalogueName() { return kCatalogue; }
 
 void loadWorldsTable(cGameState*) {
   clearWorldsTable();

@@ -242,7 +242,7 @@ TEST_F(GameProcess, DifferentlyNamedExecutablesBothRun) {
 }
 
 TEST_F(GameProcess, StartupErrorIsReportedWithNonZeroExit) {
-  // A copy with no data folder beside it cannot find its constants.
+  // A copy with no data folder beside it has no game to start.
   const fs::path lonely = m_dir.path() / "lonely" / "game-lonely";
   fs::create_directories(lonely.parent_path());
   fs::copy_file(kGame, lonely);
@@ -250,7 +250,9 @@ TEST_F(GameProcess, StartupErrorIsReportedWithNonZeroExit) {
   const std::optional<int> code = game.waitExit(20s);
   ASSERT_TRUE(code);
   EXPECT_NE(*code, 0);
-  EXPECT_NE(readFile(m_dir.path() / "lonely.err").find("Error: "), std::string::npos);
+  EXPECT_NE(readFile(m_dir.path() / "lonely.err").find("Error: No game data in "),
+            std::string::npos)
+      << readFile(m_dir.path() / "lonely.err");
 }
 
 // An X display number that nothing serves: no socket file and no abstract

@@ -365,7 +365,7 @@ TEST_F(WorldLoadTest, BadCataloguesAndPalettesAreReportedNotFatal) {
   writeData("game/m.mask", std::string(520, '\1'));
   ASSERT_TRUE(startBattle());
   auto world = loadLevel();
-  EXPECT_TRUE(logged("(EE) cWorld: the catalogue gives no positive cell_size"));
+  EXPECT_TRUE(logged("(EE) cWorld: 'game/worlds.xml' gives no positive cell_size"));
   EXPECT_TRUE(logged("(WW) cMissionManager: 1 objects but an empty objectslist"));
   EXPECT_EQ(world->getColumns(), 0);
   EXPECT_EQ(world->isBuildable(Engine::cVector2(100, 100)), 0);

@@ -44,12 +44,14 @@ cWaveInfoEffect::cWaveInfoEffect() {
       m_digits.resize(static_cast<std::size_t>(std::max(slots, 0)));
       for (int i = 0; i < slots; ++i) {
         Engine::iXML* child = nullptr;
-        if (!digits->getChildAt(i, child, nullptr) || !child) continue;
+        std::string tag;
+        if (!digits->getChildAt(i, child, &tag) || !child) continue;
         unsigned name = 0;
         Engine::parseUIntW(name, child->getAttribute("name"));
         const int slot = static_cast<int>(name % static_cast<unsigned>(slots));
         if (m_digits[slot]) {
-          Engine::debugPrint("(WW) Digit %d already defined", slot);
+          Engine::debugPrint("(WW) Digit %d already defined in '%s'; <%s> is left out", slot,
+                             kLayoutPath, tag.c_str());
           continue;
         }
         m_digits[slot] = std::make_unique<gfxSprite>(child);

@@ -2,11 +2,18 @@
 
 #include "Engine/DXColor.h"
 #include "Engine/TextUtils.h"
+#include "file/AppFolderName.h"
 
 namespace Engine {
 
 cConstants::cConstants(const std::string& fileName) : m_fileName(fileName) {
   config::loadDocument(fileName, m_groups);
+  // Constants that lost their "game" element (a document damaged or gone)
+  // keep the game's own folders, where the player's profiles are; the file
+  // manager, which took the same folder, said so.
+  if (!m_groups.count("game"))
+    m_groups["game"] = {{"app_directory", kBuiltInAppFolder},
+                        {"profiles", utf8StringToWide(kBuiltInProfilesFolder)}};
 }
 
 // An absent number stores the default's text, so from then on it reads as

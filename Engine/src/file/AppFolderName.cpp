@@ -17,12 +17,16 @@ bool isPlainFolderName(const std::wstring& name) {
   return wideToUtf8(name).size() <= kMaxFolderNameBytes;
 }
 
-std::optional<std::wstring> readAppFolderName() {
+std::wstring readAppFolderName() {
   std::wstring name;
   {
     cXML doc(std::string("sys/constants.xml"));
     iXML* game = nullptr;
-    if (!doc.getChild("game", game) || !game) return std::nullopt;
+    if (!doc.getChild("game", game) || !game) {
+      debugPrint("(EE) \"sys/constants.xml\" has no \"game\" element; the game's folder is '%s'.",
+                 wideToUtf8(kBuiltInAppFolder).c_str());
+      return kBuiltInAppFolder;
+    }
     name = game->getAttribute("app_directory");
     if (name.empty()) name = game->getAttribute("window_title");
   }

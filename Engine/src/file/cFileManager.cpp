@@ -78,15 +78,14 @@ cFileManager::cFileManager(const std::wstring& rootFolder, const std::string& pa
 
   std::vector<std::string> names;
   scanFolder(m_dataFolder, names, true);
+  // Without its data there is no game to start (the program copied alone).
+  if (names.empty()) throw cError(L"No game data in \"" + m_dataFolder + L"\".");
   registerNames(names, "");
   for (const std::string& pack : m_packs) readPack(m_index, m_dataFolder, pack, 1);
 
-  // The start needs its constants: without them there is no game to start.
-  const std::optional<std::wstring> appFolder = readAppFolderName();
-  if (!appFolder) throw cError("app_directory not defined.");
   m_userFolder = forwardSlashes(getSpecialFolderPath());
   if (!m_userFolder.empty() && m_userFolder.back() != L'/') m_userFolder += L'/';
-  m_userFolder += *appFolder + L"/";
+  m_userFolder += readAppFolderName() + L"/";
   m_userFolder8 = wideToUtf8(m_userFolder);
   m_userPackIo = std::make_unique<UserPackIo>(m_userFolder8);
   createFolderPath(m_userFolder);

@@ -25,9 +25,8 @@ struct FileIndexEntry {
 };
 
 // The file service (see iFileManager.h). The user folder's name comes from
-// "sys/constants.xml" (see AppFolderName.h); construction throws
-// "app_directory not defined." when that document or its "game" element is
-// missing.
+// "sys/constants.xml" (see AppFolderName.h); construction throws "No game
+// data in ..." when the data folder is missing or holds no file.
 class cFileManager : public iFileManager {
  public:
   static constexpr const char* kUserContainer = "#common#";

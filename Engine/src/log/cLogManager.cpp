@@ -12,6 +12,7 @@
 #include "Engine/EngineErrors.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
+#include "Engine/iFileManager.h"
 #include "Platform/pfFiles.h"
 #include "file/AppFolderName.h"
 
@@ -86,10 +87,15 @@ struct ProcessLogManager {
 } g_processLogManager;
 
 // The folder of the logs: the game's folder in the application-data folder,
-// or that folder itself without constants.
+// the user folder once the file manager has chosen it (which said what was
+// wrong with the constants, once).
 std::wstring logFolder() {
-  const std::optional<std::wstring> appFolder = readAppFolderName();
-  return getAppDataFolder() + (appFolder ? L"/" + *appFolder : L"");
+  if (const iFileManager* files = iFileManager::getInstance()) {
+    std::wstring folder = files->getUserFolder();
+    if (!folder.empty() && folder.back() == L'/') folder.pop_back();
+    return folder;
+  }
+  return getAppDataFolder() + L"/" + readAppFolderName();
 }
 
 }  // namespace

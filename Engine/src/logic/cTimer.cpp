@@ -21,9 +21,24 @@ namespace {
 constexpr float kMaxDrawRate = 200.0f;
 // Frames per second are measured over intervals longer than this (ms).
 constexpr std::uint64_t kFpsIntervalMs = 100;
+// The most frames per second the constants may ask for: a frame of at
+// least a millisecond.
+constexpr float kMostFps = 1000.0f;
 // The fine clock counts 100 ns ticks.
 constexpr std::int64_t kFineTicksPerMs = 10000;
 constexpr std::int64_t kFineTicksPerUs = 10;
+
+// The rate, or the default when frames cannot keep it: zero or below would
+// divide by zero, more than `most` would never wait (frames at the top rate)
+// or never let time pass (a longest frame shorter than a frame).
+float usableRate(const char* name, float rate, float fallback, float most) {
+  if (rate > 0.0f && rate <= most) return rate;
+  debugPrint(
+      "(WW) Time/%s %g of 'sys/constants.xml' is not a rate above 0 and at most %g; %g "
+      "is used",
+      name, double(rate), double(most), double(fallback));
+  return fallback;
+}
 }  // namespace
 
 cTimer::cTimer() {
@@ -31,9 +46,8 @@ cTimer::cTimer() {
     constants->getFloat("Time", "MinFps", &m_minFps, 15.0f);
     constants->getFloat("Time", "MaxFps", &m_maxFps, 200.0f);
   }
-  // A rate of zero or below would divide by zero: keep the defaults then.
-  if (!(m_minFps > 0.0f)) m_minFps = 15.0f;
-  if (!(m_maxFps > 0.0f)) m_maxFps = 200.0f;
+  m_maxFps = usableRate("MaxFps", m_maxFps, 200.0f, kMostFps);
+  m_minFps = usableRate("MinFps", m_minFps, m_maxFps < 15.0f ? m_maxFps : 15.0f, m_maxFps);
   m_minFrameMs = 1000.0f / m_maxFps;
   m_maxDelta = 1.0f / m_minFps;
   m_drawRate = m_maxFps < kMaxDrawRate ? m_maxFps : kMaxDrawRate;

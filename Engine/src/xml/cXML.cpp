@@ -186,6 +186,12 @@ void noteDocumentRead(const std::string& file) {
   t_documentRead = file.empty() ? nullptr : internedDocumentName(file);
 }
 
+ReadingFile::ReadingFile(const std::string& fileName) : m_before(t_documentRead) {
+  t_documentRead = internedDocumentName(fileName);
+}
+
+ReadingFile::~ReadingFile() { t_documentRead = m_before; }
+
 void cXML::noteRead() const {
   if (m_document) t_documentRead = m_document;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Engine/DocumentRead.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
@@ -69,15 +70,13 @@ cExplodingManager::~cExplodingManager() {
   for (cEmitter* e : m_emitters) delete e;
   m_emitters.clear();
   Engine::debugPrint("(II) (II) ~cExplodingManager() %d", static_cast<int>(m_effects.size()));
-  for (auto& entry : m_effects) {
-    cEffectDescription* d = entry.second;
-    if (d->m_file) {
-      Engine::debugPrint("(II) Deleting %s", d->m_name.c_str());
-      d->m_file->destroyTextures();
-      delete d->m_file;
-    }
-    delete d;
+  for (auto& [name, file] : m_files) {
+    Engine::debugPrint("(II) Deleting %s", name.c_str());
+    file->destroyTextures();
+    delete file;
   }
+  m_files.clear();
+  for (auto& entry : m_effects) delete entry.second;
   m_effects.clear();
   m_effectsByName.clear();
   gfxRenderer::setParticleFlushHook(nullptr);
@@ -162,28 +161,42 @@ cEffectDescription* cExplodingManager::findEffect(const char* name) {
   return (*named)[std::size_t(Engine::visualRandomInt(0, int(named->size())))];
 }
 
+kit::File* cExplodingManager::loadFile(const std::string& fileName, const std::string& effect) {
+  const auto loaded = m_files.find(fileName);
+  if (loaded != m_files.end()) return loaded->second;
+  // A file that could not be loaded is tried again at each spawn, but what
+  // is wrong with it is said once.
+  m_readingAgain = !m_filesRead.insert(fileName).second;
+  Engine::iFileManager* files = Engine::iFileManager::getInstance();
+  if (m_readingAgain && files && !files->fileExists(fileName)) return nullptr;
+  // What is said while the file is read (its atlas included) names it.
+  const Engine::ReadingFile reading(fileName);
+  m_readingFile = fileName;
+  struct Done {
+    std::string& file;
+    ~Done() { file.clear(); }
+  } done{m_readingFile};
+  kit::File* made = nullptr;
+  try {
+    gfxParticleFile file;
+    if (file.open(fileName.c_str())) {
+      made = m_library->loadFile(file);
+      m_files.emplace(fileName, made);
+      made->createTextures();
+    }
+  } catch (const kit::Error& e) {
+    if (!m_readingAgain)
+      Engine::debugPrint("(EE) ** Particle '%s' can't be loaded: %s (file '%s').", effect.c_str(),
+                         e.what(), fileName.c_str());
+  }
+  return made;
+}
+
 cEmitter* cExplodingManager::makeEmitter(cEffectDescription* d, const Engine::cVector2* position,
                                          bool managerOwned) {
   if (!d) return nullptr;
-  if (!d->m_file) {
-    m_readingFile = d->m_fileName;
-    m_readingAgain = !m_filesRead.insert(d->m_fileName).second;
-    struct Done {
-      std::string& file;
-      ~Done() { file.clear(); }
-    } done{m_readingFile};
-    try {
-      gfxParticleFile file;
-      if (file.open(d->m_fileName.c_str())) {
-        d->m_file = m_library->loadFile(file);
-        d->m_file->createTextures();
-      }
-    } catch (const kit::Error& e) {
-      Engine::debugPrint("(EE) ** Particle '%s' can't be loaded: %s (file '%s').",
-                         d->m_name.c_str(), e.what(), d->m_fileName.c_str());
-    }
-    if (!d->m_file) return nullptr;
-  }
+  if (!d->m_file) d->m_file = loadFile(d->m_fileName, d->m_name);
+  if (!d->m_file) return nullptr;
   const char* prototype = d->m_file->getEmitterName(0);
   kit::Emitter* kitEmitter = prototype ? d->m_file->createEmitter(prototype) : nullptr;
   if (!kitEmitter) return nullptr;
@@ -300,13 +313,12 @@ void cExplodingManager::removeAllEffects() {
 void cExplodingManager::flushParticles() { m_library->flush(); }
 
 void cExplodingManager::reloadTextures() {
-  for (auto& entry : m_effects) {
-    if (!entry.second->m_file) continue;
+  for (auto& [name, file] : m_files) {
     // Made again: what was said when the file was read is not said twice.
-    m_readingFile = entry.second->m_fileName;
+    m_readingFile = name;
     m_readingAgain = true;
-    entry.second->m_file->destroyTextures();
-    entry.second->m_file->createTextures();
+    file->destroyTextures();
+    file->createTextures();
     m_readingFile.clear();
   }
 }

@@ -51,6 +51,8 @@ void getWorldSize(int& width, int& height);
 // element, counted once when the table is built; 0 when out of range or when
 // the world file is missing.
 int getWorldMissionCount(int worldIndex);
+// "game/worlds.xml", for the lines that name it.
+const char* worldsCatalogueName();
 // Whether the world is announced but not yet playable: its catalogue entry
 // carries "coming_soon" 1.
 bool isWorldComingSoonInTable(int worldIndex);

@@ -118,11 +118,39 @@ TEST_P(UnplayableMission, IsRefusedAtOnceWithOneLineAndNothingStored) {
 INSTANTIATE_TEST_SUITE_P(DamagedData, UnplayableMission, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Damaged values in the bundled mission and tower files: every group of the
-// first mission on a road the mission does not have, a mission without its
+// Without the world catalogue there is no world: the battle is refused with
+// one line that names the catalogue, and nothing is stored.
+TEST(UnplayableWorld, WithoutTheCatalogueIsRefusedWithALineNamingIt) {
+  test::GameDriver::Options options;
+  options.removedDataFiles.push_back("game/worlds.xml");
+  options.headless = true;
+  test::GameDriver game(options);
+  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  cGameState* state = cGameState::getInstance();
+  ASSERT_NE(state, nullptr);
+  const PlayerRecord before = PlayerRecord::read();
+  const std::size_t logBefore = game.log().size();
+
+  state->m_currentWorld = 0;
+  state->m_currentMission = 0;
+  App::switchMode(App::kBattle, true);
+  ASSERT_TRUE(game.runUntilRunning(App::kMissionSelection, 600)) << "mode " << game.mode();
+
+  std::vector<std::string> refusals;
+  for (std::size_t i = logBefore; i < game.log().size(); ++i)
+    if (game.log()[i].find("could not be started") != std::string::npos)
+      refusals.push_back(game.log()[i]);
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_NE(refusals[0].find("no such world in 'game/worlds.xml'"), std::string::npos)
+      << refusals[0];
+  before.expectKept();
+}
+
+// Damaged values in the bundled mission, tower and world files: every group of
+// the first mission on a road the mission does not have, a mission without its
 // background or its paths, a group of count -1, a mission without "lives", a
-// tower tree keyed to no world of the campaign, and a no-break space between
-// the star awards. Each row says the line the
+// tower tree keyed to no world of the campaign, a first world whose number no
+// tree is keyed to, and a no-break space between the star awards. Each row says the line the
 // damage must give, whether the mission is refused (back to the mission
 // selection) or plays, and what the player keeps: no stars, no defeat and no
 // mission state recorded by entering the battle.
@@ -130,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(DamagedData, UnplayableMission, ::testing::ValuesIn(kDa
 struct MissionDamage {
   const char* name;
   const char* file;  // the bundled file damaged
-  const char* from;  // replaced by `to` in the first mission (in the whole file for the towers)
+  const char* from;  // replaced by `to` in the first mission (in a file of no
+                     // mission, in the whole file)
   const char* to;
   bool everyOccurrence;
   const char* line;  // a part of each line the damage must give
@@ -153,8 +182,17 @@ const MissionDamage kMissionDamages[] = {
      "(WW) mission lives not given; 20 is used", 1, false},
     {"TowerTreeOfNoWorld", "game/towers_hierarchy.xml", "world_number=\"1\"", "world_number=\"-1\"",
      false,
-     "(EE) 'game/towers_hierarchy.xml' has no tower tree for world 1; its missions cannot be "
-     "played",
+     "(EE) World 1 of 'game/worlds.xml' has no tower tree in 'game/towers_hierarchy.xml'; its "
+     "missions cannot be played",
+     1, true},
+    // The first world's number damaged in the catalogue: no tree is keyed to it.
+    {"WorldNumberMinusOne", "game/worlds.xml", "world_number=\"1\"", "world_number=\"-1\"", false,
+     "(EE) World -1 of 'game/worlds.xml' has no tower tree in 'game/towers_hierarchy.xml'; its "
+     "missions cannot be played",
+     1, true},
+    {"WorldNumberText", "game/worlds.xml", "world_number=\"1\"", "world_number=\"abc\"", false,
+     "(EE) World 0 of 'game/worlds.xml' has no tower tree in 'game/towers_hierarchy.xml'; its "
+     "missions cannot be played",
      1, true},
     // A level whose enemies have no road at all: the background renamed, or
     // its paths.
@@ -173,7 +211,7 @@ const MissionDamage kMissionDamages[] = {
 
 std::string replacedInFirstMission(std::string text, const MissionDamage& damage) {
   std::size_t begin = 0, end = text.size();
-  if (std::string(damage.file) != "game/towers_hierarchy.xml") {
+  if (text.find("<mission ") != std::string::npos) {
     begin = text.find("<mission ");
     end = text.find("</mission>", begin);
   }

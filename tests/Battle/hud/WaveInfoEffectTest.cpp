@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "Battle/hud/cWaveInfoEffect.h"
 #include "HudFixture.h"
@@ -137,5 +140,42 @@ TEST_F(WaveInfoEffectTest, DigitsWithoutAPictureAreSkipped) {
   effect.draw();
   EXPECT_EQ(endDrawQuads().size(), 1u);  // only the 1
 }
+
+// A digit entry whose name lands on a slot already taken (the same name
+// twice, or a name that is text, negative or too large, read as the slot of
+// its number modulo the count): one line naming the file and the entry left
+// out, and the slot keeps its first picture.
+struct NameRow {
+  const char* name;
+  int slot;
+};
+
+void PrintTo(const NameRow& row, std::ostream* out) { *out << "name " << row.name; }
+
+class WaveInfoDigitNameTest : public WaveInfoEffectTest,
+                              public ::testing::WithParamInterface<NameRow> {};
+
+TEST_P(WaveInfoDigitNameTest, AnEntryForATakenSlotIsLeftOutWithALineNamingTheFile) {
+  // Nine digits and the entry: ten slots.
+  std::string layout = digitsLayout("", 9);
+  layout.insert(layout.find("</digits>"),
+                std::string("<z name=\"") + GetParam().name +
+                    "\" texture=\"hud/digit_7.png\" rect=\"0,0,32,48\"/>");
+  start(layout);
+  m_log.clear();
+  cWaveInfoEffect effect;
+  const std::string line = "(WW) Digit " + std::to_string(GetParam().slot) +
+                           " already defined in 'game/digits.xml'; <z> is left out";
+  std::vector<std::string> problems;
+  std::istringstream log(m_log);
+  for (std::string text; std::getline(log, text);)
+    if (text.rfind("(WW)", 0) == 0 || text.rfind("(EE)", 0) == 0) problems.push_back(text);
+  EXPECT_EQ(problems, std::vector<std::string>{line});
+  EXPECT_NE(effect.getDigit(GetParam().slot), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WaveInfoDigitNameTest,
+                         ::testing::Values(NameRow{"1", 1}, NameRow{"abc", 0}, NameRow{"-1", 5},
+                                           NameRow{"99999999999", 0}));
 
 }  // namespace

@@ -151,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RateRow{nullptr, nullptr, 15, 200, 200},  // defaults
                       RateRow{L"30", L"300", 30, 300, 200},     // drawing capped at 200
                       RateRow{L"15", L"60", 15, 60, 60},
-                      RateRow{L"0", L"-1", 15, 200, 200}));     // unusable rates keep defaults
+                      RateRow{L"0", L"-1", 15, 200, 200},  // unusable rates keep defaults
+                      // Rates frames cannot keep: none would wait, or time would stand still.
+                      RateRow{L"99999999999", L"99999999999", 15, 200, 200},
+                      RateRow{L"100", L"60", 15, 60, 60}, RateRow{L"15", L"10", 10, 10, 10}));
 
 TEST(Timer, MaxFps300PacesFramesAt300) {
   auto constants = std::make_unique<test::TableConstants>();

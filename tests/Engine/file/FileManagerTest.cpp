@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <sstream>
 
 #include "Engine/PlatformHelpers.h"
 #include "Engine/cError.h"
@@ -457,13 +459,45 @@ TEST_F(FileManagerTest, UserFolderNameComesFromTheConstants) {
   EXPECT_FALSE(fs::exists("/tmp/absolute"));
   EXPECT_FALSE(fs::exists(m_root.path() / "xdg" / "Vendor"));
 
-  // Without a "game" element there is nothing to start.
-  pack(m_data, "config.pack", {{"sys/constants.xml", "<c/>"}});
+  // Constants that give no "game" element (none in them, damaged, gone)
+  // keep nothing from starting: the built-in folder, said in a line that
+  // names the document, as is all that is said about it.
+  const struct {
+    const char* name;
+    std::optional<std::string> text;  // none: the document is gone
+  } damaged[] = {
+      {"no game element", "<c/>"},
+      {"emptied", ""},
+      {"cut short", "<c><game app_dir"},
+      {"gone", std::nullopt},
+  };
+  writeFile(m_data / "textures.xml", "<t/>");  // the rest of the data
+  for (const auto& d : damaged) {
+    SCOPED_TRACE(d.name);
+    if (d.text)
+      writeFile(m_data / "Sys" / "Constants.XML", *d.text);
+    else
+      fs::remove(m_data / "Sys" / "Constants.XML");
+    m_log.clear();
+    start();
+    EXPECT_EQ(m_fm->getUserFolder(), (m_root.path() / "xdg" / "BastionLine").wstring() + L"/");
+    EXPECT_NE(m_log.find("(EE) \"sys/constants.xml\" has no \"game\" element; the game's folder "
+                         "is 'BastionLine'."),
+              std::string::npos);
+    std::istringstream lines(m_log);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("(WW)", 0) == 0 || line.rfind("(EE)", 0) == 0)
+        EXPECT_NE(line.find("sys/constants.xml"), std::string::npos) << line;
+    m_fm.reset();
+  }
+
+  // No data at all (the program copied alone) is no game to start.
+  fs::remove_all(m_data);
   try {
     start();
-    FAIL() << "no game constants, yet construction succeeded";
+    FAIL() << "no data folder, yet construction succeeded";
   } catch (const Engine::cError& error) {
-    EXPECT_STREQ(error.what(), "app_directory not defined.");
+    EXPECT_EQ(std::string(error.what()).rfind("No game data in \"", 0), 0u) << error.what();
   }
   EXPECT_EQ(iFileManager::getInstance(), nullptr);
 }

@@ -39,9 +39,6 @@ namespace {
 constexpr const char* kListName = "profiles.xml";
 constexpr const char* kBackupSuffix = ".backup";
 constexpr const char* kKeepCopySuffix = "1.7";
-// The profiles folder used when the constants name one that is not a plain
-// folder name inside the user folder.
-constexpr const char* kBuiltInProfilesFolder = "profiles";
 
 ProfileCallback g_resetCallback = nullptr;
 ProfileCallback g_corruptedCallback = nullptr;

@@ -1,8 +1,9 @@
 // cExplodingManager: the one particle-effects manager.
 //
 // Reads the effect descriptions ("particles/particles.xml", or the simplified
-// set on low-performance devices) at construction, loads an effect's particle
-// library the first time the effect is spawned, and makes cEmitter objects.
+// set on low-performance devices) at construction, loads a particle library
+// the first time an effect of it is spawned (once for all its effects), and
+// makes cEmitter objects.
 // Manager-owned emitters are updated, drawn (drawEffects) and deleted here;
 // caller-owned ones are updated here and drawn and deleted by their owners.
 // While it exists, the batch renderer lets the kit draw its queued particles
@@ -36,7 +37,8 @@ class cEmitter;
 class gfxParticleDevice;
 
 struct cEffectDescription {
-  pf::particles::File* m_file = nullptr;  // owned; loaded on first spawn
+  // The manager's; loaded on the first spawn of an effect of its file.
+  pf::particles::File* m_file = nullptr;
   Engine::cVector2 m_position{0.0f, 0.0f};
   Engine::cVector2 m_offset{0.0f, 0.0f};
   int m_loop = 1;
@@ -111,8 +113,13 @@ class cExplodingManager : public Engine::cSingleton<cExplodingManager> {
   static inline bool s_drawGroups = true;
 
   pf::particles::Library* m_library = nullptr;
+  // The effect files loaded, by name: every effect of a file shares it.
+  std::map<std::string, pf::particles::File*> m_files;
+  // The file's library, read at its first use and kept; null while it cannot
+  // be loaded (the line that says so names `effect`, the effect spawned).
+  pf::particles::File* loadFile(const std::string& fileName, const std::string& effect);
   // The effect file being read, named in the library's lines; a file read
-  // before (another effect of the same file) says nothing again.
+  // before (one that could not be loaded, tried again) says nothing again.
   std::string m_readingFile;
   bool m_readingAgain = false;
   std::set<std::string> m_filesRead;
