@@ -134,8 +134,8 @@ TEST_F(TowersHierarchyFile, IsNamedWhileItIsReadAndNotAfter) {
       logged("(WW) cNode: sub_levels -1 brought into 1..3 (after reading "
              "'game/towers_hierarchy.xml')\n"));
   EXPECT_TRUE(
-      logged("(EE) 'game/towers_hierarchy.xml' has no tower tree for world 2; its "
-             "missions cannot be played\n"));
+      logged("(EE) World 2 of 'game/worlds.xml' has no tower tree in "
+             "'game/towers_hierarchy.xml'; its missions cannot be played\n"));
   EXPECT_FALSE(logged("world 5"));
   EXPECT_TRUE(logged("(WW) a later line\n")) << "not the trees file's line";
   std::size_t lines = 0;

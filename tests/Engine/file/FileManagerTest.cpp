@@ -485,9 +485,11 @@ TEST_F(FileManagerTest, UserFolderNameComesFromTheConstants) {
                          "is 'BastionLine'."),
               std::string::npos);
     std::istringstream lines(m_log);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("(WW)", 0) == 0 || line.rfind("(EE)", 0) == 0)
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("(WW)", 0) == 0 || line.rfind("(EE)", 0) == 0) {
         EXPECT_NE(line.find("sys/constants.xml"), std::string::npos) << line;
+      }
+    }
     m_fm.reset();
   }
 
