@@ -134,12 +134,14 @@ bool cResourceLoader::loadStep() {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   while (!m_pending.empty()) {
     std::string name = m_pending.back();
-    const int kind = Engine::getKindForExtension(extensionOf(name));
-    if (kind == kImageKind) getTextureSubstitutions()->substituteTexture(name);
+    if (Engine::getKindForExtension(extensionOf(name)) == kImageKind)
+      getTextureSubstitutions()->substituteTexture(name);
     // The manager keeps what it loads counted as used until unloadResources.
-    // A name of no known kind loads nothing, so it holds no reference to give
-    // back there: giving one back would take the reference of whoever loaded
-    // a resource by that name another way (a sprite's missing picture).
+    // A name of no known kind (as written, or as a damaged substitution
+    // table turns it) loads nothing, so it holds no reference to give back
+    // there: giving one back would take the reference of whoever loaded a
+    // resource by that name another way (a sprite's missing picture).
+    const int kind = Engine::getKindForExtension(extensionOf(name));
     if (resources && kind != Engine::kResourceNoFile) {
       // Loaded long after its layout was read: a problem names that layout.
       const auto from = m_namedIn.find(m_pending.back());

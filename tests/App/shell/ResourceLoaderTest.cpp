@@ -173,6 +173,26 @@ TEST_F(ResourceLoader, ANameOfNoKnownKindIsNeitherLoadedNorGivenBack) {
   held->release();
 }
 
+TEST_F(ResourceLoader, APictureADamagedSubstitutionTurnsIntoPlainTextIsNotGivenBack) {
+  // textures.xml with an entry's texture made text: the picture the layout
+  // names stands for "abc", which loads nothing; the sprite's stand-in for
+  // "abc" stays its own when the loader lets go (giving it back once more
+  // freed it under the sprite, which crashed when the sprite went).
+  start({{"textures.xml", R"(<t><Texture name="hud/seven.png" texture1="abc" rect1="0,0,8,8"/></t>)"},
+         {"p/one.xml", R"(<r><a texture="hud/seven.png"/></r>)"}});
+  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+  Engine::cTexture* held = resources->getTexture("abc");
+  TestLoader loader;
+  loader.setShowProgress(false);
+  loader.setDirs({"p/one.xml"});
+  loader.collectPrecacheList();
+  EXPECT_TRUE(loader.loadStep());
+  EXPECT_TRUE(loader.getLoaded().empty());
+  loader.unloadResources();
+  EXPECT_EQ(references("abc"), 1) << "the sprite's reference is still its own";
+  held->release();
+}
+
 bool takeDecoded(const std::string& file, unsigned* width = nullptr) {
   Engine::cDecodedImage image;
   if (!Engine::takePrefetchedImage(file, image)) return false;
