@@ -10,7 +10,11 @@
 // the sequence ends.
 #include "cSplash.h"
 
+#include <cmath>
+
 #include "App/GameObjects.h"
+#include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cRect.h"
 #include "Engine/cTexture.h"
@@ -31,6 +35,21 @@ void readFloat(Engine::iXML* node, const char* name, float& value) {
   Engine::parseFloatW(value, node->getAttribute(name));
 }
 
+// A speed keeps the value in force unless it is a positive number: at 0 or
+// below a picture would never fade in, or a click would never take it out.
+void readSpeed(Engine::iXML* node, const char* name, float& value) {
+  float read = value;
+  Engine::parseFloatW(read, node->getAttribute(name));
+  if (std::isfinite(read) && read > 0.0f) {
+    value = read;
+    return;
+  }
+  Engine::debugPrint("(WW) '%s': %s '%s' is not a positive number; %g is used",
+                     cSplash::kLayout, name,
+                     Engine::logExcerpt(Engine::wideToUtf8(node->getAttribute(name))).c_str(),
+                     double(value));
+}
+
 }  // namespace
 
 cSplash::cSplash() = default;
@@ -49,8 +68,8 @@ bool cSplash::loadStep() {
   if (!done || m_xml) return done;
   m_xml = adoptXml(openLayout(kLayout));
   if (m_xml) {
-    readFloat(m_xml.get(), "speed_normal", m_speedNormal);
-    readFloat(m_xml.get(), "speed_hi", m_speedHigh);
+    readSpeed(m_xml.get(), "speed_normal", m_speedNormal);
+    readSpeed(m_xml.get(), "speed_hi", m_speedHigh);
     readFloat(m_xml.get(), "timeout", m_timeout);
   }
   showNextPicture();
@@ -64,8 +83,8 @@ void cSplash::showNextPicture() {
       m_phase = kDone;
       return;
     }
-    readFloat(child, "speed_normal", m_speedNormal);
-    readFloat(child, "speed_hi", m_speedHigh);
+    readSpeed(child, "speed_normal", m_speedNormal);
+    readSpeed(child, "speed_hi", m_speedHigh);
     readFloat(child, "timeout", m_timeout);
     delete m_picture;
     m_picture = new gfxSprite(child);

@@ -123,6 +123,24 @@ TEST(Splash, WithoutPicturesTheMenuFollowsWithEveryObjectMade) {
   }
 }
 
+// A speed at 0 or below (a damaged layout) would keep a card from fading in
+// or a click from taking it out: the speed in force is used, with a line
+// naming the layout, and a click still leads to the menu.
+TEST(Splash, SpeedsThatCannotEndACardKeepTheSpeedInForce) {
+  SplashGame s(
+      "<splash speed_normal=\"0\" speed_hi=\"-10\" timeout=\"1\">"
+      "<a texture=\"splash/splash_studio.png\"/><b texture=\"splash/splash_title.png\"/>"
+      "</splash>");
+  ASSERT_TRUE(s.game->stepUntil(
+      [&] { return s.game->mode() == App::kSplash && s.game->appState() == App::kRunning; }, 10));
+  s.game->click(700, 600);
+  ASSERT_TRUE(s.game->stepUntil([&] { return s.inMenu(); }, 800));
+  EXPECT_TRUE(s.game->logContains(
+      "(WW) 'splash/splash.xml': speed_normal '0' is not a positive number"));
+  EXPECT_TRUE(s.game->logContains(
+      "(WW) 'splash/splash.xml': speed_hi '-10' is not a positive number"));
+}
+
 TEST(Splash, AMissingPictureIsSkippedAndTheNextOneFadesIn) {
   SplashGame s(
       "<splash timeout=\"1\"><a texture=\"splash/none.png\"/>"

@@ -714,7 +714,8 @@ bool GameDriver::runUntilRunning(int mode, int frames) {
 
 bool GameDriver::enterMainMenuWithProfile() {
   step(3);
-  if (!skipSplash()) return false;
+  // A splash without pictures (its layout damaged) ends by itself.
+  if (!skipSplash() && mode() == App::kSplash) return false;
   for (int i = 0; i < 60 && !runUntilRunning(App::kMainMenu, 10); ++i) click(512, 384);
   cGameState* state = cGameState::getInstance();
   if (mode() != App::kMainMenu || !state) return false;
