@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/DocumentRead.h"
 #include "Engine/EngineErrors.h"
 #include "Engine/ImagePrefetch.h"
 #include "Engine/PlatformHelpers.h"
@@ -76,6 +77,8 @@ void cTexture::loadFromMemory(std::shared_ptr<unsigned char[]> data, unsigned si
   if (!creator || !data) return;
   const int length = static_cast<int>(std::min<unsigned>(size, 0x7FFFFFFFu));
   int imageSize[2] = {0, 0};
+  // What the decoders say about the picture names its file.
+  const ReadingFile reading(m_name);
   try {
     creator->createTexture(data.get(), &length, &m_texture, pf::gfx::Pool::Managed, imageSize, 0,
                            0);
