@@ -106,7 +106,11 @@ cTextureSubstitutions::cTextureSubstitutions() {
 }
 
 void cTextureSubstitutions::substituteTexture(std::string& name) const {
+  const std::string asked = name;
   Engine::substituteName(m_entries, m_use_second, name);
+  // The picture loaded next is the one the table names: a problem with it
+  // is traced to the table.
+  if (name != asked) Engine::noteDocumentRead("textures.xml");
 }
 
 void cTextureSubstitutions::getRect(const std::string& name, cRect& out) const {

@@ -125,6 +125,10 @@ pf::particles::iAtlas* guiParticleAtlasLoader::loadAtlas(const char* fileName, c
     it->second->m_referenceCount++;
     return it->second;
   }
+  // Every effect of every file may name the same atlas: one that could not
+  // be read was said once.
+  if (m_failed.count(key)) return nullptr;
+  m_failed.insert(key);
   Engine::iFile* file = nullptr;
   if (Engine::iFileManager* files = Engine::iFileManager::getInstance()) {
     try {
@@ -146,6 +150,7 @@ pf::particles::iAtlas* guiParticleAtlasLoader::loadAtlas(const char* fileName, c
   }
   atlas->m_referenceCount = 1;
   m_cache[key] = atlas;
+  m_failed.erase(key);
   return atlas;
 }
 

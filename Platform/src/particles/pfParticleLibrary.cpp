@@ -714,8 +714,10 @@ void FileImpl::createTextures() {
           s.frames = std::move(frames);
           continue;
         }
-        m_library.warn("(WW) particle image \"" + d.image + "\" not found in atlas \"" + d.atlas +
-                       "\"; the built-in shape is used");
+        // An atlas that could not be read at all was said by its loader.
+        if (s.atlas)
+          m_library.warn("(WW) particle image \"" + d.image + "\" not found in atlas \"" +
+                         d.atlas + "\"; the built-in shape is used");
         if (s.atlas) loader->releaseAtlas(s.atlas);
         s = Shape{};
       }

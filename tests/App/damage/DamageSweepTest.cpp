@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -100,7 +101,7 @@ CaseOutcome readOutcome(const fs::path& path) {
 }
 
 // A child process that runs `work` with its output going to `log`; the
-// child ends without the parent's clean-up.
+// child ends without the parent's clean-up (non-zero after an exception).
 pid_t spawn(const fs::path& log, const std::function<void()>& work) {
   std::fflush(nullptr);
   const pid_t pid = fork();
@@ -108,9 +109,20 @@ pid_t spawn(const fs::path& log, const std::function<void()>& work) {
   if (std::FILE* out = std::freopen(log.c_str(), "w", stdout)) {
     dup2(fileno(out), STDERR_FILENO);
   }
-  work();
+  // Whatever happens, the child never returns into the parent's test (whose
+  // tear-down would remove the work folder under the other cases).
+  int status = 0;
+  try {
+    work();
+  } catch (const std::exception& error) {
+    std::printf("exception: %s\n", error.what());
+    status = 3;
+  } catch (...) {
+    std::printf("exception\n");
+    status = 3;
+  }
   std::fflush(nullptr);
-  std::_Exit(0);
+  std::_Exit(status);
 }
 
 struct Ended {

@@ -236,9 +236,17 @@ std::vector<std::string> judge(const Damage& damage, const Files& user, const Ba
     if (!names(line, damage.file)) failures.push_back("a line not naming the file: " + line);
 
   // What the player earned, as before; a file that is the only copy of what
-  // it holds may lose it, with a line that says so.
+  // it holds may lose it, with a line that says so. The constants that name
+  // the player's folder and its profiles folder choose where the player's
+  // files are: another name is another (new) player's folder, by design,
+  // and the files in the old one stay as they were.
   const bool onlyCopy = damage.user && !user.count(damage.file + ".backup") &&
                         damage.file.find(".backup") == std::string::npos;
+  const bool movesThePlayersFolder =
+      !damage.user && damage.file == "sys/constants.xml" && damage.kind == Damage::kValue &&
+      (damage.what.rfind("game/app_directory ", 0) == 0 ||
+       damage.what.rfind("game/profiles ", 0) == 0);
+  if (movesThePlayersFolder) return failures;
   auto compare = [&](const char* when, const std::vector<std::string>& before,
                      const std::vector<std::string>& after) {
     if (after.empty()) return;

@@ -52,8 +52,9 @@ const Row kRows[] = {
     {"Deleted", std::nullopt, 1, false},
     {"EmitterTwice", withEmitterTwice(), 1, false},
     {"VersionText", replaced(kGlint, "version=\"1\"", "version=\"abc\""), 1, false},
-    // The atlas missing: the file manager, the atlas loader and the kit each say so.
-    {"AtlasGivenText", replaced(kGlint, "fx/fx.atlas", "abc"), 3, true},
+    // The atlas missing: the file manager and the atlas loader say so (the
+    // kit adds nothing about an atlas that could not be read at all).
+    {"AtlasGivenText", replaced(kGlint, "fx/fx.atlas", "abc"), 2, true},
     {"LayerValueGivenText", replaced(kGlint, "life=\"0.5\"", "life=\"abc\""), 1, true},
 };
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,8 @@ class guiParticleAtlasLoader : public pf::particles::iAtlasLoader {
   ~guiParticleAtlasLoader() override = default;
 
   // The cached atlas or a newly read one (null, logged, when the file is
-  // missing or broken); each success adds one reference.
+  // missing or broken: logged once, a file that failed is not read again);
+  // each success adds one reference.
   pf::particles::iAtlas* loadAtlas(const char* fileName, const char* imageName) override;
   void releaseAtlas(pf::particles::iAtlas* atlas) override;
 
@@ -79,4 +81,5 @@ class guiParticleAtlasLoader : public pf::particles::iAtlasLoader {
  private:
   gfxParticleDevice* m_device;
   std::map<std::uint32_t, guiParticleAtlas*> m_cache;
+  std::set<std::uint32_t> m_failed;  // atlases that could not be read
 };
