@@ -87,32 +87,42 @@ std::string damaged(const Damage& damage) {
 
 class UnplayableMission : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(UnplayableMission, IsRefusedAtOnceWithOneLineAndNothingStored) {
-  const Damage& damage = GetParam();
-  test::GameDriver::Options options;
-  options.dataFiles[damage.file] = damaged(damage);
+// The game over the damaged data, the first mission of the first world
+// entered from the main menu: the battle must go back to the mission
+// selection, and nothing the player holds may change. Gives the lines that
+// say the mission could not be started.
+std::vector<std::string> refusalsOfTheFirstMission(test::GameDriver::Options options) {
   options.headless = true;
   test::GameDriver game(options);
-  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  std::vector<std::string> refusals;
+  EXPECT_TRUE(game.enterMainMenuWithProfile());
   cGameState* state = cGameState::getInstance();
-  ASSERT_NE(state, nullptr);
+  if (!state) {
+    ADD_FAILURE() << "no game state";
+    return refusals;
+  }
   const PlayerRecord before = PlayerRecord::read();
   const std::size_t logBefore = game.log().size();
 
   state->m_currentWorld = 0;
   state->m_currentMission = 0;
   App::switchMode(App::kBattle, true);
-  ASSERT_TRUE(game.runUntilRunning(App::kMissionSelection, 600))
+  EXPECT_TRUE(game.runUntilRunning(App::kMissionSelection, 600))
       << "the battle went on with mode " << game.mode();
 
-  std::vector<std::string> refusals;
   for (std::size_t i = logBefore; i < game.log().size(); ++i)
     if (game.log()[i].find("could not be started") != std::string::npos)
       refusals.push_back(game.log()[i]);
-  expectOneRefusalOfTheFirstMission(refusals);
-
-  ASSERT_NE(cGameState::getInstance(), nullptr);
+  EXPECT_NE(cGameState::getInstance(), nullptr);
   before.expectKept();
+  return refusals;
+}
+
+TEST_P(UnplayableMission, IsRefusedAtOnceWithOneLineAndNothingStored) {
+  const Damage& damage = GetParam();
+  test::GameDriver::Options options;
+  options.dataFiles[damage.file] = damaged(damage);
+  expectOneRefusalOfTheFirstMission(refusalsOfTheFirstMission(options));
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedData, UnplayableMission, ::testing::ValuesIn(kDamages),
@@ -123,27 +133,10 @@ INSTANTIATE_TEST_SUITE_P(DamagedData, UnplayableMission, ::testing::ValuesIn(kDa
 TEST(UnplayableWorld, WithoutTheCatalogueIsRefusedWithALineNamingIt) {
   test::GameDriver::Options options;
   options.removedDataFiles.push_back("game/worlds.xml");
-  options.headless = true;
-  test::GameDriver game(options);
-  ASSERT_TRUE(game.enterMainMenuWithProfile());
-  cGameState* state = cGameState::getInstance();
-  ASSERT_NE(state, nullptr);
-  const PlayerRecord before = PlayerRecord::read();
-  const std::size_t logBefore = game.log().size();
-
-  state->m_currentWorld = 0;
-  state->m_currentMission = 0;
-  App::switchMode(App::kBattle, true);
-  ASSERT_TRUE(game.runUntilRunning(App::kMissionSelection, 600)) << "mode " << game.mode();
-
-  std::vector<std::string> refusals;
-  for (std::size_t i = logBefore; i < game.log().size(); ++i)
-    if (game.log()[i].find("could not be started") != std::string::npos)
-      refusals.push_back(game.log()[i]);
+  const std::vector<std::string> refusals = refusalsOfTheFirstMission(options);
   ASSERT_EQ(refusals.size(), 1u);
   EXPECT_NE(refusals[0].find("no such world in 'game/worlds.xml'"), std::string::npos)
       << refusals[0];
-  before.expectKept();
 }
 
 // Damaged values in the bundled mission, tower and world files: every group of

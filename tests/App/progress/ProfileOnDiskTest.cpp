@@ -130,8 +130,10 @@ TEST(ProfileOnDisk, TheDamagedListNoticeGoesWithTheGameState) {
 // A profile list cut short on disk: the game starts with the player's
 // progress from the list's backup, says so in one line, and shows no
 // damaged-profile notice.
-TEST(ProfileOnDisk, ACutProfileListKeepsTheProgress) {
-  auto files = runGame({}, [](test::GameDriver&) {
+// A player made by the game with 45 stars and the first mission won, saved
+// twice so that every file has its backup: the user folder it leaves.
+std::map<std::string, std::string> savedPlayerFolder() {
+  return runGame({}, [](test::GameDriver&) {
     cGameState* state = cGameState::getInstance();
     ASSERT_NE(state, nullptr);
     state->ensureProfile();
@@ -140,6 +142,10 @@ TEST(ProfileOnDisk, ACutProfileListKeepsTheProgress) {
     state->saveGame();
     state->saveGame();
   });
+}
+
+TEST(ProfileOnDisk, ACutProfileListKeepsTheProgress) {
+  auto files = savedPlayerFolder();
   const std::string list = "BastionLine/profiles/profiles.xml";
   ASSERT_TRUE(files.count(list) && files.count(list + ".backup"));
   files[list].resize(files[list].size() - 3);
@@ -160,15 +166,7 @@ TEST(ProfileOnDisk, ACutProfileListKeepsTheProgress) {
 // profile: the game asks for no new name (which would start the player over)
 // and loads the backup, saying which file it missed.
 TEST(ProfileOnDisk, AProfileFileGoneLoadsItsBackupInsteadOfANewProfile) {
-  auto files = runGame({}, [](test::GameDriver&) {
-    cGameState* state = cGameState::getInstance();
-    ASSERT_NE(state, nullptr);
-    state->ensureProfile();
-    state->setStars(45);
-    state->setIntValue("world_1_mission_0_state", 4);
-    state->saveGame();
-    state->saveGame();
-  });
+  auto files = savedPlayerFolder();
   const std::string profile = "BastionLine/profiles/00000001.xml";
   ASSERT_TRUE(files.count(profile) && files.count(profile + ".backup"));
   files.erase(profile);

@@ -155,42 +155,45 @@ TEST_F(ResourceLoader, CollectingAgainWithoutUnloadingHoldsEveryLoadOnce) {
   EXPECT_EQ(references("t/1.xml"), 0) << "every load given back";
 }
 
+// A name of no known kind loads nothing: the loader holds no reference for
+// it, and leaves alone the stand-in a sprite holds by that name.
 TEST_F(ResourceLoader, ANameOfNoKnownKindIsNeitherLoadedNorGivenBack) {
-  // A damaged document names a texture by plain text: the loader loads
-  // nothing for it, and leaves alone the stand-in a sprite holds by that name.
-  start({{"p/one.xml", R"(<r><a texture="abc"/><b texture="t/1.xml"/></r>)"}});
-  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  Engine::cTexture* held = resources->getTexture("abc");
-  TestLoader loader;
-  loader.setShowProgress(false);
-  loader.setDirs({"p/one.xml"});
-  loader.collectPrecacheList();
-  EXPECT_TRUE(loader.loadStep());
-  EXPECT_EQ(listOf(loader.getLoaded()), (List{"t/1.xml"}));
-  EXPECT_EQ(references("abc"), 1);
-  loader.unloadResources();
-  EXPECT_EQ(references("abc"), 1) << "the sprite's reference is still its own";
-  held->release();
-}
-
-TEST_F(ResourceLoader, APictureADamagedSubstitutionTurnsIntoPlainTextIsNotGivenBack) {
-  // textures.xml with an entry's texture made text: the picture the layout
-  // names stands for "abc", which loads nothing; the sprite's stand-in for
-  // "abc" stays its own when the loader lets go (giving it back once more
-  // freed it under the sprite, which crashed when the sprite went).
-  start({{"textures.xml", R"(<t><Texture name="hud/seven.png" texture1="abc" rect1="0,0,8,8"/></t>)"},
-         {"p/one.xml", R"(<r><a texture="hud/seven.png"/></r>)"}});
-  Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-  Engine::cTexture* held = resources->getTexture("abc");
-  TestLoader loader;
-  loader.setShowProgress(false);
-  loader.setDirs({"p/one.xml"});
-  loader.collectPrecacheList();
-  EXPECT_TRUE(loader.loadStep());
-  EXPECT_TRUE(loader.getLoaded().empty());
-  loader.unloadResources();
-  EXPECT_EQ(references("abc"), 1) << "the sprite's reference is still its own";
-  held->release();
+  struct Row {
+    const char* what;
+    std::map<std::string, std::string> data;
+    List loaded;
+  };
+  const Row rows[] = {
+      // A damaged document names a texture by plain text.
+      {"a layout's texture given text",
+       {{"p/one.xml", R"(<r><a texture="abc"/><b texture="t/1.xml"/></r>)"}},
+       {"t/1.xml"}},
+      // textures.xml with an entry's texture made text: the picture the
+      // layout names stands for "abc" (giving that back once more freed the
+      // stand-in under the sprite, which crashed when the sprite went).
+      {"a substitution's texture given text",
+       {{"textures.xml",
+         R"(<t><Texture name="hud/seven.png" texture1="abc" rect1="0,0,8,8"/></t>)"},
+        {"p/one.xml", R"(<r><a texture="hud/seven.png"/></r>)"}},
+       {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    m_game.reset();  // one game at a time
+    start(row.data);
+    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+    Engine::cTexture* held = resources->getTexture("abc");
+    TestLoader loader;
+    loader.setShowProgress(false);
+    loader.setDirs({"p/one.xml"});
+    loader.collectPrecacheList();
+    EXPECT_TRUE(loader.loadStep());
+    EXPECT_EQ(listOf(loader.getLoaded()), row.loaded);
+    EXPECT_EQ(references("abc"), 1);
+    loader.unloadResources();
+    EXPECT_EQ(references("abc"), 1) << "the sprite's reference is still its own";
+    held->release();
+  }
 }
 
 bool takeDecoded(const std::string& file, unsigned* width = nullptr) {
