@@ -134,8 +134,17 @@ bool cResourceLoader::loadStep() {
   Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
   while (!m_pending.empty()) {
     std::string name = m_pending.back();
+    // The table is read first (when it is made, its reading ends with no
+    // file being read), so that the marks below stay.
+    cTextureSubstitutions* table = getTextureSubstitutions();
+    // Loaded long after its layout was read: a problem names that layout,
+    // or the texture table when the table put another picture in its place
+    // (the substitution marks the table as the file being read).
+    const auto from = m_namedIn.find(name);
+    if (from != m_namedIn.end()) Engine::noteDocumentRead(from->second);
     if (Engine::getKindForExtension(extensionOf(name)) == kImageKind)
-      getTextureSubstitutions()->substituteTexture(name);
+      table->substituteTexture(name);
+    const bool marked = from != m_namedIn.end() || name != m_pending.back();
     // The manager keeps what it loads counted as used until unloadResources.
     // A name of no known kind (as written, or as a damaged substitution
     // table turns it) loads nothing, so it holds no reference to give back
@@ -143,13 +152,10 @@ bool cResourceLoader::loadStep() {
     // resource by that name another way (a sprite's missing picture).
     const int kind = Engine::getKindForExtension(extensionOf(name));
     if (resources && kind != Engine::kResourceNoFile) {
-      // Loaded long after its layout was read: a problem names that layout.
-      const auto from = m_namedIn.find(m_pending.back());
-      if (from != m_namedIn.end()) Engine::noteDocumentRead(from->second);
       resources->getByExtension(name);
-      if (from != m_namedIn.end()) Engine::forgetDocumentRead();
       m_loaded.push_back(name);
     }
+    if (marked) Engine::forgetDocumentRead();
     m_pending.pop_back();
     if (m_showProgress) {
       if (m_progressBar && m_total > 0)

@@ -196,6 +196,51 @@ TEST_F(ResourceLoader, ANameOfNoKnownKindIsNeitherLoadedNorGivenBack) {
   }
 }
 
+// A picture that cannot be loaded is traced to the file that made the
+// loader ask for it: the layout that names it, or the texture table where
+// the table puts another picture in the layout's one's place.
+TEST_F(ResourceLoader, APictureThatCannotLoadIsTracedToTheFileThatChoseIt) {
+  struct Row {
+    const char* what;
+    std::map<std::string, std::string> data;
+    std::string picture;  // the file that cannot load
+    std::string tracedTo;
+  };
+  const Row rows[] = {
+      {"named by the layout",
+       {{"p/one.xml", R"(<r><a texture="t/gone.png"/></r>)"}},
+       "t/gone.png",
+       "p/one.xml"},
+      {"put in its place by the texture table",
+       {{"textures.xml",
+         R"(<t><Texture name="hud/seven.png" texture1="t/gone.png" rect1="0,0,8,8"/></t>)"},
+        {"p/one.xml", R"(<r><a texture="hud/seven.png"/></r>)"}},
+       "t/gone.png",
+       "textures.xml"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    m_game.reset();  // one game at a time
+    start(row.data);
+    const std::size_t before = m_game->log().size();
+    TestLoader loader;
+    loader.setShowProgress(false);
+    loader.setDirs({"p/one.xml"});
+    loader.collectPrecacheList();
+    EXPECT_TRUE(loader.loadStep());
+    std::vector<std::string> lines(m_game->log().begin() + std::ptrdiff_t(before),
+                                   m_game->log().end());
+    std::string said;
+    for (const std::string& line : lines) said += line + "\n";
+    ASSERT_FALSE(lines.empty()) << "nothing said of the picture";
+    for (const std::string& line : lines) {
+      EXPECT_NE(line.find(row.picture), std::string::npos) << said;
+      EXPECT_NE(line.find("(after reading '" + row.tracedTo + "')"), std::string::npos) << said;
+    }
+    loader.unloadResources();
+  }
+}
+
 bool takeDecoded(const std::string& file, unsigned* width = nullptr) {
   Engine::cDecodedImage image;
   if (!Engine::takePrefetchedImage(file, image)) return false;
