@@ -2,7 +2,8 @@
 // (also when both copies start at once, or the first is busy) and start-up
 // errors reported with a non-zero exit, a missing display among them; a
 // data error of the running game reaches standard error and the run's log;
-// SIGTERM ends the game and its error box while the box is up.
+// SIGTERM ends the game and its error box while the box is up, whichever
+// kind of box SDL shows.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -357,57 +358,131 @@ bool running(pid_t pid) {
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
 
-// An error that ends the run is shown in a message box, which SDL shows from
-// a dialog program of its own and waits for. A SIGTERM while the box is up
-// ends the game and its box, as it ends the game at any other time. The
-// dialog program here is a stand-in found first on the PATH: it says who it
-// is and waits, as a box nobody answers does.
+// The children of the process `pid` (of any of its threads) that run the
+// program `program` themselves: copies of it made by fork.
+std::vector<pid_t> forkedCopies(pid_t pid, const fs::path& program) {
+  std::vector<pid_t> copies;
+  std::error_code error;
+  const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const fs::directory_entry& task : fs::directory_iterator(tasks, error)) {
+    std::istringstream children(readFile(task.path() / "children"));
+    for (pid_t child = 0; children >> child;) {
+      const fs::path exe = fs::read_symlink("/proc/" + std::to_string(child) + "/exe", error);
+      if (!error && fs::equivalent(exe, program, error) && running(child)) copies.push_back(child);
+    }
+  }
+  return copies;
+}
+
+// A folder of core X fonts for a virtual display: one bitmap font of plain
+// boxes at 12 points, named for the two character sets a message box asks
+// for (Latin-1 and Unicode). With it on the font path SDL draws its own box.
+void writeBoxFont(const fs::path& folder) {
+  const std::string name = "-test-boxes-medium-r-normal--12-120-75-75-c-80-";
+  std::ostringstream bdf;
+  bdf << "STARTFONT 2.1\nFONT " << name << "iso10646-1\nSIZE 12 75 75\n"
+      << "FONTBOUNDINGBOX 8 12 0 -2\nSTARTPROPERTIES 3\nFONT_ASCENT 10\nFONT_DESCENT 2\n"
+      << "DEFAULT_CHAR 32\nENDPROPERTIES\nCHARS 95\n";
+  for (int code = 32; code < 127; ++code) {
+    bdf << "STARTCHAR c" << code << "\nENCODING " << code
+        << "\nSWIDTH 480 0\nDWIDTH 8 0\nBBX 8 12 0 -2\nBITMAP\n";
+    for (int row = 0; row < 12; ++row) bdf << (row == 0 || row == 11 ? "FF\n" : "81\n");
+    bdf << "ENDCHAR\n";
+  }
+  bdf << "ENDFONT\n";
+  test::writeFile(folder / "boxes.bdf", bdf.str());
+  test::writeFile(folder / "fonts.dir",
+                  "2\nboxes.bdf " + name + "iso10646-1\nboxes.bdf " + name + "iso8859-1\n");
+}
+
+// An error that ends the run is shown in a message box, and SDL waits for
+// it. SDL draws the box itself, in a copy of the game it forks, when the
+// display has core fonts for its text; without them it starts a dialog
+// program. A SIGTERM while either box is up ends the game and its box, as it
+// ends the game at any other time. Each row chooses the display's fonts
+// itself, so the row's kind of box does not depend on what the machine has
+// installed. The dialog program is a stand-in found first on the PATH in
+// both rows: it says who it is and waits, as a box nobody answers does.
 TEST_F(GameProcess, SigtermEndsTheGameWhileItsErrorBoxIsUp) {
   const fs::path xvfb = "/usr/bin/Xvfb";
   if (!fs::exists(xvfb)) GTEST_SKIP() << "no Xvfb";
-  const std::string display = unservedDisplay();
-  Process server(xvfb, m_dir.path() / "xvfb.err", {},
-                 {display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-  const fs::path socket = "/tmp/.X11-unix/X" + display.substr(1);
-  for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(100ms);
-  ASSERT_TRUE(fs::exists(socket)) << readFile(m_dir.path() / "xvfb.err");
+  const fs::path fonts = m_dir.path() / "fonts";
+  writeBoxFont(fonts);
+  struct Row {
+    const char* what;
+    std::string fontPath;  // the display's core fonts
+    bool dialogProgram;    // else SDL's own box
+  };
+  const Row rows[] = {
+      // The server's two built-in fonts ("fixed", "cursor") only.
+      {"no core fonts: a dialog program's box", "built-ins", true},
+      {"core fonts: SDL's own box", "built-ins," + fonts.string(), false},
+  };
+  int index = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string tag = "boxed" + std::to_string(index++);
+    const std::string display = unservedDisplay();
+    Process server(
+        xvfb, m_dir.path() / (tag + "-xvfb.err"), {},
+        {display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-fp", row.fontPath});
+    const fs::path socket = "/tmp/.X11-unix/X" + display.substr(1);
+    for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(fs::exists(socket)) << readFile(m_dir.path() / (tag + "-xvfb.err"));
 
-  // A main menu that names its own layout as a picture ends the run.
-  fs::path program;
-  ASSERT_NO_FATAL_FAILURE(program = installFailingCopy("boxed"));
+    // A main menu that names its own layout as a picture ends the run.
+    fs::path program;
+    ASSERT_NO_FATAL_FAILURE(program = installFailingCopy(tag));
 
-  const fs::path dialogs = m_dir.path() / "dialogs";
-  const fs::path boxPid = m_dir.path() / "box.pid";
-  fs::create_directories(dialogs);
-  test::writeFile(dialogs / "zenity", "#!/bin/sh\necho $$ > '" + boxPid.string() +
-                                          ".new'\nmv '" + boxPid.string() + ".new' '" +
-                                          boxPid.string() + "'\nexec sleep 600\n");
-  fs::permissions(dialogs / "zenity", fs::perms::owner_all);
+    const fs::path dialogs = m_dir.path() / (tag + "-dialogs");
+    const fs::path boxPid = m_dir.path() / (tag + "-box.pid");
+    fs::create_directories(dialogs);
+    test::writeFile(dialogs / "zenity", "#!/bin/sh\necho $$ > '" + boxPid.string() + ".new'\nmv '" +
+                                            boxPid.string() + ".new' '" + boxPid.string() +
+                                            "'\nexec sleep 600\n");
+    fs::permissions(dialogs / "zenity", fs::perms::owner_all);
 
-  const fs::path err = m_dir.path() / "boxed.err";
-  Process game(program, err,
-               {{"SDL_VIDEODRIVER", "x11"},
-                {"DISPLAY", display},
-                {"PATH", dialogs.string() + ":" + std::string(getenv("PATH"))}});
-  ASSERT_TRUE(game.started());
-  // Start-up, the failing menu and the box (a sanitizer build on a busy
-  // machine may take its time).
-  for (int i = 0; i < 1800 && !fs::exists(boxPid); ++i) {
-    ASSERT_FALSE(game.waitExit(0ms)) << readFile(err);
-    std::this_thread::sleep_for(100ms);
+    const fs::path err = m_dir.path() / (tag + ".err");
+    Process game(program, err,
+                 {{"SDL_VIDEODRIVER", "x11"},
+                  {"DISPLAY", display},
+                  {"PATH", dialogs.string() + ":" + std::string(getenv("PATH"))}});
+    ASSERT_TRUE(game.started());
+    // Start-up, the failing menu and the box (a sanitizer build on a busy
+    // machine may take its time). Either kind of box ends the wait: the
+    // dialog program, or a forked copy of the game that stays for 5 s (SDL
+    // also forks a short-lived copy that finds no fonts, before it starts
+    // the dialog program).
+    std::vector<pid_t> copies;
+    for (int i = 0, steady = 0; i < 1800 && !fs::exists(boxPid) && steady < 50; ++i) {
+      ASSERT_FALSE(game.waitExit(0ms)) << readFile(err);
+      std::this_thread::sleep_for(100ms);
+      const std::vector<pid_t> now = forkedCopies(game.pid(), program);
+      steady = now.size() == 1 && now == copies ? steady + 1 : 0;
+      copies = now;
+    }
+    pid_t box = 0;
+    if (row.dialogProgram) {
+      ASSERT_TRUE(fs::exists(boxPid)) << "no dialog program\n" << readFile(err);
+      box = pid_t(std::stol(readFile(boxPid)));
+    } else {
+      ASSERT_FALSE(fs::exists(boxPid)) << "a dialog program instead of SDL's own box";
+      // SDL's box is drawn by a copy of the game it forked.
+      ASSERT_EQ(copies.size(), 1u) << readFile(err);
+      box = copies.front();
+    }
+    EXPECT_NE(readFile(err).find("Error: Wrong resource type."), std::string::npos)
+        << readFile(err);
+    ASSERT_TRUE(running(box));
+
+    ::kill(game.pid(), SIGTERM);
+    const std::optional<int> code = game.waitExit(20s);
+    EXPECT_EQ(code, std::optional<int>(128 + SIGTERM)) << readFile(err);
+    // The box went with it (its orphan is reaped by whoever adopts it).
+    for (int i = 0; i < 100 && running(box); ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(running(box)) << "the box stays on screen";
+    if (running(box)) ::kill(box, SIGKILL);
   }
-  ASSERT_TRUE(fs::exists(boxPid)) << readFile(err);
-  const pid_t box = pid_t(std::stol(readFile(boxPid)));
-  EXPECT_NE(readFile(err).find("Error: Wrong resource type."), std::string::npos) << readFile(err);
-  ASSERT_TRUE(running(box));
-
-  ::kill(game.pid(), SIGTERM);
-  const std::optional<int> code = game.waitExit(20s);
-  EXPECT_EQ(code, std::optional<int>(128 + SIGTERM)) << readFile(err);
-  // The box went with it (its orphan is reaped by whoever adopts it).
-  for (int i = 0; i < 100 && running(box); ++i) std::this_thread::sleep_for(50ms);
-  EXPECT_FALSE(running(box)) << "the box stays on screen";
-  if (running(box)) ::kill(box, SIGKILL);
 }
 
 }  // namespace
