@@ -93,7 +93,6 @@ void cTowerInfo::loadNoneLeft(Engine::iXML* node) {
 
 void cTowerInfo::showNoneLeft() {
   if (!m_noneLeft || !m_respawnButton || !m_respawnButton->m_visible) return;
-  m_noneLeft->setText(m_noneLeftText);
   m_noneLeftTimer = m_noneLeftSeconds > 0.0f ? m_noneLeftSeconds : 3.0f;
 }
 
@@ -107,6 +106,8 @@ void cTowerInfo::placeNoneLeft() {
   for (guiObject* button : m_gui->getObjects())
     if (button != m_respawnButton) around.keep(button);
   m_noneLeft->placeAround(around.target, around.keepClear, m_noneLeftWidth);
+  // The text goes to the variant the placement chose.
+  m_noneLeft->setText(m_noneLeftText);
 }
 
 cTowerInfo::~cTowerInfo() = default;

@@ -358,6 +358,16 @@ TEST_P(FallenTowerRespawn, AClickWhereItStoodOffersTheRespawnButtonThatRaisesIt)
               height = float(gfxRenderer::screenHeight());
   EXPECT_TRUE(note.left >= 0.0f && note.top >= 0.0f && note.right <= width && note.bottom <= height)
       << "the words leave the screen";
+  // The words the balloon draws (its first variant set, as it draws).
+  const cToolTipBack& balloon = *panel.getNoneLeftNote();
+  std::uint32_t drawn = 0;
+  for (const std::uint32_t bit :
+       {cToolTipBack::kUp, cToolTipBack::kDown, cToolTipBack::kLeft, cToolTipBack::kRight})
+    if (!drawn && (balloon.getFlags() & bit)) drawn = bit;
+  const gfxFont* words = balloon.getVariant(drawn).text.get();
+  ASSERT_NE(words, nullptr);
+  EXPECT_NE(words->getText().find(L"left"), std::wstring::npos)
+      << "the balloon says nothing readable";
   shoot("none_left");
   // The words go after a while; the raise played its own sound, and
   // nothing of ours was missing on the way.
