@@ -188,6 +188,8 @@ def world_element(world, trees, perks):
         f'<info_description {attrs(deep=5, font="fonts/main.font", texture="fonts/main.png", localized=0, string="", position="648,206", align=1, color=PAPER_TEXT, multiline=1, size="288,136")}/>'
         f'<info_unavailable {attrs(deep=5, font="fonts/small.font", texture="fonts/small.png", localized=1, string="shop.unavailable", position="648,528", align=1, color=GOLD)}/>'
         f'<info_stars deep="6" delta="34" position="792,476" align="0"/>'
+        # A press of Buy the stars do not pay for is answered under the button.
+        f'<info_shortfall {attrs(deep=6, font="fonts/small.font", texture="fonts/small.png", localized=1, string="shop.stars_short", position="792,648", align=0, color=GOLD)}/>'
         f'<btn_buy_tower deep="5"><button pressed_offset="0,2">{sprite_states("button_large_signal", (224, 64), "680,552")}</button>'
         f'<price font="fonts/main.font" texture="fonts/main.png" localized="1" string_before="shop.buy" string_after="shop.stars" align="0" position="112,41" color="{INK}"/>'
         f'<sounds click="sounds/click.ogg"/></btn_buy_tower>'
