@@ -230,6 +230,23 @@ TEST_P(ArmouryShortfall, EveryBuyTheStarsDoNotPayForAnswersAtTheBalanceAndChange
   EXPECT_EQ(m_game->userFiles(), files) << "the profile changed";
 }
 
+// The armoury's title banner and its word stand clear of the screen's top
+// edge on every screen (it touched the edge on a 16:9 desktop).
+TEST_P(ArmouryShortfall, TheTitleBannerStandsClearOfTheScreenTop) {
+  ASSERT_NO_FATAL_FAILURE(startOnScreen());
+  ASSERT_NO_FATAL_FAILURE(openArmouryByWindow());
+  m_game->step(2);
+  guiObject* ribbon = view().getChild("title_ribbon");
+  ASSERT_NE(ribbon, nullptr);
+  const float top = (ribbon->getPosition() + ribbon->getOrigin()).y;
+  EXPECT_GE(top, 8.0f) << "the banner touches the top edge";
+  auto* title = dynamic_cast<guiText*>(view().getChild("title"));
+  ASSERT_TRUE(title && title->getFont());
+  const float letters = (*title->getFont()->getPosition() + title->getOrigin()).y -
+                        title->getFont()->getLineHeight();
+  EXPECT_GE(letters, top) << "the title rises above its banner";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ArmouryShortfall,
                          ::testing::Values(ArmouryScreen{"window"},
                                            ArmouryScreen{"fullscreen_1280x800", 1280, 800, true},
