@@ -25,6 +25,8 @@ import waves as wavedata
 
 SATELLITE_OFFSET = 22
 BRIDGE_HALF = 56          # enter and exit points lie this far along the road
+# Written into every world file, where the world reads it; what opens the
+# next world is winning this world's last mission, whatever it says.
 MISSIONS_TO_OPEN_NEXT_WORLD = 4
 
 
