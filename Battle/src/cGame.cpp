@@ -324,6 +324,14 @@ bool cGame::startMission(int missionIndex) {
                             towersHierarchyFileName() + "'";
     return refuseMission(worldIndex, missionIndex, why.c_str());
   }
+  // Nor one whose towers bar offers no tower to build: the world has no
+  // slots in the bar's layout, or the layout could not be read.
+  if (!m_towersBar || m_towersBar->getTowerSlotCount() == 0) {
+    const std::string why = "world " + std::to_string(m_world->getWorldNumber()) +
+                            " has no tower slot in '" + cTowersBarV1::kLayoutPath +
+                            "': its towers bar builds no tower";
+    return refuseMission(worldIndex, missionIndex, why.c_str());
+  }
   if (!m_world->hasRoad())
     return refuseMission(worldIndex, missionIndex,
                          "its level has no road (no background, or no path that can be built)");

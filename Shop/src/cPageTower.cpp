@@ -3,6 +3,7 @@
 #include "Shop/cPageTower.h"
 
 #include "Battle/enemies/cEnemyManager.h"
+#include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
 #include "Events/Notifications/cNotification.h"
@@ -21,6 +22,7 @@
 #include "Shop/cTowerStars.h"
 #include "ShopHints.h"
 #include "ShopPrice.h"
+#include "Widgets/TextFormat.h"
 #include "Widgets/cPriceButton.h"
 #include "Widgets/cToolTip.h"
 
@@ -65,6 +67,12 @@ cPageTower::cPageTower(Engine::iXML* world, const Engine::cVector2* offset)
   m_buyButton->addActionListener(kActionRelease, onBuyTowerReleased, data);
   m_buyButton->addActionListener(kActionUnhover, onBuyTowerUnhovered, data);
   m_starsHome = m_stars->getPosition();
+  if (childOf(page, "info_shortfall")) {
+    m_shortfall = new guiText(0, page, "info_shortfall");
+    m_shortfallPattern = Engine::wideToUtf8(m_shortfall->getText());
+    m_shortfall->m_visible = false;
+    m_manager->addObject(m_shortfall);
+  }
 
   if (Engine::iXML* pages = childOf(page, "pages")) {
     const int count = pages->getChildCount();
@@ -137,6 +145,8 @@ void cPageTower::selectTower(int index, bool instant) {
 }
 
 void cPageTower::refreshSelection() {
+  // The words spoke of the level that was selected before.
+  hideShortfall();
   cPageTowerSub* sub = getActiveSubPage();
   if (!sub || !m_buyButton) return;
   cNode* node = sub->getSelectedNode();
@@ -243,7 +253,29 @@ void cPageTower::runTutorial(std::int32_t clicked) {
   if (step && step->getStage() == 1 && clicked == kBuyButtonId) step->setStage(2);
 }
 
+void cPageTower::showShortfall() {
+  cGameState* game = cGameState::getInstance();
+  if (!m_shortfall || !m_buyButton || !game) return;
+  const int price = m_buyButton->getPrice();
+  const int stars = game->getStars();
+  if (price <= stars) return;
+  std::wstring words;
+  Engine::utf8ToWide(substituteIntegers(m_shortfallPattern, {price, stars}), words);
+  m_shortfall->setText(words);
+  m_shortfall->m_visible = true;
+  m_shortfallLeft = kShortfallSeconds;
+}
+
+void cPageTower::hideShortfall() {
+  if (m_shortfall) m_shortfall->m_visible = false;
+  m_shortfallLeft = 0.0f;
+}
+
 bool cPageTower::update(float elapsed) {
+  if (m_shortfallLeft > 0.0f) {
+    m_shortfallLeft -= elapsed;
+    if (m_shortfallLeft <= 0.0f) hideShortfall();
+  }
   for (cPageTowerSub* sub : m_subPages)
     if (sub->update(elapsed) && sub == getActiveSubPage()) refreshSelection();
   const std::int32_t clicked = m_manager->update(elapsed, nullptr);
@@ -262,6 +294,7 @@ bool cPageTower::update(float elapsed) {
     return false;
   }
   m_buyFailed = true;
+  showShortfall();
   return true;
 }
 

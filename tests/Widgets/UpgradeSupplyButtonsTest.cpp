@@ -150,6 +150,51 @@ TEST_F(UpgradeSupplyButtonsTest, CounterShowsSupplyCount) {
   button->draw();
 }
 
+// A counter with "format" puts the count into that text's translation by
+// substitution alone: any other placeholder stays as written.
+TEST_F(UpgradeSupplyButtonsTest, CounterFormatTakesTheCountOnly) {
+  new cGameState();
+  cGameState::getInstance()->setIntValue(getGameStateKeyName(29), 2);
+  struct Row {
+    const char* format;
+    const wchar_t* shown;
+  };
+  const Row rows[] = {{"hud.supply_left", L"2 left"},  // translated
+                      {"%s of %d%%", L"%s of 2%"},     // no such key: as written
+                      {"", L"2"}};                     // plain decimal
+  for (const Row& row : rows) {
+    auto button = make<cSupplyButtonWithCounter>(
+        panelButtonXml("<counter " + std::string(kPanelFont) + " format=\"" + row.format + "\"/>"));
+    button->updateCounter(29);
+    EXPECT_EQ(button->getCounterText()->getText(), row.shown) << row.format;
+  }
+}
+
+// A spent supply button shows its disabled picture and greys its tag
+// whatever the pointer does, yet a press and release still reach its
+// owner, who says why nothing happens; unspent, it looks as before.
+TEST_F(UpgradeSupplyButtonsTest, SpentButtonLooksDisabledAndStillTakesAPress) {
+  auto button = make<cSupplyButtonWithCounter>(panelButtonXml(kPriceBackXml));
+  ASSERT_EQ(button->getCurrentVisual(), button->getOutVisual());
+  button->setSpent(true);
+  EXPECT_EQ(button->getCurrentVisual(), button->getDisabledVisual());
+  button->setHovered(true);
+  button->setPressed(true);
+  EXPECT_EQ(button->getCurrentVisual(), button->getDisabledVisual()) << "pressed";
+  EXPECT_TRUE(button->setPressed(false)) << "the release did not count";
+  EXPECT_TRUE(button->isEnabled());
+  button->draw();
+  ASSERT_NE(button->getPriceTag(), nullptr);
+  EXPECT_FALSE(button->getPriceTag()->isEnabled()) << "the tag looks unspent";
+  EXPECT_TRUE(button->isEnabled()) << "drawing left the button disabled";
+
+  button->setSpent(false);
+  button->setHovered(false);
+  EXPECT_EQ(button->getCurrentVisual(), button->getOutVisual());
+  button->draw();
+  EXPECT_TRUE(button->getPriceTag()->isEnabled());
+}
+
 // A supply button without "counter" has none and still draws as a price button.
 TEST_F(UpgradeSupplyButtonsTest, SupplyWithoutCounter) {
   auto button = make<cSupplyButtonWithCounter>(panelButtonXml(""));

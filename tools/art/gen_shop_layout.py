@@ -188,6 +188,8 @@ def world_element(world, trees, perks):
         f'<info_description {attrs(deep=5, font="fonts/main.font", texture="fonts/main.png", localized=0, string="", position="648,206", align=1, color=PAPER_TEXT, multiline=1, size="288,136")}/>'
         f'<info_unavailable {attrs(deep=5, font="fonts/small.font", texture="fonts/small.png", localized=1, string="shop.unavailable", position="648,528", align=1, color=GOLD)}/>'
         f'<info_stars deep="6" delta="34" position="792,476" align="0"/>'
+        # A press of Buy the stars do not pay for is answered under the button.
+        f'<info_shortfall {attrs(deep=6, font="fonts/small.font", texture="fonts/small.png", localized=1, string="shop.stars_short", position="792,648", align=0, color=GOLD)}/>'
         f'<btn_buy_tower deep="5"><button pressed_offset="0,2">{sprite_states("button_large_signal", (224, 64), "680,552")}</button>'
         f'<price font="fonts/main.font" texture="fonts/main.png" localized="1" string_before="shop.buy" string_after="shop.stars" align="0" position="112,41" color="{INK}"/>'
         f'<sounds click="sounds/click.ogg"/></btn_buy_tower>'
@@ -359,8 +361,9 @@ def main(root):
         f'<image tag="veil" deep="0" texture="ui/camo_tile.png" rect="0,0,128,128" color="AA000000" sprite_size="1024,768" position="0,0"/>'
         f'<tiled_image tag="panel" deep="1" texture="ui/panel.png" rect="0,0,96,96" tile_size="32,32" extents="960,704" tiles_count="28,20" position="32,24"/>'
         f'<tiled_image tag="inset" deep="2" texture="ui/inset.png" rect="0,0,48,48" tile_size="16,16" extents="896,512" tiles_count="54,30" position="64,136"/>'
-        f'<tiled_image tag="title_ribbon" deep="2" texture="ui/title_ribbon.png" rect="0,0,96,48" tile_size="32,48" extents="320,48" tiles_count="8,1" position="352,4"/>'
-        + text("title", "shop.title", "512,46", font="large", color=INK, align=0, deep=3)
+        f'<tiled_image tag="title_ribbon" deep="2" texture="ui/title_ribbon.png" rect="0,0,96,48" tile_size="32,48" extents="320,48" tiles_count="8,1" position="352,12"/>'
+        # The banner stands clear of the screen's top edge, the title inside it.
+        + text("title", "shop.title", "512,56", font="large", color=INK, align=0, deep=3)
         + stars
         + f'<button tag="close" deep="4"><button>{sprite_states("button_medium_olive", (160, 48), "800,664")}</button>'
         f'<caption font="fonts/main.font" texture="fonts/main.png" localized="1" string="shop.close" align="0" position="80,33" color="{PAPER_TEXT}"/>'

@@ -25,6 +25,8 @@ import waves as wavedata
 
 SATELLITE_OFFSET = 22
 BRIDGE_HALF = 56          # enter and exit points lie this far along the road
+# Written into every world file, where the world reads it; what opens the
+# next world is winning this world's last mission, whatever it says.
 MISSIONS_TO_OPEN_NEXT_WORLD = 4
 
 
@@ -162,9 +164,14 @@ def rect_mask(rects, curves, river, base):
 
 
 # The battle's buttons (top right) and the towers bar (bottom right) cover
-# these parts of the screen: no cell under them. The maps in levels.py keep
-# their roads and air lanes out of the bar's corner too, so that no unit
-# hides under it (the game's tests check every mission).
+# these parts of the 1024 x 768 screen: no cell under them. The maps in
+# levels.py keep their roads, air lanes and base out of both bottom corners
+# (the open towers bar on the right, the open hero deck on the left) on every
+# screen shape the game offers, so that no unit hides under a bar: a wider
+# screen cuts the field's top and bottom, which brings the bars up to about
+# y 590 of the field (16:9), and its left and right corners in to x 270 and
+# x 590. Bases stay between y 160 and 530, whole on a 16:9 screen. The game's
+# roads check (CampaignRoads) plays every mission on each screen.
 HUD_AREAS = [(760, 0, W, 90), (620, 660, W, H)]
 
 

@@ -82,6 +82,17 @@ RECIPES = {
         "synth 0.04 noise bandpass 3000 500 delay 0.36 fade q 0 0.40 0.03",
         "synth 0.3 sine 660-990 delay 0.42 fade q 0 0.72 0.25 gain -6",
     ], "", 4),
+    # A fallen tower stands up again with a resurrection: a low swell of
+    # dust rising under a three-note fanfare, and the thump of the tower
+    # setting down.
+    "raise_tower": ([
+        "synth 0.7 brownnoise lowpass 800 fade q 0.3 0.7 0.3 gain -6",
+        "synth 0.6 sine 220-440 fade q 0.1 0.6 0.2 gain -8",
+        "synth 0.22 sine 784 delay 0.35 fade q 0 0.57 0.18",
+        "synth 0.22 sine 988 delay 0.47 fade q 0 0.69 0.18",
+        "synth 0.5 sine 1175 delay 0.59 fade q 0 1.09 0.4",
+        "synth 0.15 sine 95 delay 0.62 fade q 0 0.77 0.12",
+    ], "reverb 20", 3),
     # Weapons
     "cannon_shot": ([
         "synth 0.6 sine 70-40 fade q 0 0.6 0.5",
@@ -224,6 +235,7 @@ SERIALS = {
     "mg_burst": 1013, "mg_shot": 1014, "next_mission_count_effect": 1015, "purchase": 1015,
     "repair_tower": 1016, "rocket_launch": 1017, "sell_tower": 1018, "star": 1019,
     "tank_engine": 1020, "unit_down": 1021, "upgrade_tower": 1022, "wave_start": 1023,
+    "raise_tower": 1024,
     "god_miss": 2000, "god_strike": 2001, "heavy_engine": 2002, "moto_engine": 2003,
     "soldier_steps": 2004, "spg_engine": 2005, "truck_engine": 2006,
     "engineer_throw": 3000, "hedgehog_land": 3001, "hedgehog_push": 3002,

@@ -8,17 +8,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "Battle/cConstructionsManager.h"
 #include "Battle/cGame.h"
 #include "Battle/cWorld.h"
-#include "Battle/tutorial/BattleTutorials.h"
-#include "Battle/hud/cHealthBar.h"
 #include "Battle/enemies/cAircraftBase.h"
 #include "Battle/enemies/cEnemyBase.h"
 #include "Battle/enemies/cTankBase.h"
 #include "Battle/enemies/cTrooperBase.h"
+#include "Battle/hud/cHealthBar.h"
+#include "Battle/tutorial/BattleTutorials.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
@@ -43,7 +46,7 @@ struct UnitTypeTable {
   Engine::cXML* document = nullptr;
   unsigned long long ownerSerial = 0;
   Engine::iXML* units = nullptr;
-  std::string path;  // the units document's file, named in its lines
+  std::string path;         // the units document's file, named in its lines
   bool badIdsSaid = false;  // a table read again (none usable) says nothing again
   std::map<std::string, int> ids;
   int kinds[cEnemyBase::kUnitIdCount] = {};
@@ -97,6 +100,26 @@ void unregisterVehicle(cEnemyBase* unit) {
   cConstructionsManager* constructions = getConstructionsManager();
   if (constructions && isVehicle(unit))
     constructions->removeCollisionObject(static_cast<cTankBase*>(unit));
+}
+
+// An armour class is one unit type: a unit is made from the first name (in
+// name order) listed under its id, so types sharing an id are all sent as
+// that one. One line for each shared id, naming the file and every type.
+void reportSharedUnitIds() {
+  std::map<int, std::vector<std::string>> names;
+  for (const auto& [name, id] : s_table.ids) names[id].push_back(name);
+  for (const auto& [id, shared] : names) {
+    if (shared.size() < 2) continue;
+    std::string list;
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+      if (i) list += i + 1 == shared.size() ? " and " : ", ";
+      list += "'" + shared[i] + "'";
+    }
+    Engine::debugPrint(
+        "(WW) Units %s in '%s' share internal_id %d: an armour class is one unit type, so "
+        "every unit of them is sent as '%s'",
+        list.c_str(), Engine::logExcerpt(s_table.path).c_str(), id, shared.front().c_str());
+  }
 }
 
 void playSound(const char* name) {
@@ -763,6 +786,7 @@ void cEnemyManager::loadEnemyUnitTypes() {
     Engine::parseIntW(kind, child->getAttribute("kind"));
     s_table.kinds[id] = kind;
   }
+  if (!s_table.badIdsSaid) reportSharedUnitIds();
   s_table.badIdsSaid = true;
 }
 

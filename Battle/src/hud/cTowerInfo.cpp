@@ -4,6 +4,8 @@
 
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowersManager.h"
 #include "Engine/DXColor.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
@@ -14,11 +16,11 @@
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
 #include "Progress/cPerks.h"
-#include "Widgets/cSupplyButtonWithCounter.h"
-#include "Widgets/cUpgradeButton.h"
-#include "Battle/towers/cTowerBase.h"
-#include "Battle/towers/cTowersManager.h"
 #include "Widgets/XmlDocument.h"
+#include "Widgets/cSupplyButtonWithCounter.h"
+#include "Widgets/cToolTip.h"
+#include "Widgets/cToolTipBack.h"
+#include "Widgets/cUpgradeButton.h"
 
 namespace {
 
@@ -74,10 +76,38 @@ cTowerInfo::cTowerInfo(cWorld* world, cPanZoom* camera) : m_world(world), m_came
     m_gui->addObject(m_sellButton);
     m_respawnButton = tagged(new cSupplyButtonWithCounter(kRespawn, gui, "btnresp"), "btnresp");
     m_gui->addObject(m_respawnButton);
-    m_levelUpMaxButton =
-        tagged(new cSupplyButtonWithCounter(kLevelUpMax, gui, "btn_level_up_max"), "btn_level_up_max");
+    m_levelUpMaxButton = tagged(new cSupplyButtonWithCounter(kLevelUpMax, gui, "btn_level_up_max"),
+                                "btn_level_up_max");
     m_gui->addObject(m_levelUpMaxButton);
   }
+  Engine::iXML* note = nullptr;
+  if (layout->getChild("none_left", note) && note) loadNoneLeft(note);
+}
+
+void cTowerInfo::loadNoneLeft(Engine::iXML* node) {
+  m_noneLeft = std::make_unique<cToolTipBack>(0, node);
+  m_noneLeftText = node->getAttribute("text");
+  Engine::parseFloatW(m_noneLeftWidth, node->getAttribute("width"));
+  Engine::parseFloatW(m_noneLeftSeconds, node->getAttribute("seconds"));
+}
+
+void cTowerInfo::showNoneLeft() {
+  if (!m_noneLeft || !m_respawnButton || !m_respawnButton->m_visible) return;
+  m_noneLeftTimer = m_noneLeftSeconds > 0.0f ? m_noneLeftSeconds : 3.0f;
+}
+
+bool cTowerInfo::isNoneLeftShown() const { return m_noneLeft && m_noneLeftTimer > 0.0f; }
+
+void cTowerInfo::placeNoneLeft() {
+  // Beside the button and its tag, over none of the panel's other buttons,
+  // placed every frame since the panel follows the camera.
+  ToolTipTarget around;
+  around.target = ToolTipTarget::screenRectOf(m_respawnButton);
+  for (guiObject* button : m_gui->getObjects())
+    if (button != m_respawnButton) around.keep(button);
+  m_noneLeft->placeAround(around.target, around.keepClear, m_noneLeftWidth);
+  // The text goes to the variant the placement chose.
+  m_noneLeft->setText(m_noneLeftText);
 }
 
 cTowerInfo::~cTowerInfo() = default;
@@ -116,6 +146,8 @@ void cTowerInfo::chooseLayout() {
 }
 
 void cTowerInfo::setTower(cTowerBase* tower) {
+  // The balloon spoke of the tower it was about.
+  if (tower != m_tower) m_noneLeftTimer = 0.0f;
   m_tower = tower;
   m_upgradeLayout = 0;
   if (!tower) return;
@@ -142,6 +174,7 @@ void cTowerInfo::setTower(cTowerBase* tower) {
 int cTowerInfo::update(float dt, bool* over) {
   if (over) *over = false;
   if (!m_tower || !m_gui) return 0;
+  if (m_noneLeftTimer > 0.0f) m_noneLeftTimer = std::max(0.0f, m_noneLeftTimer - dt);
   const int pressed = m_gui->update(dt, over);
   if (m_tower->getHealthPercent() <= 0 && m_sellButton && m_sellButton->m_visible)
     setTower(m_tower);
@@ -156,8 +189,8 @@ void cTowerInfo::setupUpgradeButton(int branch, int position, int variant) {
   cNode* target = branch < 0 || !node ? node : node->getChild(static_cast<unsigned>(branch));
   if (variant == 0 && target)
     if (const cPerks* perks = cPerks::getInstance())
-      button->setIcon(perks->getGameIcon(target->getIconName().c_str(),
-                                         m_tower->getHeroProperties().m_world));
+      button->setIcon(
+          perks->getGameIcon(target->getIconName().c_str(), m_tower->getHeroProperties().m_world));
   const int price = m_tower->getUpgradePrice(branch);
   button->setPriceHidden(false);
   button->setPrice(price);
@@ -206,12 +239,19 @@ void cTowerInfo::handleButtons() {
     m_repairButton->m_enabled = state && state->m_money > 0 && repairCost > 0;
   }
   if (m_sellButton) m_sellButton->setPrice(m_tower->getSellPrice());
-  if (m_respawnButton) m_respawnButton->updateCounter(kResurrectionsKey);
+  if (m_respawnButton) {
+    m_respawnButton->updateCounter(kResurrectionsKey);
+    m_respawnButton->setSpent(!cTowersManager::resurrectionAvailable());
+  }
   if (m_levelUpMaxButton) m_levelUpMaxButton->updateCounter(kLevelUpToMaxKey);
   Engine::cVector2 at = m_tower->getPosition();
   if (m_camera) m_camera->worldToScreen(at);
   m_gui->setOriginAll(panelOrigin(at));
   m_gui->draw();
+  if (isNoneLeftShown() && m_respawnButton && m_respawnButton->m_visible) {
+    placeNoneLeft();
+    m_noneLeft->draw();
+  }
 }
 
 Engine::cVector2 cTowerInfo::panelOrigin(Engine::cVector2 at) const {

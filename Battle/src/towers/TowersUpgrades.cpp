@@ -2,12 +2,16 @@
 // the next node of the tree as a new tower), its credit in stars, the walk
 // up to the highest unlocked level with a supply, repair, sale and
 // resurrection. Money, stars and the money spent move by exactly the amounts
-// due; a supply the player lacks opens the shop's supplies page.
+// due. Without a level-up supply the shop's supplies page opens; without a
+// resurrection the panel says so beside its button (the shop sells none).
 #include <algorithm>
 
 #include "Battle/cGame.h"
-#include "Battle/tutorial/BattleTutorials.h"
 #include "Battle/hud/cHealthBar.h"
+#include "Battle/hud/cTowerInfo.h"
+#include "Battle/towers/cGun.h"
+#include "Battle/towers/cTowersManager.h"
+#include "Battle/tutorial/BattleTutorials.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iResourceManager.h"
@@ -18,8 +22,6 @@
 #include "Progress/cSuppliesControl.h"
 #include "Progress/cTutorialManager.h"
 #include "TowerEffects.h"
-#include "Battle/towers/cGun.h"
-#include "Battle/towers/cTowersManager.h"
 #include "TowersManagerParts.h"
 
 using namespace towersmanager;
@@ -252,11 +254,15 @@ void cTowersManager::sellTower() {
   discardTower(tower);
 }
 
+bool cTowersManager::resurrectionAvailable() {
+  return supplyReady(kResurrectionSupply, kResurrectionConsumable);
+}
+
 void cTowersManager::resurrectTower() {
   cTowerBase* tower = findTowerById(m_towerToResurrect);
   if (!tower || !isDeadTower(tower)) return;
-  if (!supplyReady(kResurrectionSupply, kResurrectionConsumable)) {
-    openSuppliesInShop();
+  if (!resurrectionAvailable()) {
+    if (m_panel) m_panel->showNoneLeft();
     return;
   }
   tower->restoreHealth();

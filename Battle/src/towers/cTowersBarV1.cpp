@@ -11,6 +11,7 @@
 #include "Battle/towers/cHeroSlots.h"
 #include "Battle/towers/cTowerHeroSlot.h"
 #include "Battle/towers/cTowerSlot.h"
+#include "Battle/towers/cTowersManager.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cRect.h"
 #include "Engine/iFile.h"
@@ -120,6 +121,8 @@ void cTowersBarV1::loadLayout(Engine::iXML* layout) {
     m_tip = new cToolTipBack(kTip, child);
     m_tip->m_visible = false;
     m_tipText = child->getAttribute("text");
+    m_tipKeptText = child->getAttribute("text_kept");
+    m_tipNoneStandingText = child->getAttribute("text_none_standing");
     Engine::parseFloatW(m_tipWidth, child->getAttribute("width"));
     m_leftManager->addObject(m_tip);
   }
@@ -155,27 +158,46 @@ int cTowersBarV1::shownHeroSlots() const {
 void cTowersBarV1::hideTip() {
   if (m_tip) m_tip->m_visible = false;
   m_tipSlot = nullptr;
+  m_tipShownKey.clear();
+}
+
+bool cTowersBarV1::nothingToKeep() const {
+  if (!m_managementMode || !m_doneButton || !m_doneButton->m_visible) return false;
+  const cTowersManager* towers = cTowersManager::getInstance();
+  return towers && towers->getTowers().empty();
 }
 
 void cTowersBarV1::updateHeroTip(const Engine::cVector2& pointer) {
-  cTowerHeroSlot* slot = m_tip && m_state == kShown && !m_tipText.empty()
-                             ? m_heroSlots->heroTowerAt(pointer)
-                             : nullptr;
-  if (!slot) {
+  if (!m_tip || m_state != kShown) {
     hideTip();
     return;
   }
-  // Beside the slot, on the screen and over none of the bar's other parts
+  // In the hero phase a tower in a slot is one the player keeps; dragging it
+  // onto the field would give it back.
+  const std::wstring& slotText = m_managementMode ? m_tipKeptText : m_tipText;
+  cTowerHeroSlot* slot = slotText.empty() ? nullptr : m_heroSlots->heroTowerAt(pointer);
+  if (slot)
+    showTipBeside(slot, slotText);
+  else if (!m_tipNoneStandingText.empty() && nothingToKeep())
+    showTipBeside(m_doneButton, m_tipNoneStandingText);
+  else
+    hideTip();
+}
+
+void cTowersBarV1::showTipBeside(guiObject* widget, const std::wstring& key) {
+  // Beside the widget, on the screen and over none of the bar's other parts
   // (the other slots, the done button of the hero phase, the arrows), as
-  // the lessons' balloons stand; placed again when the slot moved.
+  // the lessons' balloons stand; placed again when the widget moved.
   ToolTipTarget around;
-  around.target = ToolTipTarget::screenRectOf(slot);
-  if (m_tipSlot == slot && around.target == m_tipTarget) return;
+  around.target = ToolTipTarget::screenRectOf(widget);
+  if (m_tipSlot == widget && m_tipShownKey == key && around.target == m_tipTarget) return;
+  m_tip->m_visible = false;
   keepInView(around);
   m_tip->placeAround(around.target, around.keepClear, m_tipWidth);
-  m_tip->setText(m_tipText);
+  m_tip->setText(key);
   m_tip->m_visible = true;
-  m_tipSlot = slot;
+  m_tipSlot = widget;
+  m_tipShownKey = key;
   m_tipTarget = around.target;
 }
 

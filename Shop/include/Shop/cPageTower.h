@@ -7,6 +7,9 @@
 // button once the player's stars pay for the selected sub-level; a player
 // whose stars fall short is told instead (once) how stars are earned, at the
 // shop's stars balance, and the step waits until a sub-level is affordable.
+// A press of the buy button that the stars do not pay for is answered beside
+// the button, in words: the price and the stars the player has
+// ("info_shortfall", its "%d"s filled in that order), for a few seconds.
 //
 // Not a widget: its widgets live in its own manager. Owns the sub-pages, the
 // manager with its widgets and the hit-kind icons.
@@ -14,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Engine/cVector2.h"
@@ -40,6 +44,9 @@ class cPageTower : public cShopPage {
   // "Win missions to earn stars...": the lesson's word to a player whose
   // stars do not pay for the selected sub-level.
   static constexpr unsigned kStarsTip = 11;
+  // How long the words beside the buy button stay after a press the stars
+  // do not pay for.
+  static constexpr float kShortfallSeconds = 4.0f;
   // Kinds of enemy with an icon.
   static constexpr int kTargetKinds = 4;
   // The achievement of a world's tower trees is this plus the world's place
@@ -78,6 +85,9 @@ class cPageTower : public cShopPage {
   guiText* getTitle() const { return m_title; }
   guiText* getDescription() const { return m_description; }
   guiText* getUnavailable() const { return m_unavailable; }
+  // The words beside the buy button after a press the stars do not pay for;
+  // null without "info_shortfall" in the layout.
+  guiText* getShortfall() const { return m_shortfall; }
   cTowerStars* getStars() const { return m_stars; }
   const TargetIcon& getTargetIcon(int kind) const { return m_targetIcons[kind]; }
 
@@ -94,6 +104,9 @@ class cPageTower : public cShopPage {
   // this page's controls kept clear.
   void showBuyHint();
   void showStarsHint();
+  // Says beside the buy button that the price is above the stars, when it is.
+  void showShortfall();
+  void hideShortfall();
 
   bool m_buyFailed = false;
   // The stars hint was asked for in this opening of the shop.
@@ -104,6 +117,10 @@ class cPageTower : public cShopPage {
   guiText* m_title = nullptr;
   guiText* m_description = nullptr;
   guiText* m_unavailable = nullptr;
+  guiText* m_shortfall = nullptr;
+  // The layout's text of m_shortfall, before the numbers are put in.
+  std::string m_shortfallPattern;
+  float m_shortfallLeft = 0.0f;
   cTowerStars* m_stars = nullptr;
   cPriceButton* m_buyButton = nullptr;
   std::unique_ptr<guiManager> m_manager;

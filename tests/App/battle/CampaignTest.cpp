@@ -3,7 +3,7 @@
 // editor and saves back byte for byte (world file and tower-cell mask),
 // loses when the player does nothing, and with lives to spare plays every
 // wave to the end, headless (the battle's own update, no drawing); and no
-// road of it runs under the open towers bar.
+// road or base of it lies under an open bar on any screen the game offers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,10 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "App/AppHooks.h"
 #include "App/ModeMachine.h"
@@ -179,14 +182,52 @@ TEST_P(Campaign, EveryMissionOpensInTheEditorUnchangedLosesIdleAndRunsItsWavesTo
 INSTANTIATE_TEST_SUITE_P(Worlds, Campaign,
                          ::testing::Range(0, int(test::bundledMissionCounts().size())));
 
-// Every road and air lane of every mission lies clear of the open towers
-// bar in a 1024 x 768 window, where the whole field shows: a unit on it is
-// never hidden under the bar (a soldier's half size around each point).
-TEST(CampaignRoads, NoRoadRunsUnderTheOpenTowersBar) {
+// The screens the game offers: its 1024 x 768 window and fullscreen on the
+// desktops players have, 4:3 (as the window), 16:10 and 16:9. The logical
+// screen is always 768 high, so the shape alone decides what the field
+// shows (the wider, the more of its top and bottom is cut).
+struct RoadsScreen {
+  const char* name;
+  std::optional<std::pair<int, int>> desktop;  // none: the window
+};
+
+class CampaignRoads : public ::testing::TestWithParam<RoadsScreen> {};
+
+// Where the open bars stand: the tower slots' panel out (as a mission
+// starts), then the hero deck's panel out (its arrow's press).
+std::vector<cRect> openBarAreas(test::GameDriver& game, cTowersBarV1* bar) {
+  std::vector<cRect> areas;
+  ToolTipTarget shown;
+  bar->keepInView(shown);
+  areas = shown.keepClear;
+  bar->leftSlide().request(cTowersBarPanelSlide::kOpening);
+  bar->rightSlide().request(cTowersBarPanelSlide::kClosing);
+  game.stepUntil([bar] { return bar->leftSlide().m_state == cTowersBarPanelSlide::kOpen; }, 120);
+  EXPECT_EQ(bar->leftSlide().m_state, cTowersBarPanelSlide::kOpen) << "the hero deck did not open";
+  ToolTipTarget heroes;
+  bar->keepInView(heroes);
+  areas.insert(areas.end(), heroes.keepClear.begin(), heroes.keepClear.end());
+  return areas;
+}
+
+// Every road and air lane of every mission, where it enters and all along,
+// and the player's base lie clear of the open towers bar and the open hero
+// deck on every screen the game offers, as the field shows at a mission's
+// start: a unit on a road is never hidden under a bar (a soldier's half size
+// around each point), and the base shows whole.
+TEST_P(CampaignRoads, NoRoadOrBaseLiesUnderAnOpenBar) {
   constexpr float kUnitHalf = 16.0f;
-  test::GameDriver game;
-  game.setRasterizing(false);
+  constexpr float kBaseHalf = 56.0f;  // maps/base.png is 112 x 112 field units
+  test::GameDriver::Options options;
+  options.desktop = GetParam().desktop;
+  options.headless = true;
+  test::GameDriver game(std::move(options));
   ASSERT_TRUE(game.enterMainMenuWithProfile());
+  if (GetParam().desktop) {
+    game.altEnter();
+    game.step(3);
+    ASSERT_EQ(gfxRenderer::screenHeight(), 768);
+  }
   for (int worldIndex = 0; worldIndex < int(test::bundledMissionCounts().size()); ++worldIndex) {
     cWorld counter;
     const int missions = counter.loadWorld(worldIndex) ? counter.getMissionCount() : 0;
@@ -203,10 +244,20 @@ TEST(CampaignRoads, NoRoadRunsUnderTheOpenTowersBar) {
       cTowersBarV1* bar = battle->getTowersBar();
       ASSERT_NE(bar, nullptr);
       ASSERT_EQ(bar->rightSlide().m_state, cTowersBarPanelSlide::kOpen);
-      ToolTipTarget shown;
-      bar->keepInView(shown);
-      ASSERT_FALSE(shown.keepClear.empty());
+      const std::vector<cRect> bars = openBarAreas(game, bar);
+      ASSERT_FALSE(bars.empty());
+      std::string barsSeen;
+      for (const cRect& r : bars)
+        barsSeen += " [" + std::to_string(int(r.left)) + "," + std::to_string(int(r.top)) + " - " +
+                    std::to_string(int(r.right)) + "," + std::to_string(int(r.bottom)) + "]";
+      SCOPED_TRACE("the open bars:" + barsSeen);
       const float sw = float(gfxRenderer::screenWidth()), sh = float(gfxRenderer::screenHeight());
+      auto underABar = [&bars](const Engine::cVector2& p, float halfW, float halfH) {
+        return std::any_of(bars.begin(), bars.end(), [&](const cRect& r) {
+          return p.x > r.left - halfW && p.x < r.right + halfW && p.y > r.top - halfH &&
+                 p.y < r.bottom + halfH;
+        });
+      };
       for (const cPath* path : battle->getWorld()->getPaths()) {
         int hidden = 0;
         Engine::cVector2 first;
@@ -215,20 +266,28 @@ TEST(CampaignRoads, NoRoadRunsUnderTheOpenTowersBar) {
           path->getSample(i, &p);
           battle->getPanZoom()->worldToScreen(p);
           if (p.x < 0.0f || p.y < 0.0f || p.x > sw || p.y > sh) continue;
-          for (const cRect& r : shown.keepClear)
-            if (p.x > r.left - kUnitHalf && p.x < r.right + kUnitHalf && p.y > r.top - kUnitHalf &&
-                p.y < r.bottom + kUnitHalf) {
-              if (hidden++ == 0) first = p;
-              break;
-            }
+          if (underABar(p, kUnitHalf, kUnitHalf) && hidden++ == 0) first = p;
         }
-        EXPECT_EQ(hidden, 0) << "road " << path->getId() << " runs under the towers bar, first at "
+        EXPECT_EQ(hidden, 0) << "road " << path->getId() << " runs under an open bar, first at "
                              << first.x << "," << first.y;
       }
-      if (mission == 4 && worldIndex == 0)
-        game.saveScreenshot(GAME_BINARY_DIR "/campaign_roads_world_1_mission_5.png");
+      Engine::cVector2 base = battle->getWorld()->getBoxExplodingPos();
+      battle->getPanZoom()->worldToScreen(base);
+      const float baseHalf = kBaseHalf * battle->getPanZoom()->getZoom();
+      EXPECT_FALSE(underABar(base, baseHalf, baseHalf))
+          << "the base at " << base.x << "," << base.y << " lies under an open bar";
+      EXPECT_TRUE(base.x - baseHalf >= 0.0f && base.y - baseHalf >= 0.0f &&
+                  base.x + baseHalf <= sw && base.y + baseHalf <= sh)
+          << "the base at " << base.x << "," << base.y << " is cut by the screen's edge";
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, CampaignRoads,
+                         ::testing::Values(RoadsScreen{"window_1024x768", std::nullopt},
+                                           RoadsScreen{"fullscreen_1280x800", std::pair{1280, 800}},
+                                           RoadsScreen{"fullscreen_1920x1080",
+                                                       std::pair{1920, 1080}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

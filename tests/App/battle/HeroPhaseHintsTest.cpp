@@ -5,9 +5,12 @@
 // deck slot. The hint of the hero tower under the resting pointer stands
 // beside its slot, inside the screen and clear of the done button and the
 // other slots, and the done button ends the phase at a click on its middle.
-// For a new player the phase's lesson speaks first, and the drag it asks
-// for, started under its words, keeps the tower. Screenshots go to the
-// build folder.
+// The hint says what a tower in a slot is in this phase: kept, and given
+// back by a drag onto the field. For a new player the phase's lesson speaks
+// first, and the drag it asks for, started under its words, keeps the
+// tower. A phase with no tower standing says beside the done button that
+// there is nothing to keep, and the done button goes on. Screenshots go to
+// the build folder.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -93,18 +96,10 @@ class HeroPhaseHints : public ::testing::TestWithParam<Screen> {
 
   // The gun built on the first free cell by window input, the mission won
   // sped up, the hero phase's banner clicked short: the deck waits open.
-  void winWithOneGun() {
-    std::vector<Engine::cVector2> cells;
-    game().getWorld()->collectCellCenters(1, cells);
-    ASSERT_FALSE(cells.empty());
-    Engine::cVector2 cell = cells.front();
-    game().getPanZoom()->worldToScreen(cell);
-    Engine::cVector2 slot;
-    bar().getSlotButtonPosition(0, &slot);
-    const auto [x, y] = m_game->windowCarry(slot.x, slot.y, cell.x, cell.y);
-    m_game->windowRelease(x, y);
-    m_game->step(3);
-    ASSERT_EQ(game().getTowersManager()->getTowers().size(), 1u) << "the gun was not built";
+  void winWithOneGun() { win(true); }
+
+  void win(bool withGun) {
+    if (withGun) ASSERT_NO_FATAL_FAILURE(buildGun());
     game().setPause(false);
     game().setSpeedUp(true);
     ASSERT_TRUE(m_game->stepUntil(
@@ -119,6 +114,20 @@ class HeroPhaseHints : public ::testing::TestWithParam<Screen> {
         },
         600));
     m_game->step(30);
+  }
+
+  void buildGun() {
+    std::vector<Engine::cVector2> cells;
+    game().getWorld()->collectCellCenters(1, cells);
+    ASSERT_FALSE(cells.empty());
+    Engine::cVector2 cell = cells.front();
+    game().getPanZoom()->worldToScreen(cell);
+    Engine::cVector2 slot;
+    bar().getSlotButtonPosition(0, &slot);
+    const auto [x, y] = m_game->windowCarry(slot.x, slot.y, cell.x, cell.y);
+    m_game->windowRelease(x, y);
+    m_game->step(3);
+    ASSERT_EQ(game().getTowersManager()->getTowers().size(), 1u) << "the gun was not built";
   }
 
   // Where the deck slot `slot` shows on the screen.
@@ -171,6 +180,9 @@ TEST_P(HeroPhaseHints, TheDeckTowersHintStandsBesideItsSlotAndLeavesTheDoneButto
   cToolTipBack* tip = bar().getTip();
   ASSERT_NE(tip, nullptr);
   ASSERT_TRUE(tip->isVisible()) << "no hint over the hero tower under the pointer";
+  // Not the battle's hint: a drag onto the field would give the kept tower
+  // back.
+  EXPECT_EQ(bar().getTipKey(), L"hud.hero_tip.kept");
   shoot("hint");
   balloon_checks::expectBesideAndClear(tip->getScreenRect(), tip->getPointerTip(), slotRect(1),
                                        phaseControls(1));
@@ -219,6 +231,29 @@ TEST_P(HeroPhaseLesson, TheFirstDragUnderTheLessonsWordsPutsTheTowerInTheSlot) {
   EXPECT_FALSE(tips.isShowing() && tips.getBalloon()->getTipIndex() == int(kLessonTip))
       << "the lesson's words stay once it is done";
   shoot("lesson_done");
+}
+
+// A new player's first hero phase after a win in which no tower stood to
+// the end: nothing can go into the deck. Words beside the done button say
+// so (the lesson, with no tower to show, stays silent), and the done button
+// ends the phase with the mission-over dialog.
+TEST_P(HeroPhaseLesson, WithNoTowerStandingTheDoneButtonSaysThereIsNothingToKeep) {
+  ASSERT_NO_FATAL_FAILURE(win(false));
+  ASSERT_TRUE(game().getTowersManager()->getTowers().empty());
+  cToolTipBack* tip = bar().getTip();
+  ASSERT_NE(tip, nullptr);
+  ASSERT_TRUE(tip->isVisible()) << "no words in a hero phase with nothing to keep";
+  EXPECT_EQ(bar().getTipKey(), L"hud.hero_phase.none_standing");
+  shoot("nothing_to_keep");
+  const cRect done = ToolTipTarget::screenRectOf(bar().getDoneButton());
+  balloon_checks::Controls slots = phaseControls(0);
+  slots.erase(slots.begin());  // the done button is the balloon's target
+  balloon_checks::expectBesideAndClear(tip->getScreenRect(), tip->getPointerTip(), done, slots);
+
+  m_game->windowClickInPicture(done.getCenter().x, done.getCenter().y);
+  ASSERT_TRUE(m_game->stepUntil([] { return game().getState() == cGame::kMissionOverDialog; }, 120))
+      << "the done button did not end the phase";
+  EXPECT_FALSE(tip->isVisible()) << "the words stay after the phase";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HeroPhaseLesson,

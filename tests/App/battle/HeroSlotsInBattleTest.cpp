@@ -12,14 +12,6 @@
 
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
-#include "GameDriver.h"
-#include "Gfx/render/gfxRenderer.h"
-#include "Gui/widgets/guiManager.h"
-#include "Progress/TowersHierarchyMap.h"
-#include "Progress/WorldsTable.h"
-#include "Progress/cGameState.h"
-#include "Progress/cHeroTowerProperties.h"
-#include "Progress/cTowersHierarchy.h"
 #include "Battle/towers/cBuyHeroSlotsDlg.h"
 #include "Battle/towers/cHeroSlots.h"
 #include "Battle/towers/cTowerBase.h"
@@ -28,6 +20,14 @@
 #include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
 #include "Engine/iGraphics.h"
+#include "GameDriver.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Gui/widgets/guiManager.h"
+#include "Progress/TowersHierarchyMap.h"
+#include "Progress/WorldsTable.h"
+#include "Progress/cGameState.h"
+#include "Progress/cHeroTowerProperties.h"
+#include "Progress/cTowersHierarchy.h"
 #include "Widgets/cToolTipBack.h"
 
 namespace {
@@ -262,6 +262,7 @@ TEST_F(HeroSlotsInBattle, AHoveredHeroTowerShowsItsHintOnTheScreen) {
     };
     seen(corner.x + 36, corner.y + 36);
     ASSERT_TRUE(tip->m_visible) << "no hint over the hero tower";
+    EXPECT_EQ(bar->getTipKey(), L"hud.hero_tip") << "the battle's hint";
     const float width = float(gfxRenderer::screenWidth());
     EXPECT_GE(tip->getPosition().x - 16.0f, 0.0f) << "the hint spills off the left edge";
     EXPECT_LE(tip->getPosition().x + tip->getBodyWidth() + 16.0f, width);

@@ -14,6 +14,7 @@
 #include "Battle/hud/cTowerInfo.h"
 #include "BattleInPlay.h"
 #include "Engine/iGraphics.h"
+#include "Gfx/render/gfxRenderer.h"
 #include "Gfx/text/gfxFont.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cNode.h"
@@ -22,6 +23,7 @@
 #include "Widgets/cPriceButton.h"
 #include "Widgets/cSupplyButtonWithCounter.h"
 #include "Widgets/cToolTip.h"
+#include "Widgets/cToolTipBack.h"
 #include "Widgets/cUpgradeButton.h"
 
 namespace {
@@ -190,9 +192,15 @@ TEST_P(TowerPanelInBattle, EachButtonMovesExactlyItsAmount) {
     EXPECT_EQ(tower->getHealthPercent(), 100);
     EXPECT_TRUE(towers()->getDeadTowers().empty());
   } else if (name == "respawn_without_supply") {
+    // The button looked spent; its press says so beside it and leads
+    // nowhere: the shop makes no resurrections, its supplies page would
+    // be empty.
+    auto* respawn = static_cast<cSupplyButtonWithCounter*>(button);
+    EXPECT_TRUE(respawn->isSpent());
     EXPECT_TRUE(towers()->isDeadTower(tower));
-    EXPECT_TRUE(running(App::kShop, 600)) << "the shop's supplies page did not open";
-    EXPECT_STREQ(s->getStringValue("shop_last_opened_page", ""), "supplies");
+    EXPECT_TRUE(game()->getTowerInfo()->isNoneLeftShown()) << "no words beside the button";
+    EXPECT_FALSE(running(App::kShop, 120)) << "the press left the battle";
+    EXPECT_STRNE(s->getStringValue("shop_last_opened_page", ""), "supplies");
   }
 }
 
@@ -239,10 +247,11 @@ Engine::cVector2 onScreen(Engine::cVector2 world) {
 }
 
 // A tower that falls while nobody looks at it, raised again with a
-// resurrection in stock, all with the mouse a desktop drives (SDL events on
-// the game window) in a 1024 x 768 window and in fullscreen on a 16:10 and a
-// 16:9 desktop: a click where it stood opens its panel with the respawn
-// button and the count; the button raises it at full health and uses one.
+// resurrection in stock, and fallen again with none left, all with the mouse a desktop drives (SDL
+// events on the game window) in a 1024 x 768 window and in fullscreen on a 16:10 and a 16:9
+// desktop: a click where it stood opens its panel with the respawn button and the count; the button
+// raises it at full health and uses one. With none left the button looks spent and its press says
+// so beside it.
 class FallenTowerRespawn : public ::testing::TestWithParam<Screen> {
  protected:
   void SetUp() override {
@@ -308,7 +317,7 @@ TEST_P(FallenTowerRespawn, AClickWhereItStoodOffersTheRespawnButtonThatRaisesIt)
   EXPECT_EQ(towers().getSelectedTower(), gun) << "a click on the fallen tower's place";
   ASSERT_TRUE(respawn->isVisible()) << "no respawn button for the fallen tower";
   ASSERT_NE(respawn->getCounterText(), nullptr);
-  EXPECT_EQ(respawn->getCounterText()->getText(), L"1");
+  EXPECT_EQ(respawn->getCounterText()->getText(), L"1 left");
   shoot("panel");
 
   const cRect button = ToolTipTarget::screenRectOf(respawn);
@@ -320,6 +329,52 @@ TEST_P(FallenTowerRespawn, AClickWhereItStoodOffersTheRespawnButtonThatRaisesIt)
   EXPECT_EQ(gun->getHealthPercent(), 100);
   EXPECT_EQ(state.getIntValue("ressurections", -1), 0);
   shoot("raised");
+
+  // It falls again with none left: the button shows it is spent, and a
+  // press says so in words beside it, in the battle.
+  gun->takeDamage(gun->getNode()->getHealth(0) + 1, gun->getPosition(), 0);
+  m_game->step(3);
+  ASSERT_TRUE(towers().isDeadTower(gun));
+  m_game->windowClickInPicture(place.x, place.y);
+  m_game->step(2);
+  ASSERT_TRUE(respawn->isVisible());
+  EXPECT_EQ(respawn->getCounterText()->getText(), L"0 left");
+  EXPECT_TRUE(respawn->isSpent());
+  EXPECT_EQ(respawn->getCurrentVisual(), respawn->getDisabledVisual()) << "it looks as with one";
+  shoot("spent");
+  const cRect spent = ToolTipTarget::screenRectOf(respawn);
+  m_game->windowClickInPicture(spent.getCenter().x, spent.getCenter().y);
+  m_game->step(3);
+  EXPECT_TRUE(towers().isDeadTower(gun));
+  EXPECT_EQ(m_game->mode(), App::kBattle) << "the press left the battle";
+  cTowerInfo& panel = *game().getTowerInfo();
+  ASSERT_TRUE(panel.isNoneLeftShown()) << "no words say that none is left";
+  const cRect note = panel.getNoneLeftNote()->getScreenRect();
+  EXPECT_FALSE(note.intersects(spent)) << "the words cover the button";
+  cRect near = spent;
+  near.left -= 48.0f, near.top -= 48.0f, near.right += 48.0f, near.bottom += 48.0f;
+  EXPECT_TRUE(note.intersects(near)) << "the words stand away from the button";
+  const float width = float(gfxRenderer::screenWidth()),
+              height = float(gfxRenderer::screenHeight());
+  EXPECT_TRUE(note.left >= 0.0f && note.top >= 0.0f && note.right <= width && note.bottom <= height)
+      << "the words leave the screen";
+  // The words the balloon draws (its first variant set, as it draws).
+  const cToolTipBack& balloon = *panel.getNoneLeftNote();
+  std::uint32_t drawn = 0;
+  for (const std::uint32_t bit :
+       {cToolTipBack::kUp, cToolTipBack::kDown, cToolTipBack::kLeft, cToolTipBack::kRight})
+    if (!drawn && (balloon.getFlags() & bit)) drawn = bit;
+  const gfxFont* words = balloon.getVariant(drawn).text.get();
+  ASSERT_NE(words, nullptr);
+  EXPECT_NE(words->getText().find(L"left"), std::wstring::npos)
+      << "the balloon says nothing readable";
+  shoot("none_left");
+  // The words go after a while; the raise played its own sound, and
+  // nothing of ours was missing on the way.
+  m_game->step(240);
+  EXPECT_FALSE(panel.isNoneLeftShown());
+  EXPECT_FALSE(m_game->logContains("not found")) << "a sound or picture of ours is missing";
+  EXPECT_FALSE(m_game->logContains("Unknown page type")) << "the shop was asked for a page";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FallenTowerRespawn,

@@ -2,7 +2,8 @@
 // waves are empty in the world file, or a damaged byte breaks the world file
 // at a group line or the unit file at a unit line (the XML reader keeps what
 // it read before the error, so the mission keeps no group), or at the mission
-// line itself (the file keeps no mission). Such a battle
+// line itself (the file keeps no mission); or one no tower can be built in,
+// its world having no slot in the towers bar's layout. Such a battle
 // could only be left: it is refused at once with one line naming the world
 // file and the mission, the game goes back to the mission selection, and the
 // player's progress keeps no defeat and no stars.
@@ -75,6 +76,9 @@ const Damage kDamages[] = {
     {"NulAtAUnitLine", "game/units_world_1.xml", "<soldier ", std::string(1, '\0')},
     // Damage on the mission line itself: the file keeps no mission element.
     {"NulAtTheMissionLine", "game/world_1.xml", "<mission ", std::string(1, '\0')},
+    // The towers bar's layout broken where the first world's tower slots
+    // begin: its bar would build no tower.
+    {"NulAtTheTowersBarSlots", "game/towers_bar_v1.xml", "<slots>", std::string(1, '\0')},
 };
 
 std::string damaged(const Damage& damage) {
@@ -139,11 +143,24 @@ TEST(UnplayableWorld, WithoutTheCatalogueIsRefusedWithALineNamingIt) {
       << refusals[0];
 }
 
+// Without the towers bar's layout no world has a tower to build: the battle is
+// refused with one line that names the layout, not played unwinnable.
+TEST(UnplayableWorld, WithoutTheTowersBarLayoutIsRefusedWithALineNamingIt) {
+  test::GameDriver::Options options;
+  options.removedDataFiles.push_back("game/towers_bar_v1.xml");
+  const std::vector<std::string> refusals = refusalsOfTheFirstMission(options);
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_NE(refusals[0].find("world 1 has no tower slot in 'game/towers_bar_v1.xml'"),
+            std::string::npos)
+      << refusals[0];
+}
+
 // Damaged values in the bundled mission, tower and world files: every group of
 // the first mission on a road the mission does not have, a mission without its
 // background or its paths, a group of count -1, a mission without "lives", a
 // tower tree keyed to no world of the campaign, a first world whose number no
-// tree is keyed to, and a no-break space between the star awards. Each row says the line the
+// tree is keyed to, a towers bar whose slots are keyed to no first world, and a
+// no-break space between the star awards. Each row says the line the
 // damage must give, whether the mission is refused (back to the mission
 // selection) or plays, and what the player keeps: no stars, no defeat and no
 // mission state recorded by entering the battle.
@@ -196,6 +213,12 @@ const MissionDamage kMissionDamages[] = {
     {"NoPaths", "game/world_1.xml", "pathes>", "roads>", true,
      "(EE) cGame: world 0 mission 0 could not be started ('game/world_1.xml': its level has no "
      "road",
+     1, true},
+    // The towers bar's layout keyed to no first world: the world has no slots.
+    {"TowersBarOfNoWorld", "game/towers_bar_v1.xml", "world_number=\"1\"", "world_number=\"7\"",
+     false,
+     "(EE) cGame: world 0 mission 0 could not be started ('game/world_1.xml': world 1 has no "
+     "tower slot in 'game/towers_bar_v1.xml': its towers bar builds no tower)",
      1, true},
     {"NoBreakSpaceInAwards", "game/world_1.xml", "money_finish=\"20 15 10 8 4\"",
      "money_finish=\"20\u00a015 10 8 4\"", false,

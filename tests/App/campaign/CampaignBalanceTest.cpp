@@ -48,6 +48,10 @@
 #include "Battle/cGame.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowerSlot.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersManager.h"
 #include "Engine/cXML.h"
 #include "Engine/iLogic.h"
 #include "GameDriver.h"
@@ -56,10 +60,6 @@
 #include "Progress/cGameState.h"
 #include "Progress/cNode.h"
 #include "Progress/cTowersHierarchy.h"
-#include "Battle/towers/cTowerBase.h"
-#include "Battle/towers/cTowerSlot.h"
-#include "Battle/towers/cTowersBarV1.h"
-#include "Battle/towers/cTowersManager.h"
 #include "Widgets/cToolTip.h"
 
 namespace {
@@ -101,18 +101,19 @@ std::vector<CampaignMission> listCampaignMissions() {
   worlds->countChildrenByName("world", worldNodes);
   for (std::size_t w = 0; w < worldNodes.size(); ++w) {
     const std::string path(worldNodes[w]->getAttributeUtf8("path"));
-    const int number = std::atoi(std::string(worldNodes[w]->getAttributeUtf8("world_number")).c_str());
+    const int number =
+        std::atoi(std::string(worldNodes[w]->getAttributeUtf8("world_number")).c_str());
     // Unit types that fly ("kind" 2 in the world's unit table).
     std::set<std::string> aircraft;
-    const std::string unitsText = readCampaignFile(std::string(worldNodes[w]->getAttributeUtf8("units_path")));
+    const std::string unitsText =
+        readCampaignFile(std::string(worldNodes[w]->getAttributeUtf8("units_path")));
     Engine::cXML unitsDoc(unitsText.data(), unitsText.size());
     Engine::iXML* units = nullptr;
     if (unitsDoc.getChild("units", units) && units)
       for (int u = 0; u < units->getChildCount(); ++u) {
         Engine::iXML* unit = nullptr;
         std::string unitName;
-        if (units->getChildAt(u, unit, &unitName) && unit &&
-            unit->getAttributeUtf8("kind") == "2")
+        if (units->getChildAt(u, unit, &unitName) && unit && unit->getAttributeUtf8("kind") == "2")
           aircraft.insert(unitName);
       }
     const std::string worldText = readCampaignFile(path);
@@ -135,10 +136,12 @@ std::vector<CampaignMission> listCampaignMissions() {
       for (Engine::iXML* wave : waveNodes) {
         Engine::iXML* enemies = nullptr;
         Engine::XmlNodeList groups;
-        if (wave->getChild("enemies", enemies) && enemies) enemies->countChildrenByName("group", groups);
+        if (wave->getChild("enemies", enemies) && enemies)
+          enemies->countChildrenByName("group", groups);
         for (Engine::iXML* group : groups)
           if (!aircraft.count(std::string(group->getAttributeUtf8("enemy_id"))))
-            mission.groundPaths.insert(std::atoi(std::string(group->getAttributeUtf8("path_id")).c_str()));
+            mission.groundPaths.insert(
+                std::atoi(std::string(group->getAttributeUtf8("path_id")).c_str()));
       }
       out.push_back(mission);
     }
@@ -165,10 +168,10 @@ struct MissionOutcome {
 
 std::string describeOutcome(const MissionOutcome& o) {
   std::ostringstream text;
-  text << (o.ended ? (o.won ? "won" : "lost") : "not ended") << " with " << o.lives
-       << " lives, " << o.stars << " stars (" << o.starsEarned << " credited), in wave "
-       << o.wavesBegun << ", " << o.towersBuilt << " towers built, " << o.upgrades
-       << " upgrades, " << o.frames << " frames";
+  text << (o.ended ? (o.won ? "won" : "lost") : "not ended") << " with " << o.lives << " lives, "
+       << o.stars << " stars (" << o.starsEarned << " credited), in wave " << o.wavesBegun << ", "
+       << o.towersBuilt << " towers built, " << o.upgrades << " upgrades, " << o.frames
+       << " frames";
   return text.str();
 }
 
@@ -190,13 +193,13 @@ const RecordedScriptedOutcome kRecordedScriptedOutcomes[] = {
     // mission          lives stars towers upgrades
     {"World1Mission1", 11, 1, 10, 0}, {"World1Mission2", 20, 3, 15, 0},
     {"World1Mission3", 7, 1, 16, 0},  {"World1Mission4", 13, 1, 28, 0},
-    {"World1Mission5", 18, 2, 31, 0}, {"World1Mission6", 18, 2, 38, 0},
-    {"World2Mission1", 19, 2, 23, 0}, {"World2Mission2", 8, 1, 23, 0},
-    {"World2Mission3", 17, 2, 32, 0}, {"World2Mission4", 17, 2, 39, 0},
-    {"World2Mission5", 13, 1, 48, 0}, {"World2Mission6", 17, 2, 45, 0},
-    {"World3Mission1", 17, 2, 41, 0}, {"World3Mission2", 17, 2, 30, 0},
-    {"World3Mission3", 3, 0, 45, 0},  {"World3Mission4", 7, 1, 55, 0},
-    {"World3Mission5", 5, 1, 39, 0},  {"World3Mission6", 12, 1, 46, 0},
+    {"World1Mission5", 18, 2, 31, 0}, {"World1Mission6", 17, 2, 38, 0},
+    {"World2Mission1", 19, 2, 23, 0}, {"World2Mission2", 9, 1, 23, 0},
+    {"World2Mission3", 17, 2, 32, 0}, {"World2Mission4", 14, 2, 38, 0},
+    {"World2Mission5", 3, 0, 46, 0},  {"World2Mission6", 17, 2, 45, 0},
+    {"World3Mission1", 17, 2, 40, 0}, {"World3Mission2", 17, 2, 34, 0},
+    {"World3Mission3", 3, 0, 45, 0},  {"World3Mission4", 14, 2, 46, 0},
+    {"World3Mission5", 5, 1, 45, 0},  {"World3Mission6", 13, 1, 44, 0},
 };
 
 const RecordedScriptedOutcome* recordedOutcome(const std::string& mission) {
@@ -269,8 +272,7 @@ class MissionPlayer {
  private:
   bool running(int mode, int frames) {
     return m_driver->stepUntil(
-        [&] { return m_driver->mode() == mode && m_driver->appState() == App::kRunning; },
-        frames);
+        [&] { return m_driver->mode() == mode && m_driver->appState() == App::kRunning; }, frames);
   }
 
   bool enterBattle() {
@@ -360,7 +362,8 @@ class MissionPlayer {
     const cTowersHierarchy* trees = getTowersHierarchy(world);
     const cNode* root = trees ? trees->getRootNode(unsigned(slot)) : nullptr;
     constexpr int kInfantry = 0;
-    return root && root->getTowerName() != "engineer" && root->getHitCoefficient(0, kInfantry) > 0.0f;
+    return root && root->getTowerName() != "engineer" &&
+           root->getHitCoefficient(0, kInfantry) > 0.0f;
   }
 
   Engine::cVector2 toScreen(cGame& game, Engine::cVector2 p) {
@@ -383,7 +386,8 @@ class MissionPlayer {
     // up from the bottom-right corner, moved by the bar's sliding panel; the
     // button is 72 pixels square.
     cTowerSlot* button = game.getTowersBar()->getTowerSlot(slotIndex);
-    const int sx = int(float(kBalanceScreenWidth) - button->getOrigin().x - button->getPosition().x) + 36;
+    const int sx =
+        int(float(kBalanceScreenWidth) - button->getOrigin().x - button->getPosition().x) + 36;
     const int sy = int(float(kBalanceScreenHeight) - button->getPosition().y) + 36;
     const std::size_t before = towers->getTowers().size();
     m_driver->drag(sx, sy, int(target.x), int(target.y));
@@ -453,9 +457,9 @@ class CampaignBalanceCase : public ::testing::Test {
         const bool same = first.lives == recorded->lives && first.stars == recorded->stars &&
                           first.towersBuilt == recorded->towersBuilt &&
                           first.upgrades == recorded->upgrades;
-        EXPECT_TRUE(same) << name << " was recorded as won with " << recorded->lives
-                          << " lives, " << recorded->stars << " stars, "
-                          << recorded->towersBuilt << " towers built, " << recorded->upgrades
+        EXPECT_TRUE(same) << name << " was recorded as won with " << recorded->lives << " lives, "
+                          << recorded->stars << " stars, " << recorded->towersBuilt
+                          << " towers built, " << recorded->upgrades
                           << " upgrades; played: " << describeOutcome(first) << ". " << retuned;
       }
     } else {
@@ -463,8 +467,7 @@ class CampaignBalanceCase : public ::testing::Test {
                               << describeOutcome(first);
       if (tutorial) {
         EXPECT_GT(first.wavesBegun, 1)
-            << "the tutorial's first wave is survived without a tower: "
-            << describeOutcome(first);
+            << "the tutorial's first wave is survived without a tower: " << describeOutcome(first);
       }
     }
     const double seconds =
@@ -486,10 +489,9 @@ class CampaignBalanceCase : public ::testing::Test {
     for (const bool scripted : {true, false}) {
       const std::string suite = "CampaignBalance" + missionName(mission);
       const std::string name = scripted ? "ScriptedPlayerWinsAsRecorded" : "IdlePlayerLoses";
-      ::testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
-                              [=]() -> ::testing::Test* {
-                                return new CampaignBalanceCase(mission, scripted);
-                              });
+      ::testing::RegisterTest(
+          suite.c_str(), name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+          [=]() -> ::testing::Test* { return new CampaignBalanceCase(mission, scripted); });
     }
   return true;
 }();

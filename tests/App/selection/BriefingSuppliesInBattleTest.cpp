@@ -92,7 +92,7 @@ TEST_F(BriefingSuppliesInBattle, EachGrantedSupplyIsTheTowerPanelsButtonAndDoesI
   ASSERT_TRUE(towers()->isDeadTower(tower));
   ASSERT_TRUE(respawn->isVisible());
   ASSERT_NE(respawn->getCounterText(), nullptr);
-  EXPECT_EQ(respawn->getCounterText()->getText(), std::to_wstring(before + granted));
+  EXPECT_EQ(respawn->getCounterText()->getText(), std::to_wstring(before + granted) + L" left");
   m_game->saveScreenshot(GAME_BINARY_DIR "/battle_respawn_granted.png");
   const ShownPicture face = pictureOf(respawn->getCurrentVisual());
   ASSERT_NE(face.texture, nullptr);

@@ -20,6 +20,7 @@
 #include "Menus/selection/cMissionItemsPanel.h"
 #include "Menus/selection/cMissionSupplies.h"
 #include "Progress/Supplies.h"
+#include "Progress/WorldsTable.h"
 #include "Progress/cHeroTowerProperties.h"
 #include "SelectionFixture.h"
 #include "Widgets/XmlDocument.h"
@@ -409,7 +410,7 @@ TEST_F(Briefing, DamagedLayoutValuesAreTakenSafely) {
   play();
   cWorldSelector* worlds = screen().getWorldSelector();
   EXPECT_EQ(worlds->getIconsPerPage(), 1);
-  EXPECT_EQ(worlds->getSlidePage()->m_pageCount, 3);
+  EXPECT_EQ(worlds->getSlidePage()->m_pageCount, getWorldsTableCount()) << "one world a page";
   EXPECT_EQ(Engine::wideToUtf8(worlds->getIcons()[0]->getInfoStars()->getText()),
             "%s %n 4/1680 %d %");
   chooseWorld(0);

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "Menus/PerformanceLevel.h"
+#include "Progress/WorldsTable.h"
 #include "SelectionFixture.h"
 #include "Widgets/cDialog.h"
+#include "Widgets/cPageMarker.h"
 #include "Widgets/cSlidePage.h"
 
 namespace selection_test {
@@ -20,7 +22,16 @@ TEST_F(SelectionFlow, TheWorldListTurnsByDraggingAndRemembersTheChosenPage) {
   play();
   ASSERT_EQ(screen().getState(), cSelectionManager::kWorlds);
   cWorldSelector* worlds = screen().getWorldSelector();
-  ASSERT_EQ(worlds->getIcons().size(), 3u);
+  // One icon for each world of the catalogue, however many the campaign has;
+  // the drag below needs a second.
+  ASSERT_EQ(worlds->getIcons().size(), std::size_t(getWorldsTableCount()));
+  ASSERT_GE(worlds->getIcons().size(), 2u);
+  // A dot a world, the row centred under the middle badge (the screen's
+  // middle), whatever the number of worlds.
+  const cPageMarker* dots = worlds->getPageMarker();
+  ASSERT_NE(dots, nullptr);
+  EXPECT_EQ(std::size_t(dots->m_pageCount), worlds->getIcons().size());
+  EXPECT_FLOAT_EQ(dots->getBasePosition().x, 512.0f);
   // The middle icon is drawn at full size, its neighbours smaller.
   EXPECT_FLOAT_EQ(worlds->getIcons()[0]->getScale(), 1.0f);
   EXPECT_LT(worlds->getIcons()[1]->getScale(), 0.9f);

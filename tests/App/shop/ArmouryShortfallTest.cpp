@@ -18,6 +18,7 @@
 #include "Engine/iTime.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/text/gfxFont.h"
+#include "Gui/widgets/guiText.h"
 #include "HeroDeckFixture.h"
 #include "Widgets/cToolTip.h"
 #include "Widgets/cToolTipBack.h"
@@ -112,6 +113,43 @@ class ArmouryShortfall : public HeroDeckFixture,
         << " - " << balloon.right << "," << balloon.bottom << ", button " << button.left << ","
         << button.top << " - " << button.right << "," << button.bottom;
   }
+  // Where the words under Buy stand, letters only; empty while hidden.
+  cRect shortfallRect() {
+    guiText* words = towerPage().getShortfall();
+    gfxFont* font = words ? words->getFont() : nullptr;
+    cRect r;
+    if (!font || !words->isVisible()) return r;
+    const Engine::cVector2 at = *font->getPosition() + words->getOrigin();
+    const float width = font->getLineWidth(words->getText().c_str(), false);
+    r.extend(at.x - width / 2.0f, at.y - font->getLineHeight());
+    r.extend(at.x + width / 2.0f, at.y);
+    return r;
+  }
+  // The words beside the pressed button say its price and the stars, on
+  // the screen and over nothing of the button.
+  void expectShortfallBeside(const cRect& button, int price, const char* when) {
+    SCOPED_TRACE(when);
+    guiText* words = towerPage().getShortfall();
+    ASSERT_NE(words, nullptr) << "the armoury has no words beside Buy";
+    ASSERT_TRUE(words->isVisible()) << "no words beside the button pressed";
+    EXPECT_EQ(words->getText(), std::to_wstring(price) + L" stars needed, you have " +
+                                    std::to_wstring(kArmouryStars));
+    const cRect r = shortfallRect();
+    EXPECT_GE(r.left, 0.0f);
+    EXPECT_LE(r.right, float(gfxRenderer::screenWidth()));
+    EXPECT_LE(r.bottom, float(gfxRenderer::screenHeight()));
+    EXPECT_FALSE(r.intersects(button))
+        << "the words cover the button: words " << r.left << "," << r.top << " - " << r.right << ","
+        << r.bottom << ", button " << button.left << "," << button.top << " - " << button.right
+        << "," << button.bottom;
+    // Near enough to be read with the button: two lines' height away at
+    // most, above or under it.
+    const float gapY = std::max(r.top - button.bottom, button.top - r.bottom);
+    EXPECT_LE(gapY, 2.0f * words->getFont()->getLineHeight())
+        << "the words stand " << gapY << " away";
+    EXPECT_LT(std::max(r.left, button.left), std::min(r.right, button.right))
+        << "the words do not stand at the button's side";
+  }
   // A press on "Buy" through the window, then the most balance pixels that
   // changed over the frames of the answer.
   int pressBuyAndWatchBalance(const test::Screenshot& before, const cRect& box) {
@@ -164,6 +202,7 @@ TEST_P(ArmouryShortfall, EveryBuyTheStarsDoNotPayForAnswersAtTheBalanceAndChange
     ASSERT_TRUE(starsWordsDrawn()) << "nothing says why";
     EXPECT_EQ(cToolTip::getInstance()->getBalloon()->getTipIndex(), int(cPageTower::kStarsTip));
     expectWordsClearOf(buyRect, "at once");
+    expectShortfallBeside(buyRect, buy->getPrice(), "at once");
     // Long enough to be read, whatever the player clicks meanwhile (here:
     // "Buy" again, which the words do not hide).
     stepUntilSeconds(pressed, 1.8f);
@@ -175,10 +214,12 @@ TEST_P(ArmouryShortfall, EveryBuyTheStarsDoNotPayForAnswersAtTheBalanceAndChange
       m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/shop_buy_short_words_" +
                              GetParam().name + ".png");
     expectWordsClearOf(buyRect, "three seconds on");
+    expectShortfallBeside(buyRect, buy->getPrice(), "three seconds on");
     EXPECT_EQ(game().getStars(), kArmouryStars);
     // The answer ends and leaves the balance as it was.
     stepUntilSeconds(pressed, 8.0f);
     EXPECT_FALSE(starsWordsDrawn()) << "the words stay for good";
+    EXPECT_FALSE(towerPage().getShortfall()->isVisible()) << "the words under Buy stay for good";
     EXPECT_LE(changedPixels(before, m_game->screenshot(), box), figures / 20);
     EXPECT_EQ(game().getStars(), kArmouryStars);
     for (const auto& [key, value] : levels)
@@ -187,6 +228,23 @@ TEST_P(ArmouryShortfall, EveryBuyTheStarsDoNotPayForAnswersAtTheBalanceAndChange
     EXPECT_EQ(view().getActiveColumnName(), "towers");
   }
   EXPECT_EQ(m_game->userFiles(), files) << "the profile changed";
+}
+
+// The armoury's title banner and its word stand clear of the screen's top
+// edge on every screen (it touched the edge on a 16:9 desktop).
+TEST_P(ArmouryShortfall, TheTitleBannerStandsClearOfTheScreenTop) {
+  ASSERT_NO_FATAL_FAILURE(startOnScreen());
+  ASSERT_NO_FATAL_FAILURE(openArmouryByWindow());
+  m_game->step(2);
+  guiObject* ribbon = view().getChild("title_ribbon");
+  ASSERT_NE(ribbon, nullptr);
+  const float top = (ribbon->getPosition() + ribbon->getOrigin()).y;
+  EXPECT_GE(top, 8.0f) << "the banner touches the top edge";
+  auto* title = dynamic_cast<guiText*>(view().getChild("title"));
+  ASSERT_TRUE(title && title->getFont());
+  const float letters = (*title->getFont()->getPosition() + title->getOrigin()).y -
+                        title->getFont()->getLineHeight();
+  EXPECT_GE(letters, top) << "the title rises above its banner";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ArmouryShortfall,

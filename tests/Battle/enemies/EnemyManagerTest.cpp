@@ -35,6 +35,63 @@ TEST_F(EnemyManagerTest, UnitTypesComeFromTheCurrentWorldsFile) {
   EXPECT_EQ(spawn(3), nullptr);
 }
 
+// An armour class is one unit type. A second type on a class already taken
+// (a new "scout" on the soldier's) makes every unit of both one of them: the
+// first name in name order. That is said once, naming the file, every type of
+// the class and the one sent; a type on a class of its own is no such case.
+struct SharedClassRow {
+  const char* name;
+  const char* extra;    // unit types added to the fixture's file
+  int unitId;           // the class spawned
+  const char* line;     // the line said, or empty for none
+  std::uint32_t money;  // what the spawned unit is worth: which type it is
+};
+
+const SharedClassRow kSharedClassRows[] = {
+    {"ScoutOnTheSoldiersClass",
+     "<scout internal_id=\"0\" kind=\"0\" speed=\"90\" health=\"5\" money=\"3\"><base/>"
+     "</scout>",
+     0,
+     "(WW) Units 'scout' and 'soldier' in 'game/units_a.xml' share internal_id 0: an armour "
+     "class is one unit type, so every unit of them is sent as 'scout'",
+     3},
+    {"ThreeOnOneClass",
+     "<zz_quad internal_id=\"1\" kind=\"3\" money=\"9\"><base/></zz_quad>"
+     "<jeep internal_id=\"1\" kind=\"3\" money=\"7\"><base/></jeep>",
+     1,
+     "(WW) Units 'jeep', 'moto' and 'zz_quad' in 'game/units_a.xml' share internal_id 1: an "
+     "armour class is one unit type, so every unit of them is sent as 'jeep'",
+     7},
+    {"NewTypeOnAFreeClass", "<scout internal_id=\"4\" kind=\"0\" money=\"3\"><base/></scout>", 4,
+     "", 3},
+};
+
+void PrintTo(const SharedClassRow& row, std::ostream* out) { *out << row.name; }
+
+class SharedArmourClass : public EnemyFixture,
+                          public ::testing::WithParamInterface<SharedClassRow> {};
+
+TEST_P(SharedArmourClass, IsSaidOnceWithTheTypeSent) {
+  const SharedClassRow& row = GetParam();
+  writeData("game/units_a.xml", unitsFile(row.extra));
+  startBattle();
+  delete m_manager;  // the next battle of the world reads its file again
+  m_manager = newManager();
+  const std::string marker = "share internal_id";
+  int lines = 0;
+  for (std::size_t at = m_log.find(marker); at != std::string::npos;
+       at = m_log.find(marker, at + 1))
+    ++lines;
+  EXPECT_EQ(lines, *row.line ? 2 : 0) << "one line each time the file is read";
+  if (*row.line) EXPECT_TRUE(logged(row.line));
+  cEnemyBase* unit = spawn(row.unitId);
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->getMoney(), row.money);
+}
+
+INSTANTIATE_TEST_SUITE_P(UnitsFiles, SharedArmourClass, ::testing::ValuesIn(kSharedClassRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EnemyManagerTest, AFileWithoutUnitsLeavesTheTableEmptyNotStale) {
   startBattle();
   cEnemyBase* unit = spawn(2);
@@ -215,7 +272,8 @@ std::vector<std::string> scriptedBattle(cEnemyManager* manager, cGameState* stat
     for (int step = 0; step < 60; ++step) {
       std::string line;
       // The oldest unit stands for a shell's aimed unit, wherever it is.
-      const int aimed = manager->getUnits().empty() ? -1 : manager->getUnits().front()->getTargetId();
+      const int aimed =
+          manager->getUnits().empty() ? -1 : manager->getUnits().front()->getTargetId();
       std::vector<cEnemyBase*> near;
       const auto searchAll = [&] {
         for (const Tower& t : towers) {

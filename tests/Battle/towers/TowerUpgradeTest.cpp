@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "Battle/cGame.h"
+#include "Battle/towers/cGun.h"
 #include "Progress/GameStateKey.h"
 #include "Progress/Supplies.h"
 #include "Progress/cSuppliesControl.h"
-#include "Battle/towers/cGun.h"
 #include "TowersFixture.h"
 
 namespace towerstest {
@@ -26,14 +26,14 @@ class TowerUpgradeFixture : public TowersFixture {
 
 struct UpgradeRow {
   const char* name;
-  int level;          // set before the upgrade
-  bool ready;         // experience full
-  float health;       // fraction of the level's maximum
-  bool choice;        // true: branch 0
+  int level;     // set before the upgrade
+  bool ready;    // experience full
+  float health;  // fraction of the level's maximum
+  bool choice;   // true: branch 0
   int money;
   int stars;
   int moneyAfter, starsAfter, spent;
-  const char* node;   // node afterwards
+  const char* node;  // node afterwards
   int levelAfter;
   bool newTower;
 };
@@ -74,24 +74,24 @@ TEST_P(TowerUpgradeTest, ChargesExactlyWhatIsOffered) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Upgrades, TowerUpgradeTest,
-    ::testing::Values(
-        // Inside the node: next level's price, plus the repair cost.
-        UpgradeRow{"ReadyPaysMoney", 0, true, 1.0f, true, 1000, 50, 950, 50, 50, "gun", 1, false},
-        UpgradeRow{"DamagedPaysRepairToo", 0, true, 0.5f, true, 1000, 50, 930, 50, 70, "gun", 1,
-                   false},
-        // Experience not full: stars fill it, the level stays.
-        UpgradeRow{"NotReadyPaysStars", 0, false, 1.0f, true, 1000, 50, 1000, 45, 0, "gun", 0,
-                   false},
-        UpgradeRow{"TooFewStarsNothing", 0, false, 1.0f, true, 1000, 4, 1000, 4, 0, "gun", 0,
-                   false},
-        // At the top of the node: the child's first price, a new tower.
-        UpgradeRow{"TopTakesBranch0", 2, true, 1.0f, true, 1000, 50, 800, 50, 200, "gun_a", 0,
-                   true},
-        UpgradeRow{"TopTakesBranch1", 2, true, 1.0f, false, 1000, 50, 700, 50, 300, "gun_b", 0,
-                   true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Upgrades, TowerUpgradeTest,
+                         ::testing::Values(
+                             // Inside the node: next level's price, plus the repair cost.
+                             UpgradeRow{"ReadyPaysMoney", 0, true, 1.0f, true, 1000, 50, 950, 50,
+                                        50, "gun", 1, false},
+                             UpgradeRow{"DamagedPaysRepairToo", 0, true, 0.5f, true, 1000, 50, 930,
+                                        50, 70, "gun", 1, false},
+                             // Experience not full: stars fill it, the level stays.
+                             UpgradeRow{"NotReadyPaysStars", 0, false, 1.0f, true, 1000, 50, 1000,
+                                        45, 0, "gun", 0, false},
+                             UpgradeRow{"TooFewStarsNothing", 0, false, 1.0f, true, 1000, 4, 1000,
+                                        4, 0, "gun", 0, false},
+                             // At the top of the node: the child's first price, a new tower.
+                             UpgradeRow{"TopTakesBranch0", 2, true, 1.0f, true, 1000, 50, 800, 50,
+                                        200, "gun_a", 0, true},
+                             UpgradeRow{"TopTakesBranch1", 2, true, 1.0f, false, 1000, 50, 700, 50,
+                                        300, "gun_b", 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TowerUpgradeFixture, NoChildNothingOfferedNothingCharged) {
   cTowerBase* tower = build(0, cell(5, 5));
@@ -159,7 +159,9 @@ TEST_F(TowerUpgradeFixture, RepairValueZeroRepairsFullyForFree) {
   EXPECT_EQ(m_state->getMoney(), money);
 }
 
-TEST_F(TowerUpgradeFixture, ResurrectionSpendsTheSupplyOrOpensTheShop) {
+// Without a resurrection (the supply locked, or none in stock) nothing
+// changes and the shop is not asked for: it sells none.
+TEST_F(TowerUpgradeFixture, ResurrectionSpendsTheSupplyOrLeavesTheTowerDown) {
   cSuppliesControl supplies;
   // The supply's counter in the game state: absent while it is locked, then
   // the stock.
@@ -171,9 +173,16 @@ TEST_F(TowerUpgradeFixture, ResurrectionSpendsTheSupplyOrOpensTheShop) {
   ASSERT_TRUE(m_towers->isDeadTower(tower));
   m_towers->setTowerToResurrect(tower);
   m_towers->resurrectTower();  // supply locked
-  EXPECT_TRUE(cGame::takeShopRequest());
-  EXPECT_STREQ(m_state->getStringValue("shop_last_opened_page", ""), "supplies");
+  EXPECT_TRUE(m_towers->isDeadTower(tower));
+  EXPECT_FALSE(cTowersManager::resurrectionAvailable());
+  EXPECT_FALSE(cGame::takeShopRequest());
+  EXPECT_STRNE(m_state->getStringValue("shop_last_opened_page", ""), "supplies");
+  unlockSupply(1, 0);  // unlocked, none in stock
+  m_towers->resurrectTower();
+  EXPECT_TRUE(m_towers->isDeadTower(tower));
+  EXPECT_FALSE(cGame::takeShopRequest());
   unlockSupply(1, 1);
+  ASSERT_TRUE(cTowersManager::resurrectionAvailable());
   ASSERT_EQ(m_state->getIntValue(resurrections, -1), 1);
   m_towers->resurrectTower();
   EXPECT_FALSE(cGame::takeShopRequest());

@@ -10,10 +10,15 @@
 // edges. It owns its widget manager (which owns the buttons) and the range
 // sprite; the tower, world and camera are borrowed. A missing layout, range
 // or gui node leaves that part out; a diameter of 0 or less draws no circle.
+//
+// With no resurrection to use the respawn button looks spent; a press on it
+// then brings up the "none_left" balloon beside it ("text", a text key;
+// "width"; "seconds" on screen), which goes with the tower it was about.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Engine/cVector2.h"
 #include "Progress/cArray.h"
@@ -21,9 +26,13 @@
 class cPanZoom;
 class cPriceButton;
 class cSupplyButtonWithCounter;
+class cToolTipBack;
 class cTowerBase;
 class cUpgradeButton;
 class cWorld;
+namespace Engine {
+class iXML;
+}
 class gfxSprite;
 class guiManager;
 
@@ -68,6 +77,9 @@ class cTowerInfo {
   void updateRangeCircle();
   void setRepairGlow(bool on);
   void setUpgradeGlow(bool on);
+  // Says beside the respawn button that no resurrection is left (the
+  // button's press when it looks spent).
+  void showNoneLeft();
 
   cTowerBase* getTower() const { return m_tower; }
   unsigned getUpgradeLayout() const { return m_upgradeLayout; }
@@ -78,6 +90,9 @@ class cTowerInfo {
   cSupplyButtonWithCounter* getRespawnButton() const { return m_respawnButton; }
   cSupplyButtonWithCounter* getLevelUpMaxButton() const { return m_levelUpMaxButton; }
   guiManager* getGui() const { return m_gui.get(); }
+  // The "none left" balloon; shown only after showNoneLeft, for a while.
+  cToolTipBack* getNoneLeftNote() const { return m_noneLeft.get(); }
+  bool isNoneLeftShown() const;
   gfxSprite* getRangeSprite() const { return m_rangeSprite.get(); }
   std::uint32_t getColorGood() const { return m_colorGood; }
   std::uint32_t getColorWrong() const { return m_colorWrong; }
@@ -88,6 +103,8 @@ class cTowerInfo {
   void setupUpgradeButton(int branch, int position, int variant);
   void hideUpgradeButtons();
   void chooseLayout();
+  void loadNoneLeft(Engine::iXML* node);
+  void placeNoneLeft();
 
   cTowerBase* m_tower = nullptr;
   cWorld* m_world;
@@ -104,4 +121,10 @@ class cTowerInfo {
   cArray<float, 4> m_borderDelta;
   std::unique_ptr<guiManager> m_gui;
   unsigned m_upgradeLayout = 0;
+  std::unique_ptr<cToolTipBack> m_noneLeft;
+  std::wstring m_noneLeftText;
+  float m_noneLeftWidth = 0.0f;
+  float m_noneLeftSeconds = 3.0f;
+  // Seconds the balloon stays up; 0: hidden.
+  float m_noneLeftTimer = 0.0f;
 };

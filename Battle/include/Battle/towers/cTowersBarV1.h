@@ -32,6 +32,7 @@ struct ToolTipTarget;
 class guiButtonEx;
 class guiImage;
 class guiManager;
+class guiObject;
 namespace Engine {
 class iXML;
 }
@@ -107,6 +108,11 @@ class cTowersBarV1 : public iSerializable {
   guiManager* getLeftManager() const { return m_leftManager.get(); }
   cHeroSlots* getHeroSlots() const { return m_heroSlots.get(); }
   cToolTipBack* getTip() const { return m_tip; }
+  // The text key the balloon shows now (untranslated); empty while hidden.
+  const std::wstring& getTipKey() const { return m_tipShownKey; }
+  // The hero phase with no tower of the player's standing on the field:
+  // nothing can go into the deck, and the done button is the way on.
+  bool nothingToKeep() const;
   // Every part of the bar the screen shows (backs, arrows, the tower slots
   // with their prices outside the hero phase, the hero slots, the done
   // button): what a hint at the bar leaves in view.
@@ -130,8 +136,10 @@ class cTowersBarV1 : public iSerializable {
   void followScreenSize();
   void hideTip();
   // The balloon stands beside the hero tower the pointer rests on (while
-  // the pointer is up and the bar shown), else it is hidden.
+  // the pointer is up and the bar shown); in a hero phase with nothing to
+  // keep, beside the done button; else it is hidden.
   void updateHeroTip(const Engine::cVector2& pointer);
+  void showTipBeside(guiObject* widget, const std::wstring& key);
   void refreshLeftPanel();
   void updateVisibility(float dt, bool down);
   void beginSlotPress(std::int32_t type, const Engine::cVector2& pointer);
@@ -173,11 +181,16 @@ class cTowersBarV1 : public iSerializable {
   guiButtonEx* m_doneButton = nullptr;
   std::unique_ptr<cHeroSlots> m_heroSlots;
   // The hint balloon of "tip": beside a hovered hero tower, with the tip's
-  // "text" at its "width".
+  // "text" in battle and its "text_kept" in the hero phase, at its "width";
+  // beside the done button with "text_none_standing" when the hero phase has
+  // nothing to keep.
   cToolTipBack* m_tip = nullptr;
   std::wstring m_tipText;
+  std::wstring m_tipKeptText;
+  std::wstring m_tipNoneStandingText;
+  std::wstring m_tipShownKey;
   float m_tipWidth = 0.0f;
-  const void* m_tipSlot = nullptr;
+  const void* m_tipSlot = nullptr;  // the widget the balloon stands beside
   // Where that slot stood when the balloon was placed.
   cRect m_tipTarget;
 };

@@ -60,15 +60,20 @@ class cTowersManager : public iSerializable, public Engine::cSingleton<cTowersMa
   cTowerBase* startFloatingTower(int type, int dragSource, int worldNumber);
   void cancelFloatingTower();
   void sellTower();
+  // Raises the fallen tower set by setTowerToResurrect with one of the
+  // player's resurrections; with none (or the supply locked) the panel says
+  // that none is left and nothing changes.
   void resurrectTower();
+  // The resurrection supply is unlocked and at least one is in stock.
+  static bool resurrectionAvailable();
   void confirmUpgradeWithStars();
   void setAutoRepair(bool on);
   void refreshTowerDefinitions();
   void removeTowersOnPlaces(const std::vector<Engine::cVector2>& places);
   void replaceTower(cTowerBase* tower, const cHeroTowerProperties& record);
   // The one place where tower kinds are made (see TowerKinds.cpp).
-  cTowerBase* createTower(int type, cNode* node, int worldNumber,
-                          const Engine::cVector2* position, bool noInterceptors);
+  cTowerBase* createTower(int type, cNode* node, int worldNumber, const Engine::cVector2* position,
+                          bool noInterceptors);
   // Live or dead.
   bool containsTower(const cTowerBase* tower) const;
   cTowerBase* findTowerById(int towerId) const;
