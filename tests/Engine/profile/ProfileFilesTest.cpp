@@ -189,8 +189,7 @@ TEST_F(ProfileFiles, DamagedProfileFileIsRecoveredFromBackupAndKeptOnce) {
   open("P");
   EXPECT_EQ(cProfile::getValue<int>("coins"), 1);
   EXPECT_EQ(g_corruptedCalls, 0);
-  EXPECT_NE(m_log.find("00000001.xml' has been corrupted, try to load backup"),
-            std::string::npos);
+  EXPECT_NE(m_log.find("00000001.xml' has been corrupted, try to load backup"), std::string::npos);
   EXPECT_EQ(readFile(profiles() / "00000001.xml1.7"), damaged);
   EXPECT_EQ(plain("00000001.xml"), plain("00000001.xml.backup"));
   // A second damage leaves the keep-copy as it was.
@@ -375,7 +374,7 @@ TEST_F(ProfileFiles, AProfilesFolderNameFromDataStaysInTheUserFolder) {
   };
   const Row rows[] = {
       {"saves/", "saves/", false},
-      {"", "", false},  // the user folder itself
+      {"", "profiles/", true},  // an emptied name keeps the player's folder
       {"..", "profiles/", true},
       {"../../escaped", "profiles/", true},
       {"/tmp/absolute", "profiles/", true},
@@ -394,7 +393,13 @@ TEST_F(ProfileFiles, AProfilesFolderNameFromDataStaysInTheUserFolder) {
     open("P").saveAll();
     EXPECT_EQ(Engine::getProfilesFolder(), r.folder);
     EXPECT_TRUE(fs::exists(user / r.folder / "profiles.xml"));
-    EXPECT_EQ(m_log.find("(EE) The profiles folder name") != std::string::npos, r.refused);
+    // Said once, naming the constants, however often the folder is asked for.
+    const std::size_t said = m_log.find("(EE) The profiles folder name");
+    EXPECT_EQ(said != std::string::npos, r.refused);
+    if (said != std::string::npos) {
+      EXPECT_EQ(m_log.find("(EE) The profiles folder name", said + 1), std::string::npos);
+      EXPECT_NE(m_log.find("in \"sys/constants.xml\"", said), std::string::npos);
+    }
   }
   EXPECT_FALSE(fs::exists(m_root.path() / "escaped"));
   EXPECT_FALSE(fs::exists("/tmp/absolute"));

@@ -4,6 +4,7 @@
 
 #include "Engine/FileSeam.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/cError.h"
 #include "Engine/cResource.h"
 #include "Engine/iFileManager.h"
@@ -92,6 +93,37 @@ void removeStrayTemporaries(const std::string& folder) {
     if (files->deleteFile(folder + name))
       debugPrint("(WW) '%s%s' of a save cut short was removed.", folder.c_str(), name.c_str());
   }
+}
+
+std::string ownerOf(iXML& root) {
+  const int count = root.getChildCount();
+  for (int i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!root.getChildAt(i, child, nullptr) || !child) break;
+    if (child->getAttributeUtf8("n") == kOwnerEntry && child->getAttributeUtf8("t") == "String")
+      return std::string(child->getAttributeUtf8("v"));
+  }
+  return {};
+}
+
+std::string ownerOfFile(const std::string& path) {
+  for (const std::string& name : {path, path + ".backup"}) {
+    std::string whyNot;
+    if (auto doc = openDocument(name, &whyNot)) {
+      std::string owner = ownerOf(*doc);
+      if (!owner.empty()) return owner;
+    }
+  }
+  return {};
+}
+
+std::string withOwner(const std::string& props, const std::string& owner) {
+  const std::string open = "<props>\n";
+  const std::size_t at = props.find(open);
+  if (at == std::string::npos) return props;
+  const std::string entry = "<p n=\"" + std::string(kOwnerEntry) + "\" v=\"" +
+                            attributeText(utf8StringToWide(owner)) + "\" t=\"String\" />\n";
+  return std::string(props).insert(at + open.size(), entry);
 }
 
 bool removeFile(const std::string& name) {
