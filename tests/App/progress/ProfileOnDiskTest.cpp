@@ -385,10 +385,11 @@ TEST(ProfileOnDisk, PlayersTheListPutsOnOneFileStayOnTheirOwn) {
   }
 }
 
-// A list that reads well but names one player on a file recording another,
-// whom it has lost: deleting the listed one keeps the file, and the next
-// start lists it again under its owner's name.
-TEST(ProfileOnDisk, DeletingAPlayerKeepsTheFileOfAnotherOwner) {
+// A list that reads well, with its backup alike, but names one player on
+// the file of another whom it has lost: the owner gets his file back (and
+// his battle save), the listed one starts anew on a file of his own, and
+// deleting him takes nothing of the owner's.
+TEST(ProfileOnDisk, APlayerTheListLostGetsHisFileBack) {
   std::string list;
   auto files = twoPlayerFolder(list);
   for (const char* gone : {"00000002.xml", "00000002.xml.backup", "00000002_event_storage.xml"})
@@ -398,21 +399,24 @@ TEST(ProfileOnDisk, DeletingAPlayerKeepsTheFileOfAnotherOwner) {
                         "Name=\"other\" ID=\"2\"", "Name=\"other\" ID=\"1\""),
                "CurrentUser=\"user\"", "CurrentUser=\"other\"");
 
-  const auto after = runGame(files, [](test::GameDriver& game) {
-    EXPECT_FALSE(game.logContains("(WW) Profile list"));
-    ASSERT_NE(Engine::cProfile::getInstance(), nullptr);
-    EXPECT_EQ(Engine::cProfile::getInstance()->getName(), "other");
+  runGame(files, [](test::GameDriver& game) {
+    EXPECT_EQ(countIn(game.log(), "(WW) Profile list"), 1);
+    EXPECT_TRUE(
+        game.logContains("lists 'other' under ID 1, whose file '00000001.xml' is 'user''s"));
+    cGameState* state = cGameState::getInstance();
+    ASSERT_NE(state, nullptr);
+    switchTo("user");
+    EXPECT_EQ(state->getStars(), 45);
+    EXPECT_TRUE(hasBattleSave());
+    switchTo("other");
+    EXPECT_EQ(state->getStars(), 0);
+    EXPECT_FALSE(hasBattleSave());
     Engine::cProfile::getInstance()->deleteProfile("other");
-    EXPECT_TRUE(game.logContains("which is 'user''s; the files of ID 00000001 are kept"));
-    for (const char* tail : {".xml", ".xml.backup", ".save"})
+    for (const char* tail : {".xml", ".xml.backup", ".save", "_event_storage.xml"})
       EXPECT_FALSE(game.userFileBytes(kProfilesPath + std::string("00000001") + tail).empty())
           << tail;
-  });
-  runGame(after, [](test::GameDriver& game) {
-    EXPECT_TRUE(game.logContains("does not list the profile file '00000001.xml'"));
     switchTo("user");
-    EXPECT_EQ(cGameState::getInstance()->getStars(), 45);
-    EXPECT_TRUE(hasBattleSave());
+    EXPECT_EQ(state->getStars(), 45);
   });
 }
 

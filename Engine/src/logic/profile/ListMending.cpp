@@ -69,6 +69,7 @@ class Mending {
   // keeps its first ID that has a file).
   void giveClaimedFiles() {
     for (const auto& [id, claimants] : m_claims) {
+      if (m_owner.count(id)) continue;  // its recorded owner has it
       auto known = m_evidence.names.find(id);
       if (known == m_evidence.names.end() || placed(known->second)) continue;
       if (std::find(claimants.begin(), claimants.end(), known->second) != claimants.end())

@@ -107,14 +107,14 @@ std::string ownerOf(iXML& root) {
 }
 
 std::string ownerOfFile(const std::string& path) {
-  for (const std::string& name : {path, path + ".backup"}) {
+  std::string owners[2];
+  const std::string names[2] = {path, path + ".backup"};
+  for (int i = 0; i < 2; ++i) {
     std::string whyNot;
-    if (auto doc = openDocument(name, &whyNot)) {
-      std::string owner = ownerOf(*doc);
-      if (!owner.empty()) return owner;
-    }
+    if (auto doc = openDocument(names[i], &whyNot)) owners[i] = ownerOf(*doc);
+    if (owners[i].empty()) return {};
   }
-  return {};
+  return owners[0] == owners[1] ? owners[0] : std::string();
 }
 
 std::string withOwner(const std::string& props, const std::string& owner) {

@@ -62,9 +62,9 @@ std::vector<Entry> entriesLostFrom(iXML& root, iXML& backup);
 inline constexpr const char* kOwnerEntry = "profile_owner";
 // The owner a parsed profile file records, or empty.
 std::string ownerOf(iXML& root);
-// The owner recorded by the profile file `path` ("<ID>.xml"), or by its
-// backup when the file does not parse or records none; empty when neither
-// tells.
+// The owner the profile file `path` ("<ID>.xml") and its backup both
+// record; empty when either records none (or cannot be read) or they
+// differ, so that one damaged record never moves a player.
 std::string ownerOfFile(const std::string& path);
 // A rendered value store (see cProfile::renderProps) with the owner's entry
 // added after the root's opening line.

@@ -69,22 +69,19 @@ std::map<std::uint32_t, std::string> ownersOnDisk(const std::string& folder,
 
 // What keeps a parsed list from being used as it stands; empty when nothing.
 // Besides the list's own faults and the files it leaves out, a player listed
-// on a file that records another listed player as its owner is a fault:
-// those two would play each other's progress.
+// on a file that records another owner is a fault: he would play another
+// player's progress (the game never renames a player, so a file's owner is
+// the one name it was saved under).
 std::string listFault(iXML& root, const std::set<std::uint32_t>& onDisk,
                       const std::map<std::uint32_t, std::string>& owners) {
   std::string fault = documentFault(root);
   if (!fault.empty()) return fault;
   const std::vector<Entry> entries = readEntries(root);
   std::set<std::uint32_t> listed;
-  std::set<std::string> names;
-  for (const Entry& entry : entries) {
-    listed.insert(*entry.id);
-    names.insert(entry.name);
-  }
+  for (const Entry& entry : entries) listed.insert(*entry.id);
   for (const Entry& entry : entries) {
     auto owner = owners.find(*entry.id);
-    if (owner != owners.end() && owner->second != entry.name && names.count(owner->second))
+    if (owner != owners.end() && owner->second != entry.name)
       return "lists '" + entry.name + "' under ID " + std::to_string(*entry.id) + ", whose file '" +
              fileName(*entry.id) + "' is '" + owner->second + "''s";
   }
