@@ -360,8 +360,9 @@ TEST(DamageSweep, EveryDamagedFileKeepsThePlayersProgressAndSaysWhere) {
       dataCases.push_back(damage);
   }
   std::vector<std::vector<Damage>> betweenFiles = damagesBetweenFiles(plan, seed);
-  std::size_t all = userCases.size() + dataCases.size();
-  for (const std::vector<Damage>& group : betweenFiles) all += group.size();
+  std::size_t betweenCount = 0;
+  for (const std::vector<Damage>& group : betweenFiles) betweenCount += group.size();
+  const std::size_t all = userCases.size() + dataCases.size() + betweenCount;
 
   // The cases the filter leaves, all of them or a sample.
   auto dropOthers = [&](std::vector<Damage>& list) {
@@ -398,8 +399,6 @@ TEST(DamageSweep, EveryDamagedFileKeepsThePlayersProgressAndSaysWhere) {
           group[std::uniform_int_distribution<std::size_t>(0, group.size() - 1)(random)]);
     }
   }
-  std::size_t betweenCount = 0;
-  for (const std::vector<Damage>& group : betweenFiles) betweenCount += group.size();
   std::printf(
       "[ sweep    ] seed %u: %zu files (%zu of the user folder, %zu bundled), %zu damages (%zu of "
       "them to several files at once or to the older folder); running %zu\n",
