@@ -27,6 +27,7 @@
 #include "Events/AchievementNames.h"
 #include "Events/CollectedRewards.h"
 #include "Events/EventChange.h"
+#include "Events/Notifications/cNotification.h"
 #include "Events/cAchievementEventInfo.h"
 #include "Events/cFreeMoneyEventInfo.h"
 #include "Events/cRecieveStarsEventInfo.h"
@@ -230,19 +231,25 @@ cEventInfo* cEventManager::loadEvent(Engine::iXML* node, std::string& fault) con
   return nullptr;
 }
 
-void cEventManager::takeCollectedRecord(cEventInfo* event) {
-  if (!event->paysOnce()) return;
-  if (event->isDone())
+bool cEventManager::takeCollectedRecord(cEventInfo* event) {
+  if (!event->paysOnce()) return false;
+  const bool recorded = isRewardCollected(event->getUniqueName());
+  if (event->isDone() && !recorded) {
     recordRewardCollected(event->getUniqueName());
-  else if (isRewardCollected(event->getUniqueName()))
-    event->restoreCollected();
+    return true;
+  }
+  if (!event->isDone() && recorded) event->restoreCollected();
+  return false;
 }
 
 // Says in one line what a missing or damaged events file cost: nothing
 // while the backup stood in, the offers' state when both are gone. A
-// profile whose events file was never written (a new one) has lost nothing.
+// profile whose events file was never written (a new one) has lost nothing;
+// one without the record of the rewards taken (saved by an earlier version)
+// is said of once the defaults show whether a reward is offered again.
 void cEventManager::reportFileLoss(const std::string& path,
-                                   const Engine::backedUpFile::Reading& reading) const {
+                                   const Engine::backedUpFile::Reading& reading,
+                                   bool recorded) const {
   using Engine::backedUpFile::eSource;
   if (reading.source == eSource::kFile) return;
   if (reading.source == eSource::kBackup) {
@@ -253,7 +260,10 @@ void cEventManager::reportFileLoss(const std::string& path,
   if (!reading.fileExists && !reading.backupExists &&
       !Engine::cProfile::hasValue<int>(kEventsWrittenMark))
     return;
-  const char* lost = "; the offers start anew, rewards the profile records as taken stay taken";
+  const char* lost =
+      recorded ? "; the offers start anew, rewards the profile records as taken stay taken"
+               : "; the offers start anew, and with no record of the rewards taken in the "
+                 "profile, a reward taken before may be offered again";
   if (!reading.fileExists && !reading.backupExists)
     Engine::debugPrint("(WW) Events file '%s' and its backup are missing%s", path.c_str(), lost);
   else
@@ -261,12 +271,16 @@ void cEventManager::reportFileLoss(const std::string& path,
                        reading.fault.c_str(), reading.backupFault.c_str(), lost);
 }
 
-void cEventManager::loadStoredEvents(const std::string& path) {
+cEventManager::StoredRead cEventManager::loadStoredEvents(const std::string& path, bool recorded) {
   if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
     resources->dropResource(path);
   Engine::backedUpFile::Reading reading = Engine::backedUpFile::read(path);
-  reportFileLoss(path, reading);
-  if (!reading.document) return;
+  reportFileLoss(path, reading, recorded);
+  StoredRead result;
+  result.missingUnsaid = !reading.fileExists && !reading.backupExists &&
+                         !Engine::cProfile::hasValue<int>(kEventsWrittenMark);
+  result.withoutBackup = reading.document && !reading.backupExists;
+  if (!reading.document) return result;
   struct Parsed {
     std::vector<cEventInfo*> stored;
     std::vector<std::string> faults;
@@ -288,10 +302,9 @@ void cEventManager::loadStoredEvents(const std::string& path) {
       // A fixed name stored twice: one copy is kept, a taken one when either
       // was taken, so that merging never offers a taken reward again.
       const std::string& name = event->getUniqueName();
-      auto same = std::find_if(parsed.stored.begin(), parsed.stored.end(),
-                               [&](const cEventInfo* kept) {
-                                 return !name.empty() && kept->getUniqueName() == name;
-                               });
+      auto same = std::find_if(
+          parsed.stored.begin(), parsed.stored.end(),
+          [&](const cEventInfo* kept) { return !name.empty() && kept->getUniqueName() == name; });
       if (same == parsed.stored.end()) {
         parsed.stored.push_back(event);
         continue;
@@ -334,23 +347,74 @@ void cEventManager::loadStoredEvents(const std::string& path) {
       parsed.faults.push_back("id " + std::to_string(event->getId()) + " stored twice");
       event->setId(0);
     }
-    takeCollectedRecord(event);
+    if (takeCollectedRecord(event)) result.newRecords = true;
     postEvent(event, kEventAdded);
   }
-  if (parsed.faults.empty()) return;
+  if (parsed.faults.empty()) return result;
   Engine::debugPrint(
       "(WW) Events file '%s' holds %zu damaged stored event(s) (%s); they are read as far as they "
-      "can be, and a reward taken stays taken",
+      "can be, %s",
       (fromBackup ? path + ".backup" : path).c_str(), parsed.faults.size(),
-      describe(parsed.faults).c_str());
+      describe(parsed.faults).c_str(),
+      recorded ? "and a reward taken stays taken"
+               : "and with no record of the rewards taken in the profile, a reward in a damaged "
+                 "event may be offered again");
+  return result;
+}
+
+void cEventManager::reportUnrecordedRewards(const std::string& path) const {
+  std::size_t offered = 0;
+  auto count = [&](const cEventInfo* event) {
+    const auto* achievement = dynamic_cast<const cAchievementEventInfo*>(event);
+    if (achievement && achievement->paysOnce() && !achievement->isDone() &&
+        cNotification::isAchievementComplete(achievement->getAchievementId()))
+      ++offered;
+  };
+  for (const auto& [id, event] : m_events) count(event);
+  for (const auto& [event, change] : m_pending) count(event);
+  if (offered == 0) return;
+  Engine::debugPrint(
+      "(WW) Events file '%s' and its backup are missing, and the profile has no record of the "
+      "rewards taken: the reward of %zu completed achievement(s) is offered again, though it may "
+      "have been taken before",
+      path.c_str(), offered);
+}
+
+void cEventManager::keepWhatWasRead(bool profileToo) {
+  save();
+  if (m_saveWaiting || !profileToo) return;
+  Engine::cProfile* profile = Engine::cProfile::getInstance();
+  if (!profile || profile->isDeleted() || profile->isDiscardingChanges()) return;
+  try {
+    profile->saveProfile();
+  } catch (const std::exception& error) {
+    Engine::debugPrint(
+        "(EE) cEventManager: the profile's record of the rewards taken could not "
+        "be saved: %s",
+        error.what());
+  } catch (const std::string& error) {
+    Engine::debugPrint(
+        "(EE) cEventManager: the profile's record of the rewards taken could not "
+        "be saved: %s",
+        error.c_str());
+  }
 }
 
 void cEventManager::load() {
   removeAll(false);
   buildNotificationNameMap();
   const std::string path = getEventsFilePath();
-  if (!path.empty() && Engine::iFileManager::getInstance()) loadStoredEvents(path);
+  if (path.empty() || !Engine::iFileManager::getInstance()) {
+    createDefaultEvents();
+    return;
+  }
+  // The mark is written together with the record of the rewards taken: a
+  // profile without it was saved before the record was kept.
+  const bool recorded = Engine::cProfile::hasValue<int>(kEventsWrittenMark);
+  const StoredRead read = loadStoredEvents(path, recorded);
   createDefaultEvents();
+  if (read.missingUnsaid) reportUnrecordedRewards(path);
+  if (read.newRecords || read.withoutBackup) keepWhatWasRead(read.newRecords);
 }
 
 void cEventManager::save() {

@@ -231,8 +231,9 @@ void setProfileRecreatedHandler(void (*handler)()) { g_profileRecreatedHandler =
 
 void setProfileLoadedHandler(void (*handler)()) { g_profileLoadedHandler = handler; }
 
+// The profile store has named the damaged file (the list or a profile's
+// file) in its own line.
 void onProfileDamaged() {
-  Engine::debugPrint("(WW) cGameState: the profile list and its backup are damaged");
   if (g_damagedProfileHandler) g_damagedProfileHandler();
 }
 
@@ -466,6 +467,18 @@ bool cGameState::isProfileMissingOrDamaged() {
     Engine::debugPrint("(WW) cGameState: the profile list cannot be read");
     if (g_damagedProfileHandler) g_damagedProfileHandler();
     return true;
+  }
+  if (!fileExists && !m_missingProfileSaid) {
+    // A listed player whose file and backup are both gone: his progress is
+    // lost, and the game asks for a new profile. Said once per game state.
+    const std::string file = Engine::listedProfileFile(name);
+    if (!file.empty()) {
+      Engine::debugPrint(
+          "(WW) cGameState: the profile file '%s' of '%s' is missing, and so is its backup; "
+          "a new profile is asked for",
+          file.c_str(), name.c_str());
+      m_missingProfileSaid = true;
+    }
   }
   return !fileExists;
 }

@@ -18,6 +18,9 @@ bool isProfileListBackupPresent();
 // Both flag pointers may be null.
 std::string& readCurrentProfileName(std::string& out, bool* listReadable, bool* profileFileExists,
                                     const std::string& useBackup);
+// The file of the profile the list (or, when it does not parse, its backup)
+// gives that name ("<profiles folder><ID>.xml"); empty when neither lists it.
+std::string listedProfileFile(const std::string& name);
 // Copies the backup list over "profiles.xml" when the backup parses.
 void restoreProfileListFromBackup(bool* listReadable, bool* profileFileExists);
 

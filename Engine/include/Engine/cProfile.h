@@ -67,9 +67,9 @@ class cProfile : public cSingleton<cProfile> {
   void saveProfile();
   void saveAll();
   // Removes the profile from the list and deletes every file of the profiles
-  // folder carrying its ID, unless another listed profile has that ID (the
-  // files are then kept, with a line). Afterwards this object names the first remaining
-  // profile but saves nothing more: it is only fit to be destroyed.
+  // folder carrying its ID, unless another listed profile has that ID or its
+  // file records another owner (the files are then kept, with a line). Afterwards this object names
+  // the first remaining profile but saves nothing more: it is only fit to be destroyed.
   void deleteProfile(const std::string& name);
   // Appends every listed name in ascending byte order.
   void getProfileNames(std::vector<std::string>& out) const;

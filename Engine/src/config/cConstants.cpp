@@ -1,6 +1,7 @@
 #include "config/cConstants.h"
 
 #include "Engine/DXColor.h"
+#include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 #include "file/AppFolderName.h"
 
@@ -14,6 +15,27 @@ cConstants::cConstants(const std::string& fileName) : m_fileName(fileName) {
   if (!m_groups.count("game"))
     m_groups["game"] = {{"app_directory", kBuiltInAppFolder},
                         {"profiles", utf8StringToWide(kBuiltInProfilesFolder)}};
+  keepProfilesInTheirFolder();
+}
+
+// The profiles folder is one plain folder inside the user folder. A value
+// that names none (empty, ".", "..", a path) is refused here, once, so that
+// every reader finds the built-in folder, where the player's profiles are.
+// An absent value keeps the profiles in the user folder itself.
+void cConstants::keepProfilesInTheirFolder() {
+  auto game = m_groups.find("game");
+  if (game == m_groups.end()) return;
+  auto value = game->second.find("profiles");
+  if (value == game->second.end()) return;
+  std::wstring* profiles = &value->second;
+  std::wstring name = *profiles;
+  if (!name.empty() && name.back() == L'/') name.pop_back();
+  if (isPlainFolderName(name)) return;
+  debugPrint(
+      "(EE) The profiles folder name '%s' in \"%s\" is not one plain name; '%s' is used "
+      "instead.",
+      wideToUtf8(*profiles).c_str(), m_fileName.c_str(), kBuiltInProfilesFolder);
+  *profiles = utf8StringToWide(kBuiltInProfilesFolder);
 }
 
 // An absent number stores the default's text, so from then on it reads as

@@ -32,6 +32,7 @@ class cConstants : public iConstants {
   template <class T>
   bool getNumber(const std::string& group, const std::string& name, T* out, T def);
   const std::wstring* getText(const std::string& group, const std::string& name);
+  void keepProfilesInTheirFolder();
 
   config::GroupTable m_groups;
   std::string m_fileName;

@@ -27,8 +27,18 @@ std::wstring readAppFolderName() {
                  wideToUtf8(kBuiltInAppFolder).c_str());
       return kBuiltInAppFolder;
     }
-    name = game->getAttribute("app_directory");
-    if (name.empty()) name = game->getAttribute("window_title");
+    // Without an "app_directory" the window title names the folder; one that
+    // is there but empty is a damaged value, and the built-in folder (where
+    // the player's profiles are) is used.
+    if (!game->getAttributes().count("app_directory")) {
+      name = game->getAttribute("window_title");
+    } else if ((name = game->getAttribute("app_directory")).empty()) {
+      debugPrint(
+          "(EE) The game's folder name in \"sys/constants.xml\" is empty; '%s' is used "
+          "instead.",
+          wideToUtf8(kBuiltInAppFolder).c_str());
+      return kBuiltInAppFolder;
+    }
   }
   if (isPlainFolderName(name)) return name;
   debugPrint(

@@ -16,10 +16,11 @@ inline constexpr const char* kBuiltInProfilesFolder = "profiles";
 bool isPlainFolderName(const std::wstring& name);
 
 // "game"/"app_directory" of "sys/constants.xml", or "game"/"window_title"
-// when that is empty, read through the file manager when one exists. Data
+// when there is no "app_directory", read through the file manager when one exists. Data
 // cannot move the folder elsewhere, nor keep the game from starting: a
 // document without a "game" element (none, or one that cannot be read) and
-// a name that is not one plain folder name (an empty one included) are each
+// a name that is not one plain folder name (an empty one included, and an
+// "app_directory" that is there but empty) are each
 // refused with an "(EE) " debug line naming the document, and the built-in
 // name is used.
 std::wstring readAppFolderName();

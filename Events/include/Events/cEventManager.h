@@ -91,12 +91,32 @@ class cEventManager : public Engine::cSingleton<cEventManager> {
   // One stored event, or null (with `fault` saying why) when its kind or
   // name is none this game knows; `fault` also names a value not read.
   cEventInfo* loadEvent(Engine::iXML* node, std::string& fault) const;
-  // The events file, or its backup; announces what was lost.
-  void loadStoredEvents(const std::string& path);
-  void reportFileLoss(const std::string& path, const Engine::backedUpFile::Reading& reading) const;
+  // What reading the events file left to do.
+  struct StoredRead {
+    // Neither the file nor its backup is there, and nothing was said: a new
+    // profile, or one whose file was lost before the profile kept a record.
+    bool missingUnsaid = false;
+    // A reward taken that the profile did not record yet.
+    bool newRecords = false;
+    // The file was read and has no backup (one an earlier version wrote).
+    bool withoutBackup = false;
+  };
+  // The events file, or its backup; announces what was lost. `recorded`:
+  // the profile keeps the record of the rewards taken (a profile saved by an
+  // earlier version has none).
+  StoredRead loadStoredEvents(const std::string& path, bool recorded);
+  void reportFileLoss(const std::string& path, const Engine::backedUpFile::Reading& reading,
+                      bool recorded) const;
+  // With no events file and no record, a completed achievement offers its
+  // reward again: says so, naming the file, when one does.
+  void reportUnrecordedRewards(const std::string& path) const;
+  // Writes the events file at once (the one read becomes its backup) and,
+  // with `profileToo`, the profile with its record of the rewards taken, so
+  // that a start that ends without a clean exit loses neither.
+  void keepWhatWasRead(bool profileToo);
   // A reward paid once: a done event is recorded in the profile, one the
-  // profile records as taken is done.
-  static void takeCollectedRecord(cEventInfo* event);
+  // profile records as taken is done. True when the record is new.
+  static bool takeCollectedRecord(cEventInfo* event);
 
   std::map<std::string, Engine::cResourceHandle<Engine::cXML>> m_documents;
   std::vector<iEventHandler*> m_handlers;

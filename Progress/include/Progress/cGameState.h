@@ -170,6 +170,8 @@ class cGameState : public Engine::cSingleton<cGameState> {
   std::vector<int> m_worldScores;
   std::vector<std::pair<int, int>> m_scoreRanges;
   const std::vector<cHeroTowerProperties>* m_battleHeroSlots = nullptr;
+  // The lost profile file of the listed player has been named in a line.
+  bool m_missingProfileSaid = false;
 };
 
 // Adds to currency 1 (stars) or 2 (coins) of the store; the sum saturates and

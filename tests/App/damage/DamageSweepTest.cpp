@@ -9,12 +9,24 @@
 // it, with a line), let an idle player win nothing, refuse a mission it
 // cannot play with a line, and never abort, hang or trip a sanitizer.
 //
+// Damages also reach several files at once: the profile list and its
+// backup alike, the profile and its backup alike, the events file with the
+// profile (emptied, or deleted with it), every file of the listed profile
+// deleted; and every file of a folder the previous version wrote
+// (tests/fixtures/older_folder: no record of the rewards taken in the
+// profile, no backup of the events file) is damaged in every way, judged
+// against that folder's own undamaged run. A case's name names every file
+// it damages. Where a damage reaches every copy of a file (the file with no
+// backup, or the file and its backup), what it held may be lost or a reward
+// offered again, with a line naming the file.
+//
 // Each case runs in a child process of its own, so that an abort or a
 // sanitizer report fails that case by name and a hang is cut off after a
 // bound. A run takes a sample of the cases, half of them damages of user
-// files; the environment chooses:
+// files, and one case of each of the five groups above; the environment
+// chooses:
 //   DAMAGE_SWEEP_SEED=n     the seed (printed; 11 by default, "clock" for a new one)
-//   DAMAGE_SWEEP_CASES=n    the sample's size (default 6), or "all"
+//   DAMAGE_SWEEP_CASES=n    the sample's size before the five (default 6), or "all"
 //   DAMAGE_SWEEP_ONLY=text  only the cases whose name holds the text (sampled
 //                           too unless DAMAGE_SWEEP_CASES=all)
 //   DAMAGE_SWEEP_JOBS=n     cases at once (default 2)
@@ -182,11 +194,24 @@ Files readFolder(const fs::path& folder) {
   return files;
 }
 
+// The user folder's files the game keeps (its log and temporaries aside).
+bool isSweptUserFile(const std::string& name) {
+  return name.find(".log") == std::string::npos && name.find(".tmp") == std::string::npos;
+}
+
 struct Plan {
   Files user;
   std::vector<std::string> dataRead;
   Baseline baseline;
+  // A folder the previous version wrote (tests/fixtures/older_folder), and
+  // its undamaged run.
+  Files older;
+  Baseline olderBaseline;
 };
+
+bool holds(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
 // The player, the journey's record and the undamaged run, each made in a
 // child process (the game never runs in this one).
@@ -199,6 +224,7 @@ bool prepare(const fs::path& work, double seconds, Plan& plan) {
     writeLines(work / "data_read.txt", {read.data.begin(), read.data.end()});
     writeLines(work / "user_read.txt", {read.user.begin(), read.user.end()});
     writeOutcome(work / "baseline.txt", playCase(user, std::nullopt, std::nullopt));
+    writeOutcome(work / "older_baseline.txt", playCase(plan.older, std::nullopt, std::nullopt));
   });
   const std::string ended = howItEnded(await(pid, seconds * 3), log);
   if (!ended.empty()) {
@@ -206,6 +232,13 @@ bool prepare(const fs::path& work, double seconds, Plan& plan) {
     return false;
   }
   plan.user = readFolder(work / "user");
+  const CaseOutcome older = readOutcome(work / "older_baseline.txt");
+  plan.olderBaseline = {older.earnedAtMenu, older.earnedAfterAll, older.problems};
+  EXPECT_TRUE(older.failures.empty())
+      << "the older folder's undamaged run: " << ::testing::PrintToString(older.failures);
+  EXPECT_TRUE(holds(older.earnedAfterAll, "stars=75") &&
+              holds(older.earnedAfterAll, "done=GreatHeroOfStalingrad"))
+      << "the older folder's player: " << ::testing::PrintToString(older.earnedAfterAll);
   plan.dataRead = readLines(work / "data_read.txt");
   const CaseOutcome baseline = readOutcome(work / "baseline.txt");
   plan.baseline = {baseline.earnedAtMenu, baseline.earnedAfterAll, baseline.problems};
@@ -215,12 +248,72 @@ bool prepare(const fs::path& work, double seconds, Plan& plan) {
   EXPECT_TRUE(std::find(baseline.earnedAtMenu.begin(), baseline.earnedAtMenu.end(), "stars=45") !=
               baseline.earnedAtMenu.end())
       << "the player's stars are not there to be kept";
-  return baseline.failures.empty() && !plan.user.empty() && !plan.dataRead.empty();
+  return baseline.failures.empty() && older.failures.empty() && !plan.user.empty() &&
+         !plan.dataRead.empty();
 }
 
-// The user folder's files the game keeps (its log and temporaries aside).
-bool isSweptUserFile(const std::string& name) {
-  return name.find(".log") == std::string::npos && name.find(".tmp") == std::string::npos;
+// The user file whose path ends with `ending`; empty when there is none.
+std::string userFileEnding(const Files& user, const std::string& ending) {
+  for (const auto& [name, bytes] : user)
+    if (name.ends_with(ending)) return name;
+  return {};
+}
+
+// The damages that reach more than one file, or the older folder, by group:
+// the profile list and its backup alike; the profile and its backup alike;
+// the events file with the profile; the listed profile's files deleted; and
+// every damage of every file of the older folder.
+std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned seed) {
+  std::vector<std::vector<Damage>> groups;
+  auto withItsBackup = [&](const std::string& ending) {
+    std::vector<Damage> group;
+    const std::string file = userFileEnding(plan.user, ending);
+    if (file.empty() || !plan.user.count(file + ".backup")) return group;
+    for (Damage& damage : damagesOf(file, true, plan.user.at(file), seed)) {
+      damage.with.push_back({file + ".backup", Companion::kAlike});
+      group.push_back(damage);
+    }
+    return group;
+  };
+  groups.push_back(withItsBackup("profiles/profiles.xml"));
+  groups.push_back(withItsBackup("profiles/00000001.xml"));
+
+  std::vector<Damage> withProfile;
+  const std::string events = userFileEnding(plan.user, "00000001_event_storage.xml");
+  const std::string profile = userFileEnding(plan.user, "profiles/00000001.xml");
+  if (!events.empty() && !profile.empty())
+    for (Damage& damage : damagesOf(events, true, plan.user.at(events), seed)) {
+      damage.with.push_back(
+          {profile, damage.kind == Damage::kDelete ? Companion::kDeleted : Companion::kEmptied});
+      withProfile.push_back(damage);
+    }
+  groups.push_back(withProfile);
+
+  std::vector<Damage> deleted;
+  if (!profile.empty()) {
+    Damage damage;
+    damage.file = profile;
+    damage.user = true;
+    damage.kind = Damage::kDelete;
+    damage.what = "every file of the listed profile deleted";
+    const std::string folder = profile.substr(0, profile.rfind('/') + 1);
+    for (const auto& [name, bytes] : plan.user)
+      if (name != profile && name.starts_with(folder + "00000001") && isSweptUserFile(name))
+        damage.with.push_back({name, Companion::kDeleted});
+    deleted.push_back(damage);
+  }
+  groups.push_back(deleted);
+
+  std::vector<Damage> older;
+  for (const auto& [name, bytes] : plan.older) {
+    if (!isSweptUserFile(name)) continue;
+    for (Damage& damage : damagesOf(name, true, bytes, seed)) {
+      damage.older = true;
+      older.push_back(damage);
+    }
+  }
+  groups.push_back(older);
+  return groups;
 }
 
 constexpr unsigned kDefaultSeed = 11;
@@ -231,8 +324,7 @@ TEST(DamageSweep, EveryDamagedFileKeepsThePlayersProgressAndSaysWhere) {
   // a new one.
   std::string seedText = env("DAMAGE_SWEEP_SEED", std::to_string(kDefaultSeed));
   if (seedText == "clock")
-    seedText =
-        std::to_string(std::chrono::system_clock::now().time_since_epoch().count() % 100000);
+    seedText = std::to_string(std::chrono::system_clock::now().time_since_epoch().count() % 100000);
   const unsigned seed = unsigned(std::stoul(seedText));
   const std::string wanted = env("DAMAGE_SWEEP_CASES", "6");
   const std::string only = env("DAMAGE_SWEEP_ONLY", "");
@@ -249,6 +341,8 @@ TEST(DamageSweep, EveryDamagedFileKeepsThePlayersProgressAndSaysWhere) {
     }
   } keepWork{work.path(), env("DAMAGE_SWEEP_KEEP", "")};
   Plan plan;
+  plan.older = readFolder(test::sourceDir() + "/tests/fixtures/older_folder/user");
+  ASSERT_FALSE(plan.older.empty()) << "tests/fixtures/older_folder/user";
   if (!prepare(work.path(), seconds, plan)) return;
 
   // Every damage of every file read.
@@ -265,7 +359,10 @@ TEST(DamageSweep, EveryDamagedFileKeepsThePlayersProgressAndSaysWhere) {
     for (Damage& damage : damagesOf(name, false, dataBytes[name], seed))
       dataCases.push_back(damage);
   }
-  const std::size_t all = userCases.size() + dataCases.size();
+  std::vector<std::vector<Damage>> betweenFiles = damagesBetweenFiles(plan, seed);
+  std::size_t betweenCount = 0;
+  for (const std::vector<Damage>& group : betweenFiles) betweenCount += group.size();
+  const std::size_t all = userCases.size() + dataCases.size() + betweenCount;
 
   // The cases the filter leaves, all of them or a sample.
   auto dropOthers = [&](std::vector<Damage>& list) {
@@ -277,10 +374,13 @@ TEST(DamageSweep, EveryDamagedFileKeepsThePlayersProgressAndSaysWhere) {
   };
   dropOthers(userCases);
   dropOthers(dataCases);
+  for (std::vector<Damage>& group : betweenFiles) dropOthers(group);
   std::vector<Damage> cases;
   if (wanted == "all") {
     cases = userCases;
     cases.insert(cases.end(), dataCases.begin(), dataCases.end());
+    for (const std::vector<Damage>& group : betweenFiles)
+      cases.insert(cases.end(), group.begin(), group.end());
   } else {
     const std::size_t count = std::stoul(wanted);
     std::mt19937 random(seed);
@@ -291,11 +391,19 @@ TEST(DamageSweep, EveryDamagedFileKeepsThePlayersProgressAndSaysWhere) {
     cases.assign(userCases.begin(), userCases.begin() + long(fromUser));
     cases.insert(cases.end(), dataCases.begin(),
                  dataCases.begin() + long(std::min(dataCases.size(), count - fromUser)));
+    // And one of each group of damages between files (the older folder's
+    // too), so that every sample reaches them.
+    for (std::vector<Damage>& group : betweenFiles) {
+      if (group.empty() || count == 0) continue;
+      cases.push_back(
+          group[std::uniform_int_distribution<std::size_t>(0, group.size() - 1)(random)]);
+    }
   }
   std::printf(
-      "[ sweep    ] seed %u: %zu files (%zu of the user folder, %zu bundled), %zu damages; "
-      "running %zu\n",
-      seed, userFiles + plan.dataRead.size(), userFiles, plan.dataRead.size(), all, cases.size());
+      "[ sweep    ] seed %u: %zu files (%zu of the user folder, %zu bundled), %zu damages (%zu of "
+      "them to several files at once or to the older folder); running %zu\n",
+      seed, userFiles + plan.dataRead.size(), userFiles, plan.dataRead.size(), all, betweenCount,
+      cases.size());
 
   if (env("DAMAGE_SWEEP_LIST", "") == "1") {
     for (const Damage& damage : cases) std::printf("%s\n", damage.name().c_str());
@@ -318,7 +426,9 @@ TEST(DamageSweep, EveryDamagedFileKeepsThePlayersProgressAndSaysWhere) {
     if (!end.empty())
       failures.push_back(end);
     else
-      failures = judge(damage, plan.user, plan.baseline, readOutcome(base.string() + ".txt"));
+      failures = judge(damage, damage.older ? plan.older : plan.user,
+                       damage.older ? plan.olderBaseline : plan.baseline,
+                       readOutcome(base.string() + ".txt"));
     std::printf("[ %s ] %s\n", failures.empty() ? "case ok " : "CASE BAD", damage.name().c_str());
     if (!failures.empty()) {
       ++failed;
@@ -337,7 +447,8 @@ TEST(DamageSweep, EveryDamagedFileKeepsThePlayersProgressAndSaysWhere) {
       const auto bytes =
           damage.user ? std::nullopt : std::optional<std::string>(dataBytes[damage.file]);
       const pid_t pid = spawn(base.string() + ".log", [&] {
-        writeOutcome(base.string() + ".txt", playCase(plan.user, damage, bytes));
+        writeOutcome(base.string() + ".txt",
+                     playCase(damage.older ? plan.older : plan.user, damage, bytes));
       });
       running.push_back({pid, index, std::chrono::steady_clock::now()});
     }

@@ -176,7 +176,42 @@ std::string placeOf(const Value& value) {
 
 }  // namespace
 
-std::string Damage::name() const { return (user ? "user " : "data ") + file + ": " + what; }
+std::string Damage::name() const {
+  std::string text = older ? "older user " : user ? "user " : "data ";
+  text += file;
+  for (const Companion& other : with) {
+    text += " + " + other.file;
+    text += other.how == Companion::kAlike     ? " alike"
+            : other.how == Companion::kEmptied ? " emptied"
+                                               : " deleted";
+  }
+  return text + ": " + what;
+}
+
+std::vector<std::string> Damage::files() const {
+  std::vector<std::string> out{file};
+  for (const Companion& other : with) out.push_back(other.file);
+  return out;
+}
+
+std::map<std::string, std::string> damagedFolder(const Damage& damage,
+                                                 std::map<std::string, std::string> user) {
+  auto put = [&](const std::string& name, const std::optional<std::string>& bytes) {
+    if (bytes)
+      user[name] = *bytes;
+    else
+      user.erase(name);
+  };
+  const auto it = user.find(damage.file);
+  const std::optional<std::string> bytes =
+      applyDamage(damage, it == user.end() ? std::string() : it->second);
+  put(damage.file, bytes);
+  for (const Companion& other : damage.with)
+    put(other.file, other.how == Companion::kAlike     ? bytes
+                    : other.how == Companion::kEmptied ? std::optional<std::string>("")
+                                                       : std::nullopt);
+  return user;
+}
 
 namespace {
 
@@ -227,7 +262,15 @@ std::vector<Damage> damagesOf(const std::string& file, bool user, const std::str
   std::vector<Damage> out;
   auto add = [&](Damage::Kind kind, std::size_t at, std::size_t length, std::string value,
                  std::string what) {
-    out.push_back({file, user, kind, at, length, std::move(value), std::move(what)});
+    Damage damage;
+    damage.file = file;
+    damage.user = user;
+    damage.kind = kind;
+    damage.at = at;
+    damage.length = length;
+    damage.value = std::move(value);
+    damage.what = std::move(what);
+    out.push_back(std::move(damage));
   };
   std::seed_seq seq{seed, unsigned(std::hash<std::string>()(file))};
   std::mt19937 random(seq);

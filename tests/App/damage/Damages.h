@@ -7,16 +7,30 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace damage_sweep {
 
+// Another user file damaged in the same case: its backup made the same as
+// the damaged file (kAlike: the same bytes, or deleted with it), or the
+// file emptied or deleted.
+struct Companion {
+  enum How { kAlike, kEmptied, kDeleted };
+  std::string file;  // below the user folder
+  How how = kAlike;
+};
+
 struct Damage {
   enum Kind { kCut, kSwap, kHeaderCut, kEmpty, kDelete, kDuplicate, kValue };
   std::string file;  // below data/, or below the user folder when `user`
   bool user = false;
+  // The user folder is the one the previous version wrote (a fixture), not
+  // the player the sweep makes.
+  bool older = false;
+  std::vector<Companion> with;  // user files damaged with it
   Kind kind = kCut;
   // Bytes of the stored file for the byte damages; of the readable text
   // (a user file's payload) for the node and value damages.
@@ -24,9 +38,15 @@ struct Damage {
   std::string value;  // what replaces [at, at + length) (kValue)
   std::string what;   // the damage in words
 
-  // "<file>: <what>", the case's name.
+  // "<file>: <what>", the case's name, with every other file it damages.
   std::string name() const;
+  // Every file it damages.
+  std::vector<std::string> files() const;
 };
+
+// The user files a case hands the game: `user` with the damage done.
+std::map<std::string, std::string> damagedFolder(const Damage& damage,
+                                                 std::map<std::string, std::string> user);
 
 // Every damage of the file `file` whose bytes as stored are `stored`; the
 // seed picks the swapped bytes, the duplicated nodes and, in bundled files,

@@ -50,13 +50,7 @@ test::GameDriver::Options optionsFor(const Files& user, const std::optional<Dama
   options.userFiles = user;
   if (!damage) return options;
   if (damage->user) {
-    const auto it = user.find(damage->file);
-    const std::optional<std::string> bytes =
-        applyDamage(*damage, it == user.end() ? std::string() : it->second);
-    if (bytes)
-      options.userFiles[damage->file] = *bytes;
-    else
-      options.userFiles.erase(damage->file);
+    options.userFiles = damagedFolder(*damage, user);
   } else {
     const std::optional<std::string> bytes = applyDamage(*damage, dataBytes.value_or(""));
     if (bytes)
@@ -129,6 +123,28 @@ std::string lowered(std::string text) {
 bool names(const std::string& line, const std::string& file) {
   return lowered(line).find(lowered(std::filesystem::path(file).filename().string())) !=
          std::string::npos;
+}
+
+// Whether the line names one of the files the damage reaches.
+bool namesOneOf(const std::string& line, const Damage& damage) {
+  for (const std::string& file : damage.files())
+    if (names(line, file)) return true;
+  return false;
+}
+
+// Whether the damage reaches every copy of a user file: the file itself
+// with no backup, or with its backup damaged too.
+bool reachesEveryCopy(const Damage& damage, const Files& user) {
+  if (!damage.user) return false;
+  const std::vector<std::string> hit = damage.files();
+  auto isHit = [&](const std::string& file) {
+    return std::find(hit.begin(), hit.end(), file) != hit.end();
+  };
+  for (const std::string& file : hit)
+    if (file.find(".backup") == std::string::npos &&
+        (!user.count(file + ".backup") || isHit(file + ".backup")))
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -215,7 +231,7 @@ std::vector<std::string> judge(const Damage& damage, const Files& user, const Ba
   }
   std::vector<std::string> namingIt;
   for (const std::string& line : added)
-    if (names(line, damage.file)) namingIt.push_back(line);
+    if (namesOneOf(line, damage)) namingIt.push_back(line);
 
   bool refused = false;
   for (const std::string& failure : outcome.failures) {
@@ -233,19 +249,19 @@ std::vector<std::string> judge(const Damage& damage, const Files& user, const Ba
   if (mostAtOneStart > kMostLines)
     failures.push_back(std::to_string(mostAtOneStart) + " new warning lines at one start");
   for (const std::string& line : added)
-    if (!names(line, damage.file)) failures.push_back("a line not naming the file: " + line);
+    if (!namesOneOf(line, damage)) failures.push_back("a line not naming the file: " + line);
 
-  // What the player earned, as before; a file that is the only copy of what
-  // it holds may lose it, with a line that says so. The constants that name
+  // What the player earned, as before; a damage that reaches every copy of
+  // a file (one without a backup, or the file and its backup together) may
+  // lose what it holds, with a line that says so. The constants that name
   // the player's folder and its profiles folder choose where the player's
   // files are: another name is another (new) player's folder, by design,
   // and the files in the old one stay as they were.
-  const bool onlyCopy = damage.user && !user.count(damage.file + ".backup") &&
-                        damage.file.find(".backup") == std::string::npos;
-  const bool movesThePlayersFolder =
-      !damage.user && damage.file == "sys/constants.xml" && damage.kind == Damage::kValue &&
-      (damage.what.rfind("game/app_directory ", 0) == 0 ||
-       damage.what.rfind("game/profiles ", 0) == 0);
+  const bool onlyCopy = reachesEveryCopy(damage, user);
+  const bool movesThePlayersFolder = !damage.user && damage.file == "sys/constants.xml" &&
+                                     damage.kind == Damage::kValue &&
+                                     (damage.what.rfind("game/app_directory ", 0) == 0 ||
+                                      damage.what.rfind("game/profiles ", 0) == 0);
   if (movesThePlayersFolder) return failures;
   auto compare = [&](const char* when, const std::vector<std::string>& before,
                      const std::vector<std::string>& after) {

@@ -154,8 +154,7 @@ const Damage kDamages[] = {
     {"IsDoneText",
      onText(onHero([](std::string& e) { replaceIn(e, "is_done=\"1\"", "is_done=\"yes\""); })), 1},
     {"IsDoneOutOfRange",
-     onText(onHero([](std::string& e) { replaceIn(e, "is_done=\"1\"", "is_done=\"-1\""); })),
-     1},
+     onText(onHero([](std::string& e) { replaceIn(e, "is_done=\"1\"", "is_done=\"-1\""); })), 1},
     {"IsDoneMissing", onText(onHero([](std::string& e) { replaceIn(e, "is_done=\"1\"", ""); })), 1},
     {"UnknownKind",
      onText(onHero([](std::string& e) { replaceIn(e, "event_type=\"1\"", "event_type=\"7\""); })),
@@ -192,6 +191,8 @@ const Damage kDamages[] = {
        for (const std::string& name : {kProfile, kProfile + ".backup"}) {
          std::string text = plain(files.at(name));
          const std::size_t at = text.find("collected_reward_");
+         // (After an older folder's first start the backup is its older profile.)
+         if (name != kProfile && at == std::string::npos) continue;
          ASSERT_NE(at, std::string::npos);
          const std::size_t start = text.rfind('<', at);
          text.erase(start, text.find("/>", at) + 2 - start);
@@ -203,13 +204,61 @@ const Damage kDamages[] = {
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
-class DamagedEventsFile : public ::testing::TestWithParam<Damage> {};
+std::vector<std::string> warningsOf(const test::GameDriver& game) {
+  std::vector<std::string> warnings;
+  for (const std::string& line : game.log())
+    if (line.starts_with("(WW)") || line.starts_with("(EE)")) warnings.push_back(line);
+  return warnings;
+}
+
+// The collected player's folder as the version before wrote it
+// (tests/fixtures/older_folder): the profile (and its backup) without the
+// record of the rewards taken, the events file without a backup.
+std::map<std::string, std::string> olderFolder() {
+  return test::GameDriver::filesBelow(test::sourceDir() + "/tests/fixtures/older_folder/user");
+}
+
+bool recordsTheReward(const std::map<std::string, std::string>& files) {
+  return files.count(kProfile) &&
+         plain(files.at(kProfile)).find(std::string("collected_reward_") + kHeroName) !=
+             std::string::npos;
+}
+
+// The older folder after one start of this game that was killed in the main
+// menu (no clean exit): what the start read is on disk in this game's form.
+const std::map<std::string, std::string>& olderFolderAfterAKilledStart() {
+  static const std::map<std::string, std::string> files = [] {
+    test::GameDriver game(quickExit(olderFolder()));
+    game.setRasterizing(false);
+    EXPECT_TRUE(game.enterMainMenuWithProfile());
+    EXPECT_EQ(cGameState::getInstance()->getStars(), 75);
+    EXPECT_EQ(warningsOf(game), std::vector<std::string>());
+    return game.userFiles();  // as a kill leaves them
+  }();
+  return files;
+}
+
+class DamagedEventsFile : public ::testing::TestWithParam<Damage> {
+ protected:
+  void expectTakenRewardKept(std::map<std::string, std::string> files);
+};
 
 TEST_P(DamagedEventsFile, NeverOffersOrPaysATakenRewardAgainAndSaysSoInOneLine) {
-  std::map<std::string, std::string> files = collectedPlayer();
+  expectTakenRewardKept(collectedPlayer());
+}
+
+// The first start of an older folder writes the record and the events
+// backup at once: a start killed before any save leaves both behind.
+TEST_P(DamagedEventsFile, AfterAnOlderFoldersKilledFirstStartTheRewardStaysTaken) {
+  const std::map<std::string, std::string>& older = olderFolder();
+  ASSERT_TRUE(older.count(kEvents) && !older.count(kBackup) && !recordsTheReward(older))
+      << "the fixture is in the older form";
+  expectTakenRewardKept(olderFolderAfterAKilledStart());
+}
+
+void DamagedEventsFile::expectTakenRewardKept(std::map<std::string, std::string> files) {
   ASSERT_TRUE(files.count(kEvents) && files.count(kBackup)) << "the events file has a backup";
-  ASSERT_NE(plain(files.at(kProfile)).find(std::string("collected_reward_") + kHeroName),
-            std::string::npos);
+  ASSERT_TRUE(recordsTheReward(files));
   GetParam().apply(files);
 
   test::GameDriver game(quickExit(files));
@@ -227,9 +276,7 @@ TEST_P(DamagedEventsFile, NeverOffersOrPaysATakenRewardAgainAndSaysSoInOneLine) 
   game.step(3);
   EXPECT_EQ(cGameState::getInstance()->getStars(), 75);
 
-  std::vector<std::string> warnings;
-  for (const std::string& line : game.log())
-    if (line.starts_with("(WW)") || line.starts_with("(EE)")) warnings.push_back(line);
+  const std::vector<std::string> warnings = warningsOf(game);
   ASSERT_EQ(int(warnings.size()), GetParam().lines) << ::testing::PrintToString(warnings);
   for (const std::string& line : warnings)
     EXPECT_NE(line.find("00000001_event_storage.xml"), std::string::npos) << line;
@@ -251,6 +298,73 @@ TEST_P(DamagedEventsFile, NeverOffersOrPaysATakenRewardAgainAndSaysSoInOneLine) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DamagedEventsFile, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An older folder whose events file is damaged before this game ever saved
+// it: nothing records the reward but the events file itself. Where the
+// reward's event can still be read it stays taken; where it cannot, nothing
+// can tell whether it was taken, and the reward is offered again with a
+// line naming the file that says so. No line claims it stays taken.
+struct OlderDamage {
+  const char* name;  // a row of kDamages
+  bool knowable;     // the reward's event can still be read as taken
+};
+const OlderDamage kOlderDamages[] = {
+    {"Untouched", true},
+    {"Emptied", false},
+    {"Deleted", false},
+    {"SignatureCut", false},
+    {"CutInTheReward", false},
+    {"TwoBytesSwapped", false},
+    {"IsDoneText", true},
+    {"IsDoneOutOfRange", true},
+    {"IsDoneMissing", true},
+    {"UnknownKind", false},
+    {"NameMissing", false},
+    {"NameInLowerCase", false},
+    {"DuplicatedNotTakenFirst", true},
+    {"FileAndBackupDeleted", false},
+};
+
+void PrintTo(const OlderDamage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedEventsFileOfAnOlderFolder : public ::testing::TestWithParam<OlderDamage> {};
+
+TEST_P(DamagedEventsFileOfAnOlderFolder, KeepsTheRewardTakenOrSaysItIsOfferedAgain) {
+  const Damage* damage = nullptr;
+  for (const Damage& row : kDamages)
+    if (std::string(row.name) == GetParam().name) damage = &row;
+  ASSERT_NE(damage, nullptr);
+  std::map<std::string, std::string> files = olderFolder();
+  damage->apply(files);
+
+  test::GameDriver game(quickExit(files));
+  game.setRasterizing(false);
+  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  cConfigurableGuiUnion* item = openAtReward(game);
+  ASSERT_NE(item, nullptr);
+  const bool offered = item->getChild("get")->isVisible();
+  EXPECT_EQ(offered, !GetParam().knowable);
+  EXPECT_EQ(cGameState::getInstance()->getStars(), 75);
+
+  const std::vector<std::string> warnings = warningsOf(game);
+  EXPECT_LE(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+  for (const std::string& line : warnings) {
+    EXPECT_NE(line.find("00000001_event_storage.xml"), std::string::npos) << line;
+    EXPECT_EQ(line.find("stay"), std::string::npos) << "claims the reward stays taken: " << line;
+  }
+  if (offered) {
+    ASSERT_EQ(warnings.size(), 1u) << "the reward is offered again without a line";
+    EXPECT_NE(warnings[0].find("offered again"), std::string::npos) << warnings[0];
+  }
+  // Whatever was read is kept at once, before any clean exit.
+  const std::map<std::string, std::string> now = game.userFiles();
+  EXPECT_EQ(recordsTheReward(now), GetParam().knowable);
+  EXPECT_TRUE(now.count(kEvents));
+  quit(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedEventsFileOfAnOlderFolder, ::testing::ValuesIn(kOlderDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,12 +3,16 @@
 // back into the game state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "App/EventPlace.h"
+#include "Battle/BattleSave.h"
+#include "Engine/ProfileQueries.h"
 #include "Engine/cProfile.h"
 #include "Engine/iFile.h"
 #include "Engine/iFileManager.h"
@@ -184,6 +188,7 @@ TEST(ProfileOnDisk, AProfileFileGoneLoadsItsBackupInsteadOfANewProfile) {
 
 namespace {
 
+constexpr const char* kProfilesPath = "BastionLine/profiles/";
 constexpr const char* kListPath = "BastionLine/profiles/profiles.xml";
 
 using test::plainUserFile;
@@ -196,9 +201,12 @@ void switchTo(const std::string& name) {
 }
 
 // Two players made by the game, each saved twice so every file has its
-// backup: "user" (ID 1, 45 stars, the first mission won, current at the end)
-// and "other" (ID 2, 7 stars). `list` receives the list's plain text.
-std::map<std::string, std::string> twoPlayerFolder(std::string& list) {
+// backup: "user" (ID 1, 45 stars, the first mission won, a battle save of
+// world 1's first mission, current at the end) and "other" (ID 2, 7 stars).
+// `list` receives the list's plain text, `plain` (when given) the plain text
+// of each profile file and backup, by path.
+std::map<std::string, std::string> twoPlayerFolder(
+    std::string& list, std::map<std::string, std::string>* plain = nullptr) {
   return runGame({}, [&](test::GameDriver&) {
     cGameState* state = cGameState::getInstance();
     ASSERT_NE(state, nullptr);
@@ -212,8 +220,17 @@ std::map<std::string, std::string> twoPlayerFolder(std::string& list) {
     state->saveGame();
     state->saveGame();
     switchTo("user");
+    state->m_currentWorld = 0;
+    state->m_currentMission = 0;
+    state->m_skipNextBattleSave = false;  // as at a wave start after the first
+    EXPECT_TRUE(writeBattleSave({}));
     state->saveGame();
     list = plainUserFile(Engine::getProfilesFolder() + "profiles.xml");
+    for (const char* file :
+         {"00000001.xml", "00000001.xml.backup", "00000002.xml", "00000002.xml.backup"})
+      if (plain)
+        (*plain)[kProfilesPath + std::string(file)] =
+            plainUserFile(Engine::getProfilesFolder() + file);
   });
 }
 
@@ -290,5 +307,196 @@ TEST(ProfileOnDisk, AMendedListKeepsEachPlayerOnHisOwnFile) {
       switchTo("other");
       EXPECT_EQ(state->getStars(), 7);
     });
+  }
+}
+
+namespace {
+
+// A profile file as the previous version wrote it: without the record of
+// its owner.
+std::string withoutOwner(std::string text) {
+  const std::size_t at = text.find("<p n=\"profile_owner\"");
+  EXPECT_NE(at, std::string::npos) << text;
+  if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
+  return text;
+}
+
+}  // namespace
+
+// Two players whom the list and its backup alike put on one file, or on
+// each other's: each plays his own progress and battle save, since each
+// file records its owner; deleting one takes nothing of the other's. Files
+// of the previous version record no owner: then the one line says which
+// player was put on which file.
+TEST(ProfileOnDisk, PlayersTheListPutsOnOneFileStayOnTheirOwn) {
+  std::string list;
+  std::map<std::string, std::string> plain;
+  const auto folder = twoPlayerFolder(list, &plain);
+  const std::string listBackup = std::string(kListPath) + ".backup";
+  const std::string oneId = replaced(list, "Name=\"other\" ID=\"2\"", "Name=\"other\" ID=\"1\"");
+  const std::string swapped = replaced(oneId, "Name=\"user\" ID=\"1\"", "Name=\"user\" ID=\"2\"");
+
+  struct Row {
+    const char* damage;
+    std::string list;    // the list and its backup alike
+    bool previousFiles;  // the profile files without their owner's record
+    const char* guess;   // the guess the line names; null: none
+  };
+  const std::vector<Row> rows = {
+      {"both list texts give ID 1 to both", oneId, false, nullptr},
+      {"both list texts swap the players' IDs", swapped, false, nullptr},
+      {"both list texts give ID 1 to both, over files of the previous version", oneId, true,
+       "'other' on 'profiles/00000001.xml', 'user' on 'profiles/00000002.xml'"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.damage);
+    auto files = folder;
+    files[kListPath] = files[listBackup] = row.list;
+    if (row.previousFiles)
+      for (const auto& [path, text] : plain) files[path] = withoutOwner(text);
+
+    runGame(files, [&](test::GameDriver& game) {
+      EXPECT_EQ(countIn(game.log(), "(WW) Profile list"), 1);
+      EXPECT_EQ(countIn(game.log(), "no file or list tells whose"), row.guess ? 1 : 0);
+      if (row.guess) EXPECT_EQ(countIn(game.log(), row.guess), 1);
+      cGameState* state = cGameState::getInstance();
+      ASSERT_NE(state, nullptr);
+      // The players on the files the mending gave them: their own, unless
+      // it had to guess.
+      const int userStars = row.guess ? 7 : 45, otherStars = row.guess ? 45 : 7;
+      switchTo("user");
+      EXPECT_EQ(state->getStars(), userStars);
+      EXPECT_EQ(hasBattleSave(), !row.guess);
+      switchTo("other");
+      EXPECT_EQ(state->getStars(), otherStars);
+      EXPECT_EQ(hasBattleSave(), bool(row.guess));
+      if (row.guess) return;
+
+      // The profiles dialog deletes "other": user's files all stay.
+      Engine::cProfile::getInstance()->deleteProfile("other");
+      for (const char* tail : {".xml", ".xml.backup", ".save", "_event_storage.xml"})
+        EXPECT_FALSE(game.userFileBytes(kProfilesPath + std::string("00000001") + tail).empty())
+            << tail;
+      EXPECT_TRUE(game.userFileBytes(kProfilesPath + std::string("00000002.xml")).empty());
+      switchTo("user");
+      EXPECT_EQ(state->getStars(), 45);
+      EXPECT_TRUE(hasBattleSave());
+    });
+  }
+}
+
+// A list that reads well, with its backup alike, but names one player on
+// the file of another whom it has lost: the owner gets his file back (and
+// his battle save), the listed one starts anew on a file of his own, and
+// deleting him takes nothing of the owner's.
+TEST(ProfileOnDisk, APlayerTheListLostGetsHisFileBack) {
+  std::string list;
+  auto files = twoPlayerFolder(list);
+  for (const char* gone : {"00000002.xml", "00000002.xml.backup", "00000002_event_storage.xml"})
+    files.erase(kProfilesPath + std::string(gone));
+  files[kListPath] = files[std::string(kListPath) + ".backup"] =
+      replaced(replaced(replaced(list, "<Profile Name=\"user\" ID=\"1\" />\n", ""),
+                        "Name=\"other\" ID=\"2\"", "Name=\"other\" ID=\"1\""),
+               "CurrentUser=\"user\"", "CurrentUser=\"other\"");
+
+  runGame(files, [](test::GameDriver& game) {
+    EXPECT_EQ(countIn(game.log(), "(WW) Profile list"), 1);
+    EXPECT_TRUE(
+        game.logContains("lists 'other' under ID 1, whose file '00000001.xml' is 'user''s"));
+    cGameState* state = cGameState::getInstance();
+    ASSERT_NE(state, nullptr);
+    switchTo("user");
+    EXPECT_EQ(state->getStars(), 45);
+    EXPECT_TRUE(hasBattleSave());
+    switchTo("other");
+    EXPECT_EQ(state->getStars(), 0);
+    EXPECT_FALSE(hasBattleSave());
+    Engine::cProfile::getInstance()->deleteProfile("other");
+    for (const char* tail : {".xml", ".xml.backup", ".save", "_event_storage.xml"})
+      EXPECT_FALSE(game.userFileBytes(kProfilesPath + std::string("00000001") + tail).empty())
+          << tail;
+    switchTo("user");
+    EXPECT_EQ(state->getStars(), 45);
+  });
+}
+
+// What the game cannot use is named in one line, whose file it is: a
+// listed player's file and backup gone or both damaged, a profiles folder
+// or game folder in the constants that is no plain name. Where the
+// constants are refused, the built-in folders keep the player's progress.
+TEST(ProfileOnDisk, EachLostOrRefusedFileIsNamedInOneLine) {
+  const auto folder = savedPlayerFolder();
+  const std::string profile = std::string(kProfilesPath) + "00000001.xml";
+  const std::string constants = test::bundledFile("sys/constants.xml");
+  const auto withConstant = [&](const std::string& from, const std::string& to) {
+    return replaced(constants, from, to);
+  };
+
+  struct Row {
+    const char* damage;
+    std::map<std::string, std::optional<std::string>> userFiles;  // none: deleted
+    std::map<std::string, std::string> dataFiles;
+    const char* line;  // the one line, in part
+    int stars;         // what the player has after the start
+  };
+  const std::vector<Row> rows = {
+      {"the profile file and its backup deleted",
+       {{profile, std::nullopt}, {profile + ".backup", std::nullopt}},
+       {},
+       "the profile file 'profiles/00000001.xml' of 'user' is missing, and so is its backup",
+       0},
+      {"the profile file and its backup damaged",
+       {{profile, "<broken"}, {profile + ".backup", "<broken"}},
+       {},
+       "(EE) Profile file 'profiles/00000001.xml' and its backup can't be read",
+       0},
+      {"profiles=\"..\"",
+       {},
+       {{"sys/constants.xml", withConstant("profiles=\"profiles\"", "profiles=\"..\"")}},
+       "(EE) The profiles folder name '..' in \"sys/constants.xml\"",
+       45},
+      {"profiles=\".\"",
+       {},
+       {{"sys/constants.xml", withConstant("profiles=\"profiles\"", "profiles=\".\"")}},
+       "(EE) The profiles folder name '.' in \"sys/constants.xml\"",
+       45},
+      {"profiles absolute",
+       {},
+       {{"sys/constants.xml", withConstant("profiles=\"profiles\"", "profiles=\"/tmp/profiles\"")}},
+       "(EE) The profiles folder name '/tmp/profiles' in \"sys/constants.xml\"",
+       45},
+      {"profiles=\"\"",
+       {},
+       {{"sys/constants.xml", withConstant("profiles=\"profiles\"", "profiles=\"\"")}},
+       "(EE) The profiles folder name '' in \"sys/constants.xml\"",
+       45},
+      {"app_directory=\"\"",
+       {},
+       {{"sys/constants.xml", withConstant("app_directory=\"BastionLine\"", "app_directory=\"\"")}},
+       "(EE) The game's folder name in \"sys/constants.xml\" is empty",
+       45},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.damage);
+    test::GameDriver::Options options = quickExit();
+    options.userFiles = folder;
+    for (const auto& [path, bytes] : row.userFiles)
+      if (bytes)
+        options.userFiles[path] = *bytes;
+      else
+        options.userFiles.erase(path);
+    for (const auto& [path, bytes] : row.dataFiles) options.dataFiles[path] = bytes;
+    test::GameDriver game(std::move(options));
+    game.step(3);
+    EXPECT_TRUE(game.skipSplash());
+    game.step(5);
+    EXPECT_EQ(countIn(game.log(), row.line), 1);
+    EXPECT_EQ(countIn(game.log(), "the profile list and its backup are damaged"), 0);
+    cGameState* state = cGameState::getInstance();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getStars(), row.stars);
+    game.closeWindow();
+    game.step();
+    EXPECT_TRUE(game.hasQuit());
   }
 }

@@ -438,6 +438,8 @@ TEST_F(FileManagerTest, UserFolderNameComesFromTheConstants) {
       {"<game app_directory=\"Vendor/Game\"/>", "BastionLine"},
       {"<game app_directory=\"/tmp/absolute\"/>", "BastionLine"},
       {"<game app_directory=\"\" window_title=\"\"/>", "BastionLine"},
+      // An emptied folder name keeps the player's folder, not the title's.
+      {"<game app_directory=\"\" window_title=\"Title\"/>", "BastionLine"},
       {"<game window_title=\"..\\..\"/>", "BastionLine"},
       {"<game/>", "BastionLine"},
   };

@@ -121,8 +121,8 @@ TEST_F(FaultInjection, DamageWithoutGoodBackupIsReported) {
   EXPECT_EQ(g_corruptedCalls, 1);
 
   // A lost list with no usable backup: the profile is found again from its
-  // file (under a name of its own, the old one being lost), and its file is
-  // never taken over by a new profile.
+  // file, under the owner's name the file and its backup record, so the
+  // player gets his own progress back.
   reset();
   writeFile(profiles() / "profiles.xml", "SECF");
   writeFile(profiles() / "profiles.xml.backup", "SECF<");
@@ -132,9 +132,9 @@ TEST_F(FaultInjection, DamageWithoutGoodBackupIsReported) {
   EXPECT_EQ(g_corruptedCalls, 0);
   std::vector<std::string> names;
   m_profile->getProfileNames(names);
-  EXPECT_EQ(names, (std::vector<std::string>{"Player", "Profile 1"}));
-  EXPECT_EQ(m_profile->getProfileId(), "00000002");
-  EXPECT_EQ(cProfile::getValue<int>("coins"), 0);
+  EXPECT_EQ(names, (std::vector<std::string>{"Player"}));
+  EXPECT_EQ(m_profile->getProfileId(), "00000001");
+  EXPECT_EQ(cProfile::getValue<int>("coins"), 2);
   m_profile.reset();
   EXPECT_EQ(readFile(profiles() / "00000001.xml"), readFile(m_pristine / "00000001.xml"));
 }

@@ -169,8 +169,8 @@ TEST_F(ListRecovery, EachDamageKeepsTheProgressAndTheOtherProfile) {
 }
 
 // Neither list can be read and the names are lost with them: the profiles
-// are still found again from their files, offered under names of their own,
-// and a new profile takes an ID no file has.
+// are still found again from their files, under the owners' names the files
+// record, and a new profile takes an ID no file has.
 TEST_F(ListRecovery, ProfilesWithoutAnyListAreFoundAgain) {
   reset();
   writeFile(profiles() / "profiles.xml", "SECF");
@@ -182,10 +182,10 @@ TEST_F(ListRecovery, ProfilesWithoutAnyListAreFoundAgain) {
   open("Carol");
   std::vector<std::string> names;
   m_profile->getProfileNames(names);
-  EXPECT_EQ(names, (std::vector<std::string>{"Carol", "Profile 1", "Profile 2"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Alice", "Bob", "Carol"}));
   EXPECT_EQ(m_profile->getProfileId(), "00000003");
   m_profile.reset();
-  open("Profile 1");
+  open("Alice");
   EXPECT_EQ(cProfile::getValue<int>("stars"), 45);
   EXPECT_EQ(g_corruptedCalls, 0);
 }

@@ -70,8 +70,11 @@ TEST_F(ProfileFiles, FirstRunWritesListAndProfileFile) {
   EXPECT_FALSE(fs::exists(profiles() / "00000001.xml"));
   cProfile::setValue<int>("coins", 30);
   m_profile->saveAll();
+  // The file records whose it is, then the values.
   EXPECT_EQ(plain("00000001.xml"),
-            std::string(kDeclaration) + "<props>\n<p n=\"coins\" v=\"30\" t=\"Int\" />\n</props>");
+            std::string(kDeclaration) +
+                "<props>\n<p n=\"profile_owner\" v=\"Player One\" t=\"String\" />\n"
+                "<p n=\"coins\" v=\"30\" t=\"Int\" />\n</props>");
   restart();
   EXPECT_NE(plain("profiles.xml").find("NowPlaying=\"0\""), std::string::npos);
   EXPECT_FALSE(fs::exists(profiles() / "profiles.xml.tmp"));
@@ -159,7 +162,7 @@ TEST_F(ProfileFiles, DescrambledFilesAreStandardXml) {
     cProfile::readEntry(entry.substr(0, a), entry.substr(a + 1, b - a - 1), entry.substr(b + 1));
     ++entries;
   }
-  EXPECT_EQ(entries, 13);
+  EXPECT_EQ(entries, 14);  // a value of each type and the owner's record
   expectEveryType();
   EXPECT_EQ(out.substr(start), "Ana \xF0\x9F\x98\x80 & <Bo>");
 }
@@ -189,8 +192,7 @@ TEST_F(ProfileFiles, DamagedProfileFileIsRecoveredFromBackupAndKeptOnce) {
   open("P");
   EXPECT_EQ(cProfile::getValue<int>("coins"), 1);
   EXPECT_EQ(g_corruptedCalls, 0);
-  EXPECT_NE(m_log.find("00000001.xml' has been corrupted, try to load backup"),
-            std::string::npos);
+  EXPECT_NE(m_log.find("00000001.xml' has been corrupted, try to load backup"), std::string::npos);
   EXPECT_EQ(readFile(profiles() / "00000001.xml1.7"), damaged);
   EXPECT_EQ(plain("00000001.xml"), plain("00000001.xml.backup"));
   // A second damage leaves the keep-copy as it was.
@@ -375,7 +377,7 @@ TEST_F(ProfileFiles, AProfilesFolderNameFromDataStaysInTheUserFolder) {
   };
   const Row rows[] = {
       {"saves/", "saves/", false},
-      {"", "", false},  // the user folder itself
+      {"", "profiles/", true},  // an emptied name keeps the player's folder
       {"..", "profiles/", true},
       {"../../escaped", "profiles/", true},
       {"/tmp/absolute", "profiles/", true},
@@ -394,7 +396,13 @@ TEST_F(ProfileFiles, AProfilesFolderNameFromDataStaysInTheUserFolder) {
     open("P").saveAll();
     EXPECT_EQ(Engine::getProfilesFolder(), r.folder);
     EXPECT_TRUE(fs::exists(user / r.folder / "profiles.xml"));
-    EXPECT_EQ(m_log.find("(EE) The profiles folder name") != std::string::npos, r.refused);
+    // Said once, naming the constants, however often the folder is asked for.
+    const std::size_t said = m_log.find("(EE) The profiles folder name");
+    EXPECT_EQ(said != std::string::npos, r.refused);
+    if (said != std::string::npos) {
+      EXPECT_EQ(m_log.find("(EE) The profiles folder name", said + 1), std::string::npos);
+      EXPECT_NE(m_log.find("in \"sys/constants.xml\"", said), std::string::npos);
+    }
   }
   EXPECT_FALSE(fs::exists(m_root.path() / "escaped"));
   EXPECT_FALSE(fs::exists("/tmp/absolute"));

@@ -31,6 +31,7 @@ class Mending {
 
   std::size_t run() {
     m_list.headers.clear();
+    giveFilesByOwner();
     giveClaimedFiles();
     giveFilesByEvidence();
     pairTheOneLeft();
@@ -45,6 +46,8 @@ class Mending {
     return changed;
   }
 
+  std::vector<Guess> takeGuesses() { return std::move(m_guesses); }
+
  private:
   void place(std::uint32_t id, const std::string& name) {
     m_owner[id] = name;
@@ -53,20 +56,31 @@ class Mending {
   bool placed(const std::string& name) const { return m_list.headers.count(name) > 0; }
   bool listed(const std::string& name) const { return m_firstId.count(name) > 0; }
 
+  // A file goes to the owner it records, whatever the texts say: also to an
+  // owner the list has lost (the name that claimed it is listed anew).
+  void giveFilesByOwner() {
+    for (const auto& [id, owner] : m_evidence.owners)
+      if (m_onDisk.count(id) && !owner.empty() && !placed(owner)) place(id, owner);
+  }
+
   // A file the list gives to one name is that name's; a file two names
   // claim goes to the one the evidence names for it, else to the first
   // claimant in list order that holds no file yet (a name listed twice
   // keeps its first ID that has a file).
   void giveClaimedFiles() {
     for (const auto& [id, claimants] : m_claims) {
+      if (m_owner.count(id)) continue;  // its recorded owner has it
       auto known = m_evidence.names.find(id);
       if (known == m_evidence.names.end() || placed(known->second)) continue;
       if (std::find(claimants.begin(), claimants.end(), known->second) != claimants.end())
         place(id, known->second);
     }
     for (const Entry& entry : m_entries)
-      if (entry.id && m_onDisk.count(*entry.id) && !m_owner.count(*entry.id) && !placed(entry.name))
+      if (entry.id && m_onDisk.count(*entry.id) && !m_owner.count(*entry.id) &&
+          !placed(entry.name)) {
         place(*entry.id, entry.name);
+        if (m_claims[*entry.id].size() > 1) m_guesses.push_back({entry.name, *entry.id});
+      }
   }
 
   // A file left without an entry goes to the name the evidence gives it,
@@ -85,7 +99,10 @@ class Mending {
     std::vector<std::string> names;
     for (const std::string& name : m_order)
       if (!placed(name)) names.push_back(name);
-    if (files.size() == 1 && names.size() == 1) place(files.front(), names.front());
+    if (files.size() == 1 && names.size() == 1) {
+      place(files.front(), names.front());
+      m_guesses.push_back({names.front(), files.front()});
+    }
   }
 
   // Any file still without an entry is offered under a name of its own.
@@ -157,6 +174,7 @@ class Mending {
   std::map<std::string, std::optional<std::uint32_t>> m_firstId;
   std::map<std::uint32_t, std::vector<std::string>> m_claims;  // file -> names listing it
   std::map<std::uint32_t, std::string> m_owner;                // file -> its one entry
+  std::vector<Guess> m_guesses;  // players put on a file nothing told was theirs
 };
 
 }  // namespace
@@ -200,8 +218,15 @@ void salvageText(const std::string& bytes, std::vector<Entry>& entries, std::str
 }
 
 std::size_t mend(const std::vector<Entry>& entries, const std::set<std::uint32_t>& onDisk,
-                 const Evidence& evidence, StoredList& list) {
-  return Mending(entries, onDisk, evidence, list).run();
+                 const Evidence& evidence, StoredList& list, std::vector<Guess>* guesses) {
+  Mending mending(entries, onDisk, evidence, list);
+  const std::size_t changed = mending.run();
+  if (guesses) {
+    *guesses = mending.takeGuesses();
+    std::sort(guesses->begin(), guesses->end(),
+              [](const Guess& a, const Guess& b) { return a.id < b.id; });
+  }
+  return changed;
 }
 
 }  // namespace Engine::profileList

@@ -4,6 +4,7 @@
 
 #include "Engine/FileSeam.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/cError.h"
 #include "Engine/cResource.h"
 #include "Engine/iFileManager.h"
@@ -92,6 +93,37 @@ void removeStrayTemporaries(const std::string& folder) {
     if (files->deleteFile(folder + name))
       debugPrint("(WW) '%s%s' of a save cut short was removed.", folder.c_str(), name.c_str());
   }
+}
+
+std::string ownerOf(iXML& root) {
+  const int count = root.getChildCount();
+  for (int i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!root.getChildAt(i, child, nullptr) || !child) break;
+    if (child->getAttributeUtf8("n") == kOwnerEntry && child->getAttributeUtf8("t") == "String")
+      return std::string(child->getAttributeUtf8("v"));
+  }
+  return {};
+}
+
+std::string ownerOfFile(const std::string& path) {
+  std::string owners[2];
+  const std::string names[2] = {path, path + ".backup"};
+  for (int i = 0; i < 2; ++i) {
+    std::string whyNot;
+    if (auto doc = openDocument(names[i], &whyNot)) owners[i] = ownerOf(*doc);
+    if (owners[i].empty()) return {};
+  }
+  return owners[0] == owners[1] ? owners[0] : std::string();
+}
+
+std::string withOwner(const std::string& props, const std::string& owner) {
+  const std::string open = "<props>\n";
+  const std::size_t at = props.find(open);
+  if (at == std::string::npos) return props;
+  const std::string entry = "<p n=\"" + std::string(kOwnerEntry) + "\" v=\"" +
+                            attributeText(utf8StringToWide(owner)) + "\" t=\"String\" />\n";
+  return std::string(props).insert(at + open.size(), entry);
 }
 
 bool removeFile(const std::string& name) {

@@ -54,6 +54,21 @@ struct Entry {
   std::string type, name, value;
 };
 std::vector<Entry> entriesLostFrom(iXML& root, iXML& backup);
+// Each profile file records whose it is: one String entry of this name,
+// written by every save, holding the owner's name as the list gives it. It
+// is read by the list's mending and the deletion, never into the value
+// store. Files written before the record existed lack it; their owner is
+// unknown (an empty name).
+inline constexpr const char* kOwnerEntry = "profile_owner";
+// The owner a parsed profile file records, or empty.
+std::string ownerOf(iXML& root);
+// The owner the profile file `path` ("<ID>.xml") and its backup both
+// record; empty when either records none (or cannot be read) or they
+// differ, so that one damaged record never moves a player.
+std::string ownerOfFile(const std::string& path);
+// A rendered value store (see cProfile::renderProps) with the owner's entry
+// added after the root's opening line.
+std::string withOwner(const std::string& props, const std::string& owner);
 // Wide text as an attribute value: escaped once, as well-formed UTF-8; tab,
 // line feed and carriage return as character references, other control
 // characters left out, lone surrogates and U+FFFE/U+FFFF as U+FFFD.

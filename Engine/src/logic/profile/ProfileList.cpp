@@ -55,13 +55,36 @@ std::string documentFault(iXML& root) {
   return {};
 }
 
+// The owner each profile file of the folder records (its backup's when the
+// file tells nothing), by ID; files that record none are left out.
+std::map<std::uint32_t, std::string> ownersOnDisk(const std::string& folder,
+                                                  const std::set<std::uint32_t>& onDisk) {
+  std::map<std::uint32_t, std::string> owners;
+  for (std::uint32_t id : onDisk) {
+    std::string owner = profileFiles::ownerOfFile(asciiLower(folder + fileName(id)));
+    if (!owner.empty()) owners.emplace(id, std::move(owner));
+  }
+  return owners;
+}
+
 // What keeps a parsed list from being used as it stands; empty when nothing.
-std::string listFault(iXML& root, const std::set<std::uint32_t>& onDisk) {
+// Besides the list's own faults and the files it leaves out, a player listed
+// on a file that records another owner is a fault: he would play another
+// player's progress (the game never renames a player, so a file's owner is
+// the one name it was saved under).
+std::string listFault(iXML& root, const std::set<std::uint32_t>& onDisk,
+                      const std::map<std::uint32_t, std::string>& owners) {
   std::string fault = documentFault(root);
   if (!fault.empty()) return fault;
   const std::vector<Entry> entries = readEntries(root);
   std::set<std::uint32_t> listed;
   for (const Entry& entry : entries) listed.insert(*entry.id);
+  for (const Entry& entry : entries) {
+    auto owner = owners.find(*entry.id);
+    if (owner != owners.end() && owner->second != entry.name)
+      return "lists '" + entry.name + "' under ID " + std::to_string(*entry.id) + ", whose file '" +
+             fileName(*entry.id) + "' is '" + owner->second + "''s";
+  }
   for (std::uint32_t id : onDisk) {
     if (listed.count(id)) continue;
     // A file left out while a listed profile has none: that profile is
@@ -89,6 +112,17 @@ void salvageFile(const std::string& path, Evidence& evidence) {
   std::string current;
   salvageText(bytes, entries, current);
   evidence.add(entries, current);
+}
+
+// The end of a mending's line naming each player put on a file that
+// nothing told was his; empty when there was no guess.
+std::string guessText(const std::string& folder, const std::vector<Guess>& guesses) {
+  std::string text;
+  for (const Guess& guess : guesses)
+    text += (text.empty() ? "" : ", ") +
+            ("'" + guess.name + "' on '" + folder + fileName(guess.id) + "'");
+  if (text.empty()) return text;
+  return "; no file or list tells whose some files are, so the mending put " + text;
 }
 
 void readHeader(iXML& root, StoredList& list) {
@@ -179,6 +213,7 @@ eListSource load(const std::string& folder, StoredList& list, bool& corrupted) {
   const std::string backup = path + kBackupSuffix;
   const bool present = profileFiles::exists(path);
   const std::set<std::uint32_t> onDisk = profileIdsOnDisk(folder);
+  const std::map<std::uint32_t, std::string> owners = ownersOnDisk(folder, onDisk);
 
   std::string fault = "is missing";
   std::unique_ptr<cXML> doc;
@@ -186,7 +221,7 @@ eListSource load(const std::string& folder, StoredList& list, bool& corrupted) {
     std::string why;
     doc = profileFiles::openDocument(path, &why);
     if (doc) {
-      fault = listFault(*doc, onDisk);
+      fault = listFault(*doc, onDisk, owners);
       if (fault.empty()) {
         readDocument(*doc, list);
         return eListSource::kList;
@@ -200,7 +235,8 @@ eListSource load(const std::string& folder, StoredList& list, bool& corrupted) {
   auto saved = profileFiles::openDocument(backup, &backupFault);
   // A list deleted with its last profile leaves its backup behind: that
   // backup only counts while a profile it lists still has a file.
-  if (saved && listFault(*saved, onDisk).empty() && (present || listsFileOnDisk(*saved, onDisk))) {
+  if (saved && listFault(*saved, onDisk, owners).empty() &&
+      (present || listsFileOnDisk(*saved, onDisk))) {
     debugPrint("(WW) Profile list '%s' %s; its backup is loaded", path.c_str(), fault.c_str());
     readDocument(*saved, list);
     return eListSource::kBackup;
@@ -209,6 +245,7 @@ eListSource load(const std::string& folder, StoredList& list, bool& corrupted) {
 
   // What the damaged list and its backup still tell, the newer text first.
   Evidence evidence;
+  evidence.owners = owners;
   std::vector<Entry> entries;
   if (doc) {
     entries = readEntries(*doc);
@@ -224,11 +261,13 @@ eListSource load(const std::string& folder, StoredList& list, bool& corrupted) {
   if (doc) {
     // The list parses: what it holds stays, only what is wrong is mended.
     readHeader(*doc, list);
-    const std::size_t changed = mend(entries, onDisk, evidence, list);
+    std::vector<Guess> guesses;
+    const std::size_t changed = mend(entries, onDisk, evidence, list, &guesses);
     debugPrint(
         "(WW) Profile list '%s' %s; its backup can't be used either, so the list is mended "
-        "(%zu profile file(s) listed again, current user '%s')",
-        path.c_str(), fault.c_str(), changed, list.currentUser.c_str());
+        "(%zu profile file(s) listed again, current user '%s')%s",
+        path.c_str(), fault.c_str(), changed, list.currentUser.c_str(),
+        guessText(folder, guesses).c_str());
     return eListSource::kRepaired;
   }
 
@@ -238,11 +277,13 @@ eListSource load(const std::string& folder, StoredList& list, bool& corrupted) {
     corrupted = true;
     return eListSource::kNone;
   }
-  const std::size_t found = mend({}, onDisk, evidence, list);
+  std::vector<Guess> guesses;
+  const std::size_t found = mend({}, onDisk, evidence, list, &guesses);
   debugPrint(
       "(WW) Profile list '%s' %s; its backup can't be read either: %zu profile(s) found "
-      "again from their files, current user '%s'",
-      path.c_str(), fault.c_str(), found, list.currentUser.c_str());
+      "again from their files, current user '%s'%s",
+      path.c_str(), fault.c_str(), found, list.currentUser.c_str(),
+      guessText(folder, guesses).c_str());
   return eListSource::kRebuilt;
 }
 

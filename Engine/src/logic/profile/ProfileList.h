@@ -2,8 +2,9 @@
 // when it is damaged.
 //
 // A list is usable when it parses, every ID in it is a decimal number, no ID
-// and no name is listed twice, its current user is listed, and it lists
-// every profile whose file lies in the profiles folder. (A listed profile
+// and no name is listed twice, its current user is listed, it lists every
+// profile whose file lies in the profiles folder, and it puts no player on a
+// file that records another owner. (A listed profile
 // without a file is a new profile before its first save; only while a file
 // lies unlisted is its ID taken for damage.) Reading tries "profiles.xml",
 // then its backup; when neither is usable it mends a list that parses, or

@@ -50,6 +50,17 @@ std::string& readCurrentProfileName(std::string& out, bool* listReadable, bool* 
   return out;
 }
 
+std::string listedProfileFile(const std::string& name) {
+  std::string whyNot;  // a list that does not parse has been named already
+  auto doc = profileFiles::openDocument(listPath(), &whyNot);
+  if (!doc) doc = profileFiles::openDocument(backupPath(), &whyNot);
+  if (!doc) return {};
+  for (const profileList::Entry& entry : profileList::readEntries(*doc))
+    if (entry.name == name && entry.id)
+      return getProfilesFolder() + profileIdToText(*entry.id) + ".xml";
+  return {};
+}
+
 void restoreProfileListFromBackup(bool* listReadable, bool* profileFileExists) {
   std::string name;
   readCurrentProfileName(name, listReadable, profileFileExists, "backup");

@@ -332,6 +332,8 @@ void cProfile::readProps(iXML& root, const std::string& file) {
     const std::string name = wideToUtf8(child->getAttribute("n"));
     const std::wstring& value = child->getAttribute("v");
     const std::string typeText = wideToUtf8(type);
+    // The file's record of its owner is no value of the profile.
+    if (typeText == "String" && name == profileFiles::kOwnerEntry) continue;
     // A file holds each value once; a second entry of the same name and type
     // is not ours, and the first one is kept.
     if (!seen.emplace(typeText, name).second) {
@@ -386,7 +388,8 @@ bool readsAsItsType(const std::string& type, const std::wstring& value) {
   }
   if (type == "DXColor") {
     const std::string text = wideToUtf8(value);
-    return text.size() == 8 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+    return text.size() == 8 &&
+           text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
   }
   return type == "Vector2" || type == "String" || type == "WString";
 }
@@ -432,6 +435,7 @@ std::vector<profileFiles::Entry> profileFiles::entriesLostFrom(iXML& root, iXML&
     if (!backup.getChildAt(i, child, nullptr) || !child) break;
     Entry entry{wideToUtf8(child->getAttribute("t")), wideToUtf8(child->getAttribute("n")),
                 wideToUtf8(child->getAttribute("v"))};
+    if (entry.type == "String" && entry.name == kOwnerEntry) continue;
     if (!kept.count({entry.type, entry.name})) lost.push_back(std::move(entry));
   }
   return lost;

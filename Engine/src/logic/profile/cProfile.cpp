@@ -1,7 +1,9 @@
 // The profile list and the profile files.
 //
 // "profiles.xml" lists every profile (name and numeric ID); each profile's
-// values live in "<8-digit ID>.xml". Each save first turns the current file
+// values live in "<8-digit ID>.xml", which also records its owner's name
+// (profileFiles::kOwnerEntry) so that a damaged list cannot move a player
+// onto another's file. Each save first turns the current file
 // into its ".backup" (only when that file parses, so a damaged file never
 // replaces a good backup) and then writes the new text to a temporary name
 // that is renamed over the file, so a crash at any moment leaves a whole
@@ -229,9 +231,10 @@ std::unique_ptr<cXML> preferBackupOfDamaged(std::unique_ptr<cXML> doc, const std
       std::string names;
       for (const profileFiles::Entry& entry : lost)
         names += (names.empty() ? "'" : ", '") + entry.name + "'";
-      debugPrint("(WW) Profile file '%s' lacks %s, which its backup '%s' holds; the backup's "
-                 "value is used",
-                 path.c_str(), names.c_str(), backupPath.c_str());
+      debugPrint(
+          "(WW) Profile file '%s' lacks %s, which its backup '%s' holds; the backup's "
+          "value is used",
+          path.c_str(), names.c_str(), backupPath.c_str());
     }
     return doc;
   }
@@ -290,6 +293,8 @@ void cProfile::loadProfileList() {
           logFailure("restore its backup");
         }
       } else if (present || profileFiles::exists(backup)) {
+        debugPrint("(EE) Profile file '%s' and its backup can't be read; '%s' starts anew",
+                   path.c_str(), m_name.c_str());
         callCorrupted();
       }
     }
@@ -303,7 +308,6 @@ void cProfile::loadProfileList() {
   m_listChanged = true;
   saveProfileList();
 }
-
 
 bool cProfile::loadBackupInstead(const std::string& why) {
   auto it = m_headers.find(m_name);
@@ -347,7 +351,7 @@ void cProfile::saveProfile() {
   auto it = m_headers.find(m_name);
   if (it == m_headers.end()) return;
   const std::string path = asciiLower(getProfilesFolder() + profileIdToText(it->second) + ".xml");
-  profileFiles::writeWithBackup(path, renderProps());
+  profileFiles::writeWithBackup(path, profileFiles::withOwner(renderProps(), m_name));
 }
 
 void cProfile::saveAll() {
@@ -385,6 +389,19 @@ void cProfile::deleteProfile(const std::string& name) {
                  other.c_str(), idText.c_str());
       return;
     }
+
+  // A file that records another player as its owner holds that player's
+  // progress (a damaged list had put this one on it): it stays, and the
+  // list's mending gives it back to its owner at the next start.
+  const std::string owner =
+      profileFiles::ownerOfFile(asciiLower(getProfilesFolder() + idText + ".xml"));
+  if (!owner.empty() && owner != name) {
+    debugPrint(
+        "(WW) Profile '%s' was listed on the file '%s%s.xml', which is '%s''s; the files "
+        "of ID %s are kept",
+        name.c_str(), getProfilesFolder().c_str(), idText.c_str(), owner.c_str(), idText.c_str());
+    return;
+  }
 
   iFileManager* files = iFileManager::getInstance();
   if (!files) return;
