@@ -248,8 +248,11 @@ TEST_P(DamagedEventsFile, NeverOffersOrPaysATakenRewardAgainAndSaysSoInOneLine) 
 }
 
 // The first start of an older folder writes the record and the events
-// backup at once: a start killed before any save leaves both behind.
-TEST_P(DamagedEventsFile, AfterAnOlderFoldersKilledFirstStartTheRewardStaysTaken) {
+// backup at once: a start killed before any save leaves both behind. A suite
+// of its own, so that each suite stays one short process.
+class DamagedEventsFileAfterAnOlderFoldersStart : public DamagedEventsFile {};
+
+TEST_P(DamagedEventsFileAfterAnOlderFoldersStart, AfterAKilledFirstStartTheRewardStaysTaken) {
   const std::map<std::string, std::string>& older = olderFolder();
   ASSERT_TRUE(older.count(kEvents) && !older.count(kBackup) && !recordsTheReward(older))
       << "the fixture is in the older form";
@@ -298,6 +301,9 @@ void DamagedEventsFile::expectTakenRewardKept(std::map<std::string, std::string>
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DamagedEventsFile, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedEventsFileAfterAnOlderFoldersStart,
+                         ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // An older folder whose events file is damaged before this game ever saved
