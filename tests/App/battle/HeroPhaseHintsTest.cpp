@@ -99,7 +99,9 @@ class HeroPhaseHints : public ::testing::TestWithParam<Screen> {
   void winWithOneGun() { win(true); }
 
   void win(bool withGun) {
-    if (withGun) ASSERT_NO_FATAL_FAILURE(buildGun());
+    if (withGun) {
+      ASSERT_NO_FATAL_FAILURE(buildGun());
+    }
     game().setPause(false);
     game().setSpeedUp(true);
     ASSERT_TRUE(m_game->stepUntil(

@@ -358,7 +358,9 @@ TEST(ProfileOnDisk, PlayersTheListPutsOnOneFileStayOnTheirOwn) {
     runGame(files, [&](test::GameDriver& game) {
       EXPECT_EQ(countIn(game.log(), "(WW) Profile list"), 1);
       EXPECT_EQ(countIn(game.log(), "no file or list tells whose"), row.guess ? 1 : 0);
-      if (row.guess) EXPECT_EQ(countIn(game.log(), row.guess), 1);
+      if (row.guess) {
+        EXPECT_EQ(countIn(game.log(), row.guess), 1);
+      }
       cGameState* state = cGameState::getInstance();
       ASSERT_NE(state, nullptr);
       // The players on the files the mending gave them: their own, unless
