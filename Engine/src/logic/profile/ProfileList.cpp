@@ -55,8 +55,8 @@ std::string documentFault(iXML& root) {
   return {};
 }
 
-// The owner each profile file of the folder records (its backup's when the
-// file tells nothing), by ID; files that record none are left out.
+// The owner each profile file of the folder records, where the file and its
+// backup record the same name, by ID; files without such a record are left out.
 std::map<std::uint32_t, std::string> ownersOnDisk(const std::string& folder,
                                                   const std::set<std::uint32_t>& onDisk) {
   std::map<std::uint32_t, std::string> owners;
