@@ -17,15 +17,21 @@ KIND = {"soldier": 0, "motorcycle": 3, "tank_light": 1, "tank_heavy": 1, "spg": 
 INTRODUCED = {"soldier": 0, "motorcycle": 1, "tank_light": 1, "fighter": 2, "truck": 3,
               "spg": 6, "bomber": 8, "tank_heavy": 3}
 
+# The tutorial's tanks hit towers softer: they still wear a tower down to
+# its repair lesson, but a player who builds only what the lessons show
+# (wherever he puts the anti-tank gun) keeps a tower for the hero phase.
+TUTORIAL_GUNS = {"factor_hit_power": "0.3"}
+
 # The tutorial's waves stay as its lessons expect them:
 # (unit, path, start, count, interval, extra attributes).
 TUTORIAL_WAVES = [
     [("soldier", 1, 0, 8, 1.2, {}), ("soldier", 2, 4, 6, 1.2, {})],
     [("soldier", 1, 0, 10, 1.0, {}), ("motorcycle", 2, 3, 4, 2.0, {})],
-    [("tank_light", 1, 0, 3, 3.0, {}), ("soldier", 2, 2, 10, 1.0, {}),
+    [("tank_light", 1, 0, 3, 3.0, TUTORIAL_GUNS), ("soldier", 2, 2, 10, 1.0, {}),
      ("fighter", 3, 8, 2, 3.0, {})],
-    [("soldier", 1, 0, 12, 0.8, {}), ("tank_light", 2, 4, 4, 2.5, {}),
-     ("tank_heavy", 1, 12, 1, 0, {"boss": "1", "factor_health": "2", "factor_money": "3"})],
+    [("soldier", 1, 0, 12, 0.8, {}), ("tank_light", 2, 4, 4, 2.5, TUTORIAL_GUNS),
+     ("tank_heavy", 1, 12, 1, 0, {"boss": "1", "factor_health": "2", "factor_money": "3",
+                                  **TUTORIAL_GUNS})],
 ]
 
 # Supplies granted the first time a mission is played (one count per supply

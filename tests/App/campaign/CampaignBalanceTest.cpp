@@ -191,7 +191,7 @@ struct RecordedScriptedOutcome {
 };
 const RecordedScriptedOutcome kRecordedScriptedOutcomes[] = {
     // mission          lives stars towers upgrades
-    {"World1Mission1", 11, 1, 10, 0}, {"World1Mission2", 20, 3, 15, 0},
+    {"World1Mission1", 12, 1, 14, 0}, {"World1Mission2", 20, 3, 15, 0},
     {"World1Mission3", 7, 1, 16, 0},  {"World1Mission4", 13, 1, 28, 0},
     {"World1Mission5", 18, 2, 31, 0}, {"World1Mission6", 17, 2, 38, 0},
     {"World2Mission1", 19, 2, 23, 0}, {"World2Mission2", 9, 1, 23, 0},

@@ -1,5 +1,6 @@
 // A new player's whole first session through the real game, and the next
-// start over the same user folder.
+// start over the same user folder; and a player who does no more in the
+// first mission than its lessons show.
 //
 // The run: the splash, the main menu with a new profile named "Zoë" typed in,
 // "Play" (the comics, then straight into the first battle), back out through
@@ -49,6 +50,7 @@
 #include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
 #include "Battle/tutorial/cTutorialTowerDeployment.h"
+#include "Battle/tutorial/cTutorialTowerLesson.h"
 #include "Battle/tutorial/cTutorialTowersManagement.h"
 #include "CleanLog.h"
 #include "Engine/cProfile.h"
@@ -748,6 +750,122 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   cleanLog("next start");
   std::printf("playthrough: %.1f s; first mission: %d upgrades, %d repairs\n", seconds, upgrades,
               repairs);
+}
+
+// A new player who does only what the first mission's lessons show: the
+// first tower where the hand puts it, the pause and speed-up buttons when
+// they glow, the anti-tank gun on a big cell when its lesson calls, the
+// upgrade and the repair on the tower and button their lessons point at;
+// every other tip read and clicked away, nothing else built. He wins, and a
+// tower of his still stands when the hero phase begins: its lesson has a
+// tower to carry into the deck, and he carries it there.
+class LessonsOnlyPlayer : public Playthrough {
+ protected:
+  // A click on the tower the lesson points at: true when its panel is up.
+  bool selectPointedTower(cTutorialTowerLesson& lesson) {
+    cTowerBase* tower = lesson.getTargetTower();
+    if (!tower) return false;
+    if (towers().getSelectedTower() != tower) clickAt(onScreen(tower->getPosition()));
+    // The panel sets its buttons when it is drawn, as the player sees them.
+    drawing(true);
+    m_game->step(1);
+    drawing(false);
+    return towers().getSelectedTower() == tower;
+  }
+};
+
+TEST_F(LessonsOnlyPlayer, WinsTheFirstMissionWithATowerToKeep) {
+  startGame();
+  m_game->step(3);
+  ASSERT_TRUE(m_game->skipSplash());
+  for (int i = 0; i < 60 && !runningWithin(App::kMainMenu, 10); ++i) m_game->click(512, 384);
+  m_game->step(5);
+  for (char c : std::string("Pat")) m_game->character(std::uint32_t(c));
+  ASSERT_TRUE(m_game->clickWidget("mainmenu/profile_create.xml", "btnok"));
+  m_game->step(10);
+  ASSERT_TRUE(m_game->clickWidget(kMenuLayout, "btnplay"));
+  ASSERT_TRUE(runningWithin(App::kComics, 300));
+  ASSERT_TRUE(m_game->clickWidget("comics/comics.xml", "btnskipcomics"));
+  ASSERT_TRUE(runningWithin(App::kBattle, 600));
+  ASSERT_EQ(state().m_currentMission, 0);
+  drawing(false);
+
+  int followed[cTutorialManager::kTypeCount] = {};
+  for (int look = 0; look < 4000 && (game()->getState() == cGame::kPlaying ||
+                                     game()->getState() == cGame::kWaveFinished);
+       ++look) {
+    m_game->step(10);
+    if (auto* deployment = dynamic_cast<cTutorialTowerDeployment*>(
+            lessons().findTutorial(cTutorialManager::kTowerDeployment))) {
+      if (deployment->hand().m_phase == cTutorialHand::kRelease) {
+        Engine::cVector2 at = deployment->hand().m_position;
+        game()->getPanZoom()->screenToWorld(at);
+        ASSERT_TRUE(build(0, at));
+        ++followed[cTutorialManager::kTowerDeployment];
+      }
+      continue;
+    }
+    if (tipShowing() && !lessonTipShowing()) {
+      readAndCloseTip();
+      continue;
+    }
+    if (game()->getState() != cGame::kPlaying || game()->hasOpenDialog()) continue;
+    if (lessons().findTutorial(cTutorialManager::kUnpause) && state().m_paused) {
+      m_game->step(kTipReadingFrames);
+      clickBox(cGame::kPauseBox);
+      ++followed[cTutorialManager::kUnpause];
+      continue;
+    }
+    if (lessons().findTutorial(cTutorialManager::kSpeedUp) && !state().m_paused &&
+        !state().m_speedUp) {
+      m_game->step(kTipReadingFrames);
+      clickBox(cGame::kSpeedUpBox);
+      ++followed[cTutorialManager::kSpeedUp];
+      continue;
+    }
+    if (lessons().findTutorial(cTutorialManager::kAntitank) && state().m_paused &&
+        game()->getTowersBar()->getTowerSlot(2)->isAffordable()) {
+      ASSERT_TRUE(build(2, freeCell(2)));
+      ++followed[cTutorialManager::kAntitank];
+      continue;
+    }
+    for (int type : {cTutorialManager::kTowerUpgrade, cTutorialManager::kTowerRepair}) {
+      auto* lesson = dynamic_cast<cTutorialTowerLesson*>(lessons().findTutorial(type));
+      if (!lesson || !state().m_paused) continue;
+      if (!selectPointedTower(*lesson)) continue;
+      cTowerInfo* panel = game()->getTowerInfo();
+      guiButton* button = type == cTutorialManager::kTowerRepair
+                              ? static_cast<guiButton*>(panel->getRepairButton())
+                              : firstUpgradeButton();
+      ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << "lesson " << type;
+      ASSERT_TRUE(m_game->clickButton(button));
+      m_game->step(3);
+      if (towers().getSelectedTower()) clickAt(Engine::cVector2(kQuietX, kQuietY), 3);
+      ++followed[type];
+    }
+  }
+  ASSERT_EQ(game()->getState(), cGame::kCollectionWithManagement) << "lives " << state().m_lives;
+  for (int type : {cTutorialManager::kTowerDeployment, cTutorialManager::kUnpause,
+                   cTutorialManager::kSpeedUp, cTutorialManager::kAntitank})
+    EXPECT_EQ(followed[type], 1) << "lesson " << type;
+  EXPECT_EQ(followed[cTutorialManager::kTowerRepair], 1) << "the tanks wear a tower down to its lesson";
+  ASSERT_FALSE(towers().getTowers().empty())
+      << "all " << towers().getDeadTowers().size() << " towers fell before the hero phase";
+
+  // The hero-slot lesson carries a standing tower into the deck.
+  m_game->step(40);
+  m_game->click(40, 300);
+  ASSERT_TRUE(m_game->stepUntil(
+      [&] { return game()->getCollection()->getState() == cCollectHeroTowers::kHidden; }, 120));
+  auto* management = dynamic_cast<cTutorialTowersManagement*>(
+      lessons().findTutorial(cTutorialManager::kTowersManagement));
+  ASSERT_NE(management, nullptr);
+  ASSERT_TRUE(m_game->stepUntil([&] { return management->hand().m_visible; }, 600));
+  if (m_game->stepUntil([] { return tipShowing(); }, 120)) readAndCloseTip();
+  const Engine::cVector2 from = onScreen(management->source());
+  const Engine::cVector2 to = management->target();
+  m_game->drag(int(from.x), int(from.y), int(to.x), int(to.y), 30);
+  EXPECT_EQ(state().getSlotHeroTowersCount(), 1) << "the tower went into the deck";
 }
 
 }  // namespace
