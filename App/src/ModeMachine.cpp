@@ -326,7 +326,7 @@ void drawCurrentMode() {
     case kShop:
     case kOptions:
       // The mode behind is drawn first (the shop itself over it).
-      if (cModeScreen* behind = getModeScreen(s.modeBehind)) behind->draw();
+      if (cModeScreen* behind = getModeScreen(s.modeBehind)) behind->drawBehindOverlay();
       break;
     default:
       break;

@@ -47,6 +47,8 @@ int cBattleScreen::update(float dt) { return m_game->update(dt); }
 
 void cBattleScreen::draw() { m_game->draw(); }
 
+void cBattleScreen::drawBehindOverlay() { m_game->drawField(); }
+
 void cBattleScreen::onPause(bool paused) {
   if (paused && m_game->isLoaded()) m_game->pauseOnDeactivate();
 }

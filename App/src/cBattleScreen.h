@@ -19,6 +19,10 @@ class cBattleScreen : public cModeScreen {
   void unloadResources() override;
   int update(float dt) override;
   void draw() override;
+  // Behind the shop or the options only the field shows: the battle's bars
+  // and panels answer nothing there, and the placed picture of the screen
+  // over it would cut them at its edges.
+  void drawBehindOverlay() override;
   void onPause(bool paused) override;
   void storeProgress() override;
 

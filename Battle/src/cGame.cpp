@@ -566,6 +566,22 @@ void cGame::simulate(float scaledTime) {
 
 void cGame::draw() {
   if (!m_loaded) return;
+  drawField();
+  if (m_waveMarker) m_waveMarker->draw();
+  if (m_statistic) m_statistic->draw();
+  if (m_towersBar) m_towersBar->draw();
+  if (m_gui && !(cGameState::getInstance() && cGameState::getInstance()->m_heroManagement))
+    m_gui->draw();
+  if (m_towers) m_towers->drawInfoPanel();
+  if (m_waveInfo) m_waveInfo->draw();
+  if (m_collection) m_collection->draw();
+  if (m_missionOver) m_missionOver->draw();
+  if (m_inGameMenu) m_inGameMenu->draw();
+  if (m_confirmation) m_confirmation->draw();
+}
+
+void cGame::drawField() {
+  if (!m_loaded) return;
   // A screen of another size (fullscreen on or off): the camera covers the
   // new screen from the middle of the field, and what points at the
   // field's edges follows it.
@@ -614,15 +630,4 @@ void cGame::draw() {
     m_towers->drawFloatingTower();
     screenSpace();
   }
-  if (m_waveMarker) m_waveMarker->draw();
-  if (m_statistic) m_statistic->draw();
-  if (m_towersBar) m_towersBar->draw();
-  if (m_gui && !(cGameState::getInstance() && cGameState::getInstance()->m_heroManagement))
-    m_gui->draw();
-  if (m_towers) m_towers->drawInfoPanel();
-  if (m_waveInfo) m_waveInfo->draw();
-  if (m_collection) m_collection->draw();
-  if (m_missionOver) m_missionOver->draw();
-  if (m_inGameMenu) m_inGameMenu->draw();
-  if (m_confirmation) m_confirmation->draw();
 }

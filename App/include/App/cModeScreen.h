@@ -41,6 +41,9 @@ class cModeScreen : public cResourceLoader {
   // One frame of the running screen: a code of the table above.
   virtual int update(float dt) = 0;
   virtual void draw() = 0;
+  // Drawn behind the shop or the options: as itself unless the screen says
+  // otherwise.
+  virtual void drawBehindOverlay() { draw(); }
 
   // After every load step of this screen's mode (the main menu shows the
   // profile name, the mission selection reloads the tower trees).

@@ -95,7 +95,10 @@ class cGame : public iSerializable {
   bool isLoaded() const { return m_loaded; }
 
   int update(float dt);
+  // The field and everything on it, then the bars, panels and dialogs.
   void draw();
+  // The field and everything on it alone.
+  void drawField();
   void simulate(float scaledTime);
 
   bool startWorld(int worldIndex, int missionIndex);
