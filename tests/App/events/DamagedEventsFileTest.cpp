@@ -184,18 +184,21 @@ const Damage kDamages[] = {
        files[kBackup].clear();
      },
      1},
-    // A profile saved before rewards were recorded in it: the events file
-    // still says the reward was taken, and the profile learns it.
+    // A profile saved before rewards were recorded in it (nor the digest of
+    // its entries): the events file still says the reward was taken, and the
+    // profile learns it.
     {"ProfileWithoutTheRecord",
      [](auto& files) {
        for (const std::string& name : {kProfile, kProfile + ".backup"}) {
          std::string text = plain(files.at(name));
-         const std::size_t at = text.find("collected_reward_");
          // (After an older folder's first start the backup is its older profile.)
-         if (name != kProfile && at == std::string::npos) continue;
-         ASSERT_NE(at, std::string::npos);
-         const std::size_t start = text.rfind('<', at);
-         text.erase(start, text.find("/>", at) + 2 - start);
+         if (name != kProfile && text.find("collected_reward_") == std::string::npos) continue;
+         for (const char* entry : {"collected_reward_", "profile_digest"}) {
+           const std::size_t at = text.find(entry);
+           ASSERT_NE(at, std::string::npos) << entry;
+           const std::size_t start = text.rfind('<', at);
+           text.erase(start, text.find("/>", at) + 2 - start);
+         }
          files[name] = scrambled(text);
        }
      },

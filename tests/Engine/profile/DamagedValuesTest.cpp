@@ -1,6 +1,8 @@
 // A profile file that parses but holds values the store cannot take as their
-// type: the earned values come back from the backup, with one line naming
-// the file.
+// type, or an entry renamed or changed into another that reads (its digest
+// tells): the earned values come back from the backup, with one line naming
+// the file. Damaged alike in the file and its backup, the values are read
+// as they stand, with one line that says what is lost.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -48,7 +50,6 @@ struct Damage {
   const char* what;
   const char* from;
   const char* to;
-  bool renamed = false;  // the file is used, the lost entry taken from the backup
 };
 
 TEST_F(DamagedValues, EarnedValuesComeBackFromTheBackupWithOneLineNamingTheFile) {
@@ -58,9 +59,10 @@ TEST_F(DamagedValues, EarnedValuesComeBackFromTheBackupWithOneLineNamingTheFile)
       {"unsigned value below zero", "n=\"unlocked\" v=\"7\"", "n=\"unlocked\" v=\"-1\""},
       {"bool out of range", "n=\"music\" v=\"1\"", "n=\"music\" v=\"5\""},
       {"type as text", "v=\"20\" t=\"Int\"", "v=\"20\" t=\"garbage\""},
-      {"stars name as text", "n=\"stars\"", "n=\"garbage\"", true},
-      {"mission name as text", "n=\"mission_0_0_state\"", "n=\"garbage\"", true},
-      {"deck name as text", "n=\"hero_tower_slot_id_0\"", "n=\"garbage\"", true},
+      {"stars name as text", "n=\"stars\"", "n=\"garbage\""},
+      {"mission name as text", "n=\"mission_0_0_state\"", "n=\"garbage\""},
+      {"deck name as text", "n=\"hero_tower_slot_id_0\"", "n=\"garbage\""},
+      {"value changed into another", "n=\"coins\" v=\"57\"", "n=\"coins\" v=\"5\""},
   };
   for (const Damage& row : rows) {
     SCOPED_TRACE(row.what);
@@ -94,12 +96,6 @@ TEST_F(DamagedValues, EarnedValuesComeBackFromTheBackupWithOneLineNamingTheFile)
     EXPECT_EQ(cProfile::getValue<bool>("music"), true);
     EXPECT_EQ(linesNaming("00000001.xml"), 1) << m_log;
     EXPECT_EQ(g_corruptedCalls, 0);
-    if (row.renamed) {
-      // Every value of the file reads: it stays, and the next save writes the
-      // entry it lost beside the stray one.
-      EXPECT_EQ(plain("00000001.xml"), damaged);
-      continue;
-    }
     // The sound values are on disk again; the damaged text is kept aside.
     EXPECT_EQ(plain("00000001.xml"), good);
     EXPECT_EQ(plain("00000001.xml1.7"), damaged);
@@ -107,8 +103,7 @@ TEST_F(DamagedValues, EarnedValuesComeBackFromTheBackupWithOneLineNamingTheFile)
 }
 
 // A name damaged in the backup, the file sound: the file's values are the
-// player's (a comparison of names alone cannot tell which of the two lost an
-// entry, so the file is never given up for it).
+// player's, and one line names the backup the next save replaces.
 TEST_F(DamagedValues, AnEntryRenamedInTheBackupLeavesTheFilesValues) {
   open("P");
   setEarnedState();

@@ -70,10 +70,12 @@ TEST_F(ProfileFiles, FirstRunWritesListAndProfileFile) {
   EXPECT_FALSE(fs::exists(profiles() / "00000001.xml"));
   cProfile::setValue<int>("coins", 30);
   m_profile->saveAll();
-  // The file records whose it is, then the values.
+  // The file records the digest of its other entries and whose it is, then
+  // the values.
   EXPECT_EQ(plain("00000001.xml"),
             std::string(kDeclaration) +
-                "<props>\n<p n=\"profile_owner\" v=\"Player One\" t=\"String\" />\n"
+                "<props>\n<p n=\"profile_digest\" v=\"8032be0302a77290\" t=\"String\" />\n"
+                "<p n=\"profile_owner\" v=\"Player One\" t=\"String\" />\n"
                 "<p n=\"coins\" v=\"30\" t=\"Int\" />\n</props>");
   restart();
   EXPECT_NE(plain("profiles.xml").find("NowPlaying=\"0\""), std::string::npos);
@@ -162,7 +164,7 @@ TEST_F(ProfileFiles, DescrambledFilesAreStandardXml) {
     cProfile::readEntry(entry.substr(0, a), entry.substr(a + 1, b - a - 1), entry.substr(b + 1));
     ++entries;
   }
-  EXPECT_EQ(entries, 14);  // a value of each type and the owner's record
+  EXPECT_EQ(entries, 15);  // a value of each type and the digest's and owner's records
   expectEveryType();
   EXPECT_EQ(out.substr(start), "Ana \xF0\x9F\x98\x80 & <Bo>");
 }

@@ -29,6 +29,7 @@
 #include "Gui/widgets/guiImage.h"
 #include "Gui/widgets/guiManager.h"
 #include "Gui/widgets/guiText.h"
+#include "Menus/cDefectiveProfileDlg.h"
 #include "Platform/device/gfxDevice.h"
 #include "Platform/pfInput.h"
 #include "Platform/pfSystem.h"
@@ -716,7 +717,15 @@ bool GameDriver::enterMainMenuWithProfile() {
   step(3);
   // A splash without pictures (its layout damaged) ends by itself.
   if (!skipSplash() && mode() == App::kSplash) return false;
-  for (int i = 0; i < 60 && !runUntilRunning(App::kMainMenu, 10); ++i) click(512, 384);
+  for (int i = 0; i < 60 && !runUntilRunning(App::kMainMenu, 10); ++i) {
+    // The notice of a damaged profile holds the screen under it until its
+    // button is pressed, as a player presses it.
+    const auto notice = findWidget(cDefectiveProfileDlg::kLayout, cDefectiveProfileDlg::kCloseButton);
+    if (notice && notice->visible)
+      clickWidget(cDefectiveProfileDlg::kLayout, cDefectiveProfileDlg::kCloseButton);
+    else
+      click(512, 384);
+  }
   cGameState* state = cGameState::getInstance();
   if (mode() != App::kMainMenu || !state) return false;
   state->ensureProfile();

@@ -144,9 +144,9 @@ class GameDriver {
   // Steps until the screen of `mode` runs (loaded, not fading in or out);
   // false when it did not within `frames` frames.
   bool runUntilRunning(int mode, int frames);
-  // The splash clicked away until the main menu runs, then a profile that
-  // has started the game before (no first-start comics): false when the
-  // menu never came.
+  // The splash clicked away (and a damaged-profile notice closed with its
+  // button) until the main menu runs, then a profile that has started the
+  // game before (no first-start comics): false when the menu never came.
   bool enterMainMenuWithProfile();
   // From there, the battle of that world index and mission, once it runs.
   bool enterBattle(int worldIndex, int missionIndex);

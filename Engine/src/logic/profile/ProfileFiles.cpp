@@ -1,5 +1,7 @@
 #include "logic/profile/ProfileFiles.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "Engine/FileSeam.h"
@@ -64,11 +66,18 @@ void replaceFile(const std::string& name, const std::string& bytes) {
 }
 
 void writeWithBackup(const std::string& name, const std::string& text, const DocumentCheck& check) {
-  auto current = openDocument(name);
+  // The file's damage was said when it was read: one line says that the
+  // save keeps its backup, with the reason again.
+  std::string whyNot;
+  auto current = openDocument(name, &whyNot);
   if (current && (!check || check(*current))) {
     copyOver(name, name + ".backup");
   } else if (exists(name)) {
-    debugPrint("(WW) '%s' is damaged; its backup is kept.", name.c_str());
+    if (whyNot.empty())
+      debugPrint("(WW) '%s' is damaged; its backup is kept.", name.c_str());
+    else
+      debugPrint("(WW) '%s' is damaged (it does not parse: %s); its backup is kept.", name.c_str(),
+                 whyNot.c_str());
   }
   replaceFile(name, text);
 }
@@ -111,7 +120,9 @@ std::string ownerOfFile(const std::string& path) {
   const std::string names[2] = {path, path + ".backup"};
   for (int i = 0; i < 2; ++i) {
     std::string whyNot;
-    if (auto doc = openDocument(names[i], &whyNot)) owners[i] = ownerOf(*doc);
+    // A record in a damaged file is no record.
+    if (auto doc = openDocument(names[i], &whyNot); doc && damageIn(*doc).empty())
+      owners[i] = ownerOf(*doc);
     if (owners[i].empty()) return {};
   }
   return owners[0] == owners[1] ? owners[0] : std::string();
@@ -124,6 +135,40 @@ std::string withOwner(const std::string& props, const std::string& owner) {
   const std::string entry = "<p n=\"" + std::string(kOwnerEntry) + "\" v=\"" +
                             attributeText(utf8StringToWide(owner)) + "\" t=\"String\" />\n";
   return std::string(props).insert(at + open.size(), entry);
+}
+
+std::string digestOf(iXML& root) {
+  // FNV-1a over each entry's type, name and value, each ended by a zero.
+  std::uint64_t hash = 14695981039346656037ull;
+  auto add = [&](std::string_view text) {
+    for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    hash *= 1099511628211ull;
+  };
+  const int count = root.getChildCount();
+  for (int i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!root.getChildAt(i, child, nullptr) || !child) break;
+    const std::string_view type = child->getAttributeUtf8("t");
+    const std::string_view name = child->getAttributeUtf8("n");
+    if (type == "String" && name == kDigestEntry) continue;
+    add(type);
+    add(name);
+    add(child->getAttributeUtf8("v"));
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+std::string withDigest(const std::string& text) {
+  cXML doc(static_cast<XML_ParserStruct*>(nullptr));
+  std::string error;
+  const std::string open = "<props>\n";
+  const std::size_t at = text.find(open);
+  if (at == std::string::npos || !doc.parseText(text.data(), text.size(), error)) return text;
+  const std::string entry =
+      "<p n=\"" + std::string(kDigestEntry) + "\" v=\"" + digestOf(doc) + "\" t=\"String\" />\n";
+  return std::string(text).insert(at + open.size(), entry);
 }
 
 bool removeFile(const std::string& name) {

@@ -69,6 +69,19 @@ std::string ownerOfFile(const std::string& path);
 // A rendered value store (see cProfile::renderProps) with the owner's entry
 // added after the root's opening line.
 std::string withOwner(const std::string& props, const std::string& owner);
+// Each profile file also records a digest of its other entries (type, name
+// and value of each, in file order), written by every save. Entries that no
+// longer match it were changed after the save: a name or a value damaged
+// into another that still reads (a renamed entry is a value lost). Files
+// written before the record existed lack it and are not checked by it.
+inline constexpr const char* kDigestEntry = "profile_digest";
+// What damageIn says of a file whose entries do not match its digest.
+inline constexpr const char* kDigestMismatch = "its entries do not match the digest it was saved with";
+// The digest of a parsed profile file's entries, as the record holds it.
+std::string digestOf(iXML& root);
+// A rendered profile file with the digest of its entries added after the
+// root's opening line (unchanged when it does not parse).
+std::string withDigest(const std::string& text);
 // Wide text as an attribute value: escaped once, as well-formed UTF-8; tab,
 // line feed and carriage return as character references, other control
 // characters left out, lone surrogates and U+FFFE/U+FFFF as U+FFFD.

@@ -332,8 +332,10 @@ void cProfile::readProps(iXML& root, const std::string& file) {
     const std::string name = wideToUtf8(child->getAttribute("n"));
     const std::wstring& value = child->getAttribute("v");
     const std::string typeText = wideToUtf8(type);
-    // The file's record of its owner is no value of the profile.
-    if (typeText == "String" && name == profileFiles::kOwnerEntry) continue;
+    // The file's records of its owner and its digest are no values of the profile.
+    if (typeText == "String" &&
+        (name == profileFiles::kOwnerEntry || name == profileFiles::kDigestEntry))
+      continue;
     // A file holds each value once; a second entry of the same name and type
     // is not ours, and the first one is kept.
     if (!seen.emplace(typeText, name).second) {
@@ -411,6 +413,7 @@ std::set<EntryKey> entryKeys(iXML& root) {
 
 std::string profileFiles::damageIn(iXML& root) {
   const int count = root.getChildCount();
+  std::string digest;
   for (int i = 0; i < count; ++i) {
     iXML* child = nullptr;
     if (!root.getChildAt(i, child, nullptr) || !child) break;
@@ -422,7 +425,9 @@ std::string profileFiles::damageIn(iXML& root) {
     if (!known) return "the entry '" + name + "' has the unknown type '" + type + "'";
     if (!readsAsItsType(type, child->getAttribute("v")))
       return "the " + type + " value '" + value + "' of '" + name + "' cannot be read";
+    if (type == "String" && name == kDigestEntry) digest = value;
   }
+  if (!digest.empty() && digest != digestOf(root)) return kDigestMismatch;
   return {};
 }
 
@@ -435,7 +440,7 @@ std::vector<profileFiles::Entry> profileFiles::entriesLostFrom(iXML& root, iXML&
     if (!backup.getChildAt(i, child, nullptr) || !child) break;
     Entry entry{wideToUtf8(child->getAttribute("t")), wideToUtf8(child->getAttribute("n")),
                 wideToUtf8(child->getAttribute("v"))};
-    if (entry.type == "String" && entry.name == kOwnerEntry) continue;
+    if (entry.type == "String" && (entry.name == kOwnerEntry || entry.name == kDigestEntry)) continue;
     if (!kept.count({entry.type, entry.name})) lost.push_back(std::move(entry));
   }
   return lost;

@@ -226,6 +226,10 @@ std::unique_ptr<cXML> preferBackupOfDamaged(std::unique_ptr<cXML> doc, const std
   auto backup = soundBackupOf(path, backupExists);
   const std::string damage = profileFiles::damageIn(*doc);
   if (damage.empty()) {
+    if (backupExists && !backup)
+      debugPrint("(WW) Profile file '%s' is sound but its backup '%s' is damaged; the next save "
+                 "replaces the backup",
+                 path.c_str(), backupPath.c_str());
     if (backup) lost = profileFiles::entriesLostFrom(*doc, *backup);
     if (!lost.empty()) {
       std::string names;
@@ -238,11 +242,18 @@ std::unique_ptr<cXML> preferBackupOfDamaged(std::unique_ptr<cXML> doc, const std
     }
     return doc;
   }
-  // Without a backup, the reading of the values names each one it cannot take.
-  if (!backupExists) return doc;
+  // Without a backup, the reading of the values names each one it cannot
+  // take; entries changed into others that read are said here.
+  const bool changed = damage == profileFiles::kDigestMismatch;
+  if (!backupExists) {
+    if (changed)
+      debugPrint("(WW) Profile file '%s' is damaged (%s) and has no backup; what it lost is lost",
+                 path.c_str(), damage.c_str());
+    return doc;
+  }
   if (!backup) {
-    debugPrint("(WW) Profile file '%s' is damaged (%s) and so is its backup; that value is lost",
-               path.c_str(), damage.c_str());
+    debugPrint("(WW) Profile file '%s' is damaged (%s) and so is its backup; %s", path.c_str(),
+               damage.c_str(), changed ? "what it lost is lost" : "that value is lost");
     return doc;
   }
   restoreFromBackup(path, damage);
@@ -351,7 +362,8 @@ void cProfile::saveProfile() {
   auto it = m_headers.find(m_name);
   if (it == m_headers.end()) return;
   const std::string path = asciiLower(getProfilesFolder() + profileIdToText(it->second) + ".xml");
-  profileFiles::writeWithBackup(path, profileFiles::withOwner(renderProps(), m_name));
+  profileFiles::writeWithBackup(
+      path, profileFiles::withDigest(profileFiles::withOwner(renderProps(), m_name)));
 }
 
 void cProfile::saveAll() {
