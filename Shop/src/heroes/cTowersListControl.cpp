@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
 #include "Gfx/draw/Anchors.h"
@@ -67,6 +68,16 @@ void cTowersListControl::load(Engine::iXML* node) {
   if (Engine::iXML* settings = heroes::childOf(world, "slots_settings")) {
     Engine::parseUIntW(m_slotsTotal, settings->getAttribute("slots_total"));
     Engine::parseUIntW(m_slotsInUse, settings->getAttribute("slots_in_use"));
+    // More slots to buy than the game keeps flags for is a damaged number
+    // (a negative one reads as a huge one): the deck offers none to buy and
+    // reports no share of its slots filled.
+    const unsigned most = unsigned(cGameState::kMaxAdditionalHeroSlots);
+    if (m_slotsTotal > m_slotsInUse && m_slotsTotal - m_slotsInUse > most) {
+      Engine::debugPrint("(WW) slots_total %u is more than %u slots above slots_in_use %u; "
+                         "no slot is offered to buy",
+                         m_slotsTotal, most, m_slotsInUse);
+      m_slotsTotal = 0;
+    }
   }
   if (Engine::iXML* list = heroes::childOf(world, "list")) {
     delete m_list;

@@ -1,7 +1,11 @@
 // The deck's extra slots for sale, played through the shop: the flag list a
 // fresh profile gets, the priced and locked buttons, a refused purchase, a
 // purchase that pays exactly once, coin prices, and what a restart keeps.
+#include <fstream>
+#include <iterator>
+
 #include "Gui/widgets/guiText.h"
+#include "TestSupport.h"
 #include "HeroDeckFixture.h"
 
 namespace shop_test {
@@ -124,6 +128,26 @@ TEST_F(HeroDeckSlots, DamagedFlagListsReadSafely) {
     EXPECT_EQ(flags(), c.afterBuy) << c.stored;
     m_game.reset();
   }
+}
+
+// A deck layout whose total of slots reads negative (a huge number): the
+// deck offers no slot to buy, in one line, where it once made a button per
+// number and never came back.
+TEST_F(HeroDeckSlots, ANegativeSlotTotalOffersNoSlotToBuy) {
+  const std::string layout = "shop_extended/shop_extended_view.xml";
+  std::ifstream in(test::sourceDir() + "/data/" + layout, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::size_t at = 0; (at = text.find("slots_total=\"6\"", at)) != std::string::npos;)
+    text.replace(at, 15, "slots_total=\"-6\"");
+  ASSERT_NE(text.find("slots_total=\"-6\""), std::string::npos);
+  startGame({}, {{layout, text}});
+  openCollections();
+  EXPECT_EQ(deck().getSlotsTotal(), 0u);
+  EXPECT_EQ(extraButton(0), nullptr);
+  int lines = 0;
+  for (const std::string& line : m_game->log())
+    lines += line.find("slots_total") != std::string::npos && line.find(layout) != std::string::npos;
+  EXPECT_EQ(lines, 1);
 }
 
 }  // namespace
