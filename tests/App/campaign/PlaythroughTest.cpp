@@ -208,6 +208,25 @@ class Playthrough : public ::testing::Test {
     m_game->step(kTipReadingFrames);
     clickAt(Engine::cVector2(kQuietX, kQuietY), 3);
   }
+  // The victory banner cut short by a press, until the hero-slot lesson's
+  // hand shows: the lesson, or null when it never showed.
+  cTutorialTowersManagement* heroSlotLessonAfterTheBanner() {
+    m_game->click(40, 300);
+    if (!m_game->stepUntil(
+            [&] { return game()->getCollection()->getState() == cCollectHeroTowers::kHidden; }, 120))
+      return nullptr;
+    auto* management = dynamic_cast<cTutorialTowersManagement*>(
+        lessons().findTutorial(cTutorialManager::kTowersManagement));
+    if (!management || !m_game->stepUntil([&] { return management->hand().m_visible; }, 600))
+      return nullptr;
+    return management;
+  }
+  // The tower the hero-slot lesson's hand carries, dragged where it goes.
+  void followTheHand(const cTutorialTowersManagement& management) {
+    const Engine::cVector2 from = onScreen(management.source());
+    const Engine::cVector2 to = management.target();
+    m_game->drag(int(from.x), int(from.y), int(to.x), int(to.y), 30);
+  }
   guiButton* firstUpgradeButton() {
     cTowerInfo* panel = game()->getTowerInfo();
     for (int position = 1; position <= 5; ++position)
@@ -477,13 +496,8 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
   EXPECT_EQ(state().getCoins(), coinsBefore);
   m_game->step(40);
   shot("victory_banner");
-  m_game->click(40, 300);
-  ASSERT_TRUE(m_game->stepUntil(
-      [&] { return game()->getCollection()->getState() == cCollectHeroTowers::kHidden; }, 120));
-  auto* management = dynamic_cast<cTutorialTowersManagement*>(
-      lessons().findTutorial(cTutorialManager::kTowersManagement));
+  cTutorialTowersManagement* management = heroSlotLessonAfterTheBanner();
   ASSERT_NE(management, nullptr);
-  ASSERT_TRUE(m_game->stepUntil([&] { return management->hand().m_visible; }, 300));
   m_game->stepUntil([] { return tipShowing(); }, 120);
   if (tipShowing()) {
     m_game->step(kTipReadingFrames);
@@ -491,11 +505,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionIsKeptForTheNextStart) {
     m_game->click(kQuietX, kQuietY);
     m_game->step(5);
   }
-  {
-    const Engine::cVector2 from = onScreen(management->source());
-    const Engine::cVector2 to = management->target();
-    m_game->drag(int(from.x), int(from.y), int(to.x), int(to.y), 30);
-  }
+  followTheHand(*management);
   shot("hero_in_deck");
   ASSERT_EQ(state().getSlotHeroTowersCount(), 1) << "the tower went into the deck";
   const cHeroTowerProperties hero = *state().getSlotHeroTower(1);
@@ -854,17 +864,10 @@ TEST_F(LessonsOnlyPlayer, WinsTheFirstMissionWithATowerToKeep) {
 
   // The hero-slot lesson carries a standing tower into the deck.
   m_game->step(40);
-  m_game->click(40, 300);
-  ASSERT_TRUE(m_game->stepUntil(
-      [&] { return game()->getCollection()->getState() == cCollectHeroTowers::kHidden; }, 120));
-  auto* management = dynamic_cast<cTutorialTowersManagement*>(
-      lessons().findTutorial(cTutorialManager::kTowersManagement));
+  cTutorialTowersManagement* management = heroSlotLessonAfterTheBanner();
   ASSERT_NE(management, nullptr);
-  ASSERT_TRUE(m_game->stepUntil([&] { return management->hand().m_visible; }, 600));
   if (m_game->stepUntil([] { return tipShowing(); }, 120)) readAndCloseTip();
-  const Engine::cVector2 from = onScreen(management->source());
-  const Engine::cVector2 to = management->target();
-  m_game->drag(int(from.x), int(from.y), int(to.x), int(to.y), 30);
+  followTheHand(*management);
   EXPECT_EQ(state().getSlotHeroTowersCount(), 1) << "the tower went into the deck";
 }
 
