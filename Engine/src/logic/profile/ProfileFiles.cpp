@@ -128,13 +128,25 @@ std::string ownerOfFile(const std::string& path) {
   return owners[0] == owners[1] ? owners[0] : std::string();
 }
 
-std::string withOwner(const std::string& props, const std::string& owner) {
+namespace {
+// The rendered store with a String record of the file added after the
+// root's opening line (unchanged without that line).
+std::string withRecord(const std::string& props, const char* name, const std::string& value) {
   const std::string open = "<props>\n";
   const std::size_t at = props.find(open);
   if (at == std::string::npos) return props;
-  const std::string entry = "<p n=\"" + std::string(kOwnerEntry) + "\" v=\"" +
-                            attributeText(utf8StringToWide(owner)) + "\" t=\"String\" />\n";
+  const std::string entry = "<p n=\"" + std::string(name) + "\" v=\"" +
+                            attributeText(utf8StringToWide(value)) + "\" t=\"String\" />\n";
   return std::string(props).insert(at + open.size(), entry);
+}
+}  // namespace
+
+bool isFileRecord(std::string_view type, std::string_view name) {
+  return type == "String" && (name == kOwnerEntry || name == kDigestEntry);
+}
+
+std::string withOwner(const std::string& props, const std::string& owner) {
+  return withRecord(props, kOwnerEntry, owner);
 }
 
 std::string digestOf(iXML& root) {
@@ -163,12 +175,8 @@ std::string digestOf(iXML& root) {
 std::string withDigest(const std::string& text) {
   cXML doc(static_cast<XML_ParserStruct*>(nullptr));
   std::string error;
-  const std::string open = "<props>\n";
-  const std::size_t at = text.find(open);
-  if (at == std::string::npos || !doc.parseText(text.data(), text.size(), error)) return text;
-  const std::string entry =
-      "<p n=\"" + std::string(kDigestEntry) + "\" v=\"" + digestOf(doc) + "\" t=\"String\" />\n";
-  return std::string(text).insert(at + open.size(), entry);
+  if (!doc.parseText(text.data(), text.size(), error)) return text;
+  return withRecord(text, kDigestEntry, digestOf(doc));
 }
 
 bool removeFile(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/cXML.h"
@@ -77,6 +78,8 @@ std::string withOwner(const std::string& props, const std::string& owner);
 inline constexpr const char* kDigestEntry = "profile_digest";
 // What damageIn says of a file whose entries do not match its digest.
 inline constexpr const char* kDigestMismatch = "its entries do not match the digest it was saved with";
+// Whether an entry is one of the file's records (owner, digest), never a value.
+bool isFileRecord(std::string_view type, std::string_view name);
 // The digest of a parsed profile file's entries, as the record holds it.
 std::string digestOf(iXML& root);
 // A rendered profile file with the digest of its entries added after the

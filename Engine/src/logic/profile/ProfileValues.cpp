@@ -333,9 +333,7 @@ void cProfile::readProps(iXML& root, const std::string& file) {
     const std::wstring& value = child->getAttribute("v");
     const std::string typeText = wideToUtf8(type);
     // The file's records of its owner and its digest are no values of the profile.
-    if (typeText == "String" &&
-        (name == profileFiles::kOwnerEntry || name == profileFiles::kDigestEntry))
-      continue;
+    if (profileFiles::isFileRecord(typeText, name)) continue;
     // A file holds each value once; a second entry of the same name and type
     // is not ours, and the first one is kept.
     if (!seen.emplace(typeText, name).second) {
@@ -440,7 +438,7 @@ std::vector<profileFiles::Entry> profileFiles::entriesLostFrom(iXML& root, iXML&
     if (!backup.getChildAt(i, child, nullptr) || !child) break;
     Entry entry{wideToUtf8(child->getAttribute("t")), wideToUtf8(child->getAttribute("n")),
                 wideToUtf8(child->getAttribute("v"))};
-    if (entry.type == "String" && (entry.name == kOwnerEntry || entry.name == kDigestEntry)) continue;
+    if (isFileRecord(entry.type, entry.name)) continue;
     if (!kept.count({entry.type, entry.name})) lost.push_back(std::move(entry));
   }
   return lost;
