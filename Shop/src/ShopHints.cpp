@@ -33,6 +33,8 @@ void keepShopControls(ToolTipTarget& around) {
   cShopExtendedView* view = cShopExtendedView::getInstance();
   if (!view) return;
   keepButtons(around, view->getChildManager());
+  // The title names the screen: a balloon over its letters hides the name.
+  around.keep(textRect(dynamic_cast<guiText*>(view->getChild("title"))));
   cTabbedControlBase* tabs = view->getTabControl();
   if (!tabs) return;
   for (cTabbedControlPageBase* page : tabs->getPages()) {

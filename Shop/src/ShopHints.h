@@ -15,7 +15,8 @@ namespace shop_hints {
 // Every shown button of the manager (a price button with its tag).
 void keepButtons(ToolTipTarget& around, guiManager* manager);
 // The controls of the open shop: its own buttons (close, continue), every
-// column's tab and the active column's buttons. Nothing without a shop.
+// column's tab and the active column's buttons, and its title's letters.
+// Nothing without a shop.
 void keepShopControls(ToolTipTarget& around);
 // Where the text's letters stand; no area without a font.
 cRect textRect(guiText* text);

@@ -5,8 +5,8 @@
 // it says, at the stars balance, how stars are earned. The heroes column's
 // hint stands beside the move button. Each balloon lies inside the screen,
 // over neither what it names nor any control of the shop: close, continue,
-// the tabs, the column's buttons, the hero rows. Screenshots of every
-// balloon go to the build folder.
+// the tabs, the column's buttons, the hero rows, nor the title's letters.
+// Screenshots of every balloon go to the build folder.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -85,9 +85,19 @@ class ShopLessonHints : public HeroDeckFixture, public ::testing::WithParamInter
     return glow && glow->isEnabled();
   }
 
-  // The shop's own buttons, every tab and the active column's buttons.
+  // The shop's own buttons, every tab, the active column's buttons and the
+  // title's letters (one centred line standing on its point).
   Controls shopControls() {
     Controls controls;
+    auto* title = dynamic_cast<guiText*>(view().getChild("title"));
+    if (gfxFont* font = title ? title->getFont() : nullptr) {
+      const Engine::cVector2 at = *font->getPosition() + title->getOrigin();
+      const float half = font->getLineWidth(title->getText().c_str(), false) / 2.0f;
+      cRect r;
+      r.extend(at.x - half, at.y - font->getLineHeight());
+      r.extend(at.x + half, at.y);
+      controls.emplace_back("title", r);
+    }
     addButtons(controls, "shop", view().getChildManager());
     for (cTabbedControlPageBase* column : view().getTabControl()->getPages()) {
       addButtons(controls, column->getName() + " tab", column->getTabManager());
