@@ -3,7 +3,8 @@
 // editor and saves back byte for byte (world file and tower-cell mask),
 // loses when the player does nothing, and with lives to spare plays every
 // wave to the end, headless (the battle's own update, no drawing); and no
-// road or base of it lies under an open bar on any screen the game offers.
+// road or base of it lies under an open bar or the wave markers' panel on
+// any screen the game offers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,8 @@
 #include "Battle/cWorld.h"
 #include "Battle/enemies/cEnemyBase.h"
 #include "Battle/enemies/cEnemyManager.h"
+#include "Battle/hud/cMainWaveMarker.h"
+#include "Battle/hud/cTypeMarker.h"
 #include "Battle/towers/cTowersBarPanelSlide.h"
 #include "Battle/towers/cTowersBarV1.h"
 #include "Editor/cEditor.h"
@@ -210,11 +213,30 @@ std::vector<cRect> openBarAreas(test::GameDriver& game, cTowersBarV1* bar) {
   return areas;
 }
 
+// Where the wave markers' panel at the top's middle shows the coming wave's
+// kinds, one marker picture each.
+std::vector<cRect> waveMarkerAreas() {
+  std::vector<cRect> areas;
+  const cMainWaveMarker* markers = cMainWaveMarker::getInstance();
+  if (!markers) return areas;
+  for (const auto& marker : markers->getPanel()) {
+    const Engine::cVector2 p = *marker->getPosition();
+    const float left = p.x - float(marker->getHotspot()->x);
+    const float top = p.y - float(marker->getHotspot()->y);
+    cRect r;
+    r.extend(left, top);
+    r.extend(left + float(marker->getDisplayedWidth()), top + float(marker->getDisplayedHeight()));
+    areas.push_back(r);
+  }
+  return areas;
+}
+
 // Every road and air lane of every mission, where it enters and all along,
 // and the player's base lie clear of the open towers bar and the open hero
 // deck on every screen the game offers, as the field shows at a mission's
 // start: a unit on a road is never hidden under a bar (a soldier's half size
-// around each point), and the base shows whole.
+// around each point), and the base shows whole, clear of the wave markers'
+// panel as well.
 TEST_P(CampaignRoads, NoRoadOrBaseLiesUnderAnOpenBar) {
   constexpr float kUnitHalf = 16.0f;
   constexpr float kBaseHalf = 56.0f;  // maps/base.png is 112 x 112 field units
@@ -279,6 +301,13 @@ TEST_P(CampaignRoads, NoRoadOrBaseLiesUnderAnOpenBar) {
       EXPECT_TRUE(base.x - baseHalf >= 0.0f && base.y - baseHalf >= 0.0f &&
                   base.x + baseHalf <= sw && base.y + baseHalf <= sh)
           << "the base at " << base.x << "," << base.y << " is cut by the screen's edge";
+      const std::vector<cRect> markers = waveMarkerAreas();
+      EXPECT_FALSE(markers.empty()) << "no wave marker shows";
+      for (const cRect& r : markers)
+        EXPECT_FALSE(base.x > r.left - baseHalf && base.x < r.right + baseHalf &&
+                     base.y > r.top - baseHalf && base.y < r.bottom + baseHalf)
+            << "the base at " << base.x << "," << base.y << " lies under the wave marker at "
+            << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
     }
   }
 }

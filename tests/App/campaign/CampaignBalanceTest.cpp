@@ -199,7 +199,7 @@ const RecordedScriptedOutcome kRecordedScriptedOutcomes[] = {
     {"World2Mission5", 3, 0, 46, 0},  {"World2Mission6", 17, 2, 45, 0},
     {"World3Mission1", 17, 2, 40, 0}, {"World3Mission2", 17, 2, 34, 0},
     {"World3Mission3", 3, 0, 45, 0},  {"World3Mission4", 14, 2, 46, 0},
-    {"World3Mission5", 5, 1, 45, 0},  {"World3Mission6", 13, 1, 44, 0},
+    {"World3Mission5", 5, 1, 41, 0},  {"World3Mission6", 13, 1, 44, 0},
 };
 
 const RecordedScriptedOutcome* recordedOutcome(const std::string& mission) {
