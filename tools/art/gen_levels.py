@@ -99,10 +99,11 @@ def road_svg(curves, look):
 
 def ridges_svg(level, curves, seed):
     """Mountain looks: dark rock outcrops and snow caps where no road,
-    river, cell or base is near."""
+    river, cell, base or decoration object of the world file is near."""
     rnd = Rand(seed)
     river = bspline(level["river"]) if level["river"] else None
     out = ""
+    outcrops = []
     placed = 0
     for _ in range(400):
         if placed >= 9:
@@ -115,6 +116,16 @@ def ridges_svg(level, curves, seed):
         if math.hypot(x - level["base"][0], y - level["base"][1]) < 130:
             continue
         r = rnd.uniform(26, 44)
+        # The objects (up to 64 px) are drawn over the picture; outcrops
+        # stand apart and out from under the battle's buttons and bar.
+        if any(math.hypot(x - ox, y - oy) < r + 40 for _, (ox, oy) in level["objects"]):
+            continue
+        if any(x0 - r <= x <= x1 + r and y0 - r <= y <= y1 + r
+               for x0, y0, x1, y1 in gen_campaign.HUD_AREAS):
+            continue
+        if any(math.hypot(x - px, y - py) < r + pr + 12 for px, py, pr in outcrops):
+            continue
+        outcrops.append((x, y, r))
         pts = []
         for k in range(7):
             a = 2 * math.pi * k / 7 + rnd.uniform(-0.2, 0.2)
