@@ -12,10 +12,23 @@
 #include "Engine/cRect.h"
 #include "Engine/cVector2.h"
 #include "Gfx/render/gfxRenderer.h"
+#include "Gfx/sprite/gfxSprite.h"
 
 namespace balloon_checks {
 
 using Controls = std::vector<std::pair<std::string, cRect>>;
+
+// What the screen shows of a sprite drawn at p (anchored when it has an
+// anchor); nothing without a sprite.
+inline cRect spriteRect(gfxSprite* sprite, Engine::cVector2 p) {
+  cRect r;
+  if (!sprite) return r;
+  if (*sprite->getAnchor() != 0) sprite->applyAnchor(p);
+  r.extend(p.x - float(sprite->getHotspot()->x), p.y - float(sprite->getHotspot()->y));
+  r.extend(r.left + float(sprite->getDisplayedWidth()),
+           r.top + float(sprite->getDisplayedHeight()));
+  return r;
+}
 
 inline void expectInsideAndClear(const cRect& balloon, const cRect& target,
                                  const Controls& controls) {

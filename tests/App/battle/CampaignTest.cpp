@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "../BalloonChecks.h"
 #include "App/AppHooks.h"
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
@@ -219,15 +220,8 @@ std::vector<cRect> waveMarkerAreas() {
   std::vector<cRect> areas;
   const cMainWaveMarker* markers = cMainWaveMarker::getInstance();
   if (!markers) return areas;
-  for (const auto& marker : markers->getPanel()) {
-    const Engine::cVector2 p = *marker->getPosition();
-    const float left = p.x - float(marker->getHotspot()->x);
-    const float top = p.y - float(marker->getHotspot()->y);
-    cRect r;
-    r.extend(left, top);
-    r.extend(left + float(marker->getDisplayedWidth()), top + float(marker->getDisplayedHeight()));
-    areas.push_back(r);
-  }
+  for (const auto& marker : markers->getPanel())
+    areas.push_back(balloon_checks::spriteRect(marker.get(), *marker->getPosition()));
   return areas;
 }
 

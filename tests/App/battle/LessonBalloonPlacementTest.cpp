@@ -60,18 +60,7 @@ std::string wave(const char* enemy) {
          "</enemies></wave>\n";
 }
 
-// What the screen shows of a sprite drawn at p.
-cRect spriteRect(gfxSprite* sprite, Engine::cVector2 p) {
-  cRect r;
-  if (!sprite) return r;
-  if (*sprite->getAnchor() != 0) sprite->applyAnchor(p);
-  r.left = p.x - float(sprite->getHotspot()->x);
-  r.top = p.y - float(sprite->getHotspot()->y);
-  r.right = r.left + float(sprite->getDisplayedWidth());
-  r.bottom = r.top + float(sprite->getDisplayedHeight());
-  r.isEmpty = false;
-  return r;
-}
+using balloon_checks::spriteRect;
 
 class LessonBalloonPlacement : public ::testing::TestWithParam<Screen> {
  protected:

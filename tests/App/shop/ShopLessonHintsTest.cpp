@@ -32,16 +32,7 @@ using test::Screen;
 
 using Controls = std::vector<std::pair<std::string, cRect>>;
 
-// What the screen shows of a sprite drawn at p.
-cRect spriteRect(gfxSprite* sprite, Engine::cVector2 p) {
-  cRect r;
-  if (!sprite) return r;
-  if (*sprite->getAnchor() != 0) sprite->applyAnchor(p);
-  r.extend(p.x - float(sprite->getHotspot()->x), p.y - float(sprite->getHotspot()->y));
-  r.extend(r.left + float(sprite->getDisplayedWidth()),
-           r.top + float(sprite->getDisplayedHeight()));
-  return r;
-}
+using balloon_checks::spriteRect;
 
 // Every shown button of the manager, a price button with its tag.
 void addButtons(Controls& into, const std::string& name, guiManager* manager) {
