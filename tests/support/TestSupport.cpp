@@ -16,6 +16,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "Engine/cXML.h"
+
 namespace test {
 
 TempDir::TempDir() {
@@ -64,7 +66,8 @@ std::vector<int> bundledMissionCounts() {
     const std::size_t path = catalogue.find(" path=\"", at);
     if (path == std::string::npos || path > close) continue;
     const std::size_t begin = path + 7;
-    const std::string file = bundledFile(catalogue.substr(begin, catalogue.find('"', begin) - begin));
+    const std::string file =
+        bundledFile(catalogue.substr(begin, catalogue.find('"', begin) - begin));
     int missions = 0;
     for (std::size_t m = file.find("<mission"); m != std::string::npos;
          m = file.find("<mission", m + 1)) {
@@ -74,6 +77,38 @@ std::vector<int> bundledMissionCounts() {
     counts.push_back(missions);
   }
   return counts;
+}
+
+std::vector<int> bundledWorldNumbers() {
+  const std::string text = bundledFile("game/worlds.xml");
+  Engine::cXML catalogue(text.data(), text.size());
+  Engine::iXML* worlds = nullptr;
+  std::vector<int> numbers;
+  if (!catalogue.getChild("worlds", worlds) || !worlds) return numbers;
+  Engine::XmlNodeList nodes;
+  worlds->countChildrenByName("world", nodes);
+  for (Engine::iXML* world : nodes)
+    numbers.push_back(std::atoi(std::string(world->getAttributeUtf8("world_number")).c_str()));
+  return numbers;
+}
+
+int bundledTowerTypeCount(int worldNumber) {
+  const std::string text = bundledFile("game/towers_hierarchy.xml");
+  Engine::cXML trees(text.data(), text.size());
+  Engine::iXML* worlds = nullptr;
+  if (!trees.getChild("worlds", worlds) || !worlds) return 0;
+  Engine::XmlNodeList nodes;
+  worlds->countChildrenByName("world", nodes);
+  for (Engine::iXML* world : nodes) {
+    if (std::atoi(std::string(world->getAttributeUtf8("world_number")).c_str()) != worldNumber)
+      continue;
+    Engine::iXML* towers = nullptr;
+    if (!world->getChild("towers", towers) || !towers) return 0;
+    Engine::XmlNodeList roots;
+    towers->countChildrenByName("tower", roots);
+    return int(roots.size());
+  }
+  return 0;
 }
 
 std::string withFirstMissionWaves(std::string world, const std::string& waves) {

@@ -34,6 +34,13 @@ std::string bundledFile(const std::string& relative);
 // Tests that walk every mission take their counts from here, so a mission or
 // a world added to the data is walked too.
 std::vector<int> bundledMissionCounts();
+// The world numbers of the bundled catalogue (game/worlds.xml), in its order.
+std::vector<int> bundledWorldNumbers();
+// How many tower types the bundled world of that number has: the trees of
+// its first <world> element in game/towers_hierarchy.xml (0 for none). The
+// towers bar offers one slot a type, so tests that count a world's towers
+// take the number from here and a tower type added to the data is counted.
+int bundledTowerTypeCount(int worldNumber);
 // `world` (a world file's text) with the contents of its first mission's
 // waves list replaced by `waves` (the <wave> elements).
 std::string withFirstMissionWaves(std::string world, const std::string& waves);

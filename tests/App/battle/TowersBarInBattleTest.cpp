@@ -1,6 +1,7 @@
 // The towers bar inside the running game at 1024 x 768: the first world's
-// slots show the tower roots' prices, and dragging the first slot onto a free
-// cell builds that tower for its price, the way a player does it.
+// bar offers a slot for each of its tower types (as many as the data's
+// trees), and dragging the first slot onto a free cell builds that tower for
+// its price, the way a player does it.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,14 @@
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
 #include "Battle/cPanZoom.h"
-#include "GameDriver.h"
-#include "Progress/cGameState.h"
+#include "Battle/cWorld.h"
 #include "Battle/towers/cTowerBase.h"
 #include "Battle/towers/cTowerSlot.h"
 #include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
+#include "GameDriver.h"
+#include "Progress/cGameState.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -33,7 +36,8 @@ TEST_F(TowersBarInBattle, DraggingTheFirstSlotOntoAFreeCellBuildsItsTower) {
   cGame* game = getGame();
   cTowersBarV1* bar = game->getTowersBar();
   ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(bar->getTowerSlotCount(), 3);
+  ASSERT_EQ(bar->getTowerSlotCount(),
+            test::bundledTowerTypeCount(game->getWorld()->getWorldNumber()));
   const int price = bar->getTowerSlot(0)->getPrice();
   EXPECT_GT(price, 0);
   cGameState* state = cGameState::getInstance();

@@ -4,6 +4,7 @@
 #include "Events/Notifications/cNotification.h"
 #include "Menus/selection/cMissionGoalsView.h"
 #include "ShopFixture.h"
+#include "TestSupport.h"
 
 namespace shop_test {
 namespace {
@@ -93,8 +94,19 @@ TEST_F(ShopFlow, TheTowersColumnOpensOnATreeWhateverChoiceWasStored) {
   EXPECT_TRUE(subPage(0).isActive());
   EXPECT_EQ(game().getIntValue("shop_last_opened_tower_upgrade", -1), 0);
   m_game->saveScreenshot(GAME_BINARY_DIR "/shop_towers_column.png");
-  // Where the packs selector stood below the third tower's: nothing reacts.
-  clickAt(Engine::cVector2(124, 412));
+  // One selector's step below the world's last tower selector, where the
+  // packs selector stood: nothing reacts.
+  const char* const selectors[] = {"towers/btntower_a", "towers/btntower_b", "towers/btntower_c",
+                                   "towers/btntower_d"};
+  const int types = test::bundledTowerTypeCount(getWorldNumber(0));
+  ASSERT_EQ(int(towerPage().getSubPages().size()), types);
+  ASSERT_GE(types, 2);
+  const auto first = m_game->findWidget(kShopLayout, selectors[0]);
+  const auto second = m_game->findWidget(kShopLayout, selectors[1]);
+  const auto last = m_game->findWidget(kShopLayout, selectors[types - 1]);
+  ASSERT_TRUE(first && second && last);
+  clickAt(Engine::cVector2(last->x + last->width / 2,
+                           last->y + last->height / 2 + (second->y - first->y)));
   EXPECT_TRUE(subPage(0).isActive());
   EXPECT_EQ(game().getIntValue("shop_last_opened_tower_upgrade", -1), 0);
 }

@@ -1,8 +1,8 @@
-// The shipped towers of every world: each node of each tree makes a tower
-// with its platform and guns, every gun names a bullet the bullets file
-// defines, the control tower has its radar and flag and a type-2 branch its
-// rocket launcher, the engineer tree makes engineers; and the towers drawn
-// with the shipped art through the real OpenGL backend. With
+// The shipped towers of every world of the catalogue: each node of each tree
+// makes a tower with its platform and guns, every gun names a bullet the
+// bullets file defines, the control tower has its radar and flag and a type-2
+// branch its rocket launcher, the engineer tree makes engineers; and the
+// towers drawn with the shipped art through the real OpenGL backend. With
 // GAME_SCREENSHOT_DIR set the frame is also written there as a PPM picture
 // for a person to look at.
 #include <cstdlib>
@@ -10,12 +10,7 @@
 #include <functional>
 
 #include "../BattleFixture.h"
-#include "Gfx/render/gfxRenderer.h"
 #include "Battle/cEngineer.h"
-#include "GlPixelDevice.h"
-#include "Progress/TowersHierarchyMap.h"
-#include "Progress/cNode.h"
-#include "Progress/cTowersHierarchy.h"
 #include "Battle/towers/cBulletsManager.h"
 #include "Battle/towers/cControlTower.h"
 #include "Battle/towers/cControlTowerGun.h"
@@ -23,6 +18,12 @@
 #include "Battle/towers/cKatysha.h"
 #include "Battle/towers/cTowerBase.h"
 #include "Battle/towers/cTowersManager.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "GlPixelDevice.h"
+#include "Progress/TowersHierarchyMap.h"
+#include "Progress/cNode.h"
+#include "Progress/cTowersHierarchy.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(BundledTowersTest, EveryNodeMakesAnArmedTower) {
   start(false);
   int launchers = 0;
   int engineers = 0;
-  for (int world = 1; world <= 3; ++world) {
+  for (int world : test::bundledWorldNumbers()) {
     cTowersHierarchy* trees = getTowersHierarchy(unsigned(world));
     ASSERT_NE(trees, nullptr);
     ASSERT_GE(trees->getRootCount(), 3u);
@@ -98,8 +99,8 @@ TEST_F(BundledTowersTest, EveryNodeMakesAnArmedTower) {
         }
       });
   }
-  EXPECT_EQ(launchers, 2);  // worlds 2 and 3
-  EXPECT_EQ(engineers, 3);  // the engineer tree of world 3
+  EXPECT_GE(launchers, 2);  // worlds 2 and 3, and any world made like them
+  EXPECT_GE(engineers, 3);  // the engineer tree of world 3, likewise
 }
 
 // Every tower of world 2, by type and node, side by side.
