@@ -20,8 +20,11 @@ from gen_icons import star_points  # noqa: E402
 from gen_towers_bar import inner  # noqa: E402
 
 CARD = 80
-# The tower kind of each hero type, by world number (a world's first tower
-# lines; world 1 has three, so its fourth hero is a rocket launcher).
+# The tower kind of each hero type, by world number: a hero of a type is a
+# tower of that type kept after a mission, so the kinds follow the world's
+# tower lines in type order (data/game/towers_hierarchy.xml). A world with
+# fewer than four lines still gets a card for each type: world 1 has no
+# type-3 line, and its fourth card shows a rocket launcher.
 KINDS = {
     "1": ("mg", "radar", "cannon", "rocket"),
     "2": ("mg", "radar", "rocket", "cannon"),

@@ -4,7 +4,7 @@ satellite lanes, crossroads, tower cells, the extra tower place, the
 decorations) is derived from these by gen_campaign.py, and the waves come
 from waves.py, so a map is changed here in one place. A world's missions are
 the indexes it holds in MAPS (the first world's 0 is TUTORIAL), 0 to n-1;
-docs/ARCHITECTURE.md ("Adding things") says how to add a mission or a world.
+docs/RECIPES.md ("A mission or a world") says how to add a mission or a world.
 
 Coordinates are those of the 1024 x 768 reference field. Roads are lists of
 control points of the game's path curve; a road starts off the field and
