@@ -12,21 +12,25 @@
 // Damages also reach several files at once: the profile list and its
 // backup alike, the profile and its backup alike, the events file with the
 // profile (emptied, or deleted with it), every file of the listed profile
-// deleted; and every file of a folder the previous version wrote
-// (tests/fixtures/older_folder: no record of the rewards taken in the
-// profile, no backup of the events file) is damaged in every way, judged
-// against that folder's own undamaged run. A case's name names every file
-// it damages. Where a damage reaches every copy of a file (the file with no
-// backup, or the file and its backup), what it held may be lost or a reward
-// offered again, with a line naming the file.
+// deleted; and every file of two fixture folders is damaged in every way,
+// each judged against that folder's own undamaged run: one an earlier
+// version wrote (tests/fixtures/older_folder: no record of the rewards
+// taken in the profile, no backup of the events file), and one this version
+// wrote and the previous version then saved over once
+// (tests/fixtures/previous_save, whose undamaged run names no profile file).
+// Two entries of a user file swapped in place are no damage: such a case
+// adds no line at all. A case's name names every file it damages. Where a
+// damage reaches every copy of a file (the file with no backup, or the file
+// and its backup), what it held may be lost or a reward offered again, with
+// a line naming the file.
 //
 // Each case runs in a child process of its own, so that an abort or a
 // sanitizer report fails that case by name and a hang is cut off after a
 // bound. A run takes a sample of the cases, half of them damages of user
-// files, and one case of each of the five groups above; the environment
+// files, and one case of each of the six groups above; the environment
 // chooses:
 //   DAMAGE_SWEEP_SEED=n     the seed (printed; 11 by default, "clock" for a new one)
-//   DAMAGE_SWEEP_CASES=n    the sample's size before the five (default 6), or "all"
+//   DAMAGE_SWEEP_CASES=n    the sample's size before the six (default 6), or "all"
 //   DAMAGE_SWEEP_ONLY=text  only the cases whose name holds the text (sampled
 //                           too unless DAMAGE_SWEEP_CASES=all)
 //   DAMAGE_SWEEP_JOBS=n     cases at once (default 2)
@@ -48,6 +52,7 @@
 #include <functional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "Damages.h"
@@ -199,14 +204,48 @@ bool isSweptUserFile(const std::string& name) {
   return name.find(".log") == std::string::npos && name.find(".tmp") == std::string::npos;
 }
 
+// A user folder of the fixtures (tests/fixtures/<path>/user), the label its
+// cases' names carry, and its undamaged run. Each holds a player with 75
+// stars and the reward of "GreatHeroOfStalingrad" taken; `quiet`: its
+// undamaged run says nothing at all.
+struct Fixture {
+  std::string label, path;
+  bool quiet = false;
+  Files files;
+  Baseline baseline;
+};
+
+// The older folder: written by the version before rewards were recorded in
+// the profile (no record, no events backup). The previous save: a folder
+// this version wrote, over which the version before the profile's owner and
+// digest records saved once (it keeps those records as plain values).
+std::vector<Fixture> fixtureFolders() {
+  std::vector<Fixture> fixtures(2);
+  fixtures[0].label = "older";
+  fixtures[0].path = "older_folder";
+  fixtures[1].label = "previous-save";
+  fixtures[1].path = "previous_save";
+  fixtures[1].quiet = true;
+  return fixtures;
+}
+
 struct Plan {
   Files user;
   std::vector<std::string> dataRead;
   Baseline baseline;
-  // A folder the previous version wrote (tests/fixtures/older_folder), and
-  // its undamaged run.
-  Files older;
-  Baseline olderBaseline;
+  std::vector<Fixture> fixtures;
+
+  const Fixture& fixture(const std::string& label) const {
+    for (const Fixture& f : fixtures)
+      if (f.label == label) return f;
+    throw std::runtime_error("no fixture " + label);
+  }
+  const Files& folderOf(const Damage& damage) const {
+    return damage.folder.empty() ? user : fixture(damage.folder).files;
+  }
+  const Baseline& baselineOf(const Damage& damage) const {
+    return damage.folder.empty() ? baseline : fixture(damage.folder).baseline;
+  }
 };
 
 bool holds(const std::vector<std::string>& lines, const std::string& line) {
@@ -224,7 +263,9 @@ bool prepare(const fs::path& work, double seconds, Plan& plan) {
     writeLines(work / "data_read.txt", {read.data.begin(), read.data.end()});
     writeLines(work / "user_read.txt", {read.user.begin(), read.user.end()});
     writeOutcome(work / "baseline.txt", playCase(user, std::nullopt, std::nullopt));
-    writeOutcome(work / "older_baseline.txt", playCase(plan.older, std::nullopt, std::nullopt));
+    for (std::size_t i = 0; i < plan.fixtures.size(); ++i)
+      writeOutcome(work / ("fixture" + std::to_string(i) + "_baseline.txt"),
+                   playCase(plan.fixtures[i].files, std::nullopt, std::nullopt));
   });
   const std::string ended = howItEnded(await(pid, seconds * 3), log);
   if (!ended.empty()) {
@@ -232,13 +273,25 @@ bool prepare(const fs::path& work, double seconds, Plan& plan) {
     return false;
   }
   plan.user = readFolder(work / "user");
-  const CaseOutcome older = readOutcome(work / "older_baseline.txt");
-  plan.olderBaseline = {older.earnedAtMenu, older.earnedAfterAll, older.problems};
-  EXPECT_TRUE(older.failures.empty())
-      << "the older folder's undamaged run: " << ::testing::PrintToString(older.failures);
-  EXPECT_TRUE(holds(older.earnedAfterAll, "stars=75") &&
-              holds(older.earnedAfterAll, "done=GreatHeroOfStalingrad"))
-      << "the older folder's player: " << ::testing::PrintToString(older.earnedAfterAll);
+  bool fixturesRun = true;
+  for (std::size_t i = 0; i < plan.fixtures.size(); ++i) {
+    Fixture& fixture = plan.fixtures[i];
+    const CaseOutcome run = readOutcome(work / ("fixture" + std::to_string(i) + "_baseline.txt"));
+    fixture.baseline = {run.earnedAtMenu, run.earnedAfterAll, run.problems};
+    fixturesRun = fixturesRun && run.failures.empty();
+    EXPECT_TRUE(run.failures.empty())
+        << "the " << fixture.label
+        << " folder's undamaged run: " << ::testing::PrintToString(run.failures);
+    EXPECT_TRUE(holds(run.earnedAtMenu, "stars=75") && holds(run.earnedAfterAll, "stars=75") &&
+                holds(run.earnedAfterAll, "done=GreatHeroOfStalingrad"))
+        << "the " << fixture.label
+        << " folder's player: " << ::testing::PrintToString(run.earnedAfterAll);
+    if (!fixture.quiet) continue;
+    for (const std::string& line : run.problems) {
+      EXPECT_EQ(line.find("profiles/"), std::string::npos)
+          << "the " << fixture.label << " folder's undamaged run: " << line;
+    }
+  }
   plan.dataRead = readLines(work / "data_read.txt");
   const CaseOutcome baseline = readOutcome(work / "baseline.txt");
   plan.baseline = {baseline.earnedAtMenu, baseline.earnedAfterAll, baseline.problems};
@@ -248,8 +301,7 @@ bool prepare(const fs::path& work, double seconds, Plan& plan) {
   EXPECT_TRUE(std::find(baseline.earnedAtMenu.begin(), baseline.earnedAtMenu.end(), "stars=45") !=
               baseline.earnedAtMenu.end())
       << "the player's stars are not there to be kept";
-  return baseline.failures.empty() && older.failures.empty() && !plan.user.empty() &&
-         !plan.dataRead.empty();
+  return baseline.failures.empty() && fixturesRun && !plan.user.empty() && !plan.dataRead.empty();
 }
 
 // The user file whose path ends with `ending`; empty when there is none.
@@ -259,10 +311,10 @@ std::string userFileEnding(const Files& user, const std::string& ending) {
   return {};
 }
 
-// The damages that reach more than one file, or the older folder, by group:
+// The damages that reach more than one file, or a fixture folder, by group:
 // the profile list and its backup alike; the profile and its backup alike;
 // the events file with the profile; the listed profile's files deleted; and
-// every damage of every file of the older folder.
+// every damage of every file of each fixture folder.
 std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned seed) {
   std::vector<std::vector<Damage>> groups;
   auto withItsBackup = [&](const std::string& ending) {
@@ -304,15 +356,17 @@ std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned 
   }
   groups.push_back(deleted);
 
-  std::vector<Damage> older;
-  for (const auto& [name, bytes] : plan.older) {
-    if (!isSweptUserFile(name)) continue;
-    for (Damage& damage : damagesOf(name, true, bytes, seed)) {
-      damage.older = true;
-      older.push_back(damage);
+  for (const Fixture& fixture : plan.fixtures) {
+    std::vector<Damage> group;
+    for (const auto& [name, bytes] : fixture.files) {
+      if (!isSweptUserFile(name)) continue;
+      for (Damage& damage : damagesOf(name, true, bytes, seed)) {
+        damage.folder = fixture.label;
+        group.push_back(damage);
+      }
     }
+    groups.push_back(group);
   }
-  groups.push_back(older);
   return groups;
 }
 
@@ -341,8 +395,12 @@ TEST(DamageSweep, EveryDamagedFileKeepsThePlayersProgressAndSaysWhere) {
     }
   } keepWork{work.path(), env("DAMAGE_SWEEP_KEEP", "")};
   Plan plan;
-  plan.older = readFolder(test::sourceDir() + "/tests/fixtures/older_folder/user");
-  ASSERT_FALSE(plan.older.empty()) << "tests/fixtures/older_folder/user";
+  plan.fixtures = fixtureFolders();
+  for (Fixture& fixture : plan.fixtures) {
+    const std::string path = test::sourceDir() + "/tests/fixtures/" + fixture.path + "/user";
+    fixture.files = readFolder(path);
+    ASSERT_FALSE(fixture.files.empty()) << path;
+  }
   if (!prepare(work.path(), seconds, plan)) return;
 
   // Every damage of every file read.
@@ -391,7 +449,7 @@ TEST(DamageSweep, EveryDamagedFileKeepsThePlayersProgressAndSaysWhere) {
     cases.assign(userCases.begin(), userCases.begin() + long(fromUser));
     cases.insert(cases.end(), dataCases.begin(),
                  dataCases.begin() + long(std::min(dataCases.size(), count - fromUser)));
-    // And one of each group of damages between files (the older folder's
+    // And one of each group of damages between files (the fixture folders'
     // too), so that every sample reaches them.
     for (std::vector<Damage>& group : betweenFiles) {
       if (group.empty() || count == 0) continue;
@@ -401,7 +459,7 @@ TEST(DamageSweep, EveryDamagedFileKeepsThePlayersProgressAndSaysWhere) {
   }
   std::printf(
       "[ sweep    ] seed %u: %zu files (%zu of the user folder, %zu bundled), %zu damages (%zu of "
-      "them to several files at once or to the older folder); running %zu\n",
+      "them to several files at once or to a fixture folder); running %zu\n",
       seed, userFiles + plan.dataRead.size(), userFiles, plan.dataRead.size(), all, betweenCount,
       cases.size());
 
@@ -426,8 +484,7 @@ TEST(DamageSweep, EveryDamagedFileKeepsThePlayersProgressAndSaysWhere) {
     if (!end.empty())
       failures.push_back(end);
     else
-      failures = judge(damage, damage.older ? plan.older : plan.user,
-                       damage.older ? plan.olderBaseline : plan.baseline,
+      failures = judge(damage, plan.folderOf(damage), plan.baselineOf(damage),
                        readOutcome(base.string() + ".txt"));
     std::printf("[ %s ] %s\n", failures.empty() ? "case ok " : "CASE BAD", damage.name().c_str());
     if (!failures.empty()) {
@@ -447,8 +504,7 @@ TEST(DamageSweep, EveryDamagedFileKeepsThePlayersProgressAndSaysWhere) {
       const auto bytes =
           damage.user ? std::nullopt : std::optional<std::string>(dataBytes[damage.file]);
       const pid_t pid = spawn(base.string() + ".log", [&] {
-        writeOutcome(base.string() + ".txt",
-                     playCase(damage.older ? plan.older : plan.user, damage, bytes));
+        writeOutcome(base.string() + ".txt", playCase(plan.folderOf(damage), damage, bytes));
       });
       running.push_back({pid, index, std::chrono::steady_clock::now()});
     }

@@ -177,7 +177,7 @@ std::string placeOf(const Value& value) {
 }  // namespace
 
 std::string Damage::name() const {
-  std::string text = older ? "older user " : user ? "user " : "data ";
+  std::string text = !folder.empty() ? folder + " user " : user ? "user " : "data ";
   text += file;
   for (const Companion& other : with) {
     text += " + " + other.file;
@@ -307,6 +307,37 @@ std::vector<Damage> damagesOf(const std::string& file, bool user, const std::str
     add(Damage::kDuplicate, inner[n]->begin, inner[n]->end - inner[n]->begin, "",
         "<" + inner[n]->name + "> at " + std::to_string(inner[n]->begin) + " duplicated");
 
+  // Two entries of a user file swapped in place: two children of the root
+  // that differ, chosen by the seed.
+  if (user) {
+    std::vector<const Element*> entries;
+    for (const Element& element : doc.elements)
+      if (element.depth == 1) entries.push_back(&element);
+    std::shuffle(entries.begin(), entries.end(), random);
+    for (std::size_t a = 0; a < entries.size(); ++a) {
+      const Element* first = entries[a];
+      const Element* second = nullptr;
+      for (std::size_t b = a + 1; b < entries.size() && !second; ++b)
+        if (text.compare(entries[b]->begin, entries[b]->end - entries[b]->begin, text, first->begin,
+                         first->end - first->begin) != 0)
+          second = entries[b];
+      if (!second) continue;
+      if (second->begin < first->begin) std::swap(first, second);
+      Damage damage;
+      damage.file = file;
+      damage.user = user;
+      damage.kind = Damage::kReorder;
+      damage.at = first->begin;
+      damage.length = first->end - first->begin;
+      damage.otherAt = second->begin;
+      damage.otherLength = second->end - second->begin;
+      damage.what = "<" + first->name + "> at " + std::to_string(first->begin) + " and <" +
+                    second->name + "> at " + std::to_string(second->begin) + " swapped in place";
+      out.push_back(std::move(damage));
+      break;
+    }
+  }
+
   // Values: a user file's every one; in a bundled file one occurrence of
   // each attribute name (and of each element's text), chosen by the seed.
   std::map<std::string, std::vector<const Value*>> byPlace;
@@ -371,6 +402,15 @@ std::optional<std::string> applyDamage(const Damage& damage, const std::string& 
       std::string text = readable(stored);
       text.replace(damage.at, damage.length, damage.value);
       return storedLike(stored, text);
+    }
+    case Damage::kReorder: {
+      const std::string text = readable(stored);
+      const std::size_t firstEnd = damage.at + damage.length;
+      const std::string swapped =
+          text.substr(0, damage.at) + text.substr(damage.otherAt, damage.otherLength) +
+          text.substr(firstEnd, damage.otherAt - firstEnd) + text.substr(damage.at, damage.length) +
+          text.substr(damage.otherAt + damage.otherLength);
+      return storedLike(stored, swapped);
     }
   }
   return stored;

@@ -2,8 +2,10 @@
 // cut at several offsets, two neighbouring bytes swapped, the header cut,
 // emptied, deleted; and in an XML file a node duplicated, each attribute (and
 // each element's text) given text, a negative and a huge number, and each
-// ID or index given another entry's value or one past the end. A damage is a
-// recipe; applyDamage() makes the damaged bytes.
+// ID or index given another entry's value or one past the end; in a user
+// file two entries swapped in place (their order is no damage: such a case
+// must say nothing and keep everything). A damage is a recipe; applyDamage()
+// makes the damaged bytes.
 #pragma once
 
 #include <cstddef>
@@ -24,19 +26,22 @@ struct Companion {
 };
 
 struct Damage {
-  enum Kind { kCut, kSwap, kHeaderCut, kEmpty, kDelete, kDuplicate, kValue };
+  enum Kind { kCut, kSwap, kHeaderCut, kEmpty, kDelete, kDuplicate, kValue, kReorder };
   std::string file;  // below data/, or below the user folder when `user`
   bool user = false;
-  // The user folder is the one the previous version wrote (a fixture), not
-  // the player the sweep makes.
-  bool older = false;
+  // The user folder is a fixture's (tests/fixtures/...), named by this label
+  // ("older": the one the previous version wrote), not the player the sweep
+  // makes; empty for the sweep's player.
+  std::string folder;
   std::vector<Companion> with;  // user files damaged with it
   Kind kind = kCut;
   // Bytes of the stored file for the byte damages; of the readable text
   // (a user file's payload) for the node and value damages.
   std::size_t at = 0, length = 0;
   std::string value;  // what replaces [at, at + length) (kValue)
-  std::string what;   // the damage in words
+  // The second entry, which trades places with [at, at + length) (kReorder).
+  std::size_t otherAt = 0, otherLength = 0;
+  std::string what;  // the damage in words
 
   // "<file>: <what>", the case's name, with every other file it damages.
   std::string name() const;

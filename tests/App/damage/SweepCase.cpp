@@ -250,6 +250,15 @@ std::vector<std::string> judge(const Damage& damage, const Files& user, const Ba
     failures.push_back(std::to_string(mostAtOneStart) + " new warning lines at one start");
   for (const std::string& line : added)
     if (!namesOneOf(line, damage)) failures.push_back("a line not naming the file: " + line);
+  // An entry's order is no damage: nothing is said of it (unless another
+  // file is damaged with it).
+  const bool onlyReordered =
+      damage.kind == Damage::kReorder &&
+      std::all_of(damage.with.begin(), damage.with.end(),
+                  [](const Companion& other) { return other.how == Companion::kAlike; });
+  if (onlyReordered)
+    for (const std::string& line : added)
+      failures.push_back("a line for entries only reordered: " + line);
 
   // What the player earned, as before; a damage that reaches every copy of
   // a file (one without a backup, or the file and its backup together) may

@@ -193,12 +193,13 @@ const Damage kDamages[] = {
          std::string text = plain(files.at(name));
          // (After an older folder's first start the backup is its older profile.)
          if (name != kProfile && text.find("collected_reward_") == std::string::npos) continue;
-         for (const char* entry : {"collected_reward_", "profile_digest"}) {
-           const std::size_t at = text.find(entry);
-           ASSERT_NE(at, std::string::npos) << entry;
-           const std::size_t start = text.rfind('<', at);
-           text.erase(start, text.find("/>", at) + 2 - start);
-         }
+         const std::size_t at = text.find("collected_reward_");
+         ASSERT_NE(at, std::string::npos);
+         const std::size_t start = text.rfind('<', at);
+         text.erase(start, text.find("/>", at) + 2 - start);
+         const std::size_t digest = text.find(" digest=\"");
+         ASSERT_NE(digest, std::string::npos);
+         text.erase(digest, text.find('"', digest + 9) + 1 - digest);
          files[name] = scrambled(text);
        }
      },

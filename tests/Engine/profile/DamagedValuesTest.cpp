@@ -147,3 +147,69 @@ TEST_F(DamagedValues, WithoutASoundBackupTheReadableValuesStay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Changes to a saved file that are no damage: the file's own values load,
+// nothing is said, and the backup (an older save) stays unread.
+struct Harmless {
+  const char* what;
+  void (*apply)(std::string& text);
+};
+
+void swapLines(std::string& text, const std::string& a, const std::string& b) {
+  auto lineOf = [&](const std::string& part) {
+    const std::size_t at = text.rfind('\n', text.find(part)) + 1;
+    return text.substr(at, text.find('\n', at) + 1 - at);
+  };
+  const std::string first = lineOf(a), second = lineOf(b);
+  text.replace(text.find(first), first.size(), "@");
+  text.replace(text.find(second), second.size(), first);
+  text.replace(text.find("@"), 1, second);
+}
+
+}  // namespace
+
+TEST_F(DamagedValues, EntriesInAnotherOrderOrAStaleDigestEntryAreNoDamage) {
+  const Harmless rows[] = {
+      {"two entries swapped", [](std::string& t) { swapLines(t, "n=\"stars\"", "n=\"coins\""); }},
+      {"first and last swapped",
+       [](std::string& t) { swapLines(t, "n=\"profile_owner\"", "n=\"hero_tower_slot_0\""); }},
+      // The previous version keeps an entry it does not know (the digest as
+      // one version wrote it) and writes it back unchanged: stale.
+      {"a stale digest entry, the root's digest gone",
+       [](std::string& t) {
+         t.erase(t.find(" digest=\""), 26);
+         t.replace(t.find("</props>"), 0,
+                   "<p n=\"profile_digest\" v=\"0123456789abcdef\" t=\"String\" />\n");
+       }},
+  };
+  for (const Harmless& row : rows) {
+    SCOPED_TRACE(row.what);
+    m_profile.reset();
+    stopServices();
+    fs::remove_all(profiles());
+    startServices();
+    open("P");
+    setEarnedState();
+    cProfile::setValue<int>("stars", 5);
+    m_profile->saveAll();
+    cProfile::setValue<int>("stars", 20);
+    m_profile->saveAll();  // the backup holds 5 stars
+    std::string text = plain("00000001.xml");
+    row.apply(text);
+    m_profile->setDiscardChanges(true);
+    restart();
+    writeStored("00000001.xml", text);
+    restart();
+    Engine::cProfile::clearAllValues();
+    m_log.clear();
+    open("P");
+    EXPECT_EQ(cProfile::getValue<int>("stars"), 20);
+    EXPECT_EQ(cProfile::getValue<int>("coins"), 57);
+    EXPECT_EQ(cProfile::getValue<std::string>("hero_tower_slot_0"), "tower=archer;level=2");
+    EXPECT_FALSE(cProfile::hasValue<std::string>("profile_digest"));
+    EXPECT_EQ(linesNaming("00000001.xml"), 0) << m_log;
+    EXPECT_FALSE(fs::exists(profiles() / "00000001.xml1.7"));
+  }
+}

@@ -70,13 +70,14 @@ TEST_F(ProfileFiles, FirstRunWritesListAndProfileFile) {
   EXPECT_FALSE(fs::exists(profiles() / "00000001.xml"));
   cProfile::setValue<int>("coins", 30);
   m_profile->saveAll();
-  // The file records the digest of its other entries and whose it is, then
-  // the values.
-  EXPECT_EQ(plain("00000001.xml"),
-            std::string(kDeclaration) +
-                "<props>\n<p n=\"profile_digest\" v=\"8032be0302a77290\" t=\"String\" />\n"
-                "<p n=\"profile_owner\" v=\"Player One\" t=\"String\" />\n"
-                "<p n=\"coins\" v=\"30\" t=\"Int\" />\n</props>");
+  // The file records the digest of its entries on its root and whose it
+  // is, then the values.
+  const std::string stored = plain("00000001.xml");
+  const std::size_t digest = stored.find("<props digest=\"") + 15;
+  EXPECT_EQ(stored, std::string(kDeclaration) + "<props digest=\"" + stored.substr(digest, 16) +
+                        "\">\n<p n=\"profile_owner\" v=\"Player One\" t=\"String\" />\n"
+                        "<p n=\"coins\" v=\"30\" t=\"Int\" />\n</props>");
+  EXPECT_EQ(stored.substr(digest, 16).find_first_not_of("0123456789abcdef"), std::string::npos);
   restart();
   EXPECT_NE(plain("profiles.xml").find("NowPlaying=\"0\""), std::string::npos);
   EXPECT_FALSE(fs::exists(profiles() / "profiles.xml.tmp"));
@@ -164,7 +165,7 @@ TEST_F(ProfileFiles, DescrambledFilesAreStandardXml) {
     cProfile::readEntry(entry.substr(0, a), entry.substr(a + 1, b - a - 1), entry.substr(b + 1));
     ++entries;
   }
-  EXPECT_EQ(entries, 15);  // a value of each type and the digest's and owner's records
+  EXPECT_EQ(entries, 14);  // a value of each type and the owner's record
   expectEveryType();
   EXPECT_EQ(out.substr(start), "Ana \xF0\x9F\x98\x80 & <Bo>");
 }
@@ -221,7 +222,7 @@ TEST_F(ProfileFiles, DamagedFileWithoutGoodBackupReportsAndStartsFromReset) {
   // The damaged file never replaces a backup; a good save replaces the file.
   m_profile->saveAll();
   EXPECT_FALSE(fs::exists(profiles() / "00000001.xml.backup"));
-  EXPECT_NE(plain("00000001.xml").find("<props>"), std::string::npos);
+  EXPECT_NE(plain("00000001.xml").find("<props digest="), std::string::npos);
 }
 
 TEST_F(ProfileFiles, DeletingTheOnlyProfileRemovesItsFiles) {

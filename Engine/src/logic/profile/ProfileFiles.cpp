@@ -1,5 +1,7 @@
 #include "logic/profile/ProfileFiles.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -150,23 +152,27 @@ std::string withOwner(const std::string& props, const std::string& owner) {
 }
 
 std::string digestOf(iXML& root) {
-  // FNV-1a over each entry's type, name and value, each ended by a zero.
+  // FNV-1a over each entry's type, name and value, each ended by a zero, the
+  // entries taken in byte order: their order in the file tells nothing.
+  std::vector<std::array<std::string, 3>> entries;
+  const int count = root.getChildCount();
+  for (int i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!root.getChildAt(i, child, nullptr) || !child) break;
+    std::array<std::string, 3> entry{std::string(child->getAttributeUtf8("t")),
+                                     std::string(child->getAttributeUtf8("n")),
+                                     std::string(child->getAttributeUtf8("v"))};
+    if (entry[0] == "String" && entry[1] == kDigestEntry) continue;
+    entries.push_back(std::move(entry));
+  }
+  std::sort(entries.begin(), entries.end());
   std::uint64_t hash = 14695981039346656037ull;
   auto add = [&](std::string_view text) {
     for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
     hash *= 1099511628211ull;
   };
-  const int count = root.getChildCount();
-  for (int i = 0; i < count; ++i) {
-    iXML* child = nullptr;
-    if (!root.getChildAt(i, child, nullptr) || !child) break;
-    const std::string_view type = child->getAttributeUtf8("t");
-    const std::string_view name = child->getAttributeUtf8("n");
-    if (type == "String" && name == kDigestEntry) continue;
-    add(type);
-    add(name);
-    add(child->getAttributeUtf8("v"));
-  }
+  for (const auto& entry : entries)
+    for (const std::string& part : entry) add(part);
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
   return text;
@@ -176,7 +182,16 @@ std::string withDigest(const std::string& text) {
   cXML doc(static_cast<XML_ParserStruct*>(nullptr));
   std::string error;
   if (!doc.parseText(text.data(), text.size(), error)) return text;
-  return withRecord(text, kDigestEntry, digestOf(doc));
+  const std::string open = "<props>";
+  const std::size_t at = text.find(open);
+  if (at == std::string::npos) return text;
+  return std::string(text).replace(
+      at, open.size(), "<props " + std::string(kDigestAttribute) + "=\"" + digestOf(doc) + "\">");
+}
+
+std::string entryText(const std::string& name, const std::string& tag, int number) {
+  if (!name.empty()) return "'" + name + "'";
+  return "the nameless <" + tag + "> element number " + std::to_string(number);
 }
 
 bool removeFile(const std::string& name) {

@@ -44,7 +44,8 @@ void dropCached(const std::string& name);
 bool removeFile(const std::string& name);
 // What makes a parsed profile file unusable, or empty when nothing does: a
 // value that cannot be read as its type (text for a number, a number out of
-// range) or an unknown type.
+// range), an unknown type, or entries that do not match the digest the file
+// was saved with. Each names the entry it is about (see entryText).
 std::string damageIn(iXML& root);
 // The entries of the backup (the save before) that the file lacks. A save
 // writes every value the store holds and the store never drops one, so such
@@ -70,21 +71,35 @@ std::string ownerOfFile(const std::string& path);
 // A rendered value store (see cProfile::renderProps) with the owner's entry
 // added after the root's opening line.
 std::string withOwner(const std::string& props, const std::string& owner);
-// Each profile file also records a digest of its other entries (type, name
-// and value of each, in file order), written by every save. Entries that no
-// longer match it were changed after the save: a name or a value damaged
-// into another that still reads (a renamed entry is a value lost). Files
-// written before the record existed lack it and are not checked by it.
+// Each profile file also records a digest of its entries (type, name and
+// value of each, whatever their order), written by every save as the
+// attribute "digest" of the root element. Entries that no longer match it
+// were changed after the save: a name or a value damaged into another that
+// still reads (a renamed entry is a value lost). The attribute is where a
+// version that knows no digest leaves nothing behind: such a version reads
+// the entries and writes its own root, so a file it saved has no digest and
+// is not judged by one. Files without the attribute are not checked by it.
+inline constexpr const char* kDigestAttribute = "digest";
+// One version kept the digest as a String entry of this name. A version that
+// knows no digest keeps such an entry as a plain value and writes it back
+// unchanged while the other entries change, so it proves nothing: it is
+// never checked, never read into the values, and the next save drops it.
 inline constexpr const char* kDigestEntry = "profile_digest";
 // What damageIn says of a file whose entries do not match its digest.
-inline constexpr const char* kDigestMismatch = "its entries do not match the digest it was saved with";
+inline constexpr const char* kDigestMismatch =
+    "its entries do not match the digest it was saved with";
 // Whether an entry is one of the file's records (owner, digest), never a value.
 bool isFileRecord(std::string_view type, std::string_view name);
-// The digest of a parsed profile file's entries, as the record holds it.
+// The digest of a parsed profile file's entries, as the attribute holds it:
+// the same for the same entries in any order.
 std::string digestOf(iXML& root);
-// A rendered profile file with the digest of its entries added after the
-// root's opening line (unchanged when it does not parse).
+// A rendered profile file with the digest of its entries on its root
+// element (unchanged when it does not parse).
 std::string withDigest(const std::string& text);
+// How a line names one element of a profile file: "'<name>'" for an entry
+// with a name, else "the nameless <tag> element number <n>" (n counting the
+// elements of that tag from 1, in file order).
+std::string entryText(const std::string& name, const std::string& tag, int number);
 // Wide text as an attribute value: escaped once, as well-formed UTF-8; tab,
 // line feed and carriage return as character references, other control
 // characters left out, lone surrogates and U+FFFE/U+FFFF as U+FFFD.

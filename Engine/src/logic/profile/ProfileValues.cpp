@@ -321,38 +321,72 @@ std::string storedValueText(const std::string& type, const std::string& name) {
 
 }  // namespace
 
-void cProfile::readProps(iXML& root, const std::string& file) {
-  const char* source = file.empty() ? "(values in memory)" : file.c_str();
-  std::set<std::pair<std::string, std::string>> seen;
+namespace {
+
+// Whether the store has a type of that name.
+bool isKnownType(const std::string& type) {
+  bool known = false;
+  forEachType([&]<class T>() { known = known || type == Traits<T>::name(); });
+  return known;
+}
+
+// What is wrong with an entry's type ("has no type", "has the unknown type
+// 'x'"), said of the entry as `entry` names it.
+std::string typeFault(const std::string& entry, const std::string& type) {
+  const std::string subject = entry.front() == '\'' ? "the entry " + entry : entry;
+  return type.empty() ? subject + " has no type" : subject + " has the unknown type '" + type + "'";
+}
+
+// Walks a profile file's elements with their tag and number among the
+// elements of that tag (from 1, in file order).
+template <class Visit>
+void forEachElement(iXML& root, Visit visit) {
+  std::map<std::string, int> numbers;
   const int count = root.getChildCount();
   for (int i = 0; i < count; ++i) {
     iXML* child = nullptr;
-    if (!root.getChildAt(i, child, nullptr) || !child) break;
-    const std::wstring& type = child->getAttribute("t");
-    const std::string name = wideToUtf8(child->getAttribute("n"));
-    const std::wstring& value = child->getAttribute("v");
+    std::string tag;
+    if (!root.getChildAt(i, child, &tag) || !child) break;
+    visit(*child, tag, ++numbers[tag]);
+  }
+}
+
+}  // namespace
+
+void cProfile::readProps(iXML& root, const std::string& file) {
+  const char* source = file.empty() ? "(values in memory)" : file.c_str();
+  std::set<std::pair<std::string, std::string>> seen;
+  forEachElement(root, [&](iXML& child, const std::string& tag, int number) {
+    const std::wstring& type = child.getAttribute("t");
+    const std::string name = wideToUtf8(child.getAttribute("n"));
+    const std::wstring& value = child.getAttribute("v");
     const std::string typeText = wideToUtf8(type);
+    const std::string entry = profileFiles::entryText(name, tag, number);
     // The file's records of its owner and its digest are no values of the profile.
-    if (profileFiles::isFileRecord(typeText, name)) continue;
+    if (profileFiles::isFileRecord(typeText, name)) return;
     // A file holds each value once; a second entry of the same name and type
     // is not ours, and the first one is kept.
     if (!seen.emplace(typeText, name).second) {
-      debugPrint(
-          "(WW) Profile file '%s' holds the %s value '%s' again ('%s'); the first one is kept",
-          source, typeText.c_str(), name.c_str(), wideToUtf8(value).c_str());
-      continue;
+      debugPrint("(WW) Profile file '%s' holds the %s value %s again ('%s'); the first one is kept",
+                 source, typeText.c_str(), entry.c_str(), wideToUtf8(value).c_str());
+      return;
+    }
+    if (!isKnownType(typeText)) {
+      debugPrint("(WW) Profile file '%s': %s; it is left out", source,
+                 typeFault(entry, typeText).c_str());
+      return;
     }
     // Wide text goes in whole: a WString value is not narrowed and widened.
     if (type == L"WString") {
       setValue<std::wstring>(name, value);
-      continue;
+      return;
     }
     readEntry(typeText, name, wideToUtf8(value));
     if (!readsAsItsType(typeText, value))
-      debugPrint("(WW) Profile file '%s': the %s value '%s' of '%s' cannot be read; %s is used",
-                 source, typeText.c_str(), wideToUtf8(value).c_str(), name.c_str(),
+      debugPrint("(WW) Profile file '%s': the %s value '%s' of %s cannot be read; %s is used",
+                 source, typeText.c_str(), wideToUtf8(value).c_str(), entry.c_str(),
                  storedValueText(typeText, name).c_str());
-  }
+  });
 }
 
 namespace {
@@ -410,21 +444,20 @@ std::set<EntryKey> entryKeys(iXML& root) {
 }  // namespace
 
 std::string profileFiles::damageIn(iXML& root) {
-  const int count = root.getChildCount();
-  std::string digest;
-  for (int i = 0; i < count; ++i) {
-    iXML* child = nullptr;
-    if (!root.getChildAt(i, child, nullptr) || !child) break;
-    const std::string type = wideToUtf8(child->getAttribute("t"));
-    const std::string name = wideToUtf8(child->getAttribute("n"));
-    const std::string value = wideToUtf8(child->getAttribute("v"));
-    bool known = false;
-    forEachType([&]<class T>() { known = known || type == Traits<T>::name(); });
-    if (!known) return "the entry '" + name + "' has the unknown type '" + type + "'";
-    if (!readsAsItsType(type, child->getAttribute("v")))
-      return "the " + type + " value '" + value + "' of '" + name + "' cannot be read";
-    if (type == "String" && name == kDigestEntry) digest = value;
-  }
+  std::string fault;
+  forEachElement(root, [&](iXML& child, const std::string& tag, int number) {
+    if (!fault.empty()) return;
+    const std::string type = wideToUtf8(child.getAttribute("t"));
+    const std::string name = wideToUtf8(child.getAttribute("n"));
+    const std::string entry = entryText(name, tag, number);
+    if (!isKnownType(type))
+      fault = typeFault(entry, type);
+    else if (!readsAsItsType(type, child.getAttribute("v")))
+      fault = "the " + type + " value '" + wideToUtf8(child.getAttribute("v")) + "' of " + entry +
+              " cannot be read";
+  });
+  if (!fault.empty()) return fault;
+  const std::string digest(root.getAttributeUtf8(kDigestAttribute));
   if (!digest.empty() && digest != digestOf(root)) return kDigestMismatch;
   return {};
 }

@@ -12,14 +12,18 @@
 //
 // Loading falls back to the backup whenever a file is damaged (does not
 // parse, is empty) or missing while its backup is there. A damaged profile
-// file is kept once as "<ID>.xml1.7". Only when neither the file nor its
+// file that gives way to its backup is kept aside as "<ID>.xml1.7" (or, when
+// an earlier damage is kept there, "<ID>.xml1.7.2" and on), where no save
+// writes, and the line says where. Only when neither the file nor its
 // backup can be read does the corrupted callback run. A file that parses but
-// holds a value its type cannot take (or one renamed entry) is damaged too:
-// a sound backup is loaded instead. New IDs never reuse an
-// ID that still has files in the profiles folder.
+// holds a value its type cannot take, or entries that no longer match the
+// digest it was saved with (their order aside), is damaged too: a sound
+// backup is loaded instead. New IDs never reuse an ID that still has files
+// in the profiles folder.
 #include "Engine/cProfile.h"
 
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "Engine/EngineErrors.h"
@@ -197,14 +201,86 @@ std::unique_ptr<cXML> soundBackupOf(const std::string& path, bool& exists) {
   return backup;
 }
 
-// Puts the sound backup in the damaged file's place, the damaged file kept
-// aside once, with one line naming the file and why.
-void restoreFromBackup(const std::string& path, const std::string& why) {
-  debugPrint("(WW) Profile file '%s' is damaged (%s); its backup is loaded", path.c_str(),
-             why.c_str());
-  const std::string keep = path + kKeepCopySuffix;
+// Keeps a damaged profile file's bytes aside, where no save writes: under
+// its name + "1.7", or, when an earlier damage holds that name, the first free
+// of "1.7.2" to "1.7.9" (the last when all are taken; the same bytes kept
+// before are not kept twice).
+// Returns the name they are under; empty when they could not be kept.
+std::string keepAside(const std::string& path) {
+  std::string bytes;
+  if (!profileFiles::readBytes(path, bytes)) return {};
+  std::string keep;
+  for (int n = 1; n <= 9; ++n) {
+    keep = path + kKeepCopySuffix + (n == 1 ? std::string() : "." + std::to_string(n));
+    std::string kept;
+    if (!profileFiles::readBytes(keep, kept)) break;
+    if (kept == bytes) return keep;
+  }
   try {
-    if (!profileFiles::exists(keep)) profileFiles::copyOver(path, keep);
+    profileFiles::replaceFile(keep, bytes);
+  } catch (...) {
+    return {};
+  }
+  return keep;
+}
+
+// Where keepAside put the bytes, as a line says it.
+std::string keptAsText(const std::string& keep) {
+  return keep.empty() ? "could not be kept aside" : "is kept as '" + keep + "'";
+}
+
+// The names of the values a profile file and its backup hold differently
+// (or one of them only), the file's records aside; at most a few, then "...".
+std::string valuesDifferingIn(const std::string& path, iXML& backup) {
+  using Values = std::map<std::pair<std::string, std::string>, std::string>;
+  auto valuesOf = [](iXML& root) {
+    Values values;
+    const int count = root.getChildCount();
+    for (int i = 0; i < count; ++i) {
+      iXML* child = nullptr;
+      if (!root.getChildAt(i, child, nullptr) || !child) break;
+      const std::string type(child->getAttributeUtf8("t")), name(child->getAttributeUtf8("n"));
+      if (!profileFiles::isFileRecord(type, name))
+        values.emplace(std::pair(type, name), child->getAttributeUtf8("v"));
+    }
+    return values;
+  };
+  std::string whyNot;
+  auto doc = profileFiles::openDocument(path, &whyNot);
+  if (!doc) return {};
+  const Values file = valuesOf(*doc), saved = valuesOf(backup);
+  std::set<std::string> names;
+  for (const auto& [key, value] : file) {
+    auto it = saved.find(key);
+    if (it == saved.end() || it->second != value) names.insert(key.second);
+  }
+  for (const auto& [key, value] : saved)
+    if (!file.count(key)) names.insert(key.second);
+  std::string text;
+  int listed = 0;
+  for (const std::string& name : names) {
+    if (++listed > 4) {
+      text += ", ...";
+      break;
+    }
+    text += (text.empty() ? "'" : ", '") + name + "'";
+  }
+  return text;
+}
+
+// Puts the sound backup in the damaged file's place, the damaged file kept
+// aside, with one line naming the file, why, what the backup holds
+// differently and where the damaged file is.
+void restoreFromBackup(const std::string& path, const std::string& why, iXML& backup) {
+  const std::string differing = valuesDifferingIn(path, backup);
+  const std::string keep = keepAside(path);
+  debugPrint(
+      "(WW) Profile file '%s' is damaged (%s); its backup is loaded%s, and the damaged "
+      "file %s",
+      path.c_str(), why.c_str(),
+      differing.empty() ? "" : (", which differs in " + differing).c_str(),
+      keptAsText(keep).c_str());
+  try {
     profileFiles::copyOver(path + kBackupSuffix, path);
   } catch (...) {
     debugPrint("(EE) Profile file '%s' could not be restored from its backup", path.c_str());
@@ -227,9 +303,10 @@ std::unique_ptr<cXML> preferBackupOfDamaged(std::unique_ptr<cXML> doc, const std
   const std::string damage = profileFiles::damageIn(*doc);
   if (damage.empty()) {
     if (backupExists && !backup)
-      debugPrint("(WW) Profile file '%s' is sound but its backup '%s' is damaged; the next save "
-                 "replaces the backup",
-                 path.c_str(), backupPath.c_str());
+      debugPrint(
+          "(WW) Profile file '%s' is sound but its backup '%s' is damaged; the next save "
+          "replaces the backup",
+          path.c_str(), backupPath.c_str());
     if (backup) lost = profileFiles::entriesLostFrom(*doc, *backup);
     if (!lost.empty()) {
       std::string names;
@@ -253,10 +330,10 @@ std::unique_ptr<cXML> preferBackupOfDamaged(std::unique_ptr<cXML> doc, const std
   }
   if (!backup) {
     debugPrint("(WW) Profile file '%s' is damaged (%s) and so is its backup; %s", path.c_str(),
-               damage.c_str(), changed ? "what it lost is lost" : "that value is lost");
+               damage.c_str(), changed ? "what it lost is lost" : "it is read as far as it can be");
     return doc;
   }
-  restoreFromBackup(path, damage);
+  restoreFromBackup(path, damage, *backup);
   docPath = backupPath;
   return backup;
 }
@@ -282,15 +359,11 @@ void cProfile::loadProfileList() {
     std::string docPath = path;
     if (!doc) {
       if (present) {
-        const std::string keep = path + kKeepCopySuffix;
-        if (!profileFiles::exists(keep)) {
-          try {
-            profileFiles::copyOver(path, keep);
-          } catch (...) {
-            logFailure("keep its damaged file");
-          }
-        }
-        debugPrint("(WW) Profile file '%s' has been corrupted, try to load backup", path.c_str());
+        const std::string keep = keepAside(path);
+        debugPrint(
+            "(WW) Profile file '%s' has been corrupted, try to load backup; the damaged "
+            "file %s",
+            path.c_str(), keptAsText(keep).c_str());
       }
       const std::string backup = path + kBackupSuffix;
       doc = profileFiles::openDocument(backup);
@@ -328,7 +401,7 @@ bool cProfile::loadBackupInstead(const std::string& why) {
   bool backupExists = false;
   auto backup = soundBackupOf(path, backupExists);
   if (!backup) return false;
-  restoreFromBackup(path, why);
+  restoreFromBackup(path, why, *backup);
   clearAllValues();
   readProps(*backup, path + kBackupSuffix);
   return true;

@@ -1,0 +1,263 @@
+// A profile file between versions and between saves, in the running game:
+// what the previous version saved over this one's file is the player's
+// progress, not damage; two entries in another order are the same file; and
+// a file that does give way to its backup is kept aside where the line says.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Events/cEventInfo.h"
+#include "Events/cEventManager.h"
+#include "GameDriver.h"
+#include "Progress/cGameState.h"
+#include "TestSupport.h"
+#include "file/cCryptFile.h"
+
+// A namespace of its own: the application tests are built in unity batches.
+namespace profile_between_versions {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+const std::string kProfile = "BastionLine/profiles/00000001.xml";
+const std::string kBackup = kProfile + ".backup";
+constexpr const char* kHeroName = "GreatHeroOfStalingrad";  // its reward: 30 stars
+
+// The stored (signed, scrambled) form of a user file and back.
+std::string plain(const std::string& stored) {
+  std::string text = stored.substr(std::min<std::size_t>(4, stored.size()));
+  for (std::size_t i = 0; i < text.size(); ++i)
+    text[i] = char(text[i] ^ Engine::cCryptFile::kScrambleKey[i % 4]);
+  return text;
+}
+std::string scrambled(std::string text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    text[i] = char(text[i] ^ Engine::cCryptFile::kScrambleKey[i % 4]);
+  return "SECF" + text;
+}
+
+// The game with an exit question that cannot load, so the close box quits at once.
+test::GameDriver::Options over(const Files& files) {
+  test::GameDriver::Options options;
+  options.dataFiles = {{"mainmenu/confirmation_exit.xml", "<broken"}};
+  options.userFiles = files;
+  return options;
+}
+
+std::vector<std::string> warningsOf(const test::GameDriver& game) {
+  std::vector<std::string> warnings;
+  for (const std::string& line : game.log())
+    if (line.starts_with("(WW)") || line.starts_with("(EE)")) warnings.push_back(line);
+  return warnings;
+}
+
+void quit(test::GameDriver& game) {
+  game.closeWindow();
+  game.step(2);
+  EXPECT_TRUE(game.hasQuit());
+  game.stop();
+}
+
+// The whole line of an entry (`<p n="name" .../>`) in a profile file's text.
+std::string entryLine(const std::string& text, const std::string& name) {
+  const std::size_t at = text.find("<p n=\"" + name + "\"");
+  EXPECT_NE(at, std::string::npos) << name << " in " << text;
+  if (at == std::string::npos) return {};
+  return text.substr(at, text.find('\n', at) + 1 - at);
+}
+
+// ---------------------------------------------------------------------------
+// Item: the previous version's save over a file of this version.
+
+// Folders this version wrote (a player with 45 stars and the achievement
+// "Great hero of the Border Fields" complete), over which the version
+// before the profile's owner and digest records (built from the history)
+// then took the achievement's reward, its one save followed by a kill: the
+// file holds 75 stars and the reward's record, with the records of this
+// version written back unchanged; the backup is this version's, with 45.
+// See tests/fixtures/previous_save/README.md.
+struct PreviousSave {
+  const char* name;
+  const char* folder;
+};
+const PreviousSave kPreviousSaves[] = {
+    // Over a file whose digest is an entry (as the version before this one
+    // wrote it): the previous version kept it, stale.
+    {"OverADigestEntry", "previous_save/user"},
+    // Over a file whose digest is on its root (as this version writes it):
+    // the previous version wrote a root of its own, without it.
+    {"OverARootDigest", "previous_save/user_root_digest"},
+};
+
+class PreviousVersionsSave : public ::testing::TestWithParam<PreviousSave> {};
+
+TEST_P(PreviousVersionsSave, IsReadAsTheProgressItHoldsWithoutALine) {
+  const Files files =
+      test::GameDriver::filesBelow(test::sourceDir() + "/tests/fixtures/" + GetParam().folder);
+  ASSERT_TRUE(files.count(kProfile) && files.count(kBackup));
+  const std::string saved = plain(files.at(kProfile));
+  ASSERT_NE(saved.find("profile_owner"), std::string::npos) << "the fixture keeps the record";
+  ASSERT_NE(saved.find(std::string("collected_reward_") + kHeroName), std::string::npos);
+
+  Files after;
+  {
+    test::GameDriver game(over(files));
+    game.setRasterizing(false);
+    ASSERT_TRUE(game.enterMainMenuWithProfile());
+    EXPECT_EQ(cGameState::getInstance()->getStars(), 75);
+    cEventInfo* hero = getEventManager()->findEvent(kHeroName);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(hero->isDone()) << "the reward taken is offered again";
+    EXPECT_EQ(warningsOf(game), std::vector<std::string>());
+    quit(game);
+    after = game.userFiles();
+  }
+  // This version's save keeps the progress and records the owner again.
+  const std::string text = plain(after.at(kProfile));
+  EXPECT_NE(text.find("<p n=\"profile_owner\""), std::string::npos) << text;
+  EXPECT_NE(text.find("<props digest=\""), std::string::npos) << text;
+  test::GameDriver next(over(after));
+  next.setRasterizing(false);
+  ASSERT_TRUE(next.enterMainMenuWithProfile());
+  EXPECT_EQ(cGameState::getInstance()->getStars(), 75);
+  EXPECT_TRUE(getEventManager()->findEvent(kHeroName)->isDone());
+  EXPECT_EQ(warningsOf(next), std::vector<std::string>());
+  quit(next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PreviousVersionsSave, ::testing::ValuesIn(kPreviousSaves),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Item: order, damage kept aside, lines that name the entry.
+
+// A player this version saved with 45 stars, then 75 (and 12 coins): the file
+// holds 75, its backup 45.
+const Files& playerWith75Stars() {
+  static const Files files = [] {
+    test::GameDriver game(over({}));
+    game.setRasterizing(false);
+    EXPECT_TRUE(game.enterMainMenuWithProfile());
+    cGameState* state = cGameState::getInstance();
+    state->setStars(45);
+    state->setCoins(12);
+    state->saveGame();
+    state->setStars(75);
+    state->saveGame();
+    return game.userFiles();  // as a kill leaves it: no save at the exit
+  }();
+  return files;
+}
+
+struct Change {
+  const char* name;
+  // Changes the plain texts of the profile file and its backup.
+  void (*apply)(std::string& file, std::string& backup);
+  int stars;              // what the player has after the start
+  const char* line;       // a part of the one warning line, or null for none
+  const char* keptAside;  // the name the damaged file is kept under, if any
+};
+
+void replaceIn(std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " in " << text;
+  text.replace(at, from.size(), to);
+}
+
+const Change kChanges[] = {
+    {"StarsAndCoinsSwappedInPlace",
+     [](std::string& file, std::string&) {
+       const std::string stars = entryLine(file, "stars"), coins = entryLine(file, "coins");
+       replaceIn(file, stars, "@stars@");
+       replaceIn(file, coins, stars);
+       replaceIn(file, "@stars@", coins);
+     },
+     75, nullptr, nullptr},
+    {"StarsChangedIntoAnotherNumber",
+     [](std::string& file, std::string&) {
+       replaceIn(file, "n=\"stars\" v=\"75\"", "n=\"stars\" v=\"99\"");
+     },
+     45,
+     "(WW) Profile file 'profiles/00000001.xml' is damaged (its entries do not match the digest "
+     "it was saved with); its backup is loaded, which differs in 'stars', and the damaged file is "
+     "kept as 'profiles/00000001.xml1.7'",
+     "1.7"},
+    {"AnElementWithoutNameOrTypeInBothCopies",
+     [](std::string& file, std::string& backup) {
+       replaceIn(file, "</props>", "<x/>\n</props>");
+       replaceIn(backup, "</props>", "<x/>\n</props>");
+     },
+     75,
+     "(WW) Profile file 'profiles/00000001.xml' is damaged (the nameless <x> element number 1 "
+     "has no type) and so is its backup",
+     nullptr},
+};
+
+void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
+
+class ProfileFileChange : public ::testing::TestWithParam<Change> {};
+
+TEST_P(ProfileFileChange, OrderIsNoDamageAndADamagedFileIsKeptWhereTheLineSays) {
+  Files files = playerWith75Stars();
+  ASSERT_TRUE(files.count(kProfile) && files.count(kBackup));
+  std::string file = plain(files.at(kProfile)), backup = plain(files.at(kBackup));
+  GetParam().apply(file, backup);
+  files[kProfile] = scrambled(file);
+  files[kBackup] = scrambled(backup);
+
+  test::GameDriver game(over(files));
+  game.setRasterizing(false);
+  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  EXPECT_EQ(cGameState::getInstance()->getStars(), GetParam().stars);
+  EXPECT_EQ(cGameState::getInstance()->getCoins(), 12);
+  const std::vector<std::string> warnings = warningsOf(game);
+  if (!GetParam().line) {
+    EXPECT_EQ(warnings, std::vector<std::string>());
+  } else {
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings[0].find(GetParam().line), std::string::npos) << warnings[0];
+    for (const std::string& line : warnings) {
+      EXPECT_NE(line.find("profiles/00000001.xml"), std::string::npos) << line;
+      EXPECT_EQ(line.find("''"), std::string::npos) << "an entry without its name: " << line;
+    }
+  }
+  // Saves (a change, the exit) never touch the file kept aside.
+  cGameState::getInstance()->saveGame();
+  quit(game);
+  const Files after = game.userFiles();
+  if (GetParam().keptAside) {
+    const std::string kept = kProfile + GetParam().keptAside;
+    ASSERT_TRUE(after.count(kept));
+    EXPECT_EQ(plain(after.at(kept)), file);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProfileFileChange, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A second damage later never overwrites the first one kept aside.
+TEST(ProfileFileKeptAside, ASecondDamageIsKeptBesideTheFirst) {
+  Files files = playerWith75Stars();
+  std::string damaged = plain(files.at(kProfile));
+  replaceIn(damaged, "n=\"stars\" v=\"75\"", "n=\"stars\" v=\"99\"");
+  files[kProfile] = scrambled(damaged);
+  const std::string first = "earlier damaged bytes";
+  files[kProfile + "1.7"] = first;
+
+  test::GameDriver game(over(files));
+  game.setRasterizing(false);
+  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  EXPECT_EQ(cGameState::getInstance()->getStars(), 45);
+  EXPECT_TRUE(game.logContains("the damaged file is kept as 'profiles/00000001.xml1.7.2'"));
+  quit(game);
+  const Files after = game.userFiles();
+  EXPECT_EQ(after.at(kProfile + "1.7"), first);
+  ASSERT_TRUE(after.count(kProfile + "1.7.2"));
+  EXPECT_EQ(plain(after.at(kProfile + "1.7.2")), damaged);
+}
+
+}  // namespace
+}  // namespace profile_between_versions
