@@ -131,6 +131,50 @@ TEST_P(PreviousVersionsSave, IsReadAsTheProgressItHoldsWithoutALine) {
 INSTANTIATE_TEST_SUITE_P(Rows, PreviousVersionsSave, ::testing::ValuesIn(kPreviousSaves),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The previous version's save with one value that no longer reads: only that
+// value comes from the backup (a save older), the file's other values stand,
+// and the line names the file, the entry and where the damaged file is kept.
+struct UnreadableRow {
+  const char* entry;
+  int stars;  // after the start
+};
+const UnreadableRow kUnreadable[] = {
+    {"coins", 75},  // the reward's 30 stars stay
+    {"stars", 45},  // the backup's stars, said in the line
+};
+
+TEST(PreviousVersionsSaveDamaged, AnUnreadableValueAloneComesFromTheBackup) {
+  for (const UnreadableRow& row : kUnreadable) {
+    SCOPED_TRACE(row.entry);
+    Files files =
+        test::GameDriver::filesBelow(test::sourceDir() + "/tests/fixtures/previous_save/user");
+    std::string text = plain(files.at(kProfile));
+    const std::string line = entryLine(text, row.entry);
+    const std::size_t value = text.find(line) + line.find(" v=\"") + 4;
+    text.insert(value, "x9");
+    files[kProfile] = scrambled(text);
+
+    test::GameDriver game(over(files));
+    game.setRasterizing(false);
+    ASSERT_TRUE(game.enterMainMenuWithProfile());
+    EXPECT_EQ(cGameState::getInstance()->getStars(), row.stars);
+    EXPECT_TRUE(getEventManager()->findEvent(kHeroName)->isDone());
+    const std::vector<std::string> warnings = warningsOf(game);
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+    EXPECT_NE(warnings[0].find("'" + kProfile.substr(kProfile.find("profiles/"))),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[0].find("'" + std::string(row.entry) + "'"), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[0].find("kept as"), std::string::npos) << warnings[0];
+    quit(game);
+    const Files after = game.userFiles();
+    ASSERT_TRUE(after.count(kProfile + "1.7"));
+    EXPECT_EQ(after.at(kProfile + "1.7"), files.at(kProfile))
+        << "the damaged file is kept as it was";
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Item: order, damage kept aside, lines that name the entry.
 

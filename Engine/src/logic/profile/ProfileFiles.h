@@ -96,6 +96,13 @@ std::string digestOf(iXML& root);
 // A rendered profile file with the digest of its entries on its root
 // element (unchanged when it does not parse).
 std::string withDigest(const std::string& text);
+// In a file saved without a digest (by a version that knows none), the
+// values that cannot be read as their type are taken from the backup's
+// entry of the same type and name, in `root` itself; the file's other
+// values stand. Nothing changes unless every such value is found readable in
+// the backup. Returns how each mended value reads in a line ("'stars'
+// ('x9' became '45')"), or nothing when the file was not mended.
+std::vector<std::string> mendUnreadableFrom(iXML& root, iXML& backup);
 // How a line names one element of a profile file: "'<name>'" for an entry
 // with a name, else "the nameless <tag> element number <n>" (n counting the
 // elements of that tag from 1, in file order).

@@ -462,6 +462,39 @@ std::string profileFiles::damageIn(iXML& root) {
   return {};
 }
 
+std::vector<std::string> profileFiles::mendUnreadableFrom(iXML& root, iXML& backup) {
+  if (!root.getAttributeUtf8(kDigestAttribute).empty() || !root.asXml()) return {};
+  std::map<EntryKey, std::wstring> saved;
+  forEachElement(backup, [&](iXML& child, const std::string&, int) {
+    const std::string type = wideToUtf8(child.getAttribute("t"));
+    const std::wstring& value = child.getAttribute("v");
+    if (isKnownType(type) && readsAsItsType(type, value))
+      saved.emplace(EntryKey(type, wideToUtf8(child.getAttribute("n"))), value);
+  });
+  // First check that every unreadable value has a readable one to take,
+  // then take them: a file is mended whole or not at all.
+  std::vector<std::pair<cXML*, const std::wstring*>> mends;
+  std::vector<std::string> said;
+  bool whole = true;
+  forEachElement(root, [&](iXML& child, const std::string& tag, int number) {
+    const std::string type = wideToUtf8(child.getAttribute("t"));
+    const std::string name = wideToUtf8(child.getAttribute("n"));
+    const std::wstring& value = child.getAttribute("v");
+    if (!isKnownType(type) || readsAsItsType(type, value)) return;
+    const auto found = saved.find(EntryKey(type, name));
+    if (name.empty() || found == saved.end() || !child.asXml()) {
+      whole = false;
+      return;
+    }
+    mends.emplace_back(child.asXml(), &found->second);
+    said.push_back(entryText(name, tag, number) + " ('" + wideToUtf8(value) + "' became '" +
+                   wideToUtf8(found->second) + "')");
+  });
+  if (!whole || mends.empty()) return {};
+  for (const auto& [child, value] : mends) child->setAttribute("v", *value);
+  return said;
+}
+
 std::vector<profileFiles::Entry> profileFiles::entriesLostFrom(iXML& root, iXML& backup) {
   const std::set<EntryKey> kept = entryKeys(root);
   std::vector<Entry> lost;

@@ -333,6 +333,23 @@ std::unique_ptr<cXML> preferBackupOfDamaged(std::unique_ptr<cXML> doc, const std
                damage.c_str(), changed ? "what it lost is lost" : "it is read as far as it can be");
     return doc;
   }
+  // A file saved by a version that knows no digest holds the progress of
+  // its last save, and its backup is a save older: where the only fault is
+  // values that cannot be read, those come from the backup and the rest of
+  // the file stands.
+  if (!changed) {
+    const std::vector<std::string> mended = profileFiles::mendUnreadableFrom(*doc, *backup);
+    if (!mended.empty() && profileFiles::damageIn(*doc).empty()) {
+      std::string names;
+      for (const std::string& one : mended) names += (names.empty() ? "" : ", ") + one;
+      const std::string keep = keepAside(path);
+      debugPrint(
+          "(WW) Profile file '%s' is damaged (%s); its other values are kept and the backup's "
+          "are used for %s; the damaged file %s",
+          path.c_str(), damage.c_str(), names.c_str(), keptAsText(keep).c_str());
+      return doc;
+    }
+  }
   restoreFromBackup(path, damage, *backup);
   docPath = backupPath;
   return backup;
