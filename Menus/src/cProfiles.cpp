@@ -1,6 +1,7 @@
 #include "Menus/cProfiles.h"
 
 #include "Engine/PlatformHelpers.h"
+#include "Engine/ProfileQueries.h"
 #include "Engine/TextUtils.h"
 #include "Engine/cProfile.h"
 #include "Engine/cXML.h"
@@ -16,9 +17,14 @@
 
 namespace {
 
+// The store's profiles; with no profile loaded (the current one was lost),
+// the listed players that can be chosen.
 std::vector<std::string> listedProfiles() {
   std::vector<std::string> names;
-  if (Engine::cProfile* profile = Engine::cProfile::getInstance()) profile->getProfileNames(names);
+  if (Engine::cProfile* profile = Engine::cProfile::getInstance())
+    profile->getProfileNames(names);
+  else
+    names = Engine::listedProfilesWithFiles();
   return names;
 }
 
@@ -166,7 +172,8 @@ bool cProfiles::update(float elapsed) {
   }
   const bool selected =
       m_list && m_list->m_selected >= 0 && std::size_t(m_list->m_selected) < m_names.size();
-  if (m_deleteButton) m_deleteButton->m_enabled = selected;
+  // Deleting works on the loaded store: none is loaded before a choice.
+  if (m_deleteButton) m_deleteButton->m_enabled = selected && Engine::cProfile::getInstance();
   if (m_newButton) m_newButton->m_enabled = listedProfiles().size() <= kMaxProfilesBeforeNew;
   if (!cDialog::update(elapsed)) return false;
   switch (m_pressedId) {
