@@ -11,11 +11,14 @@
 //
 // Damages also reach several files at once: the profile list and its
 // backup alike, the profile and its backup alike, the events file with the
-// profile (emptied, or deleted with it), every file of the listed profile
-// deleted; and every file of a folder the previous version wrote
-// (tests/fixtures/older_folder: no record of the rewards taken in the
-// profile, no backup of the events file) is damaged in every way, judged
-// against that folder's own undamaged run. A case's name names every file
+// profile (emptied, or deleted with it), the events file and its backup
+// alike with the profile's record of the rewards taken gone, every file of
+// the listed profile deleted; and every file of a folder the previous
+// version wrote (tests/fixtures/older_folder: no record of the rewards taken
+// in the profile, no backup of the events file) is damaged in every way,
+// judged against that folder's own undamaged run, and that folder gets a
+// second player on the same ID in the list and its backup, who is then
+// deleted (the folder's own file must stay, or be set aside). A case's name names every file
 // it damages. Where a damage reaches every copy of a file (the file with no
 // backup, or the file and its backup), what it held may be lost or a reward
 // offered again, with a line naming the file.
@@ -23,10 +26,10 @@
 // Each case runs in a child process of its own, so that an abort or a
 // sanitizer report fails that case by name and a hang is cut off after a
 // bound. A run takes a sample of the cases, half of them damages of user
-// files, and one case of each of the five groups above; the environment
+// files, and one case of each of the seven groups above; the environment
 // chooses:
 //   DAMAGE_SWEEP_SEED=n     the seed (printed; 11 by default, "clock" for a new one)
-//   DAMAGE_SWEEP_CASES=n    the sample's size before the five (default 6), or "all"
+//   DAMAGE_SWEEP_CASES=n    the sample's size before the seven (default 6), or "all"
 //   DAMAGE_SWEEP_ONLY=text  only the cases whose name holds the text (sampled
 //                           too unless DAMAGE_SWEEP_CASES=all)
 //   DAMAGE_SWEEP_JOBS=n     cases at once (default 2)
@@ -43,6 +46,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <functional>
@@ -261,8 +265,10 @@ std::string userFileEnding(const Files& user, const std::string& ending) {
 
 // The damages that reach more than one file, or the older folder, by group:
 // the profile list and its backup alike; the profile and its backup alike;
-// the events file with the profile; the listed profile's files deleted; and
-// every damage of every file of the older folder.
+// the events file with the profile; the listed profile's files deleted; the
+// events file and its backup alike without the profile's record of the
+// rewards; the older folder with a second player on its ID, then deleted;
+// and every damage of every file of the older folder.
 std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned seed) {
   std::vector<std::vector<Damage>> groups;
   auto withItsBackup = [&](const std::string& ending) {
@@ -303,6 +309,57 @@ std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned 
     deleted.push_back(damage);
   }
   groups.push_back(deleted);
+
+  // The events file and its backup damaged alike, with the record of the
+  // rewards taken gone from the profile and its backup: nothing records a
+  // reward as taken but what is left of the events file.
+  std::vector<Damage> withoutRecord;
+  if (!events.empty() && !profile.empty() && plan.user.count(events + ".backup"))
+    for (Damage& damage : damagesOf(events, true, plan.user.at(events), seed)) {
+      damage.with.push_back({events + ".backup", Companion::kAlike});
+      for (const std::string& copy : {profile, profile + ".backup"})
+        if (plan.user.count(copy)) damage.with.push_back({copy, Companion::kWithoutRecord});
+      withoutRecord.push_back(damage);
+    }
+  groups.push_back(withoutRecord);
+
+  // The older folder with a second player, the list and its backup giving
+  // both one ID: nothing tells whose the files are, so the mending guesses
+  // (the other player on the folder's own file); then the other player is
+  // deleted, which must not remove that file.
+  std::vector<Damage> guessed;
+  const std::string olderList = userFileEnding(plan.older, "profiles/profiles.xml");
+  const std::string olderProfile = userFileEnding(plan.older, "profiles/00000001.xml");
+  if (!olderList.empty() && !olderProfile.empty()) {
+    Damage damage;
+    damage.file = olderList;
+    damage.user = damage.older = true;
+    damage.kind = Damage::kValue;
+    const std::string list = readable(plan.older.at(olderList));
+    damage.at = 0;
+    damage.length = list.size();
+    damage.value =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<Profiles NextID=\"3\" CurrentUser=\"user\" NowPlaying=\"0\" >\n"
+        "<Profile Name=\"other\" ID=\"1\" />\n<Profile Name=\"user\" ID=\"1\" />\n</Profiles>";
+    damage.what = "a second player, both on ID 1 in the list and its backup";
+    damage.with.push_back({olderList + ".backup", Companion::kAlike});
+    // The second player's file: the first one's with 3 stars.
+    std::string text = readable(plan.older.at(olderProfile));
+    const std::size_t stars = text.find("<p n=\"stars\" v=\"");
+    if (stars != std::string::npos) {
+      const std::size_t value = stars + std::strlen("<p n=\"stars\" v=\"");
+      text.replace(value, text.find('"', value) - value, "3");
+    }
+    const std::string second = olderProfile.substr(0, olderProfile.size() - 12) + "00000002.xml";
+    const std::string bytes = storedLike(plan.older.at(olderProfile), text);
+    damage.with.push_back({second, Companion::kAdded, bytes});
+    damage.with.push_back({second + ".backup", Companion::kAdded, bytes});
+    damage.deletes = "other";
+    damage.kept = {olderProfile, olderProfile + ".backup"};
+    guessed.push_back(damage);
+  }
+  groups.push_back(guessed);
 
   std::vector<Damage> older;
   for (const auto& [name, bytes] : plan.older) {
