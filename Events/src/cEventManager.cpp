@@ -266,10 +266,18 @@ std::string cEventManager::describeFileLoss(const std::string& path,
          reading.backupFault + "; the offers start anew";
 }
 
-std::vector<std::string> cEventManager::rewardsOfferedUnrecorded() const {
+std::vector<std::string> cEventManager::rewardsOfferedUnrecorded(const StoredRead& read) const {
+  // Damaged events that each name an event of the registry can only have
+  // held those; one that names none (or a name no event has) any reward.
+  bool any = read.everyReward;
+  for (const std::string& name : read.damagedNames)
+    if (name.empty() || !findEvent(name)) any = true;
   std::vector<std::string> names;
   auto count = [&](const cEventInfo* event) {
     if (!event->paysOnce() || event->isDone() || isRewardCollected(event->getUniqueName())) return;
+    if (!any && std::find(read.damagedNames.begin(), read.damagedNames.end(),
+                          event->getUniqueName()) == read.damagedNames.end())
+      return;
     // An achievement's reward is offered once the achievement is complete;
     // an offer's while it is not taken.
     const auto* achievement = dynamic_cast<const cAchievementEventInfo*>(event);
@@ -284,8 +292,9 @@ std::vector<std::string> cEventManager::rewardsOfferedUnrecorded() const {
   return names;
 }
 
-void cEventManager::reportLoss(const std::string& loss) const {
-  const std::vector<std::string> offered = rewardsOfferedUnrecorded();
+void cEventManager::reportLoss(const StoredRead& read) const {
+  const std::string& loss = read.loss;
+  const std::vector<std::string> offered = rewardsOfferedUnrecorded(read);
   if (offered.empty()) {
     Engine::debugPrint("%s; no reward taken before is offered again", loss.c_str());
     return;
@@ -313,6 +322,8 @@ cEventManager::StoredRead cEventManager::loadStoredEvents(const std::string& pat
   struct Parsed {
     std::vector<cEventInfo*> stored;
     std::vector<std::string> faults;
+    // The names the damaged events give (empty for one that names none).
+    std::vector<std::string> damagedNames;
   };
   auto parse = [this](Engine::iXML& document) {
     Parsed parsed;
@@ -322,7 +333,10 @@ cEventManager::StoredRead cEventManager::loadStoredEvents(const std::string& pat
       if (!document.getChildAt(i, node, nullptr) || !node) continue;
       std::string fault;
       cEventInfo* event = loadEvent(node, fault);
-      if (!fault.empty()) parsed.faults.push_back("event " + std::to_string(i + 1) + ": " + fault);
+      if (!fault.empty()) {
+        parsed.faults.push_back("event " + std::to_string(i + 1) + ": " + fault);
+        parsed.damagedNames.emplace_back(node->getAttributeUtf8("unique_name"));
+      }
       if (!event) continue;
       if (!isEventAllowed(event)) {
         delete event;
@@ -380,6 +394,8 @@ cEventManager::StoredRead cEventManager::loadStoredEvents(const std::string& pat
     postEvent(event, kEventAdded);
   }
   if (parsed.faults.empty()) return result;
+  result.everyReward = false;
+  result.damagedNames = std::move(parsed.damagedNames);
   result.loss = "(WW) Events file '" + (fromBackup ? path + ".backup" : path) + "' holds " +
                 std::to_string(parsed.faults.size()) + " damaged stored event(s) (" +
                 describe(parsed.faults) + "); they are read as far as they can be";
@@ -437,7 +453,7 @@ void cEventManager::load() {
   // What the loss costs is known once the defaults stand: a reward the
   // profile does not record as taken is offered again, whatever the mark
   // of a written events file says of the profile.
-  if (!read.loss.empty()) reportLoss(read.loss);
+  if (!read.loss.empty()) reportLoss(read);
   if (read.missingUnsaid) reportUnrecordedRewards(path);
   if (read.newRecords || read.withoutBackup) keepWhatWasRead(read.newRecords);
 }

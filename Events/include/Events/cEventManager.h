@@ -103,6 +103,11 @@ class cEventManager : public Engine::cSingleton<cEventManager> {
     // What was lost of the file and its backup, to be said in one line once
     // the defaults show what that costs (reportLoss); empty: nothing lost.
     std::string loss;
+    // Whether the loss may have held any reward (the file lost), or only
+    // those the damaged events name (each one's "unique_name", possibly
+    // empty).
+    bool everyReward = true;
+    std::vector<std::string> damagedNames;
   };
   // The events file, or its backup; says at once when the backup stood in,
   // and hands back what was lost.
@@ -110,12 +115,12 @@ class cEventManager : public Engine::cSingleton<cEventManager> {
   std::string describeFileLoss(const std::string& path,
                                const Engine::backedUpFile::Reading& reading) const;
   // The rewards paid once that the registry offers now though the profile
-  // does not record them as taken: each may have been taken before when
-  // what recorded it was lost. Their names.
-  std::vector<std::string> rewardsOfferedUnrecorded() const;
+  // does not record them as taken, and that the loss may have held: each
+  // may have been taken before. Their names.
+  std::vector<std::string> rewardsOfferedUnrecorded(const StoredRead& read) const;
   // The loss's one line, ending with what it costs: which rewards are
   // offered again, or that none is.
-  void reportLoss(const std::string& loss) const;
+  void reportLoss(const StoredRead& read) const;
   // With no events file and no record, a completed achievement offers its
   // reward again: says so, naming the file, when one does.
   void reportUnrecordedRewards(const std::string& path) const;

@@ -320,9 +320,9 @@ TEST(DamagedEventsFileWithTheProfilesRecordGone, TheLineSaysTheRewardIsOfferedAg
   onText(onHero([](std::string& e) { replaceIn(e, "event_type=\"1\"", "event_type=\"99\""); }))(
       files);
   files[kBackup] = files[kEvents];
+  ASSERT_NE(plain(files.at(kProfile)).find("events_file_written"), std::string::npos);
   for (const std::string& name : {kProfile, kProfile + ".backup"}) {
     std::string text = plain(files.at(name));
-    ASSERT_NE(text.find("events_file_written"), std::string::npos) << name;
     for (const char* entry : {"collected_reward_", "profile_digest"}) {
       const std::size_t at = text.find(entry);
       if (at == std::string::npos) continue;  // the backup may predate the reward
@@ -339,7 +339,8 @@ TEST(DamagedEventsFileWithTheProfilesRecordGone, TheLineSaysTheRewardIsOfferedAg
   const std::vector<std::string> warnings = warningsOf(game);
   ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
   EXPECT_NE(warnings[0].find("00000001_event_storage.xml"), std::string::npos) << warnings[0];
-  EXPECT_NE(warnings[0].find("the reward of 'GreatHeroOfStalingrad' is offered again"),
+  EXPECT_NE(warnings[0].find("the reward of 'GreatHeroOfStalingrad' is offered again, though it "
+                             "may have been taken before"),
             std::string::npos)
       << warnings[0];
   EXPECT_EQ(warnings[0].find("stay"), std::string::npos) << warnings[0];

@@ -355,8 +355,8 @@ void expectGuessKept(test::GameDriver& game, cGameState* state) {
                 .find("<p n=\"stars\" v=\"45\""),
             std::string::npos);
   EXPECT_EQ(countIn(game.log(),
-                    "(WW) Profile 'other' is deleted, but whose its file "
-                    "'profiles/00000001.xml' is was only guessed"),
+                    "(WW) Profile 'other' is deleted, but the owner of its file "
+                    "'profiles/00000001.xml' was only guessed"),
             1);
   EXPECT_EQ(countIn(game.log(), "'profiles/00000001.xml.unclaimed'"), 1);
   // The set-aside files are not read: "user" stays on file 2.

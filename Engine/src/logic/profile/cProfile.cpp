@@ -451,9 +451,10 @@ void cProfile::deleteProfile(const std::string& name) {
   }
   if (guessed)
     debugPrint(
-        "(WW) Profile '%s' is deleted, but whose its file '%s%s.xml' is was only guessed when the "
-        "profile list was mended, so its files are set aside, not read again: %s",
-        name.c_str(), getProfilesFolder().c_str(), idText.c_str(), keptAs.c_str());
+        "(WW) Profile '%s' is deleted, but the owner of its file '%s%s.xml' was only guessed "
+        "when the profile list was mended, so the files of ID %s are set aside, not read "
+        "again: %s",
+        name.c_str(), getProfilesFolder().c_str(), idText.c_str(), idText.c_str(), keptAs.c_str());
 }
 
 void cProfile::getProfileNames(std::vector<std::string>& out) const {
