@@ -174,7 +174,11 @@ bool cProfiles::update(float elapsed) {
       m_list && m_list->m_selected >= 0 && std::size_t(m_list->m_selected) < m_names.size();
   // Deleting works on the loaded store: none is loaded before a choice.
   if (m_deleteButton) m_deleteButton->m_enabled = selected && Engine::cProfile::getInstance();
-  if (m_newButton) m_newButton->m_enabled = listedProfiles().size() <= kMaxProfilesBeforeNew;
+  // (Without a loaded profile the rows are the list as read, not read again
+  // every frame.)
+  const std::size_t listed =
+      Engine::cProfile::getInstance() ? listedProfiles().size() : m_names.size();
+  if (m_newButton) m_newButton->m_enabled = listed <= kMaxProfilesBeforeNew;
   if (!cDialog::update(elapsed)) return false;
   switch (m_pressedId) {
     case kNewButton:

@@ -276,7 +276,7 @@ std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned 
     const std::string file = userFileEnding(plan.user, ending);
     if (file.empty() || !plan.user.count(file + ".backup")) return group;
     for (Damage& damage : damagesOf(file, true, plan.user.at(file), seed)) {
-      damage.with.push_back({file + ".backup", Companion::kAlike});
+      damage.with.push_back({file + ".backup", Companion::kAlike, {}});
       group.push_back(damage);
     }
     return group;
@@ -290,7 +290,7 @@ std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned 
   if (!events.empty() && !profile.empty())
     for (Damage& damage : damagesOf(events, true, plan.user.at(events), seed)) {
       damage.with.push_back(
-          {profile, damage.kind == Damage::kDelete ? Companion::kDeleted : Companion::kEmptied});
+          {profile, damage.kind == Damage::kDelete ? Companion::kDeleted : Companion::kEmptied, {}});
       withProfile.push_back(damage);
     }
   groups.push_back(withProfile);
@@ -305,7 +305,7 @@ std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned 
     const std::string folder = profile.substr(0, profile.rfind('/') + 1);
     for (const auto& [name, bytes] : plan.user)
       if (name != profile && name.starts_with(folder + "00000001") && isSweptUserFile(name))
-        damage.with.push_back({name, Companion::kDeleted});
+        damage.with.push_back({name, Companion::kDeleted, {}});
     deleted.push_back(damage);
   }
   groups.push_back(deleted);
@@ -316,9 +316,9 @@ std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned 
   std::vector<Damage> withoutRecord;
   if (!events.empty() && !profile.empty() && plan.user.count(events + ".backup"))
     for (Damage& damage : damagesOf(events, true, plan.user.at(events), seed)) {
-      damage.with.push_back({events + ".backup", Companion::kAlike});
+      damage.with.push_back({events + ".backup", Companion::kAlike, {}});
       for (const std::string& copy : {profile, profile + ".backup"})
-        if (plan.user.count(copy)) damage.with.push_back({copy, Companion::kWithoutRecord});
+        if (plan.user.count(copy)) damage.with.push_back({copy, Companion::kWithoutRecord, {}});
       withoutRecord.push_back(damage);
     }
   groups.push_back(withoutRecord);
@@ -343,7 +343,7 @@ std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned 
         "<Profiles NextID=\"3\" CurrentUser=\"user\" NowPlaying=\"0\" >\n"
         "<Profile Name=\"other\" ID=\"1\" />\n<Profile Name=\"user\" ID=\"1\" />\n</Profiles>";
     damage.what = "a second player, both on ID 1 in the list and its backup";
-    damage.with.push_back({olderList + ".backup", Companion::kAlike});
+    damage.with.push_back({olderList + ".backup", Companion::kAlike, {}});
     // The second player's file: the first one's with 3 stars.
     std::string text = readable(plan.older.at(olderProfile));
     const std::size_t stars = text.find("<p n=\"stars\" v=\"");

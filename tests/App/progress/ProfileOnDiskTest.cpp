@@ -574,12 +574,12 @@ TEST(ProfileOnDisk, APlayerWhoseProfileIsLostIsToldAndChoosesAnother) {
   test::GameDriver game(std::move(options));
   game.step(3);
   ASSERT_TRUE(game.skipSplash());
+  // The notice holds the screen under it until its button is pressed.
   ASSERT_TRUE(game.stepUntil(
       [&] {
         const auto text =
             game.findWidget(cDefectiveProfileDlg::kLayout, cDefectiveProfileDlg::kText);
-        return game.mode() == App::kMainMenu && game.appState() == App::kRunning && text &&
-               text->visible;
+        return text && text->visible;
       },
       900));
   game.step(5);
@@ -587,7 +587,7 @@ TEST(ProfileOnDisk, APlayerWhoseProfileIsLostIsToldAndChoosesAnother) {
       dynamic_cast<guiText*>(getDefectiveProfileDialog()->getChild(cDefectiveProfileDlg::kText));
   ASSERT_NE(text, nullptr);
   const std::wstring said = text->getText();
-  EXPECT_NE(said.find(L"The profile 'user' was not found"), std::wstring::npos);
+  EXPECT_NE(said.find(L"The profile 'user' is lost"), std::wstring::npos);
   EXPECT_NE(said.find(L"Choose another profile or make a new one."), std::wstring::npos);
   EXPECT_EQ(countIn(game.log(),
                     "(WW) cGameState: the profile file 'profiles/00000001.xml' of 'user' is "
@@ -598,6 +598,8 @@ TEST(ProfileOnDisk, APlayerWhoseProfileIsLostIsToldAndChoosesAnother) {
     game.saveScreenshot(std::string(dir) + "/profile_lost_notice.png");
 
   ASSERT_TRUE(game.clickWidget(cDefectiveProfileDlg::kLayout, cDefectiveProfileDlg::kCloseButton));
+  for (int i = 0; i < 60 && !game.runUntilRunning(App::kMainMenu, 10); ++i) game.click(512, 384);
+  ASSERT_EQ(game.mode(), App::kMainMenu);
   game.step(5);
   cMainMenu* menu = cMainMenu::getInstance();
   ASSERT_NE(menu, nullptr);
