@@ -355,6 +355,11 @@ std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned 
     const std::string bytes = storedLike(plan.older.at(olderProfile), text);
     damage.with.push_back({second, Companion::kAdded, bytes});
     damage.with.push_back({second + ".backup", Companion::kAdded, bytes});
+    // And his events file, as the previous version kept it (no backup).
+    const std::string events = userFileEnding(plan.older, "profiles/00000001_event_storage.xml");
+    if (!events.empty())
+      damage.with.push_back({second.substr(0, second.size() - 4) + "_event_storage.xml",
+                             Companion::kAdded, plan.older.at(events)});
     damage.deletes = "other";
     damage.kept = {olderProfile, olderProfile + ".backup"};
     guessed.push_back(damage);
