@@ -197,10 +197,10 @@ void recordGuesses(const std::string& folder, const std::vector<Guess>& guesses)
     try {
       profileFiles::recordGuess(asciiLower(path), guess.name);
     } catch (const std::exception& error) {
-      debugPrint("(EE) The guess of whose '%s' is could not be recorded in it: %s", path.c_str(),
+      debugPrint("(EE) The guessed owner could not be recorded in '%s': %s", path.c_str(),
                  error.what());
     } catch (const std::string& error) {
-      debugPrint("(EE) The guess of whose '%s' is could not be recorded in it: %s", path.c_str(),
+      debugPrint("(EE) The guessed owner could not be recorded in '%s': %s", path.c_str(),
                  error.c_str());
     }
   }
