@@ -97,9 +97,14 @@ void showDamagedProfile() {
   deleteBattleSave();
 }
 
+// A lost profile: the player is told, by name, in the same notice; the main
+// menu then offers the other listed profiles or a new one.
+void showLostProfile(const std::string& name, bool others) { showLostProfileDialog(name, others); }
+
 // The damaged-profile notice needs the dialogs manager, made just before.
 void createGameStateRow() {
   setDamagedProfileHandler(showDamagedProfile);
+  setLostProfileHandler(showLostProfile);
   createGameState();
 }
 

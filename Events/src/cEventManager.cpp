@@ -242,41 +242,79 @@ bool cEventManager::takeCollectedRecord(cEventInfo* event) {
   return false;
 }
 
-// Says in one line what a missing or damaged events file cost: nothing
-// while the backup stood in, the offers' state when both are gone. A
-// profile whose events file was never written (a new one) has lost nothing;
-// one without the record of the rewards taken (saved by an earlier version)
-// is said of once the defaults show whether a reward is offered again.
-void cEventManager::reportFileLoss(const std::string& path,
-                                   const Engine::backedUpFile::Reading& reading,
-                                   bool recorded) const {
+// What a missing or damaged events file lost, or empty when nothing was:
+// nothing while the backup stood in (said here at once), the offers' state
+// when both are gone. A profile whose events file was never written (a new
+// one) has lost nothing; nor has one without the record of the rewards
+// taken whose file is missing (saved by an earlier version:
+// reportUnrecordedRewards says what that costs).
+std::string cEventManager::describeFileLoss(const std::string& path,
+                                            const Engine::backedUpFile::Reading& reading) const {
   using Engine::backedUpFile::eSource;
-  if (reading.source == eSource::kFile) return;
+  if (reading.source == eSource::kFile) return {};
   if (reading.source == eSource::kBackup) {
     Engine::debugPrint("(WW) Events file '%s' %s; its backup is loaded", path.c_str(),
                        reading.fault.c_str());
-    return;
+    return {};
   }
   if (!reading.fileExists && !reading.backupExists &&
       !Engine::cProfile::hasValue<int>(kEventsWrittenMark))
-    return;
-  const char* lost =
-      recorded ? "; the offers start anew, rewards the profile records as taken stay taken"
-               : "; the offers start anew, and with no record of the rewards taken in the "
-                 "profile, a reward taken before may be offered again";
+    return {};
   if (!reading.fileExists && !reading.backupExists)
-    Engine::debugPrint("(WW) Events file '%s' and its backup are missing%s", path.c_str(), lost);
-  else
-    Engine::debugPrint("(WW) Events file '%s' %s and its backup %s%s", path.c_str(),
-                       reading.fault.c_str(), reading.backupFault.c_str(), lost);
+    return "(WW) Events file '" + path + "' and its backup are missing; the offers start anew";
+  return "(WW) Events file '" + path + "' " + reading.fault + " and its backup " +
+         reading.backupFault + "; the offers start anew";
 }
 
-cEventManager::StoredRead cEventManager::loadStoredEvents(const std::string& path, bool recorded) {
+std::vector<std::string> cEventManager::rewardsOfferedUnrecorded(const StoredRead& read) const {
+  // Damaged events that each name an event of the registry can only have
+  // held those; one that names none (or a name no event has) any reward.
+  bool any = read.everyReward;
+  for (const std::string& name : read.damagedNames)
+    if (name.empty() || !findEvent(name)) any = true;
+  std::vector<std::string> names;
+  auto count = [&](const cEventInfo* event) {
+    if (!event->paysOnce() || event->isDone() || isRewardCollected(event->getUniqueName())) return;
+    if (!any && std::find(read.damagedNames.begin(), read.damagedNames.end(),
+                          event->getUniqueName()) == read.damagedNames.end())
+      return;
+    // An achievement's reward is offered once the achievement is complete;
+    // an offer's while it is not taken.
+    const auto* achievement = dynamic_cast<const cAchievementEventInfo*>(event);
+    if (achievement && !cNotification::isAchievementComplete(achievement->getAchievementId()))
+      return;
+    names.push_back(event->getUniqueName());
+  };
+  for (const auto& [id, event] : m_events) count(event);
+  for (const auto& [event, change] : m_pending) count(event);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+void cEventManager::reportLoss(const StoredRead& read) const {
+  const std::string& loss = read.loss;
+  const std::vector<std::string> offered = rewardsOfferedUnrecorded(read);
+  if (offered.empty()) {
+    Engine::debugPrint("%s; no reward taken before is offered again", loss.c_str());
+    return;
+  }
+  std::string named;
+  for (std::size_t i = 0; i < offered.size() && i < kFaultsNamed; ++i)
+    named += (i ? ", '" : "'") + offered[i] + "'";
+  if (offered.size() > kFaultsNamed) named += ", ...";
+  Engine::debugPrint(
+      "%s; the reward of %s is offered again, though it may have been taken before: the profile "
+      "does not record it as taken",
+      loss.c_str(), named.c_str());
+}
+
+cEventManager::StoredRead cEventManager::loadStoredEvents(const std::string& path) {
   if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
     resources->dropResource(path);
   Engine::backedUpFile::Reading reading = Engine::backedUpFile::read(path);
-  reportFileLoss(path, reading, recorded);
   StoredRead result;
+  result.loss = describeFileLoss(path, reading);
   result.missingUnsaid = !reading.fileExists && !reading.backupExists &&
                          !Engine::cProfile::hasValue<int>(kEventsWrittenMark);
   result.withoutBackup = reading.document && !reading.backupExists;
@@ -284,6 +322,8 @@ cEventManager::StoredRead cEventManager::loadStoredEvents(const std::string& pat
   struct Parsed {
     std::vector<cEventInfo*> stored;
     std::vector<std::string> faults;
+    // The names the damaged events give (empty for one that names none).
+    std::vector<std::string> damagedNames;
   };
   auto parse = [this](Engine::iXML& document) {
     Parsed parsed;
@@ -293,7 +333,10 @@ cEventManager::StoredRead cEventManager::loadStoredEvents(const std::string& pat
       if (!document.getChildAt(i, node, nullptr) || !node) continue;
       std::string fault;
       cEventInfo* event = loadEvent(node, fault);
-      if (!fault.empty()) parsed.faults.push_back("event " + std::to_string(i + 1) + ": " + fault);
+      if (!fault.empty()) {
+        parsed.faults.push_back("event " + std::to_string(i + 1) + ": " + fault);
+        parsed.damagedNames.emplace_back(node->getAttributeUtf8("unique_name"));
+      }
       if (!event) continue;
       if (!isEventAllowed(event)) {
         delete event;
@@ -351,14 +394,11 @@ cEventManager::StoredRead cEventManager::loadStoredEvents(const std::string& pat
     postEvent(event, kEventAdded);
   }
   if (parsed.faults.empty()) return result;
-  Engine::debugPrint(
-      "(WW) Events file '%s' holds %zu damaged stored event(s) (%s); they are read as far as they "
-      "can be, %s",
-      (fromBackup ? path + ".backup" : path).c_str(), parsed.faults.size(),
-      describe(parsed.faults).c_str(),
-      recorded ? "and a reward taken stays taken"
-               : "and with no record of the rewards taken in the profile, a reward in a damaged "
-                 "event may be offered again");
+  result.everyReward = false;
+  result.damagedNames = std::move(parsed.damagedNames);
+  result.loss = "(WW) Events file '" + (fromBackup ? path + ".backup" : path) + "' holds " +
+                std::to_string(parsed.faults.size()) + " damaged stored event(s) (" +
+                describe(parsed.faults) + "); they are read as far as they can be";
   return result;
 }
 
@@ -408,11 +448,12 @@ void cEventManager::load() {
     createDefaultEvents();
     return;
   }
-  // The mark is written together with the record of the rewards taken: a
-  // profile without it was saved before the record was kept.
-  const bool recorded = Engine::cProfile::hasValue<int>(kEventsWrittenMark);
-  const StoredRead read = loadStoredEvents(path, recorded);
+  const StoredRead read = loadStoredEvents(path);
   createDefaultEvents();
+  // What the loss costs is known once the defaults stand: a reward the
+  // profile does not record as taken is offered again, whatever the mark
+  // of a written events file says of the profile.
+  if (!read.loss.empty()) reportLoss(read);
   if (read.missingUnsaid) reportUnrecordedRewards(path);
   if (read.newRecords || read.withoutBackup) keepWhatWasRead(read.newRecords);
 }

@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "Engine/PlatformHelpers.h"
+#include "Engine/TextUtils.h"
 #include "Engine/cXML.h"
+#include "Engine/iStringManager.h"
 #include "Gui/widgets/guiObject.h"
+#include "Gui/widgets/guiText.h"
 #include "Menus/LayoutTags.h"
 #include "Widgets/XmlDocument.h"
 
@@ -41,6 +44,22 @@ void cDefectiveProfileDlg::onClose(guiObject* button) {
 
 void showDefectiveProfileDialog() {
   g_shown = std::make_unique<cDefectiveProfileDlg>();
+  g_shown->open();
+}
+
+void showLostProfileDialog(const std::string& name, bool others) {
+  g_shown = std::make_unique<cDefectiveProfileDlg>();
+  if (auto* text = dynamic_cast<guiText*>(g_shown->getChild(cDefectiveProfileDlg::kText))) {
+    const wchar_t* key =
+        others ? cDefectiveProfileDlg::kLostText : cDefectiveProfileDlg::kLostAloneText;
+    std::wstring said = key;
+    if (Engine::iStringManager* strings = Engine::iStringManager::getInstance())
+      said = strings->translate(key);
+    // The name goes in as written: the text is never a format.
+    if (const std::size_t at = said.find(L"%s"); at != std::wstring::npos)
+      said.replace(at, 2, Engine::utf8StringToWide(name));
+    text->setText(said);
+  }
   g_shown->open();
 }
 

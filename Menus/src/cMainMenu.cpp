@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "Engine/PlatformHelpers.h"
+#include "Engine/ProfileQueries.h"
 #include "Engine/SoundFiles.h"
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
@@ -242,14 +243,21 @@ void cMainMenu::closeGiftMessage() {
 
 int cMainMenu::onButton(float elapsed) {
   if (m_transport) m_transport->poll();
-  if (!Engine::cProfile::getInstance()) {
+  if (!Engine::cProfile::getInstance() && !m_createProfileDialog && !m_lostProfileChoice) {
     m_profilesDialog.reset();
-    if (!m_createProfileDialog) {
+    // The current player's profile is lost while other listed players have
+    // theirs: the player chooses one of them (or makes a new profile) in the
+    // profiles dialog. Else a new profile is made.
+    if (!Engine::listedProfilesWithFiles().empty()) {
+      m_profilesDialog = std::make_unique<cProfiles>();
+      m_profilesDialog->show(true);
+      m_lostProfileChoice = true;
+    } else {
       m_createProfileDialog = std::make_unique<cCreateProfile>(false);
       m_createProfileDialog->show(true);
-      // The last profile is gone: its name leaves the profile button too.
-      updateProfileButton();
     }
+    // The last profile is gone: its name leaves the profile button too.
+    updateProfileButton();
   }
   int code = kStay;
   if (updateDialogs(elapsed, code)) return code;
@@ -282,6 +290,7 @@ bool cMainMenu::updateDialogs(float elapsed, int& code) {
   if (m_profilesDialog) {
     if (m_profilesDialog->update(elapsed)) {
       m_profilesDialog.reset();
+      m_lostProfileChoice = false;
       repairProfileIfMissing();
     }
     return true;

@@ -1,6 +1,7 @@
 #include "Menus/cProfiles.h"
 
 #include "Engine/PlatformHelpers.h"
+#include "Engine/ProfileQueries.h"
 #include "Engine/TextUtils.h"
 #include "Engine/cProfile.h"
 #include "Engine/cXML.h"
@@ -16,9 +17,14 @@
 
 namespace {
 
+// The store's profiles; with no profile loaded (the current one was lost),
+// the listed players that can be chosen.
 std::vector<std::string> listedProfiles() {
   std::vector<std::string> names;
-  if (Engine::cProfile* profile = Engine::cProfile::getInstance()) profile->getProfileNames(names);
+  if (Engine::cProfile* profile = Engine::cProfile::getInstance())
+    profile->getProfileNames(names);
+  else
+    names = Engine::listedProfilesWithFiles();
   return names;
 }
 
@@ -166,8 +172,13 @@ bool cProfiles::update(float elapsed) {
   }
   const bool selected =
       m_list && m_list->m_selected >= 0 && std::size_t(m_list->m_selected) < m_names.size();
-  if (m_deleteButton) m_deleteButton->m_enabled = selected;
-  if (m_newButton) m_newButton->m_enabled = listedProfiles().size() <= kMaxProfilesBeforeNew;
+  // Deleting works on the loaded store: none is loaded before a choice.
+  if (m_deleteButton) m_deleteButton->m_enabled = selected && Engine::cProfile::getInstance();
+  // (Without a loaded profile the rows are the list as read, not read again
+  // every frame.)
+  const std::size_t listed =
+      Engine::cProfile::getInstance() ? listedProfiles().size() : m_names.size();
+  if (m_newButton) m_newButton->m_enabled = listed <= kMaxProfilesBeforeNew;
   if (!cDialog::update(elapsed)) return false;
   switch (m_pressedId) {
     case kNewButton:

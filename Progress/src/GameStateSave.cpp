@@ -36,6 +36,7 @@ using Engine::cProfile;
 namespace {
 
 void (*g_damagedProfileHandler)() = nullptr;
+void (*g_lostProfileHandler)(const std::string&, bool) = nullptr;
 void (*g_profileRecreatedHandler)() = nullptr;
 void (*g_profileLoadedHandler)() = nullptr;
 
@@ -226,6 +227,10 @@ std::string profileName() {
 }  // namespace
 
 void setDamagedProfileHandler(void (*handler)()) { g_damagedProfileHandler = handler; }
+
+void setLostProfileHandler(void (*handler)(const std::string&, bool)) {
+  g_lostProfileHandler = handler;
+}
 
 void setProfileRecreatedHandler(void (*handler)()) { g_profileRecreatedHandler = handler; }
 
@@ -470,14 +475,18 @@ bool cGameState::isProfileMissingOrDamaged() {
   }
   if (!fileExists && !m_missingProfileSaid) {
     // A listed player whose file and backup are both gone: his progress is
-    // lost, and the game asks for a new profile. Said once per game state.
+    // lost. He is told so on screen and chooses another listed player, or
+    // makes a new profile. Said once per game state.
     const std::string file = Engine::listedProfileFile(name);
     if (!file.empty()) {
+      const bool others = !Engine::listedProfilesWithFiles(name).empty();
       Engine::debugPrint(
           "(WW) cGameState: the profile file '%s' of '%s' is missing, and so is its backup; "
-          "a new profile is asked for",
-          file.c_str(), name.c_str());
+          "the player is told so and %s",
+          file.c_str(), name.c_str(),
+          others ? "chooses another listed profile or makes a new one" : "asked for a new profile");
       m_missingProfileSaid = true;
+      if (g_lostProfileHandler) g_lostProfileHandler(name, others);
     }
   }
   return !fileExists;

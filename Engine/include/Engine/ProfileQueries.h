@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -21,6 +22,9 @@ std::string& readCurrentProfileName(std::string& out, bool* listReadable, bool* 
 // The file of the profile the list (or, when it does not parse, its backup)
 // gives that name ("<profiles folder><ID>.xml"); empty when neither lists it.
 std::string listedProfileFile(const std::string& name);
+// The names the list (or, when it does not parse, its backup) gives a
+// profile whose file or its backup is there, in list order; `except` left out.
+std::vector<std::string> listedProfilesWithFiles(const std::string& except = "");
 // Copies the backup list over "profiles.xml" when the backup parses.
 void restoreProfileListFromBackup(bool* listReadable, bool* profileFileExists);
 

@@ -100,13 +100,27 @@ class cEventManager : public Engine::cSingleton<cEventManager> {
     bool newRecords = false;
     // The file was read and has no backup (one an earlier version wrote).
     bool withoutBackup = false;
+    // What was lost of the file and its backup, to be said in one line once
+    // the defaults show what that costs (reportLoss); empty: nothing lost.
+    std::string loss;
+    // Whether the loss may have held any reward (the file lost), or only
+    // those the damaged events name (each one's "unique_name", possibly
+    // empty).
+    bool everyReward = true;
+    std::vector<std::string> damagedNames;
   };
-  // The events file, or its backup; announces what was lost. `recorded`:
-  // the profile keeps the record of the rewards taken (a profile saved by an
-  // earlier version has none).
-  StoredRead loadStoredEvents(const std::string& path, bool recorded);
-  void reportFileLoss(const std::string& path, const Engine::backedUpFile::Reading& reading,
-                      bool recorded) const;
+  // The events file, or its backup; says at once when the backup stood in,
+  // and hands back what was lost.
+  StoredRead loadStoredEvents(const std::string& path);
+  std::string describeFileLoss(const std::string& path,
+                               const Engine::backedUpFile::Reading& reading) const;
+  // The rewards paid once that the registry offers now though the profile
+  // does not record them as taken, and that the loss may have held: each
+  // may have been taken before. Their names.
+  std::vector<std::string> rewardsOfferedUnrecorded(const StoredRead& read) const;
+  // The loss's one line, ending with what it costs: which rewards are
+  // offered again, or that none is.
+  void reportLoss(const StoredRead& read) const;
   // With no events file and no record, a completed achievement offers its
   // reward again: says so, naming the file, when one does.
   void reportUnrecordedRewards(const std::string& path) const;

@@ -158,6 +158,9 @@ class cMainMenu : public Engine::cSingleton<cMainMenu> {
   std::unique_ptr<cMoregames> m_moreGames;
   std::unique_ptr<cProfiles> m_profilesDialog;
   std::unique_ptr<cCreateProfile> m_createProfileDialog;
+  // The profiles dialog is open for the choice that follows a lost profile
+  // (no profile loaded until the player chooses or makes one).
+  bool m_lostProfileChoice = false;
   std::unique_ptr<cAchievements> m_achievementsDialog;
   std::wstring m_defaultProfileName = L"Player";
   // Counts the draws of the run; negative once the probe is off.

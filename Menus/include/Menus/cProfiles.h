@@ -7,6 +7,11 @@
 // is loaded at once, so the progress of the deleted profile never reaches
 // another one; with none left the main menu forces a new profile.
 //
+// The main menu also opens it when no profile is loaded because the current
+// player's profile is lost while other listed players have theirs: it then
+// lists those players, none selected, and has nothing to delete until one
+// is chosen or made.
+//
 // The dialog finishes only with a row selected. The owner updates and draws
 // it and deletes it once update says finished.
 #pragma once
@@ -38,7 +43,8 @@ class cProfiles : public cDialog {
   // True when finished (a row is selected and ok, back or a dialog button
   // was pressed).
   bool update(float elapsed) override;
-  // Rebuilds the rows from the profile store and selects the current one.
+  // Rebuilds the rows from the profile store and selects the current one
+  // (without a loaded profile: the listed players whose files are there).
   void refresh();
 
   guiList* getList() const { return m_list; }

@@ -190,6 +190,10 @@ void onProfileDamaged();
 // The menus install what a damaged profile list shows (the damaged-profile
 // dialog); null logs the damage only.
 void setDamagedProfileHandler(void (*handler)());
+// The menus install what a lost profile shows (the listed player whose file
+// and backup are both gone, by name; `others`: other listed players have
+// files to choose from); null logs the loss only.
+void setLostProfileHandler(void (*handler)(const std::string& name, bool others));
 // The application installs what follows a profile's recreation (its events
 // start again from the defaults); null does nothing more.
 void setProfileRecreatedHandler(void (*handler)());

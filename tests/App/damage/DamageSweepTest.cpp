@@ -11,12 +11,16 @@
 //
 // Damages also reach several files at once: the profile list and its
 // backup alike, the profile and its backup alike, the events file with the
-// profile (emptied, or deleted with it), every file of the listed profile
-// deleted; and every file of two fixture folders is damaged in every way,
-// each judged against that folder's own undamaged run: one an earlier
-// version wrote (tests/fixtures/older_folder: no record of the rewards
-// taken in the profile, no backup of the events file), and one this version
-// wrote and the previous version then saved over once
+// profile (emptied, or deleted with it), the events file and its backup
+// alike with the profile's record of the rewards taken gone, every file of
+// the listed profile deleted; the folder an earlier version wrote
+// (tests/fixtures/older_folder) with a second player on the same ID in the
+// list and its backup, who is then deleted (the folder's own file must stay,
+// or be set aside); and every file of two fixture folders is damaged in
+// every way, each judged against that folder's own undamaged run: one an
+// earlier version wrote (tests/fixtures/older_folder: no record of the
+// rewards taken in the profile, no backup of the events file), and one this
+// version wrote and the previous version then saved over once
 // (tests/fixtures/previous_save, whose undamaged run names no profile file).
 // Two entries of a user file swapped in place are no damage: such a case
 // adds no line at all. A case's name names every file it damages. Where a
@@ -27,10 +31,10 @@
 // Each case runs in a child process of its own, so that an abort or a
 // sanitizer report fails that case by name and a hang is cut off after a
 // bound. A run takes a sample of the cases, half of them damages of user
-// files, and one case of each of the six groups above; the environment
+// files, and one case of each of the eight groups above; the environment
 // chooses:
 //   DAMAGE_SWEEP_SEED=n     the seed (printed; 11 by default, "clock" for a new one)
-//   DAMAGE_SWEEP_CASES=n    the sample's size before the six (default 6), or "all"
+//   DAMAGE_SWEEP_CASES=n    the sample's size before the eight (default 6), or "all"
 //   DAMAGE_SWEEP_ONLY=text  only the cases whose name holds the text (sampled
 //                           too unless DAMAGE_SWEEP_CASES=all)
 //   DAMAGE_SWEEP_JOBS=n     cases at once (default 2)
@@ -47,6 +51,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <functional>
@@ -313,8 +318,10 @@ std::string userFileEnding(const Files& user, const std::string& ending) {
 
 // The damages that reach more than one file, or a fixture folder, by group:
 // the profile list and its backup alike; the profile and its backup alike;
-// the events file with the profile; the listed profile's files deleted; and
-// every damage of every file of each fixture folder.
+// the events file with the profile; the listed profile's files deleted; the
+// events file and its backup alike without the profile's record of the
+// rewards; the older folder with a second player on its ID, then deleted;
+// and every damage of every file of each fixture folder.
 std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned seed) {
   std::vector<std::vector<Damage>> groups;
   auto withItsBackup = [&](const std::string& ending) {
@@ -322,7 +329,7 @@ std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned 
     const std::string file = userFileEnding(plan.user, ending);
     if (file.empty() || !plan.user.count(file + ".backup")) return group;
     for (Damage& damage : damagesOf(file, true, plan.user.at(file), seed)) {
-      damage.with.push_back({file + ".backup", Companion::kAlike});
+      damage.with.push_back({file + ".backup", Companion::kAlike, {}});
       group.push_back(damage);
     }
     return group;
@@ -336,7 +343,7 @@ std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned 
   if (!events.empty() && !profile.empty())
     for (Damage& damage : damagesOf(events, true, plan.user.at(events), seed)) {
       damage.with.push_back(
-          {profile, damage.kind == Damage::kDelete ? Companion::kDeleted : Companion::kEmptied});
+          {profile, damage.kind == Damage::kDelete ? Companion::kDeleted : Companion::kEmptied, {}});
       withProfile.push_back(damage);
     }
   groups.push_back(withProfile);
@@ -351,10 +358,68 @@ std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned 
     const std::string folder = profile.substr(0, profile.rfind('/') + 1);
     for (const auto& [name, bytes] : plan.user)
       if (name != profile && name.starts_with(folder + "00000001") && isSweptUserFile(name))
-        damage.with.push_back({name, Companion::kDeleted});
+        damage.with.push_back({name, Companion::kDeleted, {}});
     deleted.push_back(damage);
   }
   groups.push_back(deleted);
+
+  // The events file and its backup damaged alike, with the record of the
+  // rewards taken gone from the profile and its backup: nothing records a
+  // reward as taken but what is left of the events file.
+  std::vector<Damage> withoutRecord;
+  if (!events.empty() && !profile.empty() && plan.user.count(events + ".backup"))
+    for (Damage& damage : damagesOf(events, true, plan.user.at(events), seed)) {
+      damage.with.push_back({events + ".backup", Companion::kAlike, {}});
+      for (const std::string& copy : {profile, profile + ".backup"})
+        if (plan.user.count(copy)) damage.with.push_back({copy, Companion::kWithoutRecord, {}});
+      withoutRecord.push_back(damage);
+    }
+  groups.push_back(withoutRecord);
+
+  // The older folder with a second player, the list and its backup giving
+  // both one ID: nothing tells whose the files are, so the mending guesses
+  // (the other player on the folder's own file); then the other player is
+  // deleted, which must not remove that file.
+  std::vector<Damage> guessed;
+  const Files& olderFiles = plan.fixture("older").files;
+  const std::string olderList = userFileEnding(olderFiles, "profiles/profiles.xml");
+  const std::string olderProfile = userFileEnding(olderFiles, "profiles/00000001.xml");
+  if (!olderList.empty() && !olderProfile.empty()) {
+    Damage damage;
+    damage.file = olderList;
+    damage.user = true;
+    damage.folder = "older";
+    damage.kind = Damage::kValue;
+    const std::string list = readable(olderFiles.at(olderList));
+    damage.at = 0;
+    damage.length = list.size();
+    damage.value =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<Profiles NextID=\"3\" CurrentUser=\"user\" NowPlaying=\"0\" >\n"
+        "<Profile Name=\"other\" ID=\"1\" />\n<Profile Name=\"user\" ID=\"1\" />\n</Profiles>";
+    damage.what = "a second player, both on ID 1 in the list and its backup";
+    damage.with.push_back({olderList + ".backup", Companion::kAlike, {}});
+    // The second player's file: the first one's with 3 stars.
+    std::string text = readable(olderFiles.at(olderProfile));
+    const std::size_t stars = text.find("<p n=\"stars\" v=\"");
+    if (stars != std::string::npos) {
+      const std::size_t value = stars + std::strlen("<p n=\"stars\" v=\"");
+      text.replace(value, text.find('"', value) - value, "3");
+    }
+    const std::string second = olderProfile.substr(0, olderProfile.size() - 12) + "00000002.xml";
+    const std::string bytes = storedLike(olderFiles.at(olderProfile), text);
+    damage.with.push_back({second, Companion::kAdded, bytes});
+    damage.with.push_back({second + ".backup", Companion::kAdded, bytes});
+    // And his events file, as the previous version kept it (no backup).
+    const std::string events = userFileEnding(olderFiles, "profiles/00000001_event_storage.xml");
+    if (!events.empty())
+      damage.with.push_back({second.substr(0, second.size() - 4) + "_event_storage.xml",
+                             Companion::kAdded, olderFiles.at(events)});
+    damage.deletes = "other";
+    damage.kept = {olderProfile, olderProfile + ".backup"};
+    guessed.push_back(damage);
+  }
+  groups.push_back(guessed);
 
   for (const Fixture& fixture : plan.fixtures) {
     std::vector<Damage> group;

@@ -181,18 +181,39 @@ std::string Damage::name() const {
   text += file;
   for (const Companion& other : with) {
     text += " + " + other.file;
-    text += other.how == Companion::kAlike     ? " alike"
-            : other.how == Companion::kEmptied ? " emptied"
-                                               : " deleted";
+    text += other.how == Companion::kAlike           ? " alike"
+            : other.how == Companion::kEmptied       ? " emptied"
+            : other.how == Companion::kWithoutRecord ? " without the rewards' record"
+            : other.how == Companion::kAdded         ? " added"
+                                                     : " deleted";
   }
+  if (!deletes.empty()) text += ", then '" + deletes + "' deleted";
   return text + ": " + what;
 }
 
 std::vector<std::string> Damage::files() const {
   std::vector<std::string> out{file};
   for (const Companion& other : with) out.push_back(other.file);
+  out.insert(out.end(), kept.begin(), kept.end());
   return out;
 }
+
+namespace {
+
+// A profile file's stored bytes without its records of the rewards taken
+// and its digest.
+std::string withoutRewardsRecord(const std::string& stored) {
+  std::string text = readable(stored);
+  for (const char* entry : {"<p n=\"collected_reward_", "<p n=\"profile_digest\""})
+    for (std::size_t at = text.find(entry); at != std::string::npos; at = text.find(entry, at))
+      text.erase(at, text.find("/>", at) + 2 - at);
+  // The digest on the root, as this version writes it, goes too.
+  if (const std::size_t at = text.find("<props "); at != std::string::npos)
+    text.replace(at, text.find('>', at) + 1 - at, "<props>");
+  return storedLike(stored, text);
+}
+
+}  // namespace
 
 std::map<std::string, std::string> damagedFolder(const Damage& damage,
                                                  std::map<std::string, std::string> user) {
@@ -206,10 +227,26 @@ std::map<std::string, std::string> damagedFolder(const Damage& damage,
   const std::optional<std::string> bytes =
       applyDamage(damage, it == user.end() ? std::string() : it->second);
   put(damage.file, bytes);
-  for (const Companion& other : damage.with)
-    put(other.file, other.how == Companion::kAlike     ? bytes
-                    : other.how == Companion::kEmptied ? std::optional<std::string>("")
-                                                       : std::nullopt);
+  for (const Companion& other : damage.with) {
+    const auto it = user.find(other.file);
+    switch (other.how) {
+      case Companion::kAlike:
+        put(other.file, bytes);
+        break;
+      case Companion::kEmptied:
+        put(other.file, std::string());
+        break;
+      case Companion::kDeleted:
+        put(other.file, std::nullopt);
+        break;
+      case Companion::kWithoutRecord:
+        if (it != user.end()) put(other.file, withoutRewardsRecord(it->second));
+        break;
+      case Companion::kAdded:
+        put(other.file, other.bytes);
+        break;
+    }
+  }
   return user;
 }
 

@@ -17,12 +17,15 @@
 namespace damage_sweep {
 
 // Another user file damaged in the same case: its backup made the same as
-// the damaged file (kAlike: the same bytes, or deleted with it), or the
-// file emptied or deleted.
+// the damaged file (kAlike: the same bytes, or deleted with it), the file
+// emptied or deleted, a profile file without the record of the rewards
+// taken (its "collected_reward_*" entries and its digest taken out, as a
+// file saved before either was kept), or a file put in (kAdded: `bytes`).
 struct Companion {
-  enum How { kAlike, kEmptied, kDeleted };
+  enum How { kAlike, kEmptied, kDeleted, kWithoutRecord, kAdded };
   std::string file;  // below the user folder
   How how = kAlike;
+  std::string bytes;  // kAdded: as stored
 };
 
 struct Damage {
@@ -34,6 +37,11 @@ struct Damage {
   // makes; empty for the sweep's player.
   std::string folder;
   std::vector<Companion> with;  // user files damaged with it
+  // A player the case deletes through the profiles dialog in the main menu,
+  // and the files it reaches that way without damaging them (the files a
+  // deletion must not remove).
+  std::string deletes;
+  std::vector<std::string> kept;
   Kind kind = kCut;
   // Bytes of the stored file for the byte damages; of the readable text
   // (a user file's payload) for the node and value damages.

@@ -8,6 +8,9 @@
 #include "Battle/cGame.h"
 #include "Battle/cWorld.h"
 #include "GameDriver.h"
+#include "Gui/scroll/guiList.h"
+#include "Menus/cMainMenu.h"
+#include "Menus/cProfiles.h"
 #include "Progress/cGameState.h"
 
 namespace damage_sweep {
@@ -147,6 +150,33 @@ bool reachesEveryCopy(const Damage& damage, const Files& user) {
   return false;
 }
 
+// Deletes the case's player in the open profiles dialog as a player does
+// (selected, delete, the confirmation's delete); what the deletion reaches
+// without damaging it must stay in the folder, or set aside beside it.
+void deleteInProfilesDialog(test::GameDriver& game, const Damage& damage, CaseOutcome& outcome) {
+  cProfiles* dialog =
+      cMainMenu::getInstance() ? cMainMenu::getInstance()->getProfilesDialog() : nullptr;
+  if (!dialog || !dialog->getList()) {
+    outcome.failures.push_back("no profiles dialog to delete '" + damage.deletes + "' in");
+    return;
+  }
+  const std::vector<std::string>& names = dialog->getNames();
+  const auto at = std::find(names.begin(), names.end(), damage.deletes);
+  if (at == names.end()) {
+    outcome.failures.push_back("'" + damage.deletes + "' is not listed");
+    return;
+  }
+  dialog->getList()->m_selected = int(at - names.begin());
+  game.clickWidget(cProfiles::kLayout, "btndelete");
+  game.step(5);
+  game.clickWidget(cProfiles::kLayout, "delete_confirmation/btnleft");
+  game.step(5);
+  for (const std::string& file : damage.kept)
+    if (game.userFileBytes(file).empty() &&
+        game.userFileBytes(file + ".unclaimed").empty())  // profileFiles::kUnclaimedSuffix
+      outcome.failures.push_back("deleting '" + damage.deletes + "' removed '" + file + "'");
+}
+
 }  // namespace
 
 CaseOutcome playCase(const Files& user, const std::optional<Damage>& damage,
@@ -174,6 +204,7 @@ CaseOutcome playCase(const Files& user, const std::optional<Damage>& damage,
     }
     if (game.clickWidget(kCaseMenuLayout, "btnprofiles")) {
       game.step(10);
+      if (damage && !damage->deletes.empty()) deleteInProfilesDialog(game, *damage, outcome);
       game.clickWidget("mainmenu/profiles.xml", "btnok");
       game.step(10);
     }

@@ -310,6 +310,50 @@ INSTANTIATE_TEST_SUITE_P(Rows, DamagedEventsFileAfterAnOlderFoldersStart,
                          ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The events file and its backup damaged alike (the reward's event of a kind
+// no version writes), and the profile's record of that reward gone from the
+// profile and its backup (as a profile saved before the digest was kept):
+// nothing records the reward as taken any more, though the profile says its
+// events file was written. The reward is offered and paid again, and the one
+// line says so; it does not claim the reward stays taken.
+TEST(DamagedEventsFileWithTheProfilesRecordGone, TheLineSaysTheRewardIsOfferedAgain) {
+  std::map<std::string, std::string> files = collectedPlayer();
+  onText(onHero([](std::string& e) { replaceIn(e, "event_type=\"1\"", "event_type=\"99\""); }))(
+      files);
+  files[kBackup] = files[kEvents];
+  ASSERT_NE(plain(files.at(kProfile)).find("events_file_written"), std::string::npos);
+  for (const std::string& name : {kProfile, kProfile + ".backup"}) {
+    std::string text = plain(files.at(name));
+    for (const char* entry : {"collected_reward_", "profile_digest"}) {
+      const std::size_t at = text.find(entry);
+      if (at == std::string::npos) continue;  // the backup may predate the reward
+      const std::size_t start = text.rfind('<', at);
+      text.erase(start, text.find("/>", at) + 2 - start);
+    }
+    files[name] = scrambled(text);
+  }
+
+  test::GameDriver game(quickExit(files));
+  game.setRasterizing(false);
+  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  EXPECT_EQ(cGameState::getInstance()->getStars(), 75);
+  const std::vector<std::string> warnings = warningsOf(game);
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+  EXPECT_NE(warnings[0].find("00000001_event_storage.xml"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("the reward of 'GreatHeroOfStalingrad' is offered again, though it "
+                             "may have been taken before"),
+            std::string::npos)
+      << warnings[0];
+  EXPECT_EQ(warnings[0].find("stay"), std::string::npos) << warnings[0];
+  cConfigurableGuiUnion* item = openAtReward(game);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->getChild("get")->isVisible());
+  EXPECT_TRUE(game.clickWidget(kList, std::string(kHeroName) + "/get"));
+  game.step(3);
+  EXPECT_EQ(cGameState::getInstance()->getStars(), 105);
+  quit(game);
+}
+
 // An older folder whose events file is damaged before this game ever saved
 // it: nothing records the reward but the events file itself. Where the
 // reward's event can still be read it stays taken; where it cannot, nothing

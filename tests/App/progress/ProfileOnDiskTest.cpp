@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "App/EventPlace.h"
+#include "App/ModeMachine.h"
 #include "Battle/BattleSave.h"
 #include "Engine/ProfileQueries.h"
 #include "Engine/cProfile.h"
@@ -18,7 +20,11 @@
 #include "Engine/iFileManager.h"
 #include "GameDriver.h"
 #include "GameStateLink.h"
+#include "Gui/scroll/guiList.h"
+#include "Gui/widgets/guiText.h"
 #include "Menus/cDefectiveProfileDlg.h"
+#include "Menus/cMainMenu.h"
+#include "Menus/cProfiles.h"
 #include "Progress/Supplies.h"
 #include "Progress/TowersHierarchyMap.h"
 #include "Progress/cGameState.h"
@@ -312,13 +318,53 @@ TEST(ProfileOnDisk, AMendedListKeepsEachPlayerOnHisOwnFile) {
 
 namespace {
 
-// A profile file as the previous version wrote it: without the record of
-// its owner.
+// A profile file as the previous version wrote it: without the records of
+// its owner and of its digest.
 std::string withoutOwner(std::string text) {
-  const std::size_t at = text.find("<p n=\"profile_owner\"");
-  EXPECT_NE(at, std::string::npos) << text;
-  if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
+  for (const char* record : {"<p n=\"profile_owner\"", "<p n=\"profile_digest\""}) {
+    const std::size_t at = text.find(record);
+    EXPECT_NE(at, std::string::npos) << text;
+    if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
+  }
   return text;
+}
+
+}  // namespace
+
+// After a mending that guessed (files of the previous version, "other" put
+// on user's file 1 and "user" on file 2) and saves by both players: each
+// file records the guess, never an owner; deleting "other" sets the files of
+// ID 1 aside, user's 45 stars and his battle save with them, and the line
+// says where they went.
+namespace {
+
+void expectGuessKept(test::GameDriver& game, cGameState* state) {
+  for (const char* file :
+       {"00000001.xml", "00000001.xml.backup", "00000002.xml", "00000002.xml.backup"}) {
+    const std::string text = plainUserFile(Engine::getProfilesFolder() + file);
+    EXPECT_NE(text.find("<p n=\"profile_owner_guess\""), std::string::npos) << file;
+    EXPECT_EQ(text.find("<p n=\"profile_owner\""), std::string::npos) << file << ": " << text;
+  }
+  Engine::cProfile::getInstance()->deleteProfile("other");
+  const std::string one = std::string(kProfilesPath) + "00000001";
+  for (const char* tail : {".xml", ".xml.backup", ".save", "_event_storage.xml"}) {
+    EXPECT_TRUE(game.userFileBytes(one + tail).empty()) << tail;
+    EXPECT_FALSE(game.userFileBytes(one + tail + ".unclaimed").empty()) << tail;
+  }
+  EXPECT_NE(plainUserFile(Engine::getProfilesFolder() + "00000001.xml.unclaimed")
+                .find("<p n=\"stars\" v=\"45\""),
+            std::string::npos);
+  EXPECT_EQ(countIn(game.log(),
+                    "(WW) Profile 'other' is deleted, but the owner of its file "
+                    "'profiles/00000001.xml' was only guessed"),
+            1);
+  EXPECT_EQ(countIn(game.log(), "'profiles/00000001.xml.unclaimed'"), 1);
+  // The set-aside files are not read: "user" stays on file 2.
+  switchTo("user");
+  EXPECT_EQ(state->getStars(), 7);
+  std::vector<std::string> names;
+  Engine::cProfile::getInstance()->getProfileNames(names);
+  EXPECT_EQ(names, std::vector<std::string>{"user"});
 }
 
 }  // namespace
@@ -372,7 +418,10 @@ TEST(ProfileOnDisk, PlayersTheListPutsOnOneFileStayOnTheirOwn) {
       switchTo("other");
       EXPECT_EQ(state->getStars(), otherStars);
       EXPECT_EQ(hasBattleSave(), bool(row.guess));
-      if (row.guess) return;
+      if (row.guess) {
+        expectGuessKept(game, state);
+        return;
+      }
 
       // The profiles dialog deletes "other": user's files all stay.
       Engine::cProfile::getInstance()->deleteProfile("other");
@@ -452,6 +501,13 @@ TEST(ProfileOnDisk, EachLostOrRefusedFileIsNamedInOneLine) {
        {},
        "(EE) Profile file 'profiles/00000001.xml' and its backup can't be read",
        0},
+      // The profile file still records its owner: the list found again keeps
+      // his name (not "Profile 1").
+      {"the list and its backup emptied with the profile's backup",
+       {{kListPath, ""}, {std::string(kListPath) + ".backup", ""}, {profile + ".backup", ""}},
+       {},
+       "1 profile(s) found again from their files, current user 'user'",
+       45},
       {"profiles=\"..\"",
        {},
        {{"sys/constants.xml", withConstant("profiles=\"profiles\"", "profiles=\"..\"")}},
@@ -501,4 +557,69 @@ TEST(ProfileOnDisk, EachLostOrRefusedFileIsNamedInOneLine) {
     game.step();
     EXPECT_TRUE(game.hasQuit());
   }
+}
+
+// The current player's profile file and its backup both gone while another
+// player is listed: the notice says so on screen, naming him, and the main
+// menu offers the other listed player (not a bare new-profile dialog); the
+// player chooses him and plays his progress.
+TEST(ProfileOnDisk, APlayerWhoseProfileIsLostIsToldAndChoosesAnother) {
+  std::string list;
+  auto files = twoPlayerFolder(list);
+  files.erase(std::string(kProfilesPath) + "00000001.xml");
+  files.erase(std::string(kProfilesPath) + "00000001.xml.backup");
+
+  test::GameDriver::Options options = quickExit();
+  options.userFiles = files;
+  test::GameDriver game(std::move(options));
+  game.step(3);
+  ASSERT_TRUE(game.skipSplash());
+  // The notice holds the screen under it until its button is pressed.
+  ASSERT_TRUE(game.stepUntil(
+      [&] {
+        const auto text =
+            game.findWidget(cDefectiveProfileDlg::kLayout, cDefectiveProfileDlg::kText);
+        return text && text->visible;
+      },
+      900));
+  game.step(5);
+  auto* text =
+      dynamic_cast<guiText*>(getDefectiveProfileDialog()->getChild(cDefectiveProfileDlg::kText));
+  ASSERT_NE(text, nullptr);
+  const std::wstring said = text->getText();
+  EXPECT_NE(said.find(L"The profile 'user' is lost"), std::wstring::npos);
+  EXPECT_NE(said.find(L"Choose another profile or make a new one."), std::wstring::npos);
+  EXPECT_EQ(countIn(game.log(),
+                    "(WW) cGameState: the profile file 'profiles/00000001.xml' of 'user' is "
+                    "missing, and so is its backup; the player is told so and chooses another "
+                    "listed profile or makes a new one"),
+            1);
+  if (const char* dir = std::getenv("GAME_SCREENSHOTS"))
+    game.saveScreenshot(std::string(dir) + "/profile_lost_notice.png");
+
+  ASSERT_TRUE(game.clickWidget(cDefectiveProfileDlg::kLayout, cDefectiveProfileDlg::kCloseButton));
+  for (int i = 0; i < 60 && !game.runUntilRunning(App::kMainMenu, 10); ++i) game.click(512, 384);
+  ASSERT_EQ(game.mode(), App::kMainMenu);
+  game.step(5);
+  cMainMenu* menu = cMainMenu::getInstance();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getCreateProfileDialog(), nullptr);
+  cProfiles* profiles = menu->getProfilesDialog();
+  ASSERT_NE(profiles, nullptr);
+  EXPECT_EQ(profiles->getNames(), std::vector<std::string>{"other"});
+  EXPECT_FALSE(game.findWidget(cProfiles::kLayout, "btndelete")->enabled);
+  if (const char* dir = std::getenv("GAME_SCREENSHOTS"))
+    game.saveScreenshot(std::string(dir) + "/profile_lost_choice.png");
+
+  profiles->getList()->m_selected = 0;
+  ASSERT_TRUE(game.clickWidget(cProfiles::kLayout, "btnok"));
+  game.step(5);
+  EXPECT_EQ(menu->getProfilesDialog(), nullptr);
+  EXPECT_EQ(menu->getCreateProfileDialog(), nullptr);
+  ASSERT_NE(Engine::cProfile::getInstance(), nullptr);
+  EXPECT_EQ(Engine::cProfile::getInstance()->getName(), "other");
+  EXPECT_EQ(cGameState::getInstance()->getStars(), 7);
+  game.closeWindow();
+  game.step();
+  EXPECT_TRUE(game.hasQuit());
 }

@@ -106,28 +106,39 @@ void removeStrayTemporaries(const std::string& folder) {
   }
 }
 
-std::string ownerOf(iXML& root) {
+namespace {
+// The value of the file's String record `name`, or empty.
+std::string recordOf(iXML& root, const char* name) {
   const int count = root.getChildCount();
   for (int i = 0; i < count; ++i) {
     iXML* child = nullptr;
     if (!root.getChildAt(i, child, nullptr) || !child) break;
-    if (child->getAttributeUtf8("n") == kOwnerEntry && child->getAttributeUtf8("t") == "String")
+    if (child->getAttributeUtf8("n") == name && child->getAttributeUtf8("t") == "String")
       return std::string(child->getAttributeUtf8("v"));
   }
   return {};
 }
+}  // namespace
+
+std::string ownerOf(iXML& root) { return recordOf(root, kOwnerEntry); }
+
+std::string guessOf(iXML& root) { return recordOf(root, kGuessEntry); }
 
 std::string ownerOfFile(const std::string& path) {
-  std::string owners[2];
-  const std::string names[2] = {path, path + ".backup"};
-  for (int i = 0; i < 2; ++i) {
+  std::string owner;
+  for (const std::string& name : {path, path + ".backup"}) {
     std::string whyNot;
-    // A record in a damaged file is no record.
-    if (auto doc = openDocument(names[i], &whyNot); doc && damageIn(*doc).empty())
-      owners[i] = ownerOf(*doc);
-    if (owners[i].empty()) return {};
+    auto doc = openDocument(name, &whyNot);
+    // A record in a damaged copy is no record; a copy that records none (the
+    // previous version's) tells nothing either way.
+    if (!doc || !damageIn(*doc).empty()) continue;
+    const std::string recorded = ownerOf(*doc);
+    if (recorded.empty()) continue;
+    // Two sound copies that disagree: neither is believed.
+    if (!owner.empty() && owner != recorded) return {};
+    owner = recorded;
   }
-  return owners[0] == owners[1] ? owners[0] : std::string();
+  return owner;
 }
 
 namespace {
@@ -144,11 +155,70 @@ std::string withRecord(const std::string& props, const char* name, const std::st
 }  // namespace
 
 bool isFileRecord(std::string_view type, std::string_view name) {
-  return type == "String" && (name == kOwnerEntry || name == kDigestEntry);
+  return type == "String" && (name == kOwnerEntry || name == kGuessEntry || name == kDigestEntry);
 }
 
 std::string withOwner(const std::string& props, const std::string& owner) {
   return withRecord(props, kOwnerEntry, owner);
+}
+
+std::string withGuess(const std::string& props, const std::string& name) {
+  return withRecord(props, kGuessEntry, name);
+}
+
+std::string guessedOwnerOfFile(const std::string& path) {
+  if (!ownerOfFile(path).empty()) return {};
+  for (const std::string& name : {path, path + ".backup"}) {
+    std::string whyNot;
+    auto doc = openDocument(name, &whyNot);
+    if (!doc || !damageIn(*doc).empty()) continue;
+    if (std::string guess = guessOf(*doc); !guess.empty()) return guess;
+  }
+  return {};
+}
+
+void recordGuess(const std::string& path, const std::string& name) {
+  for (const std::string& copy : {path, path + ".backup"}) {
+    std::string bytes, error;
+    if (!readBytes(copy, bytes) || bytes.empty()) continue;
+    cXML doc(static_cast<XML_ParserStruct*>(nullptr));
+    if (!doc.parseText(bytes.data(), bytes.size(), error) || !damageIn(doc).empty() ||
+        !ownerOf(doc).empty() || !guessOf(doc).empty())
+      continue;
+    // The digest covers every entry: the root's goes, and a new one covers
+    // the guess too. A digest entry (as one version wrote it) proves nothing
+    // and goes as well.
+    if (const std::size_t at = bytes.find(std::string("<p n=\"") + kDigestEntry + "\"");
+        at != std::string::npos) {
+      const std::size_t end = bytes.find('\n', at);
+      if (end == std::string::npos) continue;
+      bytes.erase(at, end + 1 - at);
+    }
+    const bool digested = !doc.getAttributeUtf8(kDigestAttribute).empty();
+    if (digested) {
+      const std::size_t at = bytes.find("<props ");
+      const std::size_t end = at == std::string::npos ? at : bytes.find('>', at);
+      if (end == std::string::npos) continue;
+      bytes.replace(at, end + 1 - at, "<props>");
+    }
+    std::string text = withGuess(bytes, name);
+    if (text == bytes) continue;  // not a value store this game writes
+    if (digested) text = withDigest(text);
+    dropCached(copy);
+    replaceFile(copy, text);
+  }
+}
+
+std::string setAside(const std::string& name) {
+  std::string target = name + kUnclaimedSuffix;
+  for (int n = 2; exists(target); ++n) target = name + kUnclaimedSuffix + std::to_string(n);
+  try {
+    if (!copyOver(name, target)) return {};
+  } catch (...) {
+    return {};
+  }
+  removeFile(name);
+  return target;
 }
 
 std::string digestOf(iXML& root) {

@@ -64,13 +64,39 @@ std::vector<Entry> entriesLostFrom(iXML& root, iXML& backup);
 inline constexpr const char* kOwnerEntry = "profile_owner";
 // The owner a parsed profile file records, or empty.
 std::string ownerOf(iXML& root);
-// The owner the profile file `path` ("<ID>.xml") and its backup both
-// record; empty when either records none (or cannot be read) or they
-// differ, so that one damaged record never moves a player.
+// The owner the profile file `path` ("<ID>.xml") and its backup record:
+// the name any sound copy records (a copy that does not parse or is damaged
+// counts for nothing, so one damaged record never moves a player); empty
+// when none records one or two sound copies record different names.
 std::string ownerOfFile(const std::string& path);
 // A rendered value store (see cProfile::renderProps) with the owner's entry
 // added after the root's opening line.
 std::string withOwner(const std::string& props, const std::string& owner);
+// Where the profile list's mending had to guess whose a file of the previous
+// version is (nothing recorded it), the file records the guess instead of an
+// owner: one String entry of this name holding the guessed name, kept by
+// every later save of that file. A guess is never taken for a known owner:
+// the mending does not follow it, and a deletion sets such a file aside.
+inline constexpr const char* kGuessEntry = "profile_owner_guess";
+// The suffix of a file a deletion set aside because whose it is was only
+// guessed ("00000001.xml.unclaimed"): no longer read, kept for its owner.
+inline constexpr const char* kUnclaimedSuffix = ".unclaimed";
+// The guessed owner a parsed profile file records, or empty.
+std::string guessOf(iXML& root);
+// The guess a sound copy of `path` or its backup records, or empty; empty as
+// well when a sound copy records a known owner (ownerOfFile).
+std::string guessedOwnerOfFile(const std::string& path);
+// A rendered value store with the guess's entry added after the root's
+// opening line.
+std::string withGuess(const std::string& props, const std::string& name);
+// Records the guess in the profile file `path` and in its backup: in each
+// copy that parses, is sound and records neither an owner nor a guess (the
+// digest, when the copy has one, made anew). Throws as replaceFile does.
+void recordGuess(const std::string& path, const std::string& name);
+// Moves a file to name + kUnclaimedSuffix (a free name: ".unclaimed2" and
+// on when that one is taken); the name it went to, or empty when it could
+// not be copied (the file then stays).
+std::string setAside(const std::string& name);
 // Each profile file also records a digest of its entries (type, name and
 // value of each, whatever their order), written by every save as the
 // attribute "digest" of the root element. Entries that no longer match it
@@ -88,7 +114,8 @@ inline constexpr const char* kDigestEntry = "profile_digest";
 // What damageIn says of a file whose entries do not match its digest.
 inline constexpr const char* kDigestMismatch =
     "its entries do not match the digest it was saved with";
-// Whether an entry is one of the file's records (owner, digest), never a value.
+// Whether an entry is one of the file's records (owner, guess, digest), never
+// a value.
 bool isFileRecord(std::string_view type, std::string_view name);
 // The digest of a parsed profile file's entries, as the attribute holds it:
 // the same for the same entries in any order.

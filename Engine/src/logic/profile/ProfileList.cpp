@@ -122,7 +122,9 @@ std::string guessText(const std::string& folder, const std::vector<Guess>& guess
     text += (text.empty() ? "" : ", ") +
             ("'" + guess.name + "' on '" + folder + fileName(guess.id) + "'");
   if (text.empty()) return text;
-  return "; no file or list tells whose some files are, so the mending put " + text;
+  return "; no file or list tells whose some files are, so the mending put " + text +
+         " (a guess, which those files record as one: deleting such a player sets his files "
+         "aside instead of removing them)";
 }
 
 void readHeader(iXML& root, StoredList& list) {
@@ -189,6 +191,21 @@ std::string render(const StoredList& list) {
   return out;
 }
 
+void recordGuesses(const std::string& folder, const std::vector<Guess>& guesses) {
+  for (const Guess& guess : guesses) {
+    const std::string path = folder + fileName(guess.id);
+    try {
+      profileFiles::recordGuess(asciiLower(path), guess.name);
+    } catch (const std::exception& error) {
+      debugPrint("(EE) The guessed owner could not be recorded in '%s': %s", path.c_str(),
+                 error.what());
+    } catch (const std::string& error) {
+      debugPrint("(EE) The guessed owner could not be recorded in '%s': %s", path.c_str(),
+                 error.c_str());
+    }
+  }
+}
+
 std::set<std::uint32_t> profileIdsOnDisk(const std::string& folder) {
   std::set<std::uint32_t> ids;
   iFileManager* files = iFileManager::getInstance();
@@ -207,8 +224,10 @@ std::set<std::uint32_t> profileIdsOnDisk(const std::string& folder) {
   return ids;
 }
 
-eListSource load(const std::string& folder, StoredList& list, bool& corrupted) {
+eListSource load(const std::string& folder, StoredList& list, bool& corrupted,
+                 std::vector<Guess>* guessesOut) {
   corrupted = false;
+  if (guessesOut) guessesOut->clear();
   const std::string path = folder + kListName;
   const std::string backup = path + kBackupSuffix;
   const bool present = profileFiles::exists(path);
@@ -268,6 +287,7 @@ eListSource load(const std::string& folder, StoredList& list, bool& corrupted) {
         "(%zu profile file(s) listed again, current user '%s')%s",
         path.c_str(), fault.c_str(), changed, list.currentUser.c_str(),
         guessText(folder, guesses).c_str());
+    if (guessesOut) *guessesOut = std::move(guesses);
     return eListSource::kRepaired;
   }
 
@@ -284,6 +304,7 @@ eListSource load(const std::string& folder, StoredList& list, bool& corrupted) {
       "again from their files, current user '%s'%s",
       path.c_str(), fault.c_str(), found, list.currentUser.c_str(),
       guessText(folder, guesses).c_str());
+  if (guessesOut) *guessesOut = std::move(guesses);
   return eListSource::kRebuilt;
 }
 

@@ -11,7 +11,7 @@
 // rebuilds the list from the profile files themselves, taking names from
 // whatever of the damaged list texts can still be read (ListMending.h).
 // Each recovery writes one "(WW) " line saying what was wrong and what was
-// done; nothing here writes a file.
+// done; nothing here writes a file but recordGuesses.
 #pragma once
 
 #include <cstdint>
@@ -66,8 +66,16 @@ std::string render(const StoredList& list);
 // Reads the list of the profiles folder `folder` (ending with "/" or empty),
 // recovering it as described above. `corrupted` tells whether stored profile
 // data was lost beyond repair (a list was there, nothing could be found
-// again).
-eListSource load(const std::string& folder, StoredList& list, bool& corrupted);
+// again). `guesses`, when given, receives each player the mending put on a
+// file that nothing told was his (ListMending.h), for the caller to record
+// in those files (profileFiles::recordGuess) when it writes the list.
+struct Guess;
+eListSource load(const std::string& folder, StoredList& list, bool& corrupted,
+                 std::vector<Guess>* guesses = nullptr);
+// Records each guess of a mending in the profile file it put the player on
+// and in that file's backup (profileFiles::recordGuess); a copy that cannot
+// be written is said in one line.
+void recordGuesses(const std::string& folder, const std::vector<Guess>& guesses);
 // The IDs of the profile files ("<ID>.xml" or its ".backup") in the folder.
 std::set<std::uint32_t> profileIdsOnDisk(const std::string& folder);
 

@@ -4,6 +4,7 @@
 #include "Engine/TextUtils.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/cProfile.h"
+#include "logic/profile/ListMending.h"
 #include "logic/profile/ProfileFiles.h"
 #include "logic/profile/ProfileList.h"
 
@@ -61,6 +62,21 @@ std::string listedProfileFile(const std::string& name) {
   return {};
 }
 
+std::vector<std::string> listedProfilesWithFiles(const std::string& except) {
+  std::vector<std::string> names;
+  std::string whyNot;  // a list that does not parse has been named already
+  auto doc = profileFiles::openDocument(listPath(), &whyNot);
+  if (!doc) doc = profileFiles::openDocument(backupPath(), &whyNot);
+  if (!doc) return names;
+  for (const profileList::Entry& entry : profileList::readEntries(*doc)) {
+    if (!entry.id || entry.name == except) continue;
+    const std::string path = getProfilesFolder() + profileIdToText(*entry.id) + ".xml";
+    if (profileFiles::exists(path) || profileFiles::exists(path + ".backup"))
+      names.push_back(entry.name);
+  }
+  return names;
+}
+
 void restoreProfileListFromBackup(bool* listReadable, bool* profileFileExists) {
   std::string name;
   readCurrentProfileName(name, listReadable, profileFileExists, "backup");
@@ -71,9 +87,14 @@ bool repairProfileList() {
   if (cProfile::getInstance()) return false;
   profileList::StoredList list;
   bool corrupted = false;
-  const profileList::eListSource source = profileList::load(getProfilesFolder(), list, corrupted);
+  std::vector<profileList::Guess> guesses;
+  const profileList::eListSource source =
+      profileList::load(getProfilesFolder(), list, corrupted, &guesses);
   if (source == profileList::eListSource::kNone || source == profileList::eListSource::kList)
     return false;
+  // Before the list is written: a mended list that reads well is taken as it
+  // stands from then on, so the files must already say where it guessed.
+  profileList::recordGuesses(getProfilesFolder(), guesses);
   // The damaged list is not made the backup: the backup may be the one whole
   // copy left.
   try {

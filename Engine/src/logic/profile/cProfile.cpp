@@ -35,6 +35,7 @@
 #include "Engine/iConstants.h"
 #include "Engine/iFileManager.h"
 #include "file/AppFolderName.h"
+#include "logic/profile/ListMending.h"
 #include "logic/profile/ProfileFiles.h"
 #include "logic/profile/ProfileList.h"
 
@@ -181,9 +182,11 @@ void cProfile::takeList(std::uint32_t nextId, std::string currentUser, bool nowP
 bool cProfile::readProfileListWithRecovery(const std::string& folder) {
   profileList::StoredList stored;
   bool corrupted = false;
-  const profileList::eListSource source = profileList::load(folder, stored, corrupted);
+  std::vector<profileList::Guess> guesses;
+  const profileList::eListSource source = profileList::load(folder, stored, corrupted, &guesses);
   if (corrupted) callCorrupted();
   if (source == profileList::eListSource::kNone) return false;
+  profileList::recordGuesses(folder, guesses);
   takeList(stored.nextId, std::move(stored.currentUser), stored.nowPlaying,
            std::move(stored.headers));
   m_listChanged = source != profileList::eListSource::kList;
@@ -452,8 +455,12 @@ void cProfile::saveProfile() {
   auto it = m_headers.find(m_name);
   if (it == m_headers.end()) return;
   const std::string path = asciiLower(getProfilesFolder() + profileIdToText(it->second) + ".xml");
-  profileFiles::writeWithBackup(
-      path, profileFiles::withDigest(profileFiles::withOwner(renderProps(), m_name)));
+  // A file whose owner the list's mending only guessed keeps saying so: the
+  // player on it is never recorded as its known owner.
+  const bool guessed = !profileFiles::guessedOwnerOfFile(path).empty();
+  const std::string props = guessed ? profileFiles::withGuess(renderProps(), m_name)
+                                    : profileFiles::withOwner(renderProps(), m_name);
+  profileFiles::writeWithBackup(path, profileFiles::withDigest(props));
 }
 
 void cProfile::saveAll() {
@@ -505,19 +512,39 @@ void cProfile::deleteProfile(const std::string& name) {
     return;
   }
 
+  // A file whose owner the list's mending only guessed may hold another
+  // player's progress: no deletion removes it. Its files are set aside,
+  // never read again, kept for whoever they belong to.
+  const std::string profilePath = asciiLower(getProfilesFolder() + idText + ".xml");
+  const bool guessed = owner.empty() && !profileFiles::guessedOwnerOfFile(profilePath).empty();
+
   iFileManager* files = iFileManager::getInstance();
   if (!files) return;
   const std::string folder = asciiLower(getProfilesFolder());
   std::vector<std::string> names;
   files->listUserFolder(folder, names);
+  std::string keptAs;
   for (const std::string& file : names) {
     // The ID text must not run on into more digits: "10000000" is not a
     // prefix of the files of ID 100000000.
     if (file.compare(0, idText.size(), idText) != 0) continue;
     if (file.size() > idText.size() && file[idText.size()] >= '0' && file[idText.size()] <= '9')
       continue;
-    profileFiles::removeFile(folder + file);
+    if (!guessed) {
+      profileFiles::removeFile(folder + file);
+      continue;
+    }
+    // What an earlier deletion set aside stays as it is.
+    if (file.find(profileFiles::kUnclaimedSuffix) != std::string::npos) continue;
+    const std::string target = profileFiles::setAside(folder + file);
+    keptAs += (keptAs.empty() ? "'" : ", '") + (target.empty() ? folder + file : target) + "'";
   }
+  if (guessed)
+    debugPrint(
+        "(WW) Profile '%s' is deleted, but the owner of its file '%s%s.xml' was only guessed "
+        "when the profile list was mended, so the files of ID %s are set aside, not read "
+        "again: %s",
+        name.c_str(), getProfilesFolder().c_str(), idText.c_str(), idText.c_str(), keptAs.c_str());
 }
 
 void cProfile::getProfileNames(std::vector<std::string>& out) const {
