@@ -330,6 +330,8 @@ TEST(DamagedEventsFileWithTheProfilesRecordGone, TheLineSaysTheRewardIsOfferedAg
       const std::size_t start = text.rfind('<', at);
       text.erase(start, text.find("/>", at) + 2 - start);
     }
+    if (const std::size_t at = text.find("<props "); at != std::string::npos)
+      text.replace(at, text.find('>', at) + 1 - at, "<props>");
     files[name] = scrambled(text);
   }
 

@@ -321,11 +321,13 @@ namespace {
 // A profile file as the previous version wrote it: without the records of
 // its owner and of its digest.
 std::string withoutOwner(std::string text) {
-  for (const char* record : {"<p n=\"profile_owner\"", "<p n=\"profile_digest\""}) {
-    const std::size_t at = text.find(record);
-    EXPECT_NE(at, std::string::npos) << text;
-    if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
-  }
+  const std::size_t owner = text.find("<p n=\"profile_owner\"");
+  EXPECT_NE(owner, std::string::npos) << text;
+  if (owner != std::string::npos) text.erase(owner, text.find('\n', owner) + 1 - owner);
+  const std::size_t digest = text.find("<props digest=\"");
+  EXPECT_NE(digest, std::string::npos) << text;
+  if (digest != std::string::npos)
+    text.replace(digest, text.find('>', digest) + 1 - digest, "<props>");
   return text;
 }
 
