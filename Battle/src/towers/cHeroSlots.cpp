@@ -9,6 +9,12 @@
 #include <utility>
 
 #include "Battle/cSaveReader.h"
+#include "Battle/towers/cBuyHeroSlotsDlg.h"
+#include "Battle/towers/cHeroTowerSlotAdditional.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowerHeroSlot.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersManager.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iFile.h"
@@ -22,12 +28,6 @@
 #include "Progress/cGameState.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
-#include "Battle/towers/cBuyHeroSlotsDlg.h"
-#include "Battle/towers/cHeroTowerSlotAdditional.h"
-#include "Battle/towers/cTowerBase.h"
-#include "Battle/towers/cTowerHeroSlot.h"
-#include "Battle/towers/cTowersBarV1.h"
-#include "Battle/towers/cTowersManager.h"
 
 namespace {
 
@@ -345,11 +345,24 @@ bool cHeroSlots::placeTowerInSlot(cTowerBase* tower, const Engine::cVector2& poi
 }
 
 cTowerHeroSlot* cHeroSlots::heroTowerAt(const Engine::cVector2& point) const {
+  cTowerHeroSlot* slot = slotAt(point);
+  const cHeroTowerProperties* hero = slot ? slot->getTowerNode() : nullptr;
+  return hero && hero->m_type >= 0 ? slot : nullptr;
+}
+
+cTowerHeroSlot* cHeroSlots::slotAt(const Engine::cVector2& point) const {
   for (int id = 1; id <= m_slotCount; ++id) {
     cTowerHeroSlot* slot = slotButton(id);
-    if (!slot || !slot->m_visible || !slot->hitTest(point)) continue;
-    const cHeroTowerProperties* hero = slot->getTowerNode();
-    return hero && hero->m_type >= 0 ? slot : nullptr;
+    if (slot && slot->m_visible && slot->hitTest(point)) return slot;
+  }
+  return nullptr;
+}
+
+guiObject* cHeroSlots::lessonBuyButton() const {
+  if (!cHeroTowerSlotAdditional::lessonWaits()) return nullptr;
+  for (guiObject* object : m_manager->getObjects()) {
+    auto* buy = dynamic_cast<cHeroTowerSlotAdditional*>(object);
+    if (buy && buy->m_visible && buy->getOffer() == cHeroTowerSlotAdditional::kByStars) return buy;
   }
   return nullptr;
 }

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "Battle/towers/cHeroSlots.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
 #include "Progress/cGameState.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
-#include "Battle/towers/cHeroSlots.h"
 
 cHeroTowerSlotAdditional::cHeroTowerSlotAdditional(std::int32_t id, Engine::iXML* hero,
                                                    const char* childName, std::int32_t flagIndex)
@@ -37,16 +37,15 @@ cHeroTowerSlotAdditional::cHeroTowerSlotAdditional(std::int32_t id, Engine::iXML
   }
 }
 
+bool cHeroTowerSlotAdditional::lessonWaits() {
+  cTutorialManager* tutorials = getTutorialManager();
+  if (!tutorials) return false;
+  const cTutorial* step = tutorials->findTutorial(cTutorialManager::kHeroSlots);
+  return tutorials->isTutorialActive(cTutorialManager::kHeroSlots) && step && step->getStage() == 1;
+}
+
 std::int32_t cHeroTowerSlotAdditional::update(float elapsed) {
-  bool glow = false;
-  if (m_offer == kByStars) {
-    if (cTutorialManager* tutorials = getTutorialManager()) {
-      const cTutorial* step = tutorials->findTutorial(cTutorialManager::kHeroSlots);
-      glow = tutorials->isTutorialActive(cTutorialManager::kHeroSlots) && step &&
-             step->getStage() == 1;
-    }
-  }
-  setGlow(glow);
+  setGlow(m_offer == kByStars && lessonWaits());
   return guiButtonEx::update(elapsed);
 }
 

@@ -122,7 +122,9 @@ void cTowersBarV1::loadLayout(Engine::iXML* layout) {
     m_tip->m_visible = false;
     m_tipText = child->getAttribute("text");
     m_tipKeptText = child->getAttribute("text_kept");
+    m_tipEmptyText = child->getAttribute("text_empty");
     m_tipNoneStandingText = child->getAttribute("text_none_standing");
+    m_tipBuySlotText = child->getAttribute("text_buy_slot");
     Engine::parseFloatW(m_tipWidth, child->getAttribute("width"));
     m_leftManager->addObject(m_tip);
   }
@@ -167,21 +169,61 @@ bool cTowersBarV1::nothingToKeep() const {
   return towers && towers->getTowers().empty();
 }
 
+guiObject* cTowersBarV1::buySlotWordsTarget() const {
+  if (!m_managementMode || !m_doneButton || !m_doneButton->m_visible || m_tipBuySlotText.empty())
+    return nullptr;
+  const cTowersManager* towers = cTowersManager::getInstance();
+  if (!towers || towers->getTowers().empty()) return nullptr;
+  return m_heroSlots->lessonBuyButton();
+}
+
+namespace {
+// A lesson's balloon is on the screen: one balloon speaks at a time.
+bool lessonBalloonShown() {
+  const cToolTip* tips = cToolTip::getInstance();
+  const cToolTipBack* balloon = tips ? tips->getBalloon() : nullptr;
+  return balloon && tips->isShowing() && balloon->getTipIndex() >= 0 &&
+         tips->isTipDrawn(unsigned(balloon->getTipIndex()));
+}
+}  // namespace
+
 void cTowersBarV1::updateHeroTip(const Engine::cVector2& pointer) {
-  if (!m_tip || m_state != kShown) {
+  // In the hero phase the lesson's words beside the slots speak alone.
+  if (!m_tip || m_state != kShown || (m_managementMode && lessonBalloonShown())) {
     hideTip();
     return;
   }
   // In the hero phase a tower in a slot is one the player keeps; dragging it
-  // onto the field would give it back.
-  const std::wstring& slotText = m_managementMode ? m_tipKeptText : m_tipText;
-  cTowerHeroSlot* slot = slotText.empty() ? nullptr : m_heroSlots->heroTowerAt(pointer);
-  if (slot)
-    showTipBeside(slot, slotText);
-  else if (!m_tipNoneStandingText.empty() && nothingToKeep())
+  // onto the field would give it back. An empty slot there is room for one.
+  if (cTowerHeroSlot* slot = m_heroSlots->slotAt(pointer)) {
+    const cHeroTowerProperties* hero = slot->getTowerNode();
+    const bool filled = hero && hero->m_type >= 0;
+    static const std::wstring kNone;
+    const std::wstring& text = !filled ? (m_managementMode ? m_tipEmptyText : kNone)
+                                       : (m_managementMode ? m_tipKeptText : m_tipText);
+    if (!text.empty()) {
+      showTipBeside(slot, text);
+      return;
+    }
+  }
+  if (!m_tipNoneStandingText.empty() && nothingToKeep())
     showTipBeside(m_doneButton, m_tipNoneStandingText);
+  else if (guiObject* buy = buySlotWordsTarget())
+    showTipBeside(buy, m_tipBuySlotText);
   else
     hideTip();
+}
+
+bool cTowersBarV1::holdDoneForBuySlotWords() {
+  guiObject* buy = buySlotWordsTarget();
+  const cTowersManager* towers = cTowersManager::getInstance();
+  // With the question to come, the question warns.
+  if (!buy || !towers || !towers->isHeroTowerSwapped() || m_doneHeldForWords ||
+      m_buySlotWordsSeconds >= kBuySlotReadSeconds)
+    return false;
+  m_doneHeldForWords = true;
+  showTipBeside(buy, m_tipBuySlotText);
+  return true;
 }
 
 void cTowersBarV1::showTipBeside(guiObject* widget, const std::wstring& key) {
@@ -349,6 +391,8 @@ void cTowersBarV1::setManagementMode(bool on) {
   }
   m_pressPending = false;
   hideTip();
+  m_buySlotWordsSeconds = 0.0f;
+  m_doneHeldForWords = false;
   if (m_doneButton) m_doneButton->m_visible = on;
 }
 
@@ -478,6 +522,8 @@ std::int32_t cTowersBarV1::update(float elapsed, bool* heroFlag) {
     Engine::iLogic* logic = Engine::iLogic::getInstance();
     updateHeroTip(logic ? logic->getCursorPosition() : pointer);
   }
+  if (m_tip && m_tip->m_visible && !m_tipBuySlotText.empty() && m_tipShownKey == m_tipBuySlotText)
+    m_buySlotWordsSeconds += elapsed;
   return result;
 }
 
@@ -500,6 +546,7 @@ std::int32_t cTowersBarV1::updateIdle(float dt, bool down, const Engine::cVector
   }
   const std::int32_t left = m_leftManager->update(dt, nullptr);
   if (left == kDoneButton) {
+    if (holdDoneForBuySlotWords()) return -1;
     if (cGameState* game = cGameState::getInstance()) game->m_skipNextBattleSave = true;
     deleteBattleSave();
     setManagementMode(false);

@@ -37,8 +37,8 @@ bool hasHeroSlot() {
 
 // The tip names the deck's slots (where the hand takes the tower, the first
 // slot, and the others in use) and leaves the rest of the bar, the done
-// button above all, in view.
-ToolTipTarget heroSlotsTip(const Engine::cVector2& target) {
+// button above all, and the tower the hand starts from in view.
+ToolTipTarget heroSlotsTip(const Engine::cVector2& target, const Engine::cVector2& source) {
   ToolTipTarget around;
   cTowersBarV1* bar = lesson_battle::towersBar();
   cHeroSlots* slots = bar ? bar->getHeroSlots() : nullptr;
@@ -56,6 +56,10 @@ ToolTipTarget heroSlotsTip(const Engine::cVector2& target) {
   // No slot shown: the point the hand goes to.
   if (around.target.isEmpty) around.target.extend(target.x, target.y);
   keepBarClear(around);
+  if (const cTowersManager* towers = cTowersManager::getInstance())
+    for (cTowerBase* tower : towers->getTowers())
+      if (tower->getPosition().x == source.x && tower->getPosition().y == source.y)
+        around.keep(towerScreenRect(tower));
   return around;
 }
 
@@ -75,6 +79,10 @@ cTutorialTowersManagement::cTutorialTowersManagement(Engine::iXML* document)
 
 cTutorialTowersManagement::~cTutorialTowersManagement() {
   if (m_display_tower && lesson_battle::battleLoaded()) drop(kOffSlots);
+  // Ended before the player did it (the phase is over): its words go with
+  // it, unseen.
+  if (m_tip_held)
+    if (cToolTip* tips = cToolTip::getInstance()) tips->withdrawTip(kTip);
 }
 
 void cTutorialTowersManagement::drop(const Engine::cVector2& point) {
@@ -130,22 +138,11 @@ void cTutorialTowersManagement::update(float dt) {
     bar->rightSlide().moveToStart();
   }
   m_target = firstHeroSlot(m_target_delta);
-  // Once the panel is out, the tip is asked for once: a dismissed tip stays
-  // dismissed. It asks for a drag, so it leaves the pointer to the battle:
-  // the press that starts the drag it asks for reaches the tower (and the
-  // release closes the tip).
-  if (!m_tip_asked && bar && bar->leftSlide().m_state == cTowersBarPanelSlide::kOpen) {
-    requestTip(kTip, heroSlotsTip(m_target), false);
-    m_tip_asked = true;
-  }
-  // The tip may wait behind other tips. One balloon speaks at a time: the
-  // hand waits, hidden, until the tip has been read.
-  if (!m_tip_asked || tipPending(kTip)) {
-    m_hand.hide();
-    clearPreview();
-    if (heroTowerPlaced()) finish();
-    return;
-  }
+  // The words stay beside the slots for as long as the lesson runs, the hand
+  // showing the drag at the same time: a click does not take them, and when
+  // something did (a new screen size) they are asked for again where the
+  // slots stand now. The drag they ask for leaves the pointer to the battle.
+  if (bar && bar->leftSlide().m_state == cTowersBarPanelSlide::kOpen) keepTip();
   switch (m_hand.m_phase) {
     case cTutorialHand::kPress:
       m_hand.pressed();
@@ -169,10 +166,22 @@ void cTutorialTowersManagement::update(float dt) {
   if (heroTowerPlaced()) finish();
 }
 
+void cTutorialTowersManagement::keepTip() {
+  cToolTip* tips = cToolTip::getInstance();
+  if (!tips) return;
+  tips->holdTip(kTip);
+  m_tip_held = true;
+  if (!tipPending(kTip)) requestTip(kTip, heroSlotsTip(m_target, m_source), false);
+}
+
 void cTutorialTowersManagement::finish() {
   // The player did what the tip asks: it goes, on screen or still waiting
   // (it would come after the lesson and take a press).
-  if (cToolTip* tips = cToolTip::getInstance()) tips->closeTip(kTip);
+  if (cToolTip* tips = cToolTip::getInstance()) {
+    tips->releaseTip(kTip);
+    tips->closeTip(kTip);
+  }
+  m_tip_held = false;
   m_state = kStateFinished;
 }
 

@@ -9,10 +9,16 @@
 // back by a drag onto the field. For a new player the phase's lesson speaks
 // first, and the drag it asks for, started under its words, keeps the
 // tower. A phase with no tower standing says beside the done button that
-// there is nothing to keep, and the done button goes on. Screenshots go to
-// the build folder.
+// there is nothing to keep, and the done button goes on. The lesson shows
+// its hand and its words together, through clicks and a switch of
+// fullscreen, in windows of 4:3, 16:10 and 16:9 too; an empty slot says
+// what it is for; with every slot filled from the field and a tower still
+// standing, the buy-a-slot lesson says beside the lit "+50" what a slot
+// more is for before the done button ends the phase. Each balloon's words
+// fit it. Screenshots go to the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,14 +29,19 @@
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
 #include "Battle/towers/cHeroSlots.h"
+#include "Battle/towers/cHeroTowerSlotAdditional.h"
 #include "Battle/towers/cTowerBase.h"
 #include "Battle/towers/cTowerHeroSlot.h"
 #include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
+#include "Battle/tutorial/cTutorialHand.h"
 #include "Battle/tutorial/cTutorialTowersManagement.h"
 #include "Engine/cRect.h"
 #include "Engine/iGraphics.h"
 #include "GameDriver.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Gfx/text/gfxFont.h"
+#include "Gui/widgets/cGlow.h"
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiManager.h"
 #include "Progress/cGameState.h"
@@ -68,11 +79,12 @@ cTowersBarV1& bar() { return *getGame()->getTowersBar(); }
 
 class HeroPhaseHints : public ::testing::TestWithParam<Screen> {
  protected:
-  void SetUp() override { start(true); }
+  void SetUp() override { start({}); }
 
-  // The battle entered; every lesson seen but, unless heroLessonSeen, the
-  // hero phase's own.
-  void start(bool heroLessonSeen) {
+  // The battle entered; every lesson seen but those of `fresh`. A window of
+  // another size than 1024 x 768 is one the player gave that size (the
+  // picture fitted into it).
+  void start(const std::vector<int>& fresh) {
     test::GameDriver::Options options;
     options.dataFiles["game/world_1.xml"] = fourthMissionWithOneSoldier();
     if (GetParam().fullscreen) options.desktop = {GetParam().width, GetParam().height};
@@ -83,7 +95,7 @@ class HeroPhaseHints : public ::testing::TestWithParam<Screen> {
     // A player past the lessons: only the hints of the phase itself speak.
     cTutorialManager& lessons = *getTutorialManager();
     for (int type = 0; type < cTutorialManager::kTypeCount; ++type) {
-      if (!heroLessonSeen && type == cTutorialManager::kTowersManagement) continue;
+      if (std::find(fresh.begin(), fresh.end(), type) != fresh.end()) continue;
       lessons.removeTutorial(type);
       lessons.markTutorialShown(type);
     }
@@ -91,6 +103,9 @@ class HeroPhaseHints : public ::testing::TestWithParam<Screen> {
       m_game->altEnter();
       m_game->step(3);
       ASSERT_TRUE(Engine::iGraphics::getInstance()->isFullscreen());
+    } else if (GetParam().width != 1024 || GetParam().height != 768) {
+      m_game->resizeWindow(GetParam().width, GetParam().height);
+      m_game->step(3);
     }
   }
 
@@ -130,6 +145,71 @@ class HeroPhaseHints : public ::testing::TestWithParam<Screen> {
     m_game->windowRelease(x, y);
     m_game->step(3);
     ASSERT_EQ(game().getTowersManager()->getTowers().size(), 1u) << "the gun was not built";
+  }
+
+  // Guns on `count` free cells, each at least three cells from the others.
+  void buildGuns(std::size_t count) {
+    std::vector<Engine::cVector2> cells;
+    game().getWorld()->collectCellCenters(1, cells);
+    const float apart = 3.0f * float(game().getWorld()->getCellSize());
+    std::vector<Engine::cVector2> chosen;
+    for (const Engine::cVector2& cell : cells) {
+      bool far = true;
+      for (const Engine::cVector2& other : chosen) {
+        const Engine::cVector2 d = cell - other;
+        far = far && d.x * d.x + d.y * d.y >= apart * apart;
+      }
+      if (far) chosen.push_back(cell);
+      if (chosen.size() == count) break;
+    }
+    ASSERT_EQ(chosen.size(), count) << "not enough free cells";
+    for (Engine::cVector2 cell : chosen) {
+      game().getPanZoom()->worldToScreen(cell);
+      Engine::cVector2 slot;
+      bar().getSlotButtonPosition(0, &slot);
+      const auto [x, y] = m_game->windowCarry(slot.x, slot.y, cell.x, cell.y);
+      m_game->windowRelease(x, y);
+      m_game->step(20);
+    }
+    ASSERT_EQ(game().getTowersManager()->getTowers().size(), count) << "a gun was not built";
+  }
+
+  // A tower of the field carried into deck slot `slot` through the window.
+  void carryIntoSlot(cTowerBase* tower, int slot) {
+    Engine::cVector2 at = tower->getPosition();
+    game().getPanZoom()->worldToScreen(at);
+    const Engine::cVector2 middle = slotRect(slot).getCenter();
+    const auto [x, y] = m_game->windowCarry(at.x, at.y, middle.x, middle.y);
+    m_game->windowRelease(x, y);
+    m_game->step(30);
+  }
+  // The pointer moved onto that point of the picture and left there.
+  void rest(const Engine::cVector2& at) {
+    const auto [x, y] = m_game->windowPointOf(at.x, at.y);
+    m_game->windowMove(x, y);
+    m_game->step(10);
+  }
+  // The words of the balloon run to two lines at most: what it has room for.
+  static void expectWordsFit(const cToolTipBack& balloon) {
+    const std::uint32_t flags = balloon.getFlags();
+    const cToolTipBack::Variant& shown = balloon.getVariant(flags);
+    ASSERT_NE(shown.text, nullptr);
+    gfxFont& font = *shown.text;
+    const float height = font.getTextHeight(font.getText().c_str());
+    EXPECT_LE(height, 2.0f * font.getLineHeight() * font.getMultiplier() + 1.0f)
+        << "the words run past the balloon's two lines";
+  }
+  // Every shown button of the hero panel (the done button, the slots, the
+  // buy buttons) but the one the balloon names.
+  static balloon_checks::Controls controlsBut(const cRect& named) {
+    balloon_checks::Controls controls;
+    controls.emplace_back("the done button", ToolTipTarget::screenRectOf(bar().getDoneButton()));
+    for (guiObject* button : bar().getHeroSlots()->getManager()->getObjects()) {
+      const cRect shown = ToolTipTarget::screenRectOf(button);
+      if (shown.getWidth() > 0.0f && !shown.intersects(named))
+        controls.emplace_back("deck button #" + std::to_string(button->m_id), shown);
+    }
+    return controls;
   }
 
   // Where the deck slot `slot` shows on the screen.
@@ -202,7 +282,7 @@ TEST_P(HeroPhaseHints, TheDeckTowersHintStandsBesideItsSlotAndLeavesTheDoneButto
 // started under those words, keeps the tower.
 class HeroPhaseLesson : public HeroPhaseHints {
  protected:
-  void SetUp() override { start(false); }
+  void SetUp() override { start({cTutorialManager::kTowersManagement}); }
 };
 
 TEST_P(HeroPhaseLesson, TheFirstDragUnderTheLessonsWordsPutsTheTowerInTheSlot) {
@@ -257,6 +337,161 @@ TEST_P(HeroPhaseLesson, WithNoTowerStandingTheDoneButtonSaysThereIsNothingToKeep
       << "the done button did not end the phase";
   EXPECT_FALSE(tip->isVisible()) << "the words stay after the phase";
 }
+
+// The lesson at every size: its words beside the slots and its hand carrying
+// the gun towards the first slot, both on the screen at once; a click on
+// the grass takes neither, and after a switch of fullscreen (a new screen
+// size) both are there again.
+class HeroPhaseLessonEverywhere : public HeroPhaseHints {
+ protected:
+  void SetUp() override { start({cTutorialManager::kTowersManagement}); }
+
+  static const cTutorialTowersManagement* lesson() {
+    return dynamic_cast<const cTutorialTowersManagement*>(
+        getTutorialManager()->findTutorial(cTutorialManager::kTowersManagement));
+  }
+  // The hand is drawn now, on the screen, on its way to the slot.
+  static bool handOnScreen() {
+    const cTutorialTowersManagement* step = lesson();
+    if (!step || step->getState() != 1 || !step->hand().m_visible) return false;
+    const int phase = step->hand().m_phase;
+    if (phase != cTutorialHand::kPress && phase != cTutorialHand::kMove) return false;
+    const Engine::cVector2 at = step->hand().m_position;
+    return at.x >= 0.0f && at.y >= 0.0f && at.x <= float(gfxRenderer::screenWidth()) &&
+           at.y <= float(gfxRenderer::screenHeight());
+  }
+  static bool wordsOnScreen() {
+    return cToolTip::getInstance()->isTipDrawn(cTutorialTowersManagement::kTip);
+  }
+  // Within the frames given, a frame with the hand and the words together.
+  bool handWithWords(int frames) {
+    return m_game->stepUntil([] { return handOnScreen() && wordsOnScreen(); }, frames);
+  }
+};
+
+TEST_P(HeroPhaseLessonEverywhere, ShowsItsHandAndItsWordsTogether) {
+  ASSERT_NO_FATAL_FAILURE(winWithOneGun());
+  ASSERT_TRUE(m_game->stepUntil([] { return lesson() != nullptr; }, 600)) << "no lesson";
+  ASSERT_TRUE(handWithWords(600)) << "the hand and the words never showed together";
+  shoot("lesson_hand_and_words");
+  cToolTipBack* balloon = cToolTip::getInstance()->getBalloon();
+  expectWordsFit(*balloon);
+  // The balloon leaves the gun the hand starts from in view.
+  cTowerBase* gun = game().getTowersManager()->getTowers().front();
+  const float half = float(game().getWorld()->getCellSize()) * 0.5f;
+  Engine::cVector2 a = gun->getPosition() - Engine::cVector2(half, half);
+  Engine::cVector2 b = gun->getPosition() + Engine::cVector2(half, half);
+  game().getPanZoom()->worldToScreen(a);
+  game().getPanZoom()->worldToScreen(b);
+  cRect gunRect;
+  gunRect.extend(a.x, a.y);
+  gunRect.extend(b.x, b.y);
+  EXPECT_FALSE(balloon->getScreenRect().intersects(gunRect)) << "the words hide the gun";
+
+  // Read, then a click on the grass: neither goes.
+  m_game->step(120);
+  m_game->windowClickInPicture(40.0f, 300.0f);
+  bool kept = true;
+  for (int frame = 0; frame < 120; ++frame) {
+    m_game->step();
+    kept = kept && wordsOnScreen();
+  }
+  EXPECT_TRUE(kept) << "a click on the grass took the words";
+  EXPECT_TRUE(handWithWords(300)) << "after a click the hand did not come back beside the words";
+
+  // Fullscreen switched: a new screen size, and both come back.
+  m_game->altEnter();
+  m_game->step(5);
+  ASSERT_TRUE(handWithWords(600))
+      << "after a switch of fullscreen the lesson lost its hand or words";
+  shoot("lesson_after_switch");
+}
+
+// The player rests the pointer on an empty deck slot of the hero phase: the
+// balloon beside it says what the slot is for, within its two lines.
+class HeroPhaseEmptySlot : public HeroPhaseHints {};
+
+TEST_P(HeroPhaseEmptySlot, SaysWhatItIsFor) {
+  ASSERT_NO_FATAL_FAILURE(winWithOneGun());
+  const cRect second = slotRect(2);
+  ASSERT_GT(second.getWidth(), 0.0f) << "no second deck slot";
+  rest(second.getCenter());
+  cToolTipBack* tip = bar().getTip();
+  ASSERT_TRUE(tip && tip->isVisible()) << "no words at an empty slot";
+  EXPECT_EQ(bar().getTipKey(), L"hud.hero_tip.empty");
+  shoot("empty_slot");
+  expectWordsFit(*tip);
+  balloon_checks::expectBesideAndClear(tip->getScreenRect(), tip->getPointerTip(), second,
+                                       controlsBut(second));
+}
+
+// Both deck slots filled from the field while a third gun still stands: the
+// buy-a-slot lesson lights "+50" and says beside it what a slot more is for.
+// A click on the done button before those words were read brings them up
+// and ends nothing; once read, the done button ends the phase (no question:
+// a tower was swapped into a slot) and the third gun is gone.
+class HeroPhaseBuySlot : public HeroPhaseHints {
+ protected:
+  void SetUp() override { start({cTutorialManager::kHeroSlots}); }
+};
+
+TEST_P(HeroPhaseBuySlot, TheLitBuyButtonSaysWhatASlotMoreKeepsBeforeTheDoneButtonEndsThePhase) {
+  ASSERT_NO_FATAL_FAILURE(buildGuns(3));
+  ASSERT_NO_FATAL_FAILURE(win(false));
+  const auto& field = game().getTowersManager()->getTowers();
+  ASSERT_EQ(field.size(), 3u);
+  carryIntoSlot(field.front(), 1);
+  carryIntoSlot(field.front(), 2);
+  ASSERT_EQ(field.size(), 1u) << "the guns did not go into the slots";
+  guiButton* buy = nullptr;
+  for (guiObject* object : bar().getHeroSlots()->getManager()->getObjects()) {
+    auto* offer = dynamic_cast<cHeroTowerSlotAdditional*>(object);
+    if (offer && offer->isVisible() && offer->getOffer() == cHeroTowerSlotAdditional::kByStars)
+      buy = offer;
+  }
+  ASSERT_NE(buy, nullptr) << "no slot offered for stars";
+  ASSERT_TRUE(buy->getGlow() && buy->getGlow()->isEnabled())
+      << "the buy-a-slot lesson does not light its button";
+
+  // Straight from the slot to the done button.
+  const cRect done = ToolTipTarget::screenRectOf(bar().getDoneButton());
+  m_game->windowClickInPicture(done.getCenter().x, done.getCenter().y);
+  m_game->step(3);
+  ASSERT_TRUE(cGameState::getInstance()->m_heroManagement)
+      << "the done button ended the phase before the lesson said a word";
+  cToolTipBack* tip = bar().getTip();
+  ASSERT_TRUE(tip && tip->isVisible()) << "no words beside the lit buy button";
+  EXPECT_EQ(bar().getTipKey(), L"hud.hero_phase.buy_slot");
+  shoot("buy_slot");
+  expectWordsFit(*tip);
+  const cRect named = ToolTipTarget::screenRectOf(buy);
+  balloon_checks::expectBesideAndClear(tip->getScreenRect(), tip->getPointerTip(), named,
+                                       controlsBut(named));
+
+  // Read: the done button goes on, with no question.
+  m_game->step(90);
+  EXPECT_TRUE(tip->isVisible()) << "the words went while the pointer rests";
+  m_game->windowClickInPicture(done.getCenter().x, done.getCenter().y);
+  ASSERT_TRUE(m_game->stepUntil([] { return game().getState() == cGame::kMissionOverDialog; }, 120))
+      << "the done button did not end the phase";
+  EXPECT_FALSE(tip->isVisible()) << "the words stay after the phase";
+}
+
+// The screens of the lesson and the words: a 1024 x 768 window, windows the
+// player gave a 16:10 and a 16:9 shape, and fullscreen on such desktops.
+#define HERO_PHASE_SCREENS                                          \
+  ::testing::Values(Screen{"window_1024x768", 1024, 768, false},    \
+                    Screen{"window_1280x800", 1280, 800, false},    \
+                    Screen{"window_1920x1080", 1920, 1080, false},  \
+                    Screen{"fullscreen_1280x800", 1280, 800, true}, \
+                    Screen{"fullscreen_1920x1080", 1920, 1080, true})
+
+INSTANTIATE_TEST_SUITE_P(Screens, HeroPhaseLessonEverywhere, HERO_PHASE_SCREENS,
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, HeroPhaseEmptySlot, HERO_PHASE_SCREENS,
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, HeroPhaseBuySlot, HERO_PHASE_SCREENS,
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Screens, HeroPhaseLesson,
                          ::testing::Values(Screen{"window_1024x768", 1024, 768, false},

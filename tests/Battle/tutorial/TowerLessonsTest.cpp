@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Battle/cPanZoom.h"
+#include "Battle/towers/cHeroSlots.h"
+#include "Battle/towers/cTowerHeroSlot.h"
 #include "Battle/tutorial/cTutorialTowerDeployment.h"
 #include "Battle/tutorial/cTutorialTowerRepair.h"
 #include "Battle/tutorial/cTutorialTowerUpgrade.h"
@@ -16,8 +18,6 @@
 #include "Gui/widgets/guiManager.h"
 #include "LessonBattleFixture.h"
 #include "Progress/cTutorialManager.h"
-#include "Battle/towers/cHeroSlots.h"
-#include "Battle/towers/cTowerHeroSlot.h"
 #include "Widgets/cDialog.h"
 #include "Widgets/cToolTip.h"
 #include "Widgets/cUpgradeButton.h"
@@ -305,22 +305,22 @@ TEST_F(TowerLessonsTest, TheHeroSlotLessonCarriesTheMostExperiencedTower) {
   EXPECT_EQ(step->target(), slot);
 
   ASSERT_EQ(bar().leftSlide().m_state, cTowersBarPanelSlide::kOpen) << "the phase shows the deck";
-  step->update(0.016f);  // the panel is out: the tip, once
+  step->update(0.016f);  // the panel is out: the tip
   EXPECT_TRUE(m_tips->isQueued(cTutorialTowersManagement::kTip));
-  // One balloon speaks at a time: while the tip waits or is up the hand
-  // waits unseen, and no slot shows the tower.
-  EXPECT_FALSE(step->hand().m_visible) << "the tip still waits";
+  // The hand shows the drag beside the words: it does not wait for them,
+  // and the player's clicks do not take them.
+  EXPECT_TRUE(step->hand().m_visible) << "the hand waits for the words";
+  EXPECT_TRUE(m_tips->isHeld(cTutorialTowersManagement::kTip));
   m_tips->update(0.016f);
   ASSERT_TRUE(m_tips->isShowing());
-  for (int i = 0; i < 5; ++i) step->update(0.016f);
-  EXPECT_FALSE(step->hand().m_visible) << "the tip is up";
-  EXPECT_EQ(previewed(), -1);
-  m_tips->hideCurrentTip();
-  EXPECT_EQ(previewed(), -1);
   ASSERT_GT(framesUntilPhase(*step, cTutorialHand::kRelease), 0);
-  EXPECT_FALSE(m_tips->isQueued(cTutorialTowersManagement::kTip)) << "a dismissed tip stays away";
+  EXPECT_TRUE(m_tips->isShowing()) << "the words went while the hand showed the drag";
   EXPECT_EQ(step->hand().m_position, slot);
   EXPECT_EQ(previewed(), 3) << "the slot previews the tower";
+  // Taken away (a new screen size takes every tip): asked for again.
+  m_tips->hideCurrentTip();
+  step->update(0.016f);
+  EXPECT_TRUE(m_tips->isQueued(cTutorialTowersManagement::kTip)) << "the words stay away";
   ASSERT_GT(framesUntilPhase(*step, cTutorialHand::kPress, 4), 0);
   EXPECT_EQ(step->hand().m_position, onScreen(towers[2]->getPosition()));
   EXPECT_EQ(previewed(), -1) << "starting again clears the preview";
@@ -355,8 +355,26 @@ TEST_F(TowerLessonsTest, TheHeroSlotLessonTakesItsWaitingTipAlongWhenDone) {
   step.update(0.016f);
   EXPECT_TRUE(step.isFinished());
   EXPECT_FALSE(m_tips->isQueued(cTutorialTowersManagement::kTip));
+  EXPECT_FALSE(m_tips->isHeld(cTutorialTowersManagement::kTip)) << "the words outlive the lesson";
   m_tips->update(0.016f);
   EXPECT_FALSE(m_tips->isShowing());
+}
+
+// The phase ends before the player put a tower into a slot: the lesson goes,
+// and its words with it, unseen (the next won mission teaches it again).
+TEST_F(TowerLessonsTest, TheHeroSlotLessonEndedFirstTakesItsWordsUnseen) {
+  ASSERT_NE(build(0, cell(3, 3)), nullptr);
+  auto doc = lessons(1);
+  auto step = std::make_unique<cTutorialTowersManagement>(doc.get());
+  bar().setManagementMode(true);
+  step->update(0.016f);
+  step->update(0.016f);
+  m_tips->update(0.016f);
+  ASSERT_TRUE(m_tips->isShowing());
+  step.reset();
+  EXPECT_FALSE(m_tips->isHeld(cTutorialTowersManagement::kTip));
+  EXPECT_FALSE(m_tips->isShowing()) << "the words outlive the lesson";
+  EXPECT_FALSE(m_tips->isTipShown(cTutorialTowersManagement::kTip)) << "counted as seen";
 }
 
 TEST_F(TowerLessonsTest, WithNoExperienceAnywhereTheLastTowerIsCarried) {

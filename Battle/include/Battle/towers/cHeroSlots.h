@@ -90,6 +90,11 @@ class cHeroSlots : public iSerializable {
   // The shown slot button under the point when it shows a hero tower; null
   // otherwise.
   cTowerHeroSlot* heroTowerAt(const Engine::cVector2& point) const;
+  // The shown slot button under the point, filled or empty; null off them.
+  cTowerHeroSlot* slotAt(const Engine::cVector2& point) const;
+  // The buy button the buy-a-slot lesson lights now (the next slot, offered
+  // for stars, while the lesson waits for its purchase); null otherwise.
+  guiObject* lessonBuyButton() const;
 
   // The purchase steps of the buy buttons: open the confirmation (or the
   // not-enough) dialog for that price and flag.

@@ -24,6 +24,9 @@ class cHeroTowerSlotAdditional : public guiButtonEx {
                            std::int32_t flagIndex);
 
   std::int32_t update(float elapsed) override;
+  // The buy-a-slot lesson waits for the player to buy a slot with stars: a
+  // star-priced button glows.
+  static bool lessonWaits();
   // Opens the owner's confirmation (or not-enough) dialog for this slot.
   void purchase(cHeroSlots* owner);
 

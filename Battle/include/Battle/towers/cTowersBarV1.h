@@ -48,6 +48,10 @@ class cTowersBarV1 : public iSerializable {
                                 kRightButton = 5, kRightBack = 6;
   // Speed of the bar sliding down and back, units per second.
   static constexpr float kHideSpeed = 300.0f;
+  // Seconds the buy-a-slot lesson's words stand on the screen before the
+  // done button ends the hero phase without a question (see
+  // holdDoneForBuySlotWords).
+  static constexpr float kBuySlotReadSeconds = 1.0f;
 
   cTowersBarV1();
   virtual ~cTowersBarV1();
@@ -113,6 +117,10 @@ class cTowersBarV1 : public iSerializable {
   // The hero phase with no tower of the player's standing on the field:
   // nothing can go into the deck, and the done button is the way on.
   bool nothingToKeep() const;
+  // In the hero phase, while the buy-a-slot lesson lights its buy button and
+  // a tower of the player still stands on the field: that button, which the
+  // lesson's words name; else null.
+  guiObject* buySlotWordsTarget() const;
   // Every part of the bar the screen shows (backs, arrows, the tower slots
   // with their prices outside the hero phase, the hero slots, the done
   // button): what a hint at the bar leaves in view.
@@ -135,10 +143,19 @@ class cTowersBarV1 : public iSerializable {
   // panel keeps its open or closed state.
   void followScreenSize();
   void hideTip();
-  // The balloon stands beside the hero tower the pointer rests on (while
-  // the pointer is up and the bar shown); in a hero phase with nothing to
-  // keep, beside the done button; else it is hidden.
+  // The balloon stands beside the hero slot the pointer rests on (while the
+  // pointer is up and the bar shown; in battle only a filled one shows); in
+  // a hero phase with nothing to keep, beside the done button; while the
+  // buy-a-slot lesson lights its button and a tower stands, beside that
+  // button; else, or while a lesson's balloon speaks in the hero phase, it
+  // is hidden.
   void updateHeroTip(const Engine::cVector2& pointer);
+  // The done button pressed while the buy-a-slot lesson's words are due and
+  // the phase would end with no question (a tower was swapped into a slot):
+  // unless they have stood on the screen for kBuySlotReadSeconds, or a press
+  // was held back already in this phase, the press brings them up instead
+  // of ending the phase (true).
+  bool holdDoneForBuySlotWords();
   void showTipBeside(guiObject* widget, const std::wstring& key);
   void refreshLeftPanel();
   void updateVisibility(float dt, bool down);
@@ -182,12 +199,19 @@ class cTowersBarV1 : public iSerializable {
   std::unique_ptr<cHeroSlots> m_heroSlots;
   // The hint balloon of "tip": beside a hovered hero tower, with the tip's
   // "text" in battle and its "text_kept" in the hero phase, at its "width";
-  // beside the done button with "text_none_standing" when the hero phase has
-  // nothing to keep.
+  // beside an empty slot of the hero phase with "text_empty"; beside the
+  // done button with "text_none_standing" when the hero phase has nothing to
+  // keep; beside the lit buy button with "text_buy_slot".
   cToolTipBack* m_tip = nullptr;
   std::wstring m_tipText;
   std::wstring m_tipKeptText;
+  std::wstring m_tipEmptyText;
   std::wstring m_tipNoneStandingText;
+  std::wstring m_tipBuySlotText;
+  // Seconds the buy-a-slot words stood on the screen in this hero phase, and
+  // whether a done press was held back for them.
+  float m_buySlotWordsSeconds = 0.0f;
+  bool m_doneHeldForWords = false;
   std::wstring m_tipShownKey;
   float m_tipWidth = 0.0f;
   const void* m_tipSlot = nullptr;  // the widget the balloon stands beside

@@ -1,9 +1,11 @@
 // cTutorialTowersManagement: the hero-slot lesson (type 3), in the battle's
 // management phase after a won mission. It opens the towers bar's hero-slot
-// panel, asks once for tip 7 at the first hero slot, and, once that tip has
-// been read, the hand carries a display copy of the most experienced tower on
-// the field to that slot (which previews it) until the player has put a tower
-// into a hero slot.
+// panel; there tip 7 stands beside the deck's slots while the hand carries a
+// display copy of the most experienced tower on the field to the first slot
+// (which previews it), again and again, until the player has put a tower
+// into a hero slot. The words stay through clicks and are asked for again
+// when a new screen size took them; they lie under every dialog, and go
+// unseen with the lesson when the phase ends first.
 //
 // Configuration: the element "towers_management" of "help/tutorial.xml"
 // ("speed", "target_delta", "timeout", "pointer"; see cTutorialHand).
@@ -42,6 +44,8 @@ class cTutorialTowersManagement : public cTutorial {
   void drop(const Engine::cVector2& point);
   // Takes a preview of the display tower out of the slot again.
   void clearPreview();
+  // Holds the words, asking for them where they are not on screen or waiting.
+  void keepTip();
 
   cTutorialHand m_hand;
   // The chosen tower's world position.
@@ -49,7 +53,8 @@ class cTutorialTowersManagement : public cTutorial {
   Engine::cVector2 m_target{0.0f, 0.0f};
   Engine::cVector2 m_target_delta{0.0f, 0.0f};
   std::unique_ptr<cTowerBase> m_display_tower;
-  bool m_tip_asked = false;
+  // The words are held by this lesson (until it ends).
+  bool m_tip_held = false;
   // A hero slot shows the display tower now.
   bool m_previewing = false;
 };
