@@ -253,6 +253,12 @@ cRect wordsRect(guiObject* object) {
   return r;
 }
 
+// Whether the heroes column shows those words now (none: not at all).
+bool wordsShown(cHeroTowersCollectionPage* page, const char* name) {
+  guiObject* words = page->getChild(name);
+  return words && words->isVisible();
+}
+
 // The grey move button says why it moves nothing when the player presses
 // it, beside it, on the screen and over none of the shop's controls, the
 // rows nor the column's hint: nothing picked on the first visit (the hint
@@ -273,7 +279,7 @@ TEST_P(ShopLessonHints, TheGreyMoveButtonSaysWhyItMovesNothing) {
   const cRect button = ToolTipTarget::screenRectOf(move);
   ASSERT_FALSE(button.isEmpty);
   for (const char* words : {"move_why_none", "move_why_full"})
-    EXPECT_FALSE(page()->getChild(words)->isVisible()) << words << " shows before a press";
+    EXPECT_FALSE(wordsShown(page(), words)) << words << " shows before a press";
 
   const struct {
     const char* why;
@@ -301,7 +307,7 @@ TEST_P(ShopLessonHints, TheGreyMoveButtonSaysWhyItMovesNothing) {
     EXPECT_EQ(dynamic_cast<guiText*>(why)->getText(), c.words);
     for (const char* other : {"move_why_none", "move_why_full"})
       if (page()->getChild(other) != why) {
-        EXPECT_FALSE(page()->getChild(other)->isVisible()) << other << " shows as well";
+        EXPECT_FALSE(wordsShown(page(), other)) << other << " shows as well";
       }
     shoot(std::string("move_why_") + (c.pick ? "full" : "none"));
     const cRect words = wordsRect(why);
@@ -321,7 +327,7 @@ TEST_P(ShopLessonHints, TheGreyMoveButtonSaysWhyItMovesNothing) {
   m_game->step(int(cHeroTowersCollectionPage::kMoveWhySeconds * 60.0f) + 30);
   EXPECT_EQ(page()->getShownMoveWhy(), nullptr);
   for (const char* words : {"move_why_none", "move_why_full"})
-    EXPECT_FALSE(page()->getChild(words)->isVisible()) << words << " still shows";
+    EXPECT_FALSE(wordsShown(page(), words)) << words << " still shows";
   // Gone as soon as a pick lets the button move.
   m_game->windowClickInPicture(button.getCenter().x, button.getCenter().y);
   m_game->step(3);
