@@ -12,6 +12,7 @@
 #include "Battle/enemies/cEnemyManager.h"
 #include "Battle/hud/cInGameMenu.h"
 #include "Battle/hud/cMissionOver.h"
+#include "Battle/hud/cStatistic.h"
 #include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
 #include "Battle/tutorial/cLessonHold.h"
@@ -162,6 +163,18 @@ void cGame::keepButtonTip(cGlowCheckBox* box, int tip) {
   around.keepShown(m_gui.get());
   tutorial_steps::keepBarClear(around);
   tips->show(unsigned(tip), around, false, true);
+}
+
+bool cGame::isControlAt(const Engine::cVector2& screen) {
+  ToolTipTarget controls;
+  // The battle's buttons are not drawn in the hero phase.
+  const cGameState* state = cGameState::getInstance();
+  if (!(state && state->m_heroManagement)) controls.keepShown(m_gui.get());
+  if (m_statistic) controls.keepShown(m_statistic->getGui());
+  if (m_towersBar) m_towersBar->keepInViewWhenShown(controls);
+  for (const cRect& control : controls.keepClear)
+    if (control.containsPoint(screen)) return true;
+  return false;
 }
 
 void cGame::clearButtonLessons() {

@@ -292,6 +292,10 @@ def collections_column():
         f'<hero_{row}><worlds>{"".join(hero_row_world(w, row, y) for w in HERO_WORLDS)}</worlds></hero_{row}>'
         for row, y in (("collection", COLLECTION_Y), ("deck", DECK_Y)))
     return (text("move_label", "shop.heroes.move", "512,430", font="small", color=PALE, align=0)
+            # Why the grey move button moves nothing, beside it after a press
+            # (the page shows one of them for a few seconds).
+            + text("move_why_none", "shop.heroes.move_none", "556,386", font="small", color=GOLD)
+            + text("move_why_full", "shop.heroes.move_full", "556,386", font="small", color=GOLD)
             + text("deck_title", "shop.heroes.deck", f"{ROW_X},{DECK_Y - 12}", color=PALE)
             + text("note", "shop.collections.note", "512,628", font="small", color=PALE, align=0)
             + move + rows)

@@ -52,8 +52,9 @@ class cWorld;
 class gfxSprite;
 class guiManager;
 namespace Engine {
+struct cVector2;
 class iFile;
-}
+}  // namespace Engine
 
 class cGame : public iSerializable {
  public:
@@ -115,6 +116,11 @@ class cGame : public iSerializable {
   void highlightSpeedUpButton(bool on);
   void onHeavyShot(int) {}
   bool hasOpenDialog() const;
+  // Whether a control or panel of the battle's screen stands at the screen
+  // point: its buttons, the counters and the towers bar with the hero deck,
+  // where the bar stands once shown (it slides away while a tower is
+  // carried). A tower let go there was brought back, not put on the field.
+  bool isControlAt(const Engine::cVector2& screen);
   // The player's stock of a supply (ids 28..33) in the game state, and a
   // use of it (reported to App); they need no loaded battle.
   static int consumableCount(const int& id);

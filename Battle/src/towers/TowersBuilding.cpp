@@ -1,12 +1,18 @@
 // The towers manager's building: a new tower dragged from the bar or a hero
 // slot (or picked up in the management phase) floats under the pointer and,
 // let go, stands on a free cell of its size for its price, goes back to its
-// place, or goes away free. With too little money it stands on credit while
-// the battle asks the player; the answer pays the stars or takes it away.
+// place, or goes away free. Let go over a control of the battle's screen (the
+// towers bar where it stands once shown, the hero deck, the buttons, the
+// counters) it goes away free whatever lies under it: a card brought back
+// is a player changing his mind. With too little money it stands on credit
+// while the battle asks the player; the answer pays the stars or takes it
+// away.
 #include "Battle/cGame.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
 #include "Battle/enemies/cInterceptorsManager.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersManager.h"
 #include "Engine/PlatformHelpers.h"
 #include "Gui/input/PointerButtons.h"
 #include "Progress/TowersHierarchyMap.h"
@@ -14,8 +20,6 @@
 #include "Progress/cNode.h"
 #include "Progress/cTowersHierarchy.h"
 #include "TowerEffects.h"
-#include "Battle/towers/cTowersBarV1.h"
-#include "Battle/towers/cTowersManager.h"
 #include "TowersManagerParts.h"
 
 using namespace towersmanager;
@@ -105,7 +109,7 @@ void cTowersManager::releaseFloatingTower(const Engine::cVector2&, const Engine:
 
   if (source == kFromTowerSlot || source == kFromHeroSlot || source == kFromHeroSlotManagement) {
     const std::uint8_t capacity = m_world ? m_world->isBuildable(p) : 0;
-    if (capacity < tower->getPlatformSize() || !isPlaceFree(p, nullptr)) {
+    if (droppedOnControl(p) || capacity < tower->getPlatformSize() || !isPlaceFree(p, nullptr)) {
       discardTower(tower);
     } else {
       int price = 0;
@@ -184,6 +188,15 @@ void cTowersManager::releaseFloatingTower(const Engine::cVector2&, const Engine:
     if (state) state->saveGame();
     if (m_towersBar) m_towersBar->reloadHeroSlotsAndPanels();
   }
+}
+
+bool cTowersManager::droppedOnControl(const Engine::cVector2& place) const {
+  cGame* battle = getGame();
+  if (!battle || !m_panZoom) return false;
+  // Where the player let the tower go: it follows the pointer.
+  Engine::cVector2 screen = place;
+  m_panZoom->worldToScreen(screen);
+  return battle->isControlAt(screen);
 }
 
 void cTowersManager::onBuildCreditConfirmed() {

@@ -250,6 +250,16 @@ void cTowersBarV1::keepInView(ToolTipTarget& around) const {
   around.keepShown(m_heroSlots->getManager());
 }
 
+void cTowersBarV1::keepInViewWhenShown(ToolTipTarget& around) {
+  if (m_hideOffset == 0.0f) {
+    keepInView(around);
+    return;
+  }
+  placePanels(0.0f);
+  keepInView(around);
+  placePanels(m_hideOffset);
+}
+
 void cTowersBarV1::onLeftButton() {
   const cGameState* state = cGameState::getInstance();
   const bool management = state && state->m_heroManagement;

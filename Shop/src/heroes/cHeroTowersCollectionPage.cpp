@@ -4,6 +4,7 @@
 #include "Gfx/draw/Anchors.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/render/gfxRenderer.h"
+#include "Gui/input/PointerButtons.h"
 #include "Gui/widgets/guiButtonEx.h"
 #include "Gui/widgets/guiManager.h"
 #include "Progress/cGameState.h"
@@ -19,6 +20,10 @@
 namespace {
 
 constexpr const char* kMoveButton = "move";
+// Why the grey move button moves nothing: no tower picked, or no free deck
+// slot for the picked collection tower.
+constexpr const char* kMoveWhyNone = "move_why_none";
+constexpr const char* kMoveWhyFull = "move_why_full";
 constexpr const char* kLockKey = "page_collections_locked_state";
 
 struct ScreenRect {
@@ -70,6 +75,20 @@ void cHeroTowersCollectionPage::onLoaded() {
   cShopColumnPage::onLoaded();
   addChildActionListener(kMoveButton, kActionRelease, onMoveRelease,
                          reinterpret_cast<guiListenerData>(this));
+  showMoveWhy();
+}
+
+void cHeroTowersCollectionPage::setActive(bool active) {
+  cShopColumnPage::setActive(active);
+  // Opening the column shows every child: the words only while they speak.
+  if (!active) hideMoveWhy();
+  showMoveWhy();
+}
+
+void cHeroTowersCollectionPage::showMoveWhy() {
+  for (const char* name : {kMoveWhyNone, kMoveWhyFull})
+    if (guiObject* words = getChild(name))
+      words->m_visible = isActive() && words == m_moveWhy && m_moveWhyLeft > 0.0f;
 }
 
 void cHeroTowersCollectionPage::updateLayout() {
@@ -84,6 +103,7 @@ void cHeroTowersCollectionPage::alignRows() {
 }
 
 void cHeroTowersCollectionPage::draw() {
+  showMoveWhy();
   cShopColumnPage::draw();
   if (!isActive()) return;
   if (m_collectionRow) m_collectionRow->draw();
@@ -126,11 +146,15 @@ void cHeroTowersCollectionPage::keepControlsClear(ToolTipTarget& around) const {
 
 std::int32_t cHeroTowersCollectionPage::update(float elapsed) {
   const std::int32_t result = cShopColumnPage::update(elapsed);
-  if (!isActive()) return result;
+  if (!isActive()) {
+    hideMoveWhy();
+    return result;
+  }
   updateTutorial();
   cGameState* game = cGameState::getInstance();
   if (game && game->getIntValue(kLockKey, 0) > 0) {
     if (guiObject* move = getChild(kMoveButton)) move->m_visible = false;
+    hideMoveWhy();
     return 0;
   }
   updateRows(elapsed);
@@ -161,12 +185,40 @@ void cHeroTowersCollectionPage::updateRows(float elapsed) {
     // Enabled only for a move it can make: a selected tower, and for one
     // from the collection a free deck slot to take it. A selected empty slot
     // has nothing to move, and the button shows so.
+    const bool deckFull = filled == int(m_deckRow->getSlotsInUse());
     move->m_enabled =
-        m_deckRow->selectionHoldsTower() ||
-        (m_collectionRow->selectionHoldsTower() && filled != int(m_deckRow->getSlotsInUse()));
+        m_deckRow->selectionHoldsTower() || (m_collectionRow->selectionHoldsTower() && !deckFull);
     if (auto* button = dynamic_cast<guiButton*>(move)) button->updateVisual();
+    updateMoveWhy(elapsed, move, m_collectionRow->selectionHoldsTower() && deckFull);
   }
   m_deckManager->update(elapsed);
+}
+
+void cHeroTowersCollectionPage::updateMoveWhy(float elapsed, guiObject* move, bool deckFull) {
+  if (m_moveWhyLeft > 0.0f) {
+    m_moveWhyLeft -= elapsed;
+    if (m_moveWhyLeft <= 0.0f) hideMoveWhy();
+  }
+  // A button that moves says nothing: the words spoke of what was picked.
+  if (move->m_enabled || !move->isVisible()) {
+    hideMoveWhy();
+    return;
+  }
+  Engine::cVector2 at;
+  if (!isPointerButtonDown(0, &at) || !hasPointerButtonToggled(0) ||
+      !ToolTipTarget::screenRectOf(move).containsPoint(at))
+    return;
+  guiObject* words = getChild(deckFull ? kMoveWhyFull : kMoveWhyNone);
+  if (!words) return;
+  m_moveWhy = words;
+  m_moveWhyLeft = kMoveWhySeconds;
+  showMoveWhy();
+}
+
+void cHeroTowersCollectionPage::hideMoveWhy() {
+  m_moveWhy = nullptr;
+  m_moveWhyLeft = 0.0f;
+  showMoveWhy();
 }
 
 void cHeroTowersCollectionPage::onMoveRelease(guiObject* button) {

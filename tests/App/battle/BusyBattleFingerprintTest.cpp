@@ -41,8 +41,8 @@ TEST_P(BusyBattleFingerprint, TheReplayEndsInTheSameStateInEveryBuild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, BusyBattleFingerprint,
-                         ::testing::Values(Replay{1, 0x53c82ad5u}, Replay{2, 0x0ec4b7c9u},
-                                           Replay{4, 0xa84ef41eu}),
+                         ::testing::Values(Replay{1, 0xcf79e792u}, Replay{2, 0x471796b5u},
+                                           Replay{4, 0xdfbb5b83u}),
                          [](const ::testing::TestParamInfo<Replay>& info) {
                            return "Scale" + std::to_string(info.param.scale);
                          });

@@ -136,9 +136,17 @@ class HeroPhaseHints : public ::testing::TestWithParam<Screen> {
   void buildGun() {
     std::vector<Engine::cVector2> cells;
     game().getWorld()->collectCellCenters(1, cells);
-    ASSERT_FALSE(cells.empty());
-    Engine::cVector2 cell = cells.front();
-    game().getPanZoom()->worldToScreen(cell);
+    // The first cell the screen shows clear of its bars and buttons: one
+    // under them takes no tower.
+    Engine::cVector2 cell(-1.0f, -1.0f);
+    for (Engine::cVector2 c : cells) {
+      game().getPanZoom()->worldToScreen(c);
+      if (!game().isControlAt(c)) {
+        cell = c;
+        break;
+      }
+    }
+    ASSERT_GE(cell.x, 0.0f) << "every cell lies under a control";
     Engine::cVector2 slot;
     bar().getSlotButtonPosition(0, &slot);
     const auto [x, y] = m_game->windowCarry(slot.x, slot.y, cell.x, cell.y);

@@ -19,6 +19,8 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/text/gfxFont.h"
 #include "Gui/widgets/cGlow.h"
+#include "Gui/widgets/guiButton.h"
+#include "Gui/widgets/guiText.h"
 #include "HeroDeckFixture.h"
 #include "Progress/cTutorial.h"
 #include "Progress/cTutorialManager.h"
@@ -236,6 +238,105 @@ void ShopLessonHints::checkHeroesHint(const std::vector<int>& inCollection,
   others.emplace_back("the collection", collection().getList()->getScissorRect());
   others.emplace_back("the deck", deck().getList()->getScissorRect());
   expectBalloonClear(cHeroTowersCollectionPage::kTip, move, others);
+}
+
+// Where a line of the shop's words stands: on its point, the letters rising
+// above it, from the point on (left aligned).
+cRect wordsRect(guiObject* object) {
+  auto* text = dynamic_cast<guiText*>(object);
+  gfxFont* font = text ? text->getFont() : nullptr;
+  cRect r;
+  if (!font) return r;
+  const Engine::cVector2 at = *font->getPosition() + text->getOrigin();
+  r.extend(at.x, at.y - font->getLineHeight());
+  r.extend(at.x + font->getLineWidth(text->getText().c_str(), false), at.y);
+  return r;
+}
+
+// Whether the heroes column shows those words now (none: not at all).
+bool wordsShown(cHeroTowersCollectionPage* page, const char* name) {
+  guiObject* words = page->getChild(name);
+  return words && words->isVisible();
+}
+
+// The grey move button says why it moves nothing when the player presses
+// it, beside it, on the screen and over none of the shop's controls, the
+// rows nor the column's hint: nothing picked on the first visit (the hint
+// up), then a collection tower picked with the deck full. The words go after
+// a few seconds, and when a pick makes the button move.
+TEST_P(ShopLessonHints, TheGreyMoveButtonSaysWhyItMovesNothing) {
+  ASSERT_NO_FATAL_FAILURE(startOnScreen());
+  fillHeroes({1}, {0, 2});
+  game().setStars(60);
+  game().getTutorialManager()->setTutorialAvailable(cHeroTowersCollectionPage::kTutorialType, true);
+  game().getTutorialManager()->markTutorialShown(cPageTower::kTutorialType);
+  ASSERT_NO_FATAL_FAILURE(openShopByWindow());
+  ASSERT_TRUE(windowClickWidget(kShopLayout, "collections/tab_button"));
+  ASSERT_TRUE(m_game->stepUntil([] { return tipOnScreen(cHeroTowersCollectionPage::kTip); }, 30));
+  m_game->step(5);
+  auto* move = dynamic_cast<guiButton*>(page()->getChild("move"));
+  ASSERT_NE(move, nullptr);
+  const cRect button = ToolTipTarget::screenRectOf(move);
+  ASSERT_FALSE(button.isEmpty);
+  for (const char* words : {"move_why_none", "move_why_full"})
+    EXPECT_FALSE(wordsShown(page(), words)) << words << " shows before a press";
+
+  const struct {
+    const char* why;
+    std::optional<int> pick;  // the collection tower picked first, if any
+    const wchar_t* words;
+  } cases[] = {{"nothing picked", std::nullopt, L"Pick a hero tower first"},
+               {"the deck full", 0, L"The deck is full: move a tower out first"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    if (c.pick) {
+      const Engine::cVector2 at = collection().getItemCenter(*c.pick);
+      m_game->windowClickInPicture(at.x, at.y);
+      m_game->step(3);
+      ASSERT_EQ(collection().getSelectedIndex(), *c.pick);
+    }
+    ASSERT_FALSE(move->isEnabled()) << "the button can move something";
+    const std::vector<int> decks = deckTypes(2), collected = collectionTypes();
+    m_game->windowClickInPicture(button.getCenter().x, button.getCenter().y);
+    m_game->step(3);
+    EXPECT_EQ(deckTypes(2), decks);
+    EXPECT_EQ(collectionTypes(), collected);
+    guiObject* why = page()->getShownMoveWhy();
+    ASSERT_NE(why, nullptr) << "the grey button says nothing";
+    ASSERT_TRUE(why->isVisible());
+    EXPECT_EQ(dynamic_cast<guiText*>(why)->getText(), c.words);
+    for (const char* other : {"move_why_none", "move_why_full"})
+      if (page()->getChild(other) != why) {
+        EXPECT_FALSE(wordsShown(page(), other)) << other << " shows as well";
+      }
+    shoot(std::string("move_why_") + (c.pick ? "full" : "none"));
+    const cRect words = wordsRect(why);
+    Controls others;
+    for (auto& [name, rect] : shopControls())
+      if (name != "collections #" + std::to_string(page()->getChildId("move")))
+        others.emplace_back(name, rect);
+    others.emplace_back("the collection", collection().getList()->getScissorRect());
+    others.emplace_back("the deck", deck().getList()->getScissorRect());
+    if (tips().isShowing()) others.emplace_back("the hint", tips().getBalloon()->getScreenRect());
+    balloon_checks::expectInsideAndClear(words, button, others);
+    cRect near = button;
+    near.left -= 48.0f, near.top -= 48.0f, near.right += 48.0f, near.bottom += 48.0f;
+    EXPECT_TRUE(words.intersects(near)) << "the words stand away from the button";
+  }
+  // Gone after a while.
+  m_game->step(int(cHeroTowersCollectionPage::kMoveWhySeconds * 60.0f) + 30);
+  EXPECT_EQ(page()->getShownMoveWhy(), nullptr);
+  for (const char* words : {"move_why_none", "move_why_full"})
+    EXPECT_FALSE(wordsShown(page(), words)) << words << " still shows";
+  // Gone as soon as a pick lets the button move.
+  m_game->windowClickInPicture(button.getCenter().x, button.getCenter().y);
+  m_game->step(3);
+  ASSERT_NE(page()->getShownMoveWhy(), nullptr);
+  const Engine::cVector2 deckTower = deck().getItemCenter(0);
+  m_game->windowClickInPicture(deckTower.x, deckTower.y);
+  m_game->step(3);
+  EXPECT_TRUE(move->isEnabled());
+  EXPECT_EQ(page()->getShownMoveWhy(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShopLessonHints,

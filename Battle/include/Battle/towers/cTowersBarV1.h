@@ -125,6 +125,9 @@ class cTowersBarV1 : public iSerializable {
   // with their prices outside the hero phase, the hero slots, the done
   // button): what a hint at the bar leaves in view.
   void keepInView(ToolTipTarget& around) const;
+  // The same parts where they stand once the bar is shown again: while a
+  // tower is carried the bar slides out of view, and comes back on release.
+  void keepInViewWhenShown(ToolTipTarget& around);
 
  private:
   void loadLayout(Engine::iXML* layout);

@@ -153,6 +153,9 @@ class cTowersManager : public iSerializable, public Engine::cSingleton<cTowersMa
   void forgetTower(cTowerBase* tower);
   void updateFloatingTower(bool pointerDown, const Engine::cVector2& pointer,
                            const Engine::cVector2& screen, float dt);
+  // Whether a new tower let go at that field point lies over a control of
+  // the battle's screen (cGame::isControlAt), where it would stand hidden.
+  bool droppedOnControl(const Engine::cVector2& place) const;
   // The tower of the next node replaces `tower` at its place in the list.
   cTowerBase* replaceByChild(cTowerBase* tower, cNode* child);
   void checkShotgunAchievement(cTowerBase* tower);

@@ -1,0 +1,170 @@
+// A tower card carried off the towers bar and let go over a control of the
+// battle's screen builds nothing and costs nothing, with the mouse a desktop
+// drives (SDL events on the game window), in a 1024 x 768 window and in
+// fullscreen on a 16:10 and a 16:9 desktop: the fifth mission of the first
+// world, a hero in the deck, the towers panel open. The card goes about 300
+// pixels up and comes back onto itself (a player changing his mind), or goes
+// onto the hero deck's card, the pause button or the counters. While a tower
+// is carried the bar slides out of view, so what lies under the bar shows
+// and takes a tower; here every cell of the map takes one, so only the
+// controls decide. The same card let go on the open field builds there and
+// is paid.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "App/ModeMachine.h"
+#include "Battle/cGame.h"
+#include "Battle/hud/cStatistic.h"
+#include "Battle/towers/cHeroSlots.h"
+#include "Battle/towers/cTowerSlot.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersManager.h"
+#include "Engine/iGraphics.h"
+#include "GameDriver.h"
+#include "Gfx/render/gfxRenderer.h"
+#include "Gui/widgets/guiManager.h"
+#include "Progress/WorldsTable.h"
+#include "Progress/cGameState.h"
+#include "Progress/cHeroTowerProperties.h"
+#include "Progress/cTutorialManager.h"
+#include "Widgets/cToolTip.h"
+
+namespace tower_let_go {
+namespace {
+
+using test::Screen;
+
+// The fifth mission of the first world, and its map's cells (one byte a cell).
+constexpr int kMission = 4;
+constexpr const char* kMask = "game/masks/world_1_mission_5.mask";
+constexpr std::size_t kMaskBytes = 520;
+// The card the player carries: the tower of that price.
+constexpr int kCardPrice = 80;
+
+cGame& game() { return *getGame(); }
+cTowersBarV1& bar() { return *getGame()->getTowersBar(); }
+cTowersManager& towers() { return *getGame()->getTowersManager(); }
+
+Engine::cVector2 middleOf(guiObject* widget) {
+  return ToolTipTarget::screenRectOf(widget).getCenter();
+}
+
+class TowerLetGoOnControls : public ::testing::TestWithParam<Screen> {
+ protected:
+  void SetUp() override {
+    test::GameDriver::Options options;
+    if (GetParam().fullscreen) options.desktop = {GetParam().width, GetParam().height};
+    // Every cell takes a tower of either size.
+    options.dataFiles[kMask] = std::string(kMaskBytes, '\x02');
+    m_game = std::make_unique<test::GameDriver>(std::move(options));
+    m_game->setRasterizing(false);
+    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
+    cHeroTowerProperties hero(0, 120.0f, 0, 1);
+    hero.m_world = unsigned(getWorldNumber(0));
+    cGameState::getInstance()->setSlotHeroTower(1, hero);
+    ASSERT_TRUE(m_game->enterBattle(0, kMission));
+    cTutorialManager& lessons = *getTutorialManager();
+    for (int type = 0; type < cTutorialManager::kTypeCount; ++type) {
+      lessons.removeTutorial(type);
+      lessons.markTutorialShown(type);
+    }
+    if (GetParam().fullscreen) {
+      m_game->altEnter();
+      m_game->step(3);
+      ASSERT_TRUE(Engine::iGraphics::getInstance()->isFullscreen());
+    }
+    m_game->step(5);
+    ASSERT_EQ(bar().getHeroSlots()->usedSlotCount(), 1);
+    // The towers panel opened by its arrow, as the player does.
+    if (bar().rightSlide().m_state != cTowersBarPanelSlide::kOpen) {
+      const Engine::cVector2 arrow =
+          middleOf(bar().getRightManager()->getObject(cTowersBarV1::kRightButton));
+      m_game->windowClickInPicture(arrow.x, arrow.y);
+    }
+    ASSERT_TRUE(m_game->stepUntil(
+        [] { return bar().rightSlide().m_state == cTowersBarPanelSlide::kOpen; }, 120));
+    m_game->step(5);
+  }
+
+  cTowerSlot* card() {
+    for (int i = 0; i < bar().getTowerSlotCount(); ++i)
+      if (bar().getTowerSlot(i)->getPrice() == kCardPrice) return bar().getTowerSlot(i);
+    return nullptr;
+  }
+
+  // The card pressed, carried 300 pixels up, then to the point, and let go
+  // there; the frames for the bar to come back.
+  void carryAndLetGo(const Engine::cVector2& from, const Engine::cVector2& to) {
+    auto [x, y] = m_game->windowPointOf(from.x, from.y);
+    m_game->windowPress(x, y);
+    m_game->step(2);
+    for (const float up : {30.0f, 150.0f, 300.0f}) {
+      std::tie(x, y) = m_game->windowPointOf(from.x, from.y - up);
+      m_game->windowMove(x, y);
+      m_game->step(2);
+    }
+    ASSERT_NE(towers().getFloatingTower(), nullptr) << "the card gave no tower to carry";
+    std::tie(x, y) = m_game->windowPointOf(to.x, to.y);
+    m_game->windowMove(x, y);
+    m_game->step(3);
+    m_game->windowRelease(x, y);
+    m_game->step(3);
+    EXPECT_EQ(towers().getFloatingTower(), nullptr);
+    EXPECT_TRUE(m_game->stepUntil([] { return bar().getState() == cTowersBarV1::kShown; }, 120))
+        << "the bar did not come back";
+    m_game->step(30);
+  }
+
+  void shoot(const std::string& name) {
+    m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/tower_let_go_" + name + "_" +
+                           GetParam().name + ".png");
+  }
+
+  std::unique_ptr<test::GameDriver> m_game;
+};
+
+TEST_P(TowerLetGoOnControls, OverAControlItBuildsNothingAndCostsNothing) {
+  cGameState& state = *cGameState::getInstance();
+  cTowerSlot* slot = card();
+  ASSERT_NE(slot, nullptr) << "no card of " << kCardPrice;
+  ASSERT_GE(state.getMoney(), kCardPrice);
+  shoot("open");
+
+  const std::pair<const char*, guiObject*> controls[] = {
+      {"the same card", slot},
+      {"the hero deck's card", bar().getHeroSlots()->getManager()->getObject(1)},
+      {"the pause button", game().getGui()->getObject(cGame::kPauseBox)},
+      {"the counters", game().getStatistic()->getGui()->getObject(cStatistic::kBackdropId)},
+  };
+  for (const auto& [name, control] : controls) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(control, nullptr);
+    const Engine::cVector2 onto = middleOf(control);
+    const int money = state.getMoney();
+    carryAndLetGo(middleOf(slot), onto);
+    EXPECT_TRUE(towers().getTowers().empty()) << "a tower was built under it";
+    EXPECT_EQ(state.getMoney(), money) << "the tower was paid for";
+  }
+  shoot("brought_back");
+
+  // On the open field, in the middle of the screen, the card builds and is paid.
+  const int money = state.getMoney();
+  const Engine::cVector2 field(float(gfxRenderer::screenWidth()) / 2.0f,
+                               float(gfxRenderer::screenHeight()) / 2.0f);
+  carryAndLetGo(middleOf(slot), field);
+  EXPECT_EQ(towers().getTowers().size(), 1u) << "the tower was not built on the field";
+  EXPECT_EQ(state.getMoney(), money - kCardPrice);
+  shoot("built");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TowerLetGoOnControls,
+                         ::testing::Values(Screen{"window_1024x768", 1024, 768, false},
+                                           Screen{"fullscreen_1280x800", 1280, 800, true},
+                                           Screen{"fullscreen_1920x1080", 1920, 1080, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tower_let_go
