@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from geometry import (CELL, COLS, ROWS, W, H, bspline, cell_centre, crossings,
                       distance_to_polyline, offset_polyline, point_along)
 from levels import MAPS, TUTORIAL, WORLDS
+import screens
 import waves as wavedata
 
 SATELLITE_OFFSET = 22
@@ -83,19 +84,26 @@ def derive(world, mission):
              "paths": dict(source["paths"]), "air": dict(source["air"])}
     ground_curves = [bspline(p) for p in level["paths"].values()]
     river = bspline(level["river"]) if level["river"] else None
+    starts = [points[0] for points in list(level["paths"].values()) + list(level["air"].values())]
     if tutorial:
         level.update(satellites=source["satellites"], bridges=source["bridges"],
                      crossroads=source["crossroads"], tower_places=source["tower_places"],
                      objects=source["objects"])
-        level["mask"] = rect_mask(source["cells"], ground_curves, river, level["base"])
+        # Its cells are given whole, named by its lessons: they keep clear of
+        # the panels and the screen's edges, not of the entry markers, which
+        # stand beside its roads' entries while a wave's groups wait.
+        level["mask"] = in_view(rect_mask(source["cells"], ground_curves, river, level["base"]), [])
     else:
         level["satellites"] = {100 + pid: (pid, offset_polyline(points, SATELLITE_OFFSET))
                                for pid, points in level["paths"].items()}
         level["bridges"] = find_bridges(ground_curves, river)
         level["crossroads"] = [(source["junction"], 56)] if clean_junction(ground_curves, source["junction"]) else []
-        level["mask"] = auto_mask(ground_curves, river, level["base"])
-        level["tower_places"] = [tower_place(source["junction"], ground_curves, river)]
-        level["objects"] = place_objects(world, mission, level["mask"], ground_curves, river,
+        roadside = auto_mask(ground_curves, river, level["base"])
+        level["mask"] = in_view(roadside, starts)
+        level["tower_places"] = [tower_place(source["junction"], ground_curves, river, starts)]
+        # Decorations keep off the roads' sides, where the cells stand on a
+        # 1024 x 768 screen.
+        level["objects"] = place_objects(world, mission, roadside, ground_curves, river,
                                          level["base"], level["tower_places"])
     level["waves"] = wavedata.wave_groups(world, mission, list(level["paths"]), list(level["air"]))
     level["numbers"] = wavedata.mission_numbers(world, mission)
@@ -164,7 +172,9 @@ def rect_mask(rects, curves, river, base):
 
 
 # The battle's buttons (top right) and the towers bar (bottom right) cover
-# these parts of the 1024 x 768 screen: no cell under them. The maps in
+# these parts of the 1024 x 768 screen: no cell or decoration under them
+# (in_view then keeps the cells clear of every panel and entry marker on
+# every screen shape, screens.py). The maps in
 # levels.py keep their roads, air lanes and base out of both bottom corners
 # (the open towers bar on the right, the open hero deck on the left) on every
 # screen shape the game offers, so that no unit hides under a bar: a wider
@@ -194,15 +204,33 @@ def auto_mask(curves, river, base):
     return bytes(cells)
 
 
-def tower_place(junction, curves, river):
-    """A place beside the roads' meeting point, off every road."""
-    for radius in (58, 70, 84):
+def in_view(mask, starts):
+    """The cells a tower standing there shows whole on every screen shape,
+    clear of the battle's panels and of the paths' entry markers (see
+    screens.py): a large cell whose big tower would not is left to the small
+    ones where theirs does, and gone where neither does."""
+    cells = bytearray(mask)
+    for r in range(ROWS):
+        for col in range(COLS):
+            value = cells[r * COLS + col]
+            cx, cy = cell_centre(col, r)
+            while value and not screens.square_clear(cx, cy, CELL / 2 * value, starts):
+                value -= 1
+            cells[r * COLS + col] = value
+    return bytes(cells)
+
+
+def tower_place(junction, curves, river, starts):
+    """A place beside the roads' meeting point, off every road, in view on
+    every screen."""
+    for radius in (58, 70, 84, 100, 120):
         for k in range(16):
             a = math.pi * 2 * k / 16 - math.pi / 2
             x, y = round(junction[0] + radius * math.cos(a)), round(junction[1] + radius * math.sin(a))
             if 40 < x < W - 40 and 40 < y < H - 40 and \
                     min(distance_to_polyline(x, y, c) for c in curves) > 42 and \
-                    not (river and distance_to_polyline(x, y, river) < 50):
+                    not (river and distance_to_polyline(x, y, river) < 50) and \
+                    screens.square_clear(x, y, CELL / 2, starts):
                 return x, y
     raise AssertionError(f"no tower place near {junction}")
 

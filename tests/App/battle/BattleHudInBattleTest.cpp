@@ -161,8 +161,8 @@ TEST_F(BattleHudInBattle, AClickedTowerShowsItsRangeAndItsButtonsWithPrices) {
   EXPECT_FALSE(panel->getLevelUpMaxButton()->isVisible());
 }
 
-// The panel of a tower near any screen edge stays "border_delta" (104, 104,
-// 140, 120) inside it: its anchor is the tower's point, clamped.
+// The panel of a tower near any screen edge stays "border_delta" (128, 128,
+// 140, 134) inside it: its anchor is the tower's point, clamped.
 TEST_F(BattleHudInBattle, ThePanelKeepsItsMarginsFromTheScreenEdges) {
   const float width = float(gfxRenderer::screenWidth()),
               height = float(gfxRenderer::screenHeight());
@@ -193,7 +193,7 @@ TEST_F(BattleHudInBattle, ThePanelKeepsItsMarginsFromTheScreenEdges) {
   cPriceButton* sell = game()->getTowerInfo()->getSellButton();
   ASSERT_TRUE(sell->isVisible());
   EXPECT_FLOAT_EQ(sell->getOrigin().y, 140.0f);
-  EXPECT_FLOAT_EQ(sell->getOrigin().x, std::clamp(at.x, 104.0f, width - 104.0f));
+  EXPECT_FLOAT_EQ(sell->getOrigin().x, std::clamp(at.x, 128.0f, width - 128.0f));
   // Every shown button lies on the screen whole.
   for (guiObject* object : game()->getTowerInfo()->getGui()->getObjects()) {
     auto* button = dynamic_cast<guiButton*>(object);

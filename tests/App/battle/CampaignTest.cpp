@@ -3,7 +3,8 @@
 // editor and saves back byte for byte (world file and tower-cell mask),
 // loses when the player does nothing, and with lives to spare plays every
 // wave to the end, headless (the battle's own update, no drawing); and no
-// road or base of it lies under an open bar or the wave markers' panel on
+// road or base of it lies under an open bar, and no build place or base
+// under a panel of the battle, a wave marker or past the screen's edge, on
 // any screen the game offers.
 #include <gtest/gtest.h>
 
@@ -26,7 +27,9 @@
 #include "Battle/cWorld.h"
 #include "Battle/enemies/cEnemyBase.h"
 #include "Battle/enemies/cEnemyManager.h"
+#include "Battle/hud/MarkerPlacement.h"
 #include "Battle/hud/cMainWaveMarker.h"
+#include "Battle/hud/cStatistic.h"
 #include "Battle/hud/cTypeMarker.h"
 #include "Battle/towers/cTowersBarPanelSlide.h"
 #include "Battle/towers/cTowersBarV1.h"
@@ -34,9 +37,11 @@
 #include "Engine/cRect.h"
 #include "Engine/iFile.h"
 #include "Engine/iFileManager.h"
+#include "Engine/iXML.h"
 #include "GameDriver.h"
 #include "Gfx/path/cPath.h"
 #include "Gfx/render/gfxRenderer.h"
+#include "Progress/cArray.h"
 #include "Progress/cGameState.h"
 #include "TestSupport.h"
 #include "Widgets/cToolTip.h"
@@ -187,9 +192,10 @@ INSTANTIATE_TEST_SUITE_P(Worlds, Campaign,
                          ::testing::Range(0, int(test::bundledMissionCounts().size())));
 
 // The screens the game offers: its 1024 x 768 window and fullscreen on the
-// desktops players have, 4:3 (as the window), 16:10 and 16:9. The logical
-// screen is always 768 high, so the shape alone decides what the field
-// shows (the wider, the more of its top and bottom is cut).
+// desktops players have, 5:4, 4:3 (as the window), 16:10 and 16:9. The
+// logical screen is always 768 high, so the shape alone decides what the
+// field shows (the wider, the more of its top and bottom is cut; 5:4 cuts
+// its sides).
 struct RoadsScreen {
   const char* name;
   std::optional<std::pair<int, int>> desktop;  // none: the window
@@ -214,6 +220,18 @@ std::vector<cRect> openBarAreas(test::GameDriver& game, cTowersBarV1* bar) {
   return areas;
 }
 
+// Where the hero phase's deck stands: every slot of the deck, bought or
+// not, and its done button (the phase is left again at once).
+std::vector<cRect> heroPhaseAreas(test::GameDriver& game, cTowersBarV1* bar) {
+  bar->setManagementMode(true);
+  game.step(2);
+  ToolTipTarget shown;
+  bar->keepInView(shown);
+  bar->setManagementMode(false);
+  game.step(2);
+  return shown.keepClear;
+}
+
 // Where the wave markers' panel at the top's middle shows the coming wave's
 // kinds, one marker picture each.
 std::vector<cRect> waveMarkerAreas() {
@@ -225,13 +243,83 @@ std::vector<cRect> waveMarkerAreas() {
   return areas;
 }
 
-// Every road and air lane of every mission, where it enters and all along,
-// and the player's base lie clear of the open towers bar and the open hero
-// deck on every screen the game offers, as the field shows at a mission's
-// start: a unit on a road is never hidden under a bar (a soldier's half size
-// around each point), and the base shows whole, clear of the wave markers'
-// panel as well.
-TEST_P(CampaignRoads, NoRoadOrBaseLiesUnderAnOpenBar) {
+// The battle's panels that stay through play: the counters (money, lives,
+// waves) at the top left and the speed-up, pause and settings buttons.
+std::vector<cRect> counterAndButtonAreas(cGame* battle) {
+  ToolTipTarget shown;
+  if (cStatistic* statistic = battle->getStatistic()) shown.keepShown(statistic->getGui());
+  shown.keepShown(battle->getGui());
+  return shown.keepClear;
+}
+
+// Where each path's wave-entry markers stand on this screen: the stack of
+// kind markers (a full stack reaches one marker past the border point
+// towards its tail, "big_size" 48 each) and the blinking pointer.
+struct EntryMarkerArea {
+  int pathId;
+  cRect rect;
+};
+std::vector<EntryMarkerArea> entryMarkerAreas(cGame* battle) {
+  std::vector<EntryMarkerArea> areas;
+  const cMainWaveMarker* markers = cMainWaveMarker::getInstance();
+  Engine::iXML* element = markers ? markers->getWorldElement() : nullptr;
+  if (!element) return areas;
+  cArray<float, 4> borders, pointerBorders;
+  borders.parse(element->getAttribute("borders"));
+  pointerBorders.parse(element->getAttribute("pointer_borders"));
+  const cPanZoom* camera = battle->getPanZoom();
+  constexpr float kMarkerSize = 48.0f, kPointerHalf = 20.0f;
+  const float stackEnd = kMarkerSize * float(markers->getMaxDisplayedCount()) - kMarkerSize * 1.5f;
+  for (const cPath* path : battle->getWorld()->getPaths()) {
+    sBorderPoint at;
+    if (findBorderPoint(battle->getWorld(), camera, path->getId(), borders, at)) {
+      const bool across = at.edge == sBorderPoint::kTop || at.edge == sBorderPoint::kBottom;
+      const Engine::cVector2 along =
+          across ? Engine::cVector2(1.0f, 0.0f) : Engine::cVector2(0.0f, 1.0f);
+      Engine::cVector2 first = at.point - along * (kMarkerSize * 0.5f);
+      Engine::cVector2 last = at.point + along * stackEnd;
+      camera->worldToScreen(first);
+      camera->worldToScreen(last);
+      cRect rect;
+      rect.extend(first.x - kMarkerSize * 0.5f, first.y - kMarkerSize * 0.5f);
+      rect.extend(last.x + kMarkerSize * 0.5f, last.y + kMarkerSize * 0.5f);
+      areas.push_back({path->getId(), rect});
+    }
+    if (findBorderPoint(battle->getWorld(), camera, path->getId(), pointerBorders, at)) {
+      Engine::cVector2 p = at.point;
+      camera->worldToScreen(p);
+      cRect rect;
+      rect.extend(p.x - kPointerHalf, p.y - kPointerHalf);
+      rect.extend(p.x + kPointerHalf, p.y + kPointerHalf);
+      areas.push_back({path->getId(), rect});
+    }
+  }
+  return areas;
+}
+
+std::string rectText(const cRect& r) {
+  return "[" + std::to_string(int(r.left)) + "," + std::to_string(int(r.top)) + " - " +
+         std::to_string(int(r.right)) + "," + std::to_string(int(r.bottom)) + "]";
+}
+
+// Whether the square of half size `half` around p reaches into r.
+bool overlaps(const cRect& r, const Engine::cVector2& p, float half) {
+  return p.x > r.left - half && p.x < r.right + half && p.y > r.top - half && p.y < r.bottom + half;
+}
+
+// On every screen the game offers, as the field shows at a mission's start:
+// - every road and air lane of every mission, where it enters and all
+//   along, lies clear of the open towers bar and the open hero deck: a unit
+//   on a road is never hidden under a bar (a soldier's half size around
+//   each point);
+// - every build place (the tower cells of both sizes and the extra places)
+//   shows whole, with the tower it takes (a large cell's big tower covers
+//   two cells each way), clear of the open bars, the counters, the
+//   battle's buttons, the wave markers' kind panel, the hero phase's deck
+//   and every path's entry markers (but the tutorial's, see gen_campaign.py);
+// - the player's base shows whole, clear of all of these but the hero
+//   phase's deck (the base is gone or kept by then).
+TEST_P(CampaignRoads, NoRoadBuildPlaceOrBaseLiesUnderAPanelOrPastTheEdge) {
   constexpr float kUnitHalf = 16.0f;
   constexpr float kBaseHalf = 56.0f;  // maps/base.png is 112 x 112 field units
   test::GameDriver::Options options;
@@ -262,55 +350,104 @@ TEST_P(CampaignRoads, NoRoadOrBaseLiesUnderAnOpenBar) {
       ASSERT_EQ(bar->rightSlide().m_state, cTowersBarPanelSlide::kOpen);
       const std::vector<cRect> bars = openBarAreas(game, bar);
       ASSERT_FALSE(bars.empty());
-      std::string barsSeen;
-      for (const cRect& r : bars)
-        barsSeen += " [" + std::to_string(int(r.left)) + "," + std::to_string(int(r.top)) + " - " +
-                    std::to_string(int(r.right)) + "," + std::to_string(int(r.bottom)) + "]";
-      SCOPED_TRACE("the open bars:" + barsSeen);
+      std::vector<cRect> panels = bars;
+      const std::vector<cRect> counters = counterAndButtonAreas(battle);
+      EXPECT_GE(counters.size(), 4u) << "the counters' plate and the three buttons";
+      panels.insert(panels.end(), counters.begin(), counters.end());
+      const std::vector<cRect> kinds = waveMarkerAreas();
+      EXPECT_FALSE(kinds.empty()) << "no wave marker shows";
+      panels.insert(panels.end(), kinds.begin(), kinds.end());
+      const std::vector<EntryMarkerArea> entries = entryMarkerAreas(battle);
+      EXPECT_GE(entries.size(), 2 * battle->getWorld()->getPaths().size());
+      const std::vector<cRect> heroPhase = heroPhaseAreas(game, bar);
+      EXPECT_FALSE(heroPhase.empty());
+      std::string panelsSeen;
+      for (const cRect& r : panels) panelsSeen += " " + rectText(r);
+      SCOPED_TRACE("the panels:" + panelsSeen);
       const float sw = float(gfxRenderer::screenWidth()), sh = float(gfxRenderer::screenHeight());
-      auto underABar = [&bars](const Engine::cVector2& p, float halfW, float halfH) {
-        return std::any_of(bars.begin(), bars.end(), [&](const cRect& r) {
-          return p.x > r.left - halfW && p.x < r.right + halfW && p.y > r.top - halfH &&
-                 p.y < r.bottom + halfH;
-        });
+      const cPanZoom* camera = battle->getPanZoom();
+      auto firstPanel = [&panels](const Engine::cVector2& p, float half) -> const cRect* {
+        for (const cRect& r : panels)
+          if (overlaps(r, p, half)) return &r;
+        return nullptr;
       };
+
       for (const cPath* path : battle->getWorld()->getPaths()) {
         int hidden = 0;
-        Engine::cVector2 first;
+        std::string first;
         for (unsigned i = 0; i < path->getSampleCount(); ++i) {
           Engine::cVector2 p;
           path->getSample(i, &p);
-          battle->getPanZoom()->worldToScreen(p);
+          camera->worldToScreen(p);
           if (p.x < 0.0f || p.y < 0.0f || p.x > sw || p.y > sh) continue;
-          if (underABar(p, kUnitHalf, kUnitHalf) && hidden++ == 0) first = p;
+          for (const cRect& r : bars)
+            if (overlaps(r, p, kUnitHalf) && hidden++ == 0)
+              first = std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + " under " +
+                      rectText(r);
         }
         EXPECT_EQ(hidden, 0) << "road " << path->getId() << " runs under an open bar, first at "
-                             << first.x << "," << first.y;
+                             << first;
       }
+
+      // Build places, with the size of the tower each takes.
+      std::vector<std::pair<Engine::cVector2, float>> places;
+      const float cell = float(battle->getWorld()->getCellSize());
+      for (std::uint8_t size : {std::uint8_t(1), std::uint8_t(2)}) {
+        std::vector<Engine::cVector2> centres;
+        battle->getWorld()->collectCellCenters(size, centres);
+        for (const Engine::cVector2& c : centres) places.emplace_back(c, cell * size * 0.5f);
+      }
+      EXPECT_GE(places.size(), 16u);
+      const bool tutorial = worldIndex == 0 && mission == 0;
+      int placesHidden = 0;
+      std::string placesSeen;
+      for (const auto& [centre, worldHalf] : places) {
+        Engine::cVector2 p = centre;
+        camera->worldToScreen(p);
+        const float half = worldHalf * camera->getZoom();
+        std::string why;
+        if (p.x - half < 0.0f || p.y - half < 0.0f || p.x + half > sw || p.y + half > sh)
+          why = "past the screen's edge";
+        else if (const cRect* r = firstPanel(p, half))
+          why = "under " + rectText(*r);
+        for (const cRect& r : heroPhase)
+          if (why.empty() && overlaps(r, p, half))
+            why = "under the hero phase's deck " + rectText(r);
+        // The tutorial's cells are given whole and named by its lessons:
+        // they keep clear of the panels, not of its entry markers.
+        for (const EntryMarkerArea& e : entries)
+          if (why.empty() && !tutorial && overlaps(e.rect, p, half))
+            why = "under path " + std::to_string(e.pathId) + "'s entry marker " + rectText(e.rect);
+        if (!why.empty() && placesHidden++ < 4)
+          placesSeen += "\n  the place at " + std::to_string(int(p.x)) + "," +
+                        std::to_string(int(p.y)) + " (half " + std::to_string(int(half)) + ") " +
+                        why;
+      }
+      EXPECT_EQ(placesHidden, 0) << "build places hidden or cut:" << placesSeen;
+
       Engine::cVector2 base = battle->getWorld()->getBoxExplodingPos();
-      battle->getPanZoom()->worldToScreen(base);
-      const float baseHalf = kBaseHalf * battle->getPanZoom()->getZoom();
-      EXPECT_FALSE(underABar(base, baseHalf, baseHalf))
-          << "the base at " << base.x << "," << base.y << " lies under an open bar";
+      camera->worldToScreen(base);
+      const float baseHalf = kBaseHalf * camera->getZoom();
+      if (const cRect* r = firstPanel(base, baseHalf))
+        ADD_FAILURE() << "the base at " << base.x << "," << base.y << " lies under "
+                      << rectText(*r);
+      for (const EntryMarkerArea& e : entries)
+        EXPECT_FALSE(overlaps(e.rect, base, baseHalf))
+            << "the base at " << base.x << "," << base.y << " lies under path " << e.pathId
+            << "'s entry marker " << rectText(e.rect);
       EXPECT_TRUE(base.x - baseHalf >= 0.0f && base.y - baseHalf >= 0.0f &&
                   base.x + baseHalf <= sw && base.y + baseHalf <= sh)
           << "the base at " << base.x << "," << base.y << " is cut by the screen's edge";
-      const std::vector<cRect> markers = waveMarkerAreas();
-      EXPECT_FALSE(markers.empty()) << "no wave marker shows";
-      for (const cRect& r : markers)
-        EXPECT_FALSE(base.x > r.left - baseHalf && base.x < r.right + baseHalf &&
-                     base.y > r.top - baseHalf && base.y < r.bottom + baseHalf)
-            << "the base at " << base.x << "," << base.y << " lies under the wave marker at "
-            << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CampaignRoads,
-                         ::testing::Values(RoadsScreen{"window_1024x768", std::nullopt},
-                                           RoadsScreen{"fullscreen_1280x800", std::pair{1280, 800}},
-                                           RoadsScreen{"fullscreen_1920x1080",
-                                                       std::pair{1920, 1080}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CampaignRoads,
+    ::testing::Values(RoadsScreen{"window_1024x768", std::nullopt},
+                      RoadsScreen{"fullscreen_1280x1024", std::pair{1280, 1024}},
+                      RoadsScreen{"fullscreen_1280x800", std::pair{1280, 800}},
+                      RoadsScreen{"fullscreen_1920x1080", std::pair{1920, 1080}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

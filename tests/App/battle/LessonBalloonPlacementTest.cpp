@@ -24,6 +24,7 @@
 #include "Battle/hud/cTowerInfo.h"
 #include "Battle/towers/cHeroSlots.h"
 #include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowerSlot.h"
 #include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
 #include "Battle/tutorial/cTutorialAntitank.h"

@@ -192,14 +192,14 @@ struct RecordedScriptedOutcome {
 const RecordedScriptedOutcome kRecordedScriptedOutcomes[] = {
     // mission          lives stars towers upgrades
     {"World1Mission1", 12, 1, 14, 0}, {"World1Mission2", 20, 3, 15, 0},
-    {"World1Mission3", 7, 1, 16, 0},  {"World1Mission4", 13, 1, 28, 0},
-    {"World1Mission5", 18, 2, 31, 0}, {"World1Mission6", 17, 2, 38, 0},
-    {"World2Mission1", 19, 2, 23, 0}, {"World2Mission2", 9, 1, 23, 0},
-    {"World2Mission3", 17, 2, 32, 0}, {"World2Mission4", 14, 2, 38, 0},
-    {"World2Mission5", 3, 0, 46, 0},  {"World2Mission6", 17, 2, 45, 0},
-    {"World3Mission1", 17, 2, 40, 0}, {"World3Mission2", 17, 2, 34, 0},
+    {"World1Mission3", 19, 2, 19, 0}, {"World1Mission4", 7, 1, 27, 0},
+    {"World1Mission5", 18, 2, 31, 0}, {"World1Mission6", 18, 2, 38, 0},
+    {"World2Mission1", 19, 2, 23, 0}, {"World2Mission2", 19, 2, 24, 0},
+    {"World2Mission3", 17, 2, 32, 0}, {"World2Mission4", 17, 2, 37, 0},
+    {"World2Mission5", 14, 2, 47, 0}, {"World2Mission6", 17, 2, 37, 0},
+    {"World3Mission1", 17, 2, 25, 0}, {"World3Mission2", 17, 2, 19, 0},
     {"World3Mission3", 3, 0, 45, 0},  {"World3Mission4", 14, 2, 46, 0},
-    {"World3Mission5", 5, 1, 41, 0},  {"World3Mission6", 13, 1, 44, 0},
+    {"World3Mission5", 12, 1, 19, 0}, {"World3Mission6", 17, 2, 24, 0},
 };
 
 const RecordedScriptedOutcome* recordedOutcome(const std::string& mission) {

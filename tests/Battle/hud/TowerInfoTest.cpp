@@ -138,13 +138,13 @@ TEST_F(TowerInfoTest, RepairNeedsMoneyAndADestroyedTowerOffersRespawn) {
 }
 
 TEST_F(TowerInfoTest, PanelKeepsItsMarginsFromTheScreenEdges) {
-  // border_delta 104, 104, 140, 120 on 1024 x 768.
+  // border_delta 128, 128, 140, 134 on 1024 x 768.
   struct Row {
     Engine::cVector2 tower;
     Engine::cVector2 origin;
   };
-  for (const Row& row : {Row{cell(25, 18), Engine::cVector2(920.0f, 648.0f)},
-                         Row{cell(1, 0), Engine::cVector2(104.0f, 140.0f)},
+  for (const Row& row : {Row{cell(25, 18), Engine::cVector2(896.0f, 634.0f)},
+                         Row{cell(1, 0), Engine::cVector2(128.0f, 140.0f)},
                          Row{cell(12, 9), cell(12, 9)}}) {
     cTowerBase* tower = build(0, row.tower);
     ASSERT_NE(tower, nullptr);
