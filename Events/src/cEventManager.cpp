@@ -296,17 +296,17 @@ void cEventManager::reportLoss(const StoredRead& read) const {
   const std::string& loss = read.loss;
   const std::vector<std::string> offered = rewardsOfferedUnrecorded(read);
   if (offered.empty()) {
-    Engine::debugPrint("%s; no reward taken before is offered again", loss.c_str());
+    Engine::debugPrint("%s", (loss + "; no reward taken before is offered again").c_str());
     return;
   }
   std::string named;
   for (std::size_t i = 0; i < offered.size() && i < kFaultsNamed; ++i)
     named += (i ? ", '" : "'") + offered[i] + "'";
   if (offered.size() > kFaultsNamed) named += ", ...";
-  Engine::debugPrint(
-      "%s; the reward of %s is offered again, though it may have been taken before: the profile "
-      "does not record it as taken",
-      loss.c_str(), named.c_str());
+  Engine::debugPrint("%s", (loss + "; the reward of " + named +
+                            " is offered again, though it may have been taken before: the "
+                            "profile does not record it as taken")
+                               .c_str());
 }
 
 cEventManager::StoredRead cEventManager::loadStoredEvents(const std::string& path) {

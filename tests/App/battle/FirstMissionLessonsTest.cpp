@@ -324,15 +324,16 @@ TEST_F(FirstMissionLessons, ANewPlayerIsLedThroughTheFirstMission) {
   auto* management = dynamic_cast<cTutorialTowersManagement*>(
       lessons().findTutorial(cTutorialManager::kTowersManagement));
   ASSERT_NE(management, nullptr);
-  // The tip at the slot comes first and holds the battle's input; the hand
-  // sets out once it is read and closed with a click, as the others.
-  ASSERT_TRUE(m_game->stepUntil([&] { return tips->isShowing(); }, 300));
+  // The tip at the slot and the hand show together, and a click on the
+  // grass takes neither: the words stay beside the drag they ask for.
+  ASSERT_TRUE(
+      m_game->stepUntil([&] { return tips->isShowing() && management->hand().m_visible; }, 300));
   ASSERT_EQ(tips->getBalloon()->getTipIndex(), int(cTutorialTowersManagement::kTip));
-  EXPECT_FALSE(management->hand().m_visible) << "the hand waits for its tip";
   readTip();
   m_game->click(512, 300);
-  ASSERT_TRUE(m_game->stepUntil([&] { return management->hand().m_visible; }, 300));
-  EXPECT_FALSE(tips->isShowing());
+  EXPECT_TRUE(
+      m_game->stepUntil([&] { return management->hand().m_visible && tips->isShowing(); }, 300))
+      << "a click on the grass took the hand or the words";
   m_game->step(30);
   shoot("7_management");
   Engine::cVector2 from = management->source();
