@@ -57,11 +57,7 @@ class BuildPlacesInView : public ::testing::TestWithParam<PlaceCase> {
     m_game->setRasterizing(false);
     ASSERT_TRUE(m_game->enterMainMenuWithProfile());
     ASSERT_TRUE(m_game->enterBattle(0, GetParam().mission));
-    cTutorialManager& lessons = *getTutorialManager();
-    for (int type = 0; type < cTutorialManager::kTypeCount; ++type) {
-      lessons.removeTutorial(type);
-      lessons.markTutorialShown(type);
-    }
+    test::GameDriver::endLessonsBut();
     m_game->altEnter();
     m_game->step(3);
     ASSERT_TRUE(Engine::iGraphics::getInstance()->isFullscreen());

@@ -93,12 +93,7 @@ class HeroPhaseHints : public ::testing::TestWithParam<Screen> {
     ASSERT_TRUE(m_game->enterMainMenuWithProfile());
     ASSERT_TRUE(m_game->enterBattle(0, kMission));
     // A player past the lessons: only the hints of the phase itself speak.
-    cTutorialManager& lessons = *getTutorialManager();
-    for (int type = 0; type < cTutorialManager::kTypeCount; ++type) {
-      if (std::find(fresh.begin(), fresh.end(), type) != fresh.end()) continue;
-      lessons.removeTutorial(type);
-      lessons.markTutorialShown(type);
-    }
+    test::GameDriver::endLessonsBut(fresh);
     if (GetParam().fullscreen) {
       m_game->altEnter();
       m_game->step(3);

@@ -74,11 +74,7 @@ class LessonBalloonPlacement : public ::testing::TestWithParam<Screen> {
     m_game = std::make_unique<test::GameDriver>(std::move(options));
     ASSERT_TRUE(m_game->enterMainMenuWithProfile());
     ASSERT_TRUE(m_game->enterBattle(0, 0));
-    for (int type = 0; type < cTutorialManager::kTypeCount; ++type) {
-      if (type == lesson) continue;
-      lessons().removeTutorial(type);
-      lessons().markTutorialShown(type);
-    }
+    test::GameDriver::endLessonsBut({lesson});
     if (GetParam().fullscreen) {
       m_game->altEnter();
       m_game->step(3);

@@ -66,11 +66,7 @@ class TowerLetGoOnControls : public ::testing::TestWithParam<Screen> {
     hero.m_world = unsigned(getWorldNumber(0));
     cGameState::getInstance()->setSlotHeroTower(1, hero);
     ASSERT_TRUE(m_game->enterBattle(0, kMission));
-    cTutorialManager& lessons = *getTutorialManager();
-    for (int type = 0; type < cTutorialManager::kTypeCount; ++type) {
-      lessons.removeTutorial(type);
-      lessons.markTutorialShown(type);
-    }
+    test::GameDriver::endLessonsBut();
     if (GetParam().fullscreen) {
       m_game->altEnter();
       m_game->step(3);

@@ -261,11 +261,7 @@ class FallenTowerRespawn : public ::testing::TestWithParam<Screen> {
     m_game->setRasterizing(false);
     ASSERT_TRUE(m_game->enterMainMenuWithProfile());
     ASSERT_TRUE(m_game->enterBattle(0, kMission));
-    cTutorialManager& lessons = *getTutorialManager();
-    for (int type = 0; type < cTutorialManager::kTypeCount; ++type) {
-      lessons.removeTutorial(type);
-      lessons.markTutorialShown(type);
-    }
+    test::GameDriver::endLessonsBut();
     if (GetParam().fullscreen) {
       m_game->altEnter();
       m_game->step(3);

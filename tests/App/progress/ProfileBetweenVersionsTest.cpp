@@ -27,16 +27,9 @@ const std::string kBackup = kProfile + ".backup";
 constexpr const char* kHeroName = "GreatHeroOfStalingrad";  // its reward: 30 stars
 
 // The stored (signed, scrambled) form of a user file and back.
-std::string plain(const std::string& stored) {
-  std::string text = stored.substr(std::min<std::size_t>(4, stored.size()));
-  for (std::size_t i = 0; i < text.size(); ++i)
-    text[i] = char(text[i] ^ Engine::cCryptFile::kScrambleKey[i % 4]);
-  return text;
-}
+std::string plain(const std::string& stored) { return test::GameDriver::plainUserFile(stored); }
 std::string scrambled(std::string text) {
-  for (std::size_t i = 0; i < text.size(); ++i)
-    text[i] = char(text[i] ^ Engine::cCryptFile::kScrambleKey[i % 4]);
-  return "SECF" + text;
+  return test::GameDriver::storedUserFile(std::move(text));
 }
 
 // The game with an exit question that cannot load, so the close box quits at once.

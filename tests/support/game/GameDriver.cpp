@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -13,13 +14,13 @@
 #include "App/ModeMachine.h"
 #include "App/WindowIcon.h"
 #include "Battle/cGame.h"
-#include "Engine/iFile.h"
-#include "Engine/iFileManager.h"
 #include "Engine/MathHelpers.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/TextUtils.h"
 #include "Engine/cTextureSubstitutions.h"
 #include "Engine/iEngine.h"
+#include "Engine/iFile.h"
+#include "Engine/iFileManager.h"
 #include "Engine/iGraphics.h"
 #include "Engine/iLogic.h"
 #include "Gfx/sprite/gfxSprite.h"
@@ -35,8 +36,10 @@
 #include "Platform/pfSystem.h"
 #include "Platform/pfWindow.h"
 #include "Progress/cGameState.h"
+#include "Progress/cTutorialManager.h"
 #include "Widgets/cGlowCheckBox.h"
 #include "decode/PngDecoder.h"
+#include "file/cCryptFile.h"
 #include "font_gen/PngWriter.h"
 #include "input/cInput.h"
 #include "services/cReportSystem.h"
@@ -534,8 +537,7 @@ std::vector<std::pair<std::string, WidgetInfo>> GameDriver::shownWidgets(
       // "<layout file>#<element>", or "#<id>" for a widget made in code.
       std::string key = object->m_layoutFile;
       key += '#';
-      key += object->m_layoutFile.empty() ? std::to_string(object->m_id)
-                                          : object->m_layoutElement;
+      key += object->m_layoutFile.empty() ? std::to_string(object->m_id) : object->m_layoutElement;
       found.emplace_back(std::move(key), info);
     }
   }
@@ -720,7 +722,8 @@ bool GameDriver::enterMainMenuWithProfile() {
   for (int i = 0; i < 60 && !runUntilRunning(App::kMainMenu, 10); ++i) {
     // The notice of a damaged profile holds the screen under it until its
     // button is pressed, as a player presses it.
-    const auto notice = findWidget(cDefectiveProfileDlg::kLayout, cDefectiveProfileDlg::kCloseButton);
+    const auto notice =
+        findWidget(cDefectiveProfileDlg::kLayout, cDefectiveProfileDlg::kCloseButton);
     if (notice && notice->visible)
       clickWidget(cDefectiveProfileDlg::kLayout, cDefectiveProfileDlg::kCloseButton);
     else
@@ -759,6 +762,28 @@ void GameDriver::setRasterizing(bool on) {
   if (m_options.headless || m_quit || on == m_rasterizing) return;
   m_rasterizing = on;
   setRasterizerDiscard(!on);
+}
+
+void GameDriver::endLessonsBut(const std::vector<int>& kept) {
+  cTutorialManager& lessons = *getTutorialManager();
+  for (int type = 0; type < cTutorialManager::kTypeCount; ++type) {
+    if (std::find(kept.begin(), kept.end(), type) != kept.end()) continue;
+    lessons.removeTutorial(type);
+    lessons.markTutorialShown(type);
+  }
+}
+
+std::string GameDriver::plainUserFile(const std::string& stored) {
+  std::string text = stored.substr(std::min<std::size_t>(4, stored.size()));
+  for (std::size_t i = 0; i < text.size(); ++i)
+    text[i] = char(text[i] ^ Engine::cCryptFile::kScrambleKey[i % 4]);
+  return text;
+}
+
+std::string GameDriver::storedUserFile(std::string text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    text[i] = char(text[i] ^ Engine::cCryptFile::kScrambleKey[i % 4]);
+  return "SECF" + text;
 }
 
 bool GameDriver::enterBattle(int worldIndex, int missionIndex) {

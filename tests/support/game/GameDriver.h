@@ -150,6 +150,12 @@ class GameDriver {
   bool enterMainMenuWithProfile();
   // From there, the battle of that world index and mission, once it runs.
   bool enterBattle(int worldIndex, int missionIndex);
+  // In the running battle, every lesson but those `kept` ends and counts as
+  // seen, so that none comes up in a test about something else.
+  static void endLessonsBut(const std::vector<int>& kept = {});
+  // A user file as stored (signed and scrambled) and its readable text.
+  static std::string plainUserFile(const std::string& stored);
+  static std::string storedUserFile(std::string text);
   // Moves the injected clock on without a frame (a slow load, a long pause).
   void advanceClock(std::int64_t milliseconds);
   // Frames with or without drawing: off, only the simulation runs. Each
