@@ -146,10 +146,6 @@ TEST_F(DamagedValues, WithoutASoundBackupTheReadableValuesStay) {
       << m_log;
 }
 
-}  // namespace
-
-namespace {
-
 // Changes to a saved file that are no damage: the file's own values load,
 // nothing is said, and the backup (an older save) stays unread.
 struct Harmless {
@@ -167,8 +163,6 @@ void swapLines(std::string& text, const std::string& a, const std::string& b) {
   text.replace(text.find(second), second.size(), first);
   text.replace(text.find("@"), 1, second);
 }
-
-}  // namespace
 
 TEST_F(DamagedValues, EntriesInAnotherOrderOrAStaleDigestEntryAreNoDamage) {
   const Harmless rows[] = {
@@ -213,3 +207,5 @@ TEST_F(DamagedValues, EntriesInAnotherOrderOrAStaleDigestEntryAreNoDamage) {
     EXPECT_FALSE(fs::exists(profiles() / "00000001.xml1.7"));
   }
 }
+
+}  // namespace
