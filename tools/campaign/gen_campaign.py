@@ -180,7 +180,10 @@ def rect_mask(rects, curves, river, base):
 # screen shape the game offers, so that no unit hides under a bar: a wider
 # screen cuts the field's top and bottom, which brings the bars up to about
 # y 590 of the field (16:9), and its left and right corners in to x 270 and
-# x 590. Bases stand between y 180 and 560, whole on a 16:9 screen; one near
+# x 590. Their ground roads keep out from under the top panels too (the
+# counters, the battle's buttons, the wave markers' kind panel): a road that
+# enters at the left or right edge does so at y 190 or lower, one from the
+# top edge left of x 370 or right of x 660. Bases stand between y 180 and 560, whole on a 16:9 screen; one near
 # the top's middle stands at y 250 or lower, below the wave markers' panel.
 # The game's roads check (CampaignRoads) plays every mission on each screen.
 HUD_AREAS = [(760, 0, W, 90), (620, 660, W, H)]

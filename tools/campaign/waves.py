@@ -64,6 +64,10 @@ BOSS_MONEY = 3
 # tougher and their towers dearer, so their start is richer.
 START_MONEY = {1: 260, 2: 360, 3: 1100}
 START_MONEY_STEP = 30
+# A little more for missions whose build places near the entries are few
+# (they keep clear of the battle's panels and the entry markers on every
+# screen shape), by (world, mission index).
+START_MONEY_EXTRA = {(3, 2): 600}
 
 # Riflemen in a world's first wave, more with every third mission, and how
 # many more every wave brings. The later worlds' riflemen are tougher on
@@ -85,7 +89,7 @@ def mission_numbers(world, mission):
     """money_start, lives, money_finish (five values) and the supplies."""
     if (world, mission) == (1, 0):
         return 250, 20, (20, 15, 10, 8, 4), (0, 0, 0, 0, 0, 0)
-    money = START_MONEY[world] + START_MONEY_STEP * mission
+    money = START_MONEY[world] + START_MONEY_STEP * mission + START_MONEY_EXTRA.get((world, mission), 0)
     lives = LIVES
     finish = tuple(v + 5 * mission + 10 * (world - 1) for v in (20, 15, 10, 8, 4))
     return money, lives, finish, SUPPLIES.get((world, mission), (0, 0, 0, 0, 0, 0))

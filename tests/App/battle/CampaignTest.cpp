@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "Battle/cGame.h"
 #include "Battle/cMissionManager.h"
 #include "Battle/cPanZoom.h"
+#include "Battle/cWave.h"
 #include "Battle/cWorld.h"
 #include "Battle/enemies/cEnemyBase.h"
 #include "Battle/enemies/cEnemyManager.h"
@@ -309,9 +311,10 @@ bool overlaps(const cRect& r, const Engine::cVector2& p, float half) {
 
 // On every screen the game offers, as the field shows at a mission's start:
 // - every road and air lane of every mission, where it enters and all
-//   along, lies clear of the open towers bar and the open hero deck: a unit
-//   on a road is never hidden under a bar (a soldier's half size around
-//   each point);
+//   along, lies clear of the open towers bar and the open hero deck, and
+//   every road also clear of the counters, the battle's buttons and the
+//   wave markers' kind panel: a unit on a road is never hidden under a
+//   panel (a soldier's half size around each point);
 // - every build place (the tower cells of both sizes and the extra places)
 //   shows whole, with the tower it takes (a large cell's big tower covers
 //   two cells each way), clear of the open bars, the counters, the
@@ -372,7 +375,19 @@ TEST_P(CampaignRoads, NoRoadBuildPlaceOrBaseLiesUnderAPanelOrPastTheEdge) {
         return nullptr;
       };
 
+      // The paths the waves send ground units along (a group's kind 2 flies).
+      std::set<int> groundPaths;
+      cMissionManager* missionManager = battle->getWorld()->getMissionManager();
+      for (int w = 0; w < missionManager->getWaveCount(); ++w)
+        if (const cWave* wave = missionManager->getWave(w))
+          for (const cWave::sEnemyGroup& group : wave->getGroups())
+            if (group.kind != 2) groundPaths.insert(int(group.pathId));
+      EXPECT_FALSE(groundPaths.empty());
       for (const cPath* path : battle->getWorld()->getPaths()) {
+        // Aircraft fly over the whole field by design, over the counters
+        // and the buttons too: their lanes keep clear of the open bars only.
+        const bool ground = groundPaths.count(path->getId()) != 0;
+        const std::vector<cRect>& keepClear = ground ? panels : bars;
         int hidden = 0;
         std::string first;
         for (unsigned i = 0; i < path->getSampleCount(); ++i) {
@@ -380,13 +395,14 @@ TEST_P(CampaignRoads, NoRoadBuildPlaceOrBaseLiesUnderAPanelOrPastTheEdge) {
           path->getSample(i, &p);
           camera->worldToScreen(p);
           if (p.x < 0.0f || p.y < 0.0f || p.x > sw || p.y > sh) continue;
-          for (const cRect& r : bars)
+          for (const cRect& r : keepClear)
             if (overlaps(r, p, kUnitHalf) && hidden++ == 0)
               first = std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + " under " +
                       rectText(r);
         }
-        EXPECT_EQ(hidden, 0) << "road " << path->getId() << " runs under an open bar, first at "
-                             << first;
+        EXPECT_EQ(hidden, 0) << (ground ? "road " : "air lane ") << path->getId()
+                             << (ground ? " runs under a panel" : " runs under an open bar")
+                             << ", first at " << first;
       }
 
       // Build places, with the size of the tower each takes.

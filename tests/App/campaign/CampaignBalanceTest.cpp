@@ -198,8 +198,8 @@ const RecordedScriptedOutcome kRecordedScriptedOutcomes[] = {
     {"World2Mission3", 17, 2, 32, 0}, {"World2Mission4", 17, 2, 37, 0},
     {"World2Mission5", 14, 2, 47, 0}, {"World2Mission6", 17, 2, 37, 0},
     {"World3Mission1", 17, 2, 25, 0}, {"World3Mission2", 17, 2, 19, 0},
-    {"World3Mission3", 3, 0, 45, 0},  {"World3Mission4", 14, 2, 46, 0},
-    {"World3Mission5", 12, 1, 19, 0}, {"World3Mission6", 17, 2, 24, 0},
+    {"World3Mission3", 4, 0, 23, 0},  {"World3Mission4", 14, 2, 46, 0},
+    {"World3Mission5", 12, 1, 19, 0}, {"World3Mission6", 17, 2, 20, 0},
 };
 
 const RecordedScriptedOutcome* recordedOutcome(const std::string& mission) {
