@@ -44,6 +44,11 @@ void cTabbedControlPageBase::select() {
 void cTabbedControlPageBase::setActive(bool active) {
   for (const auto& [id, name] : m_childNames) m_childManager->setVisible(id, active);
   m_active = active;
+  // A page behind another is not drawn, so it missed any change of the
+  // screen's size meanwhile (the shop after a mission is laid out on the
+  // battle's wider screen): shown, it takes its place on this screen before
+  // anything asks where its children stand.
+  if (active) followScreen();
   if (guiObject* tab = m_tabManager->getObject(m_tabId)) {
     m_tabManager->setVisible(m_tabId, true);
     if (auto* button = dynamic_cast<guiButton*>(tab)) button->setState(active ? 1 : 0);

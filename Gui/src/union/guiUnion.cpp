@@ -28,11 +28,15 @@ guiUnion::~guiUnion() {
   delete m_childManager;
 }
 
-void guiUnion::draw() {
+void guiUnion::followScreen() {
   if (float(gfxRenderer::screenWidth()) != m_screenSize[0] ||
       float(gfxRenderer::screenHeight()) != m_screenSize[1]) {
     updateLayout();
   }
+}
+
+void guiUnion::draw() {
+  followScreen();
   if (!m_visible) return;
 
   // The box is tested against the whole screen whatever the relative flag.

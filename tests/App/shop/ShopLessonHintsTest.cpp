@@ -3,11 +3,13 @@
 // desktop. The armoury's lesson points at "Buy" only when the stars pay for
 // the selected upgrade; with fewer stars (10 where the first costs far more)
 // it says, at the stars balance, how stars are earned. The heroes column's
-// hint stands beside the move button. Each balloon lies inside the screen,
+// hint stands beside the move button, in the shop from the mission list and
+// in the shop a mission's end opens over the battle. Each balloon lies inside the screen,
 // over neither what it names nor any control of the shop: close, continue,
 // the tabs, the column's buttons, the hero rows, nor the title's letters.
 // Screenshots of every balloon go to the build folder.
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -64,7 +66,38 @@ class ShopLessonHints : public HeroDeckFixture, public ::testing::WithParamInter
   // its tab or as the page the shop opens on, and checks where its hint
   // stands; "shot" names its screenshot.
   void checkHeroesHint(const std::vector<int>& inCollection, const std::vector<int>& inDeck,
-                       std::optional<int> stars, bool opensOnHeroes, const char* shot);
+                       std::optional<int> stars, bool opensOnHeroes, const char* shot,
+                       bool afterMission = false);
+
+  std::deque<int> m_battleCodes;
+  // On the screen with a stand-in battle (what matters is the screen it
+  // leaves), up to the main menu.
+  void startBehindBattle() {
+    const Screen& screen = GetParam();
+    test::GameDriver::Options options;
+    App::GameObjectFactories factories = App::defaultGameObjectFactories();
+    factories.mainMenu = [this] { return new QueuedMenu(m_menuCodes); };
+    factories.battle = [this] { return new QueuedMenu(m_battleCodes); };
+    options.factories = factories;
+    if (screen.fullscreen) options.desktop = {screen.width, screen.height};
+    m_game = std::make_unique<test::GameDriver>(std::move(options));
+    m_game->setRasterizing(false);
+    ASSERT_TRUE(m_game->enterMainMenuWithProfile());
+    if (screen.fullscreen) {
+      m_game->altEnter();
+      m_game->step(3);
+      ASSERT_TRUE(Engine::iGraphics::getInstance()->isFullscreen());
+    }
+  }
+  // The battle, then the shop over it as a mission's end opens it.
+  void openShopAfterMission() {
+    App::switchMode(App::kBattle, true);
+    ASSERT_TRUE(runningWithin(App::kBattle, 300));
+    m_game->step(3);
+    m_battleCodes.push_back(cModeScreen::kBattleShopAfterMission);
+    ASSERT_TRUE(runningWithin(App::kShop, 300));
+    m_game->step(2);
+  }
 
   static cToolTip& tips() { return *cToolTip::getInstance(); }
   static bool tipOnScreen(unsigned tip) {
@@ -200,10 +233,21 @@ TEST_P(ShopLessonHints, TheHeroesHintLeavesTheMoveButtonInViewWhenTheShopOpensOn
   checkHeroesHint({}, {0}, 60, true, "heroes_first_page");
 }
 
+// The shop after a mission stands over the battle, which uses the whole
+// widened screen: the column turned to after it still finds the move button
+// where the shop shows it.
+TEST_P(ShopLessonHints, TheHeroesHintLeavesTheMoveButtonInViewInTheShopAfterAMission) {
+  checkHeroesHint({}, {0}, 60, false, "heroes_after_mission", true);
+}
+
 void ShopLessonHints::checkHeroesHint(const std::vector<int>& inCollection,
                                       const std::vector<int>& inDeck, std::optional<int> stars,
-                                      bool opensOnHeroes, const char* shot) {
-  ASSERT_NO_FATAL_FAILURE(startOnScreen());
+                                      bool opensOnHeroes, const char* shot, bool afterMission) {
+  if (afterMission) {
+    ASSERT_NO_FATAL_FAILURE(startBehindBattle());
+  } else {
+    ASSERT_NO_FATAL_FAILURE(startOnScreen());
+  }
   fillHeroes(inCollection, inDeck);
   if (stars) game().setStars(*stars);
   game().getTutorialManager()->setTutorialAvailable(cHeroTowersCollectionPage::kTutorialType, true);
@@ -218,6 +262,10 @@ void ShopLessonHints::checkHeroesHint(const std::vector<int>& inCollection,
     game().setStringValue("shop_last_opened_page", "collections");
     App::switchMode(App::kShop, false);
     ASSERT_TRUE(runningWithin(App::kShop, 300));
+  } else if (afterMission) {
+    ASSERT_NO_FATAL_FAILURE(openShopAfterMission());
+    ASSERT_EQ(view().getActiveColumnName(), "towers");
+    ASSERT_TRUE(windowClickWidget(kShopLayout, "collections/tab_button"));
   } else {
     ASSERT_NO_FATAL_FAILURE(openShopByWindow());
     ASSERT_TRUE(windowClickWidget(kShopLayout, "collections/tab_button"));

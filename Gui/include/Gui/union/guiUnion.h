@@ -50,6 +50,9 @@ class guiUnion : public guiObject {
   virtual const std::int32_t* getSize() { return m_size; }
   virtual Engine::cVector2 getHotspot() { return m_hotspot; }
   virtual void updateLayout();
+  // Lays the union out anew if the screen's size is not the one it was laid
+  // out on.
+  void followScreen();
   // Screen position of the union's top-left corner.
   virtual Engine::cVector2 computeScreenPosition();
   // Sets visibility and enable flag together and notifies the children.
