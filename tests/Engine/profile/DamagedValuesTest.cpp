@@ -25,6 +25,14 @@ class DamagedValues : public ProfileFixture {
                             Engine::kFileCreateAlways);
     ASSERT_EQ(file.write(text.data(), std::uint32_t(text.size())), text.size());
   }
+  // An empty profiles folder with the player "P" opened anew in it.
+  void startAnew() {
+    m_profile.reset();
+    stopServices();
+    fs::remove_all(profiles());
+    startServices();
+    open("P");
+  }
   int linesNaming(const std::string& file) const {
     std::istringstream lines(m_log);
     int count = 0;
@@ -66,11 +74,7 @@ TEST_F(DamagedValues, EarnedValuesComeBackFromTheBackupWithOneLineNamingTheFile)
   };
   for (const Damage& row : rows) {
     SCOPED_TRACE(row.what);
-    m_profile.reset();
-    stopServices();
-    fs::remove_all(profiles());
-    startServices();
-    open("P");
+    startAnew();
     setEarnedState();
     m_profile->saveAll();
     m_profile->saveAll();  // the backup holds the same values
@@ -180,11 +184,7 @@ TEST_F(DamagedValues, EntriesInAnotherOrderOrAStaleDigestEntryAreNoDamage) {
   };
   for (const Harmless& row : rows) {
     SCOPED_TRACE(row.what);
-    m_profile.reset();
-    stopServices();
-    fs::remove_all(profiles());
-    startServices();
-    open("P");
+    startAnew();
     setEarnedState();
     cProfile::setValue<int>("stars", 5);
     m_profile->saveAll();
