@@ -33,6 +33,17 @@ class DamagedValues : public ProfileFixture {
     startServices();
     open("P");
   }
+  // The player's file written over with `text` (the session's own values
+  // dropped), and "P" opened anew from it with an empty log.
+  void reopenOver(const std::string& text) {
+    m_profile->setDiscardChanges(true);
+    restart();
+    writeStored("00000001.xml", text);
+    restart();
+    Engine::cProfile::clearAllValues();
+    m_log.clear();
+    open("P");
+  }
   int linesNaming(const std::string& file) const {
     std::istringstream lines(m_log);
     int count = 0;
@@ -83,13 +94,7 @@ TEST_F(DamagedValues, EarnedValuesComeBackFromTheBackupWithOneLineNamingTheFile)
     const std::size_t at = damaged.find(row.from);
     ASSERT_NE(at, std::string::npos) << good;
     damaged.replace(at, std::string(row.from).size(), row.to);
-    m_profile->setDiscardChanges(true);
-    restart();
-    writeStored("00000001.xml", damaged);
-    restart();
-    Engine::cProfile::clearAllValues();
-    m_log.clear();
-    open("P");
+    reopenOver(damaged);
     EXPECT_EQ(cProfile::getValue<int>("coins"), 57);
     EXPECT_EQ(cProfile::getValue<int>("stars"), 20);
     EXPECT_EQ(cProfile::getValue<int>("mission_0_0_stars"), 3);
@@ -192,13 +197,7 @@ TEST_F(DamagedValues, EntriesInAnotherOrderOrAStaleDigestEntryAreNoDamage) {
     m_profile->saveAll();  // the backup holds 5 stars
     std::string text = plain("00000001.xml");
     row.apply(text);
-    m_profile->setDiscardChanges(true);
-    restart();
-    writeStored("00000001.xml", text);
-    restart();
-    Engine::cProfile::clearAllValues();
-    m_log.clear();
-    open("P");
+    reopenOver(text);
     EXPECT_EQ(cProfile::getValue<int>("stars"), 20);
     EXPECT_EQ(cProfile::getValue<int>("coins"), 57);
     EXPECT_EQ(cProfile::getValue<std::string>("hero_tower_slot_0"), "tower=archer;level=2");
