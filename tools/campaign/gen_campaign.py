@@ -99,7 +99,7 @@ def derive(world, mission):
         level["bridges"] = find_bridges(ground_curves, river)
         level["crossroads"] = [(source["junction"], 56)] if clean_junction(ground_curves, source["junction"]) else []
         roadside = auto_mask(ground_curves, river, level["base"])
-        level["mask"] = in_view(roadside, [] if (world, mission) in MARKERS_OVER_CELLS else starts)
+        level["mask"] = in_view(roadside, starts)
         level["tower_places"] = [tower_place(source["junction"], ground_curves, river, starts)]
         # Decorations keep off the roads' sides, where the cells stand on a
         # 1024 x 768 screen.
@@ -205,12 +205,6 @@ def auto_mask(curves, river, base):
             elif d < 100:
                 cells[r * COLS + col] = 2
     return bytes(cells)
-
-
-# Missions whose three roads all enter at one edge: the entry markers there
-# would take every cell the roads' first stretch has, and the mission would
-# not be won; their cells keep clear of the panels and the edges only.
-MARKERS_OVER_CELLS = {(3, 3)}
 
 
 def in_view(mask, starts):

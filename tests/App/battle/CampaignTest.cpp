@@ -319,8 +319,8 @@ bool overlaps(const cRect& r, const Engine::cVector2& p, float half) {
 //   shows whole, with the tower it takes (a large cell's big tower covers
 //   two cells each way), clear of the open bars, the counters, the
 //   battle's buttons, the wave markers' kind panel, the hero phase's deck
-//   and every path's entry markers (but the tutorial's and the third
-//   world's fourth mission's, see gen_campaign.py);
+//   and every path's entry markers (but the tutorial's, whose cells its
+//   lessons name);
 // - the player's base shows whole, clear of all of these but the hero
 //   phase's deck (the base is gone or kept by then).
 TEST_P(CampaignRoads, NoRoadBuildPlaceOrBaseLiesUnderAPanelOrPastTheEdge) {
@@ -416,10 +416,6 @@ TEST_P(CampaignRoads, NoRoadBuildPlaceOrBaseLiesUnderAPanelOrPastTheEdge) {
       }
       EXPECT_GE(places.size(), 16u);
       const bool tutorial = worldIndex == 0 && mission == 0;
-      // The third world's fourth mission sends all three roads in at one
-      // edge; its cells there keep clear of the panels, not of the entry
-      // markers (MARKERS_OVER_CELLS in gen_campaign.py).
-      const bool markersOverCells = tutorial || (worldIndex == 2 && mission == 3);
       int placesHidden = 0;
       std::string placesSeen;
       for (const auto& [centre, worldHalf] : places) {
@@ -437,7 +433,7 @@ TEST_P(CampaignRoads, NoRoadBuildPlaceOrBaseLiesUnderAPanelOrPastTheEdge) {
         // The tutorial's cells are given whole and named by its lessons:
         // they keep clear of the panels, not of its entry markers.
         for (const EntryMarkerArea& e : entries)
-          if (why.empty() && !markersOverCells && overlaps(e.rect, p, half))
+          if (why.empty() && !tutorial && overlaps(e.rect, p, half))
             why = "under path " + std::to_string(e.pathId) + "'s entry marker " + rectText(e.rect);
         if (!why.empty() && placesHidden++ < 4)
           placesSeen += "\n  the place at " + std::to_string(int(p.x)) + "," +

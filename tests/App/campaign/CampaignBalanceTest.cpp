@@ -198,7 +198,7 @@ const RecordedScriptedOutcome kRecordedScriptedOutcomes[] = {
     {"World2Mission3", 17, 2, 32, 0}, {"World2Mission4", 17, 2, 37, 0},
     {"World2Mission5", 14, 2, 47, 0}, {"World2Mission6", 17, 2, 37, 0},
     {"World3Mission1", 17, 2, 25, 0}, {"World3Mission2", 17, 2, 19, 0},
-    {"World3Mission3", 4, 0, 23, 0},  {"World3Mission4", 17, 2, 22, 0},
+    {"World3Mission3", 4, 0, 23, 0},  {"World3Mission4", 13, 1, 21, 0},
     {"World3Mission5", 12, 1, 19, 0}, {"World3Mission6", 17, 2, 20, 0},
 };
 
