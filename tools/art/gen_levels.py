@@ -116,6 +116,8 @@ def ridges_svg(level, curves, seed):
         if math.hypot(x - level["base"][0], y - level["base"][1]) < 130:
             continue
         r = rnd.uniform(26, 44)
+        if not gen_campaign.clear_of_cells(x, y, r, level["mask"]):
+            continue
         # The objects (up to 64 px) are drawn over the picture; outcrops
         # stand apart and out from under the battle's buttons and bar.
         if any(math.hypot(x - ox, y - oy) < r + 40 for _, (ox, oy) in level["objects"]):

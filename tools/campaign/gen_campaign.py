@@ -103,7 +103,7 @@ def derive(world, mission):
         level["tower_places"] = [tower_place(source["junction"], ground_curves, river, starts)]
         # Decorations keep off the roads' sides, where the cells stand on a
         # 1024 x 768 screen.
-        level["objects"] = place_objects(world, mission, roadside, ground_curves, river,
+        level["objects"] = place_objects(world, mission, roadside, level["mask"], ground_curves, river,
                                          level["base"], level["tower_places"])
     level["waves"] = wavedata.wave_groups(world, mission, list(level["paths"]), list(level["air"]))
     level["numbers"] = wavedata.mission_numbers(world, mission)
@@ -253,7 +253,28 @@ class Rand:
         return a + (b - a) * self.next()
 
 
-def place_objects(world, mission, mask, curves, river, base, places, count=16):
+def clear_of_cells(x, y, half, cells, margin=4):
+    """Whether a picture of half size `half` at (x, y) stays off every build
+    place of `cells`, with the tower it takes (a large cell's tower covers
+    two cells each way), but for `margin` pixels."""
+    for r in range(ROWS):
+        for col in range(COLS):
+            value = cells[r * COLS + col]
+            if value:
+                cx, cy = cell_centre(col, r)
+                reach = half + CELL / 2 * value - margin
+                if abs(x - cx) < reach and abs(y - cy) < reach:
+                    return False
+    return True
+
+
+# Half the size of the largest decoration picture of the palettes.
+OBJECT_HALF = 32
+
+
+def place_objects(world, mission, mask, cells, curves, river, base, places, count=16):
+    """Decorations off the roads' sides, the river, the base and the extra
+    places, whose pictures keep off the build places."""
     rnd = Rand(world * 100 + mission)
     out = []
     tries = 0
@@ -266,6 +287,8 @@ def place_objects(world, mission, mask, curves, river, base, places, count=16):
         if any(x0 <= x <= x1 and y0 <= y <= y1 for x0, y0, x1, y1 in HUD_AREAS):
             continue
         if min(distance_to_polyline(x, y, c) for c in curves) < 48:
+            continue
+        if not clear_of_cells(x, y, OBJECT_HALF, cells):
             continue
         if river and distance_to_polyline(x, y, river) < 56:
             continue
