@@ -26,7 +26,9 @@
 // adds no line at all. A case's name names every file it damages. Where a
 // damage reaches every copy of a file (the file with no backup, or the file
 // and its backup), what it held may be lost or a reward offered again, with
-// a line naming the file.
+// a line naming the file; where it reaches a file whose backup is a save
+// older (the previous version's save leaves it so), the values only the
+// file held may become the backup's, with a line naming the file.
 //
 // Each case runs in a child process of its own, so that an abort or a
 // sanitizer report fails that case by name and a hang is cut off after a

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "App/ModeMachine.h"
 #include "Battle/cGame.h"
@@ -150,6 +153,52 @@ bool reachesEveryCopy(const Damage& damage, const Files& user) {
   return false;
 }
 
+// The value a profile file's readable text gives the entry `name` ("0",
+// as the game reads it, where it has none).
+std::string entryValue(const std::string& text, const std::string& name) {
+  const std::string key = "n=\"" + name + "\"";
+  const std::size_t at = text.find(key);
+  if (at == std::string::npos) return "0";
+  const std::size_t end = text.find('>', at);
+  const std::size_t value = text.find(" v=\"", at);
+  if (value == std::string::npos || value > end) return "0";
+  const std::size_t from = value + 4;
+  return text.substr(from, text.find('"', from) - from);
+}
+
+// Whether every change of the earned state takes, for a damaged user
+// file whose backup the damage left whole, the backup's value where the
+// file held another: the file was then the only copy of what changed (its
+// backup is a save older, as the previous version leaves it), and what
+// only it held is lost with it.
+bool takesTheBackupsValues(const Damage& damage, const Files& user,
+                           const std::vector<std::string>& difference) {
+  if (!damage.user || difference.empty()) return false;
+  const std::vector<std::string> hit = damage.files();
+  std::vector<std::pair<std::string, std::string>> copies;  // the file, its backup
+  for (const std::string& file : hit) {
+    const std::string backup = file + ".backup";
+    if (file.find(".backup") != std::string::npos || !user.count(file) || !user.count(backup) ||
+        std::find(hit.begin(), hit.end(), backup) != hit.end())
+      continue;
+    copies.emplace_back(readable(user.at(file)), readable(user.at(backup)));
+  }
+  if (copies.empty()) return false;
+  for (const std::string& change : difference) {
+    const std::size_t equals = change.find('=');
+    const std::string name = change.substr(1, equals - 1);
+    const std::string value = change.substr(equals + 1);
+    if (name.find(' ') != std::string::npos) return false;  // not an entry of a file
+    const bool fromTheBackup = std::any_of(copies.begin(), copies.end(), [&](const auto& copy) {
+      const std::string held = entryValue(copy.first, name);
+      const std::string kept = entryValue(copy.second, name);
+      return held != kept && value == (change[0] == '+' ? kept : held);
+    });
+    if (!fromTheBackup) return false;
+  }
+  return true;
+}
+
 // Deletes the case's player in the open profiles dialog as a player does
 // (selected, delete, the confirmation's delete); what the deletion reaches
 // without damaging it must stay in the folder, or set aside beside it.
@@ -293,7 +342,9 @@ std::vector<std::string> judge(const Damage& damage, const Files& user, const Ba
 
   // What the player earned, as before; a damage that reaches every copy of
   // a file (one without a backup, or the file and its backup together) may
-  // lose what it holds, with a line that says so. The constants that name
+  // lose what it holds, with a line that says so, and so may one that
+  // reaches the only copy of some values (the file, whose backup holds
+  // others): those values become the backup's. The constants that name
   // the player's folder and its profiles folder choose where the player's
   // files are: another name is another (new) player's folder, by design,
   // and the files in the old one stay as they were.
@@ -307,7 +358,8 @@ std::vector<std::string> judge(const Damage& damage, const Files& user, const Ba
                      const std::vector<std::string>& after) {
     if (after.empty()) return;
     const std::vector<std::string> difference = earnedDifference(before, after);
-    if (difference.empty() || (onlyCopy && !namingIt.empty())) return;
+    if (difference.empty()) return;
+    if ((onlyCopy || takesTheBackupsValues(damage, user, difference)) && !namingIt.empty()) return;
     std::string text = std::string("earned state changed ") + when + ":";
     for (std::size_t i = 0; i < difference.size() && i < 8; ++i) text += " " + difference[i];
     if (difference.size() > 8) text += " ...";
