@@ -480,6 +480,28 @@ TEST_P(HeroPhaseBuySlot, TheLitBuyButtonSaysWhatASlotMoreKeepsBeforeTheDoneButto
   EXPECT_FALSE(tip->isVisible()) << "the words stay after the phase";
 }
 
+// The same with a swap: both slots filled, the third gun dropped onto the
+// first slot (its gun goes back to the field), and the done button clicked
+// at once, the pointer straight from the slot: the words come first.
+TEST_P(HeroPhaseBuySlot, AfterASwapTheDoneButtonStillWaitsForTheWords) {
+  ASSERT_NO_FATAL_FAILURE(buildGuns(3));
+  ASSERT_NO_FATAL_FAILURE(win(false));
+  const auto& field = game().getTowersManager()->getTowers();
+  ASSERT_EQ(field.size(), 3u);
+  carryIntoSlot(field.front(), 2);
+  carryIntoSlot(field.front(), 1);
+  ASSERT_EQ(field.size(), 1u) << "the guns did not go into the slots";
+  carryIntoSlot(field.front(), 1);
+  ASSERT_EQ(field.size(), 1u) << "the swap left " << field.size() << " guns on the field";
+
+  const cRect done = ToolTipTarget::screenRectOf(bar().getDoneButton());
+  m_game->windowClickInPicture(done.getCenter().x, done.getCenter().y);
+  m_game->step(3);
+  ASSERT_TRUE(cGameState::getInstance()->m_heroManagement)
+      << "the done button ended the phase before the lesson said a word";
+  EXPECT_EQ(bar().getTipKey(), L"hud.hero_phase.buy_slot");
+}
+
 // The screens of the lesson and the words: a 1024 x 768 window, windows the
 // player gave a 16:10 and a 16:9 shape, and fullscreen on such desktops.
 #define HERO_PHASE_SCREENS                                          \
