@@ -436,16 +436,21 @@ TEST_P(HeroPhaseEmptySlot, SaysWhatItIsFor) {
 class HeroPhaseBuySlot : public HeroPhaseHints {
  protected:
   void SetUp() override { start({cTutorialManager::kHeroSlots}); }
+  // Three guns built, the mission won, and two of them carried into the
+  // deck's two slots: one gun stays on the field.
+  void fillBothSlotsFromTheField() {
+    ASSERT_NO_FATAL_FAILURE(buildGuns(3));
+    ASSERT_NO_FATAL_FAILURE(win(false));
+    const auto& field = game().getTowersManager()->getTowers();
+    ASSERT_EQ(field.size(), 3u);
+    carryIntoSlot(field.front(), 1);
+    carryIntoSlot(field.front(), 2);
+    ASSERT_EQ(field.size(), 1u) << "the guns did not go into the slots";
+  }
 };
 
 TEST_P(HeroPhaseBuySlot, TheLitBuyButtonSaysWhatASlotMoreKeepsBeforeTheDoneButtonEndsThePhase) {
-  ASSERT_NO_FATAL_FAILURE(buildGuns(3));
-  ASSERT_NO_FATAL_FAILURE(win(false));
-  const auto& field = game().getTowersManager()->getTowers();
-  ASSERT_EQ(field.size(), 3u);
-  carryIntoSlot(field.front(), 1);
-  carryIntoSlot(field.front(), 2);
-  ASSERT_EQ(field.size(), 1u) << "the guns did not go into the slots";
+  ASSERT_NO_FATAL_FAILURE(fillBothSlotsFromTheField());
   guiButton* buy = nullptr;
   for (guiObject* object : bar().getHeroSlots()->getManager()->getObjects()) {
     auto* offer = dynamic_cast<cHeroTowerSlotAdditional*>(object);
@@ -484,13 +489,8 @@ TEST_P(HeroPhaseBuySlot, TheLitBuyButtonSaysWhatASlotMoreKeepsBeforeTheDoneButto
 // first slot (its gun goes back to the field), and the done button clicked
 // at once, the pointer straight from the slot: the words come first.
 TEST_P(HeroPhaseBuySlot, AfterASwapTheDoneButtonStillWaitsForTheWords) {
-  ASSERT_NO_FATAL_FAILURE(buildGuns(3));
-  ASSERT_NO_FATAL_FAILURE(win(false));
+  ASSERT_NO_FATAL_FAILURE(fillBothSlotsFromTheField());
   const auto& field = game().getTowersManager()->getTowers();
-  ASSERT_EQ(field.size(), 3u);
-  carryIntoSlot(field.front(), 2);
-  carryIntoSlot(field.front(), 1);
-  ASSERT_EQ(field.size(), 1u) << "the guns did not go into the slots";
   carryIntoSlot(field.front(), 1);
   ASSERT_EQ(field.size(), 1u) << "the swap left " << field.size() << " guns on the field";
 
