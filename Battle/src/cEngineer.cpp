@@ -1,6 +1,7 @@
 #include "Battle/cEngineer.h"
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "Battle/cBarbHedgehog.h"
@@ -9,6 +10,11 @@
 #include "Battle/cEngineeringConstruction.h"
 #include "Battle/cGame.h"
 #include "Battle/cHedgehog.h"
+#include "Battle/cMissionManager.h"
+#include "Battle/cWave.h"
+#include "Battle/cWorld.h"
+#include "Battle/enemies/cEnemyBase.h"
+#include "Battle/enemies/cEnemyManager.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
 #include "Engine/iXML.h"
@@ -99,6 +105,25 @@ void cEngineer::restore(Engine::iFile* file) {
   collectThrowPlaces();
 }
 
+namespace {
+
+// The paths of the mission that only aircraft take: no ground unit walks
+// them, so an obstacle thrown there stops nobody (and lies on the build
+// places the lane crosses).
+std::set<int> aircraftOnlyPaths(const cEnemyManager& enemies) {
+  std::set<int> air, ground;
+  const cWorld* world = enemies.getWorld();
+  const cMissionManager* missions = world ? world->getMissionManager() : nullptr;
+  for (int w = 0; missions && w < missions->getWaveCount(); ++w)
+    if (const cWave* wave = missions->getWave(w))
+      for (const cWave::sEnemyGroup& group : wave->getGroups())
+        (group.kind == cEnemyBase::kAircraft ? air : ground).insert(int(group.pathId));
+  for (int id : ground) air.erase(id);
+  return air;
+}
+
+}  // namespace
+
 void cEngineer::collectThrowPlaces() {
   m_throwPlaces.clear();
   cEnemyManager* enemies = getEnemyManager();
@@ -110,9 +135,11 @@ void cEngineer::collectThrowPlaces() {
   const Engine::cVector2 stop = constructions ? constructions->getStopPoint() : Engine::cVector2();
   const unsigned first =
       unsigned(truncateToInt((s_constructionRadius * 2.0f + kStartDistance) * kSampleDensity));
-  const unsigned spacing = unsigned(std::max(0, truncateToInt(s_constructionRadius * 2.0f * kSampleDensity)));
+  const unsigned spacing =
+      unsigned(std::max(0, truncateToInt(s_constructionRadius * 2.0f * kSampleDensity)));
+  const std::set<int> airLanes = aircraftOnlyPaths(*enemies);
   for (cPath* path : *paths) {
-    if (!path || path->getSampleCount() == 0) continue;
+    if (!path || path->getSampleCount() == 0 || airLanes.count(path->getId())) continue;
     const unsigned last = path->findNearestSample(stop.x, stop.y);
     std::list<sThrowPoint>& places = m_throwPlaces[path];
     for (unsigned i = first; i < last; ++i) {
@@ -134,10 +161,9 @@ void cEngineer::refreshPlaces() {
       std::vector<iCollisionObject*> found;
       constructions->collectCollisionObjectsInRange(place.position, s_constructionRadius, found,
                                                     true);
-      place.available =
-          !constructions->findConstructionAt(place.position, s_constructionRadius,
-                                             cConstructionsManager::kAllKinds, 0) &&
-          found.empty();
+      place.available = !constructions->findConstructionAt(place.position, s_constructionRadius,
+                                                           cConstructionsManager::kAllKinds, 0) &&
+                        found.empty();
     }
 }
 

@@ -23,7 +23,9 @@
 #include "Battle/cEngineeringConstruction.h"
 #include "Battle/cGame.h"
 #include "Battle/cHedgehog.h"
+#include "Battle/cMissionManager.h"
 #include "Battle/cPanZoom.h"
+#include "Battle/cWave.h"
 #include "Battle/cWorld.h"
 #include "Battle/enemies/cAircraftBase.h"
 #include "Battle/enemies/cEnemyBase.h"
@@ -31,6 +33,10 @@
 #include "Battle/enemies/cInterceptor.h"
 #include "Battle/enemies/cInterceptorsManager.h"
 #include "Battle/enemies/cTankBase.h"
+#include "Battle/towers/cKatysha.h"
+#include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowersBarV1.h"
+#include "Battle/towers/cTowersManager.h"
 #include "GameDriver.h"
 #include "Gfx/particles/cEmitter.h"
 #include "Gfx/path/cPath.h"
@@ -39,10 +45,6 @@
 #include "Progress/cNode.h"
 #include "Progress/cTowersHierarchy.h"
 #include "Progress/cTutorialManager.h"
-#include "Battle/towers/cKatysha.h"
-#include "Battle/towers/cTowerBase.h"
-#include "Battle/towers/cTowersBarV1.h"
-#include "Battle/towers/cTowersManager.h"
 #include "Widgets/cFloatingText.h"
 
 namespace {
@@ -356,6 +358,61 @@ TEST_F(EnemiesInBattle, AnEngineerFromTheBarThrowsObstaclesTheTanksMustPush) {
   EXPECT_TRUE(pushed) << "a tank pushed an obstacle";
   EXPECT_TRUE(slowed) << "the column moved slower than the tank alone";
   EXPECT_GT(engineer->getExperience(), 0.0f) << "its obstacles hurt the tanks";
+}
+
+// An engineer beside a road that an aircraft lane crosses (the third
+// world's fourth mission: lanes 4 and 5 only aircraft fly) keeps its throw
+// places on the roads: an obstacle on a lane stops nobody and lies on the
+// build places the lane crosses.
+TEST(EngineerBesideAnAircraftLane, ThrowsOnTheRoadsOnly) {
+  test::GameDriver game;
+  game.setRasterizing(false);
+  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  ASSERT_TRUE(game.enterBattle(2, 3));
+  test::GameDriver::endLessonsBut();
+  cGame& battle = *getGame();
+  cGameState::getInstance()->setMoney(1000);
+  std::set<int> aircraftOnly;
+  const cMissionManager& missions = *battle.getWorld()->getMissionManager();
+  std::set<int> ground;
+  for (int w = 0; w < missions.getWaveCount(); ++w)
+    for (const cWave::sEnemyGroup& group : missions.getWave(w)->getGroups())
+      (group.kind == cEnemyBase::kAircraft ? aircraftOnly : ground).insert(int(group.pathId));
+  for (int id : ground) aircraftOnly.erase(id);
+  ASSERT_FALSE(aircraftOnly.empty()) << "the mission has no lane only aircraft fly";
+
+  // The free cell nearest to an aircraft lane.
+  std::vector<Engine::cVector2> cells;
+  battle.getWorld()->collectCellCenters(1, cells);
+  Engine::cVector2 best;
+  float nearest = 1e9f;
+  for (const cPath* path : battle.getWorld()->getPaths()) {
+    if (!aircraftOnly.count(path->getId())) continue;
+    for (const Engine::cVector2& cell : cells) {
+      Engine::cVector2 p;
+      path->getSample(path->findNearestSample(cell.x, cell.y), &p);
+      const float d = (p - cell).getLength();
+      if (d < nearest) nearest = d, best = cell;
+    }
+  }
+  ASSERT_LT(nearest, 60.0f) << "no build place beside an aircraft lane";
+  battle.getPanZoom()->worldToScreen(best);
+  Engine::cVector2 slot;
+  battle.getTowersBar()->getSlotButtonPosition(0, &slot);
+  game.drag(int(slot.x), int(slot.y), int(best.x), int(best.y));
+  cTowersManager& towers = *battle.getTowersManager();
+  ASSERT_EQ(towers.getTowers().size(), 1u) << "no engineer built";
+  auto* engineer = dynamic_cast<cEngineer*>(towers.getTowers().front());
+  ASSERT_NE(engineer, nullptr) << "the first slot is not the engineer";
+
+  bool onARoad = false;
+  for (const auto& [path, places] : engineer->getThrowPlaces()) {
+    if (places.empty()) continue;
+    EXPECT_FALSE(aircraftOnly.count(path->getId()))
+        << "throw places on aircraft lane " << path->getId();
+    onARoad = onARoad || !aircraftOnly.count(path->getId());
+  }
+  EXPECT_TRUE(onARoad) << "no throw place on a road";
 }
 
 // World 2's rocket launcher (tower type 2) aims a salvo at a tank: while the
