@@ -21,7 +21,7 @@ from gen_battle import grass_fill, sand_fill, tufts, patches, TILE
 from svgkit import c, mix, svg, write, Rand
 
 import gen_campaign
-from geometry import W, H, bspline, distance_to_polyline
+from geometry import CELL, W, H, bspline, distance_to_polyline
 
 
 def polyline(pts):
@@ -116,7 +116,9 @@ def ridges_svg(level, curves, seed):
         if math.hypot(x - level["base"][0], y - level["base"][1]) < 130:
             continue
         r = rnd.uniform(26, 44)
-        if not gen_campaign.clear_of_cells(x, y, r, level["mask"]):
+        if not gen_campaign.clear_of_cells(x, y, r, level["mask"]) or \
+                any(abs(x - px) < r + CELL / 2 and abs(y - py) < r + CELL / 2
+                    for px, py in level["tower_places"]):
             continue
         # The objects (up to 64 px) are drawn over the picture; outcrops
         # stand apart and out from under the battle's buttons and bar.
