@@ -16,7 +16,10 @@
 // the listed profile deleted; the folder an earlier version wrote
 // (tests/fixtures/older_folder) with a second player on the same ID in the
 // list and its backup, who is then deleted (the folder's own file must stay,
-// or be set aside); and every file of two fixture folders is damaged in
+// or be set aside); the same folder with the guesses recorded and the
+// previous version's save of the current player's file over them (its owner
+// record beside the guess), that player then deleted (no file of either
+// player removed); and every file of two fixture folders is damaged in
 // every way, each judged against that folder's own undamaged run: one an
 // earlier version wrote (tests/fixtures/older_folder: no record of the
 // rewards taken in the profile, no backup of the events file), and one this
@@ -33,10 +36,10 @@
 // Each case runs in a child process of its own, so that an abort or a
 // sanitizer report fails that case by name and a hang is cut off after a
 // bound. A run takes a sample of the cases, half of them damages of user
-// files, and one case of each of the eight groups above; the environment
+// files, and one case of each of the nine groups above; the environment
 // chooses:
 //   DAMAGE_SWEEP_SEED=n     the seed (printed; 11 by default, "clock" for a new one)
-//   DAMAGE_SWEEP_CASES=n    the sample's size before the eight (default 6), or "all"
+//   DAMAGE_SWEEP_CASES=n    the sample's size before the nine (default 6), or "all"
 //   DAMAGE_SWEEP_ONLY=text  only the cases whose name holds the text (sampled
 //                           too unless DAMAGE_SWEEP_CASES=all)
 //   DAMAGE_SWEEP_JOBS=n     cases at once (default 2)
@@ -323,6 +326,7 @@ std::string userFileEnding(const Files& user, const std::string& ending) {
 // the events file with the profile; the listed profile's files deleted; the
 // events file and its backup alike without the profile's record of the
 // rewards; the older folder with a second player on its ID, then deleted;
+// that folder guessed, saved over by the previous version, then deleted;
 // and every damage of every file of each fixture folder.
 std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned seed) {
   std::vector<std::vector<Damage>> groups;
@@ -345,7 +349,9 @@ std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned 
   if (!events.empty() && !profile.empty())
     for (Damage& damage : damagesOf(events, true, plan.user.at(events), seed)) {
       damage.with.push_back(
-          {profile, damage.kind == Damage::kDelete ? Companion::kDeleted : Companion::kEmptied, {}});
+          {profile,
+           damage.kind == Damage::kDelete ? Companion::kDeleted : Companion::kEmptied,
+           {}});
       withProfile.push_back(damage);
     }
   groups.push_back(withProfile);
@@ -422,6 +428,98 @@ std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned 
     guessed.push_back(damage);
   }
   groups.push_back(guessed);
+
+  // The same folder once this version mended it (its guesses recorded:
+  // "other" on the folder's own file 1, "user" on the second player's file
+  // 2) and the previous version then saved the current player's file, at
+  // its start and at its exit: it keeps the guess as a plain value and
+  // records that player as the owner beside it, with its digest entry and a
+  // root of its own. The guess still stands, so deleting that player must
+  // not remove his file (it holds the other's progress), nor the other's.
+  std::vector<Damage> guessedThenPrevious;
+  if (!olderList.empty() && !olderProfile.empty()) {
+    const std::string second = olderProfile.substr(0, olderProfile.size() - 12) + "00000002.xml";
+    // The text with a record added after the root's opening line.
+    auto withRecords = [](std::string text, const std::string& records) {
+      const std::size_t root = text.find("<props");
+      const std::size_t line = root == std::string::npos ? root : text.find('\n', root);
+      if (line != std::string::npos) text.insert(line + 1, records);
+      return text;
+    };
+    auto record = [](const char* name, const std::string& value) {
+      return "<p n=\"" + std::string(name) + "\" v=\"" + value + "\" t=\"String\" />\n";
+    };
+    const std::string ownText = readable(olderFiles.at(olderProfile));
+    std::string secondText = ownText;
+    const std::size_t stars = secondText.find("<p n=\"stars\" v=\"");
+    if (stars != std::string::npos) {
+      const std::size_t value = stars + std::strlen("<p n=\"stars\" v=\"");
+      secondText.replace(value, secondText.find('"', value) - value, "3");
+    }
+    // This version's file with its guess, and the previous version's save of it.
+    auto guessedText = [&](const std::string& text, const std::string& name) {
+      return withRecords(text, record("profile_owner_guess", name));
+    };
+    auto previousSave = [&](const std::string& text, const std::string& name) {
+      return withRecords(guessedText(text, name), record("profile_digest", "5e0b4f3a9c2d7e61") +
+                                                      record("profile_owner", name));
+    };
+    const std::string events = userFileEnding(olderFiles, "profiles/00000001_event_storage.xml");
+    struct Variant {
+      const char* current;  // saved by the previous version, then deleted
+      bool backupToo;       // the previous version saved twice: the backup is its own too
+    };
+    const std::string stored = olderFiles.at(olderProfile);
+    for (const Variant variant :
+         {Variant{"other", true}, Variant{"user", true}, Variant{"other", false}}) {
+      const bool onOwn = std::string(variant.current) == "other";
+      // File 1 (the folder's own) and file 2 (the second player's), each
+      // with its backup, readable.
+      const std::string own =
+          onOwn ? previousSave(ownText, "other") : guessedText(ownText, "other");
+      const std::string ownBackup =
+          onOwn && !variant.backupToo ? guessedText(ownText, "other") : own;
+      const std::string two =
+          onOwn ? guessedText(secondText, "user") : previousSave(secondText, "user");
+      const std::string twoBackup =
+          !onOwn && !variant.backupToo ? guessedText(secondText, "user") : two;
+      Damage damage;
+      damage.file = olderProfile;
+      damage.user = true;
+      damage.folder = "older";
+      damage.kind = Damage::kValue;
+      damage.at = 0;
+      damage.length = ownText.size();
+      damage.value = own;
+      damage.what = std::string("guessed, then the previous version's save with '") +
+                    variant.current + "' current" +
+                    (variant.backupToo ? ", twice" : " (its backup this version's)");
+      if (own == ownBackup)
+        damage.with.push_back({olderProfile + ".backup", Companion::kAlike, {}});
+      else
+        damage.with.push_back(
+            {olderProfile + ".backup", Companion::kAdded, storedLike(stored, ownBackup)});
+      damage.with.push_back({second, Companion::kAdded, storedLike(stored, two)});
+      damage.with.push_back({second + ".backup", Companion::kAdded, storedLike(stored, twoBackup)});
+      if (!events.empty())
+        damage.with.push_back({second.substr(0, second.size() - 4) + "_event_storage.xml",
+                               Companion::kAdded, olderFiles.at(events)});
+      const std::string list =
+          std::string(
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"3\" "
+              "CurrentUser=\"") +
+          variant.current +
+          "\" NowPlaying=\"0\" >\n<Profile Name=\"other\" ID=\"1\" />\n"
+          "<Profile Name=\"user\" ID=\"2\" />\n</Profiles>";
+      for (const std::string& file : {olderList, olderList + ".backup"})
+        damage.with.push_back(
+            {file, Companion::kAdded, storedLike(olderFiles.at(olderList), list)});
+      damage.deletes = variant.current;
+      damage.kept = {olderProfile, olderProfile + ".backup", second, second + ".backup"};
+      guessedThenPrevious.push_back(damage);
+    }
+  }
+  groups.push_back(guessedThenPrevious);
 
   for (const Fixture& fixture : plan.fixtures) {
     std::vector<Damage> group;

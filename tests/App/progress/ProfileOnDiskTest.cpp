@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -425,8 +426,19 @@ TEST(ProfileOnDisk, PlayersTheListPutsOnOneFileStayOnTheirOwn) {
         return;
       }
 
-      // The profiles dialog deletes "other": user's files all stay.
+      // The profiles dialog deletes "other": user's files all stay, and one
+      // line names each of other's files that went.
+      std::vector<std::string> othersFiles;
+      for (const auto& [path, bytes] : files)
+        if (path.starts_with(kProfilesPath + std::string("00000002")))
+          othersFiles.push_back(path.substr(std::strlen("BastionLine/")));
       Engine::cProfile::getInstance()->deleteProfile("other");
+      EXPECT_EQ(countIn(game.log(), "is deleted"), 1);
+      EXPECT_EQ(
+          countIn(game.log(), "(II) Profile 'other' is deleted with the files of ID 00000002: "),
+          1);
+      for (const std::string& path : othersFiles)
+        EXPECT_EQ(countIn(game.log(), "'" + path + "'"), 1) << path;
       for (const char* tail : {".xml", ".xml.backup", ".save", "_event_storage.xml"})
         EXPECT_FALSE(game.userFileBytes(kProfilesPath + std::string("00000001") + tail).empty())
             << tail;
@@ -435,6 +447,174 @@ TEST(ProfileOnDisk, PlayersTheListPutsOnOneFileStayOnTheirOwn) {
       EXPECT_EQ(state->getStars(), 45);
       EXPECT_TRUE(hasBattleSave());
     });
+  }
+}
+
+namespace {
+
+// The previous version's save of a profile file this version wrote. That
+// version records the owner and the digest as entries of their own, and
+// knows neither the guess nor the digest on the root: it reads every entry,
+// keeps one it does not know (the guess) as a plain value, and writes a root
+// of its own with its records after it, its digest entry and the player it
+// has on the file (its current player) as the owner. This version never
+// checks that digest entry; the value here stands in for it.
+std::string previousVersionsSave(std::string text, const std::string& current) {
+  for (const char* record : {"profile_owner", "profile_digest"}) {
+    const std::size_t at = text.find("<p n=\"" + std::string(record) + "\"");
+    if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
+  }
+  const std::size_t root = text.find("<props");
+  EXPECT_NE(root, std::string::npos) << text;
+  if (root == std::string::npos) return text;
+  text.replace(root, text.find('>', root) + 1 - root, "<props>");
+  text.insert(root + std::strlen("<props>\n"),
+              "<p n=\"profile_digest\" v=\"5e0b4f3a9c2d7e61\" t=\"String\" />\n"
+              "<p n=\"profile_owner\" v=\"" +
+                  current + "\" t=\"String\" />\n");
+  return text;
+}
+
+// The value of a String record of a profile file's text, or empty.
+std::string recordIn(const std::string& text, const std::string& record) {
+  const std::string key = "<p n=\"" + record + "\" v=\"";
+  const std::size_t at = text.find(key);
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + key.size();
+  return text.substr(from, text.find('"', from) - from);
+}
+
+std::string withCurrentUser(const std::string& list, const std::string& name) {
+  const std::size_t at = list.find("CurrentUser=\"");
+  EXPECT_NE(at, std::string::npos) << list;
+  if (at == std::string::npos) return list;
+  const std::size_t from = at + std::strlen("CurrentUser=\"");
+  return std::string(list).replace(from, list.find('"', from) - from, name);
+}
+
+}  // namespace
+
+// A folder of the format before owner records whose list and backup both put
+// "other" and "user" on ID 1: this version guesses ("other" on user's file
+// 1, "user" on other's file 2) and records the guesses. The previous version
+// then saves the current player's file over it, recording him as its owner
+// beside the guess it keeps. The guess still stands: this version's next
+// save records it alone again, and deleting that player in the profiles
+// dialog sets his ID's files aside (the other player's progress in them),
+// naming each in one line; nothing of the ID is removed.
+TEST(ProfileOnDisk, AGuessStaysAGuessThroughThePreviousVersionsSave) {
+  std::string list;
+  std::map<std::string, std::string> plainFiles;
+  const auto folder = twoPlayerFolder(list, &plainFiles);
+  const std::string listBackup = std::string(kListPath) + ".backup";
+  const std::string oneId = replaced(list, "Name=\"other\" ID=\"2\"", "Name=\"other\" ID=\"1\"");
+  const auto plain = [](const std::string& stored) {
+    return test::GameDriver::plainUserFile(stored);
+  };
+  const auto stored = [](const std::string& text) {
+    return test::GameDriver::storedUserFile(text);
+  };
+
+  struct Row {
+    const char* current;  // the player the previous version saves and this one deletes
+    const char* id;       // the file the guess put him on
+    const char* guessOther;
+    int stars;  // what that file holds
+  };
+  const Row rows[] = {
+      {"other", "00000001", "user", 45},  // user's file, the won mission and the battle save
+      {"user", "00000002", "other", 7},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.current);
+    const std::string file = kProfilesPath + std::string(row.id) + ".xml";
+    const std::string otherFile =
+        kProfilesPath + std::string(row.id[7] == '1' ? "00000002" : "00000001") + ".xml";
+    auto files = folder;
+    files[kListPath] = files[listBackup] = oneId;
+    for (const auto& [path, text] : plainFiles) files[path] = withoutOwner(text);
+
+    // 1. This version starts and quits: the mending's guesses are recorded.
+    files = runGame(files, [](test::GameDriver& game) {
+      EXPECT_EQ(countIn(game.log(), "no file or list tells whose"), 1);
+    });
+    for (const std::string& copy : {file, file + ".backup"}) {
+      const std::string text = plain(files.at(copy));
+      EXPECT_EQ(recordIn(text, "profile_owner_guess"), row.current) << copy;
+      EXPECT_EQ(recordIn(text, "profile_owner"), "") << copy;
+    }
+
+    // 2. The previous version, with this player current, starts and quits:
+    // it saves his file at the start and at the exit, so the file and its
+    // backup are both its own.
+    for (const std::string& path : {std::string(kListPath), listBackup})
+      files[path] = stored(withCurrentUser(plain(files.at(path)), row.current));
+    const std::string previous = previousVersionsSave(plain(files.at(file)), row.current);
+    files[file] = files[file + ".backup"] = stored(previous);
+    ASSERT_EQ(recordIn(previous, "profile_owner"), row.current) << previous;
+    ASSERT_EQ(recordIn(previous, "profile_owner_guess"), row.current) << previous;
+
+    // 3. This version starts: no line, the player on his guessed file, and
+    // the save records the guess alone again.
+    files = runGame(files, [&](test::GameDriver& game) {
+      for (const std::string& line : game.log())
+        EXPECT_FALSE(line.starts_with("(WW)") || line.starts_with("(EE)")) << line;
+      ASSERT_NE(cGameState::getInstance(), nullptr);
+      EXPECT_EQ(Engine::cProfile::getInstance()->getName(), row.current);
+      cGameState::getInstance()->ensureProfile();
+      EXPECT_EQ(cGameState::getInstance()->getStars(), row.stars);
+    });
+    {
+      const std::string text = plain(files.at(file));
+      EXPECT_EQ(recordIn(text, "profile_owner_guess"), row.current) << text;
+      EXPECT_EQ(recordIn(text, "profile_owner"), "") << text;
+    }
+
+    // 4. Profiles, the player (selected: he is current), Delete, and the
+    // confirmation's delete, through the window.
+    std::vector<std::string> ofTheId;
+    for (const auto& [path, bytes] : files)
+      if (path.starts_with(kProfilesPath + std::string(row.id))) ofTheId.push_back(path);
+    ASSERT_GE(ofTheId.size(), 3u);  // the file, its backup and the events file at least
+    const auto left = runGame(files, [&](test::GameDriver& game) {
+      ASSERT_TRUE(game.enterMainMenuWithProfile());
+      ASSERT_TRUE(game.windowClickWidget("mainmenu/mainmenu.xml", "btnprofiles"));
+      game.step(2);
+      cProfiles* dialog = cMainMenu::getInstance()->getProfilesDialog();
+      ASSERT_NE(dialog, nullptr);
+      const int selected = dialog->getList()->m_selected;
+      ASSERT_GE(selected, 0);
+      ASSERT_EQ(dialog->getNames()[std::size_t(selected)], row.current);
+      ASSERT_TRUE(game.windowClickWidget(cProfiles::kLayout, "btndelete"));
+      game.step(2);
+      ASSERT_TRUE(game.windowClickWidget(cProfiles::kLayout, "delete_confirmation/btnleft"));
+      game.step(2);
+      EXPECT_EQ(dialog->getNames(), std::vector<std::string>{row.guessOther});
+
+      for (const std::string& path : ofTheId) {
+        EXPECT_TRUE(game.userFileBytes(path).empty()) << path;
+        EXPECT_FALSE(game.userFileBytes(path + ".unclaimed").empty()) << path;
+      }
+      EXPECT_NE(plainUserFile(Engine::getProfilesFolder() + row.id + ".xml.unclaimed")
+                    .find("<p n=\"stars\" v=\"" + std::to_string(row.stars) + "\""),
+                std::string::npos);
+      EXPECT_EQ(countIn(game.log(), "(WW) Profile '" + std::string(row.current) +
+                                        "' is deleted, but the owner of its file 'profiles/" +
+                                        row.id + ".xml' was only guessed"),
+                1);
+      EXPECT_EQ(countIn(game.log(), "is deleted"), 1);
+      for (const std::string& path : ofTheId)
+        EXPECT_EQ(
+            countIn(game.log(), "'" + path.substr(std::strlen("BastionLine/")) + ".unclaimed'"), 1)
+            << path;
+      // The other player's files are his.
+      EXPECT_FALSE(game.userFileBytes(otherFile).empty());
+    });
+    // Nothing of the ID is written anew on the way out.
+    for (const std::string& path : ofTheId) {
+      EXPECT_FALSE(left.count(path)) << path;
+      EXPECT_TRUE(left.count(path + ".unclaimed")) << path;
+    }
   }
 }
 

@@ -124,21 +124,76 @@ std::string ownerOf(iXML& root) { return recordOf(root, kOwnerEntry); }
 
 std::string guessOf(iXML& root) { return recordOf(root, kGuessEntry); }
 
-std::string ownerOfFile(const std::string& path) {
-  std::string owner;
-  for (const std::string& name : {path, path + ".backup"}) {
+namespace {
+
+// A damage keeps a profile file aside as "<file>1.7", then "<file>1.7.2" and
+// on (cProfile's keep copies): copies of the file too, never written again.
+constexpr const char* kKeptAsideSuffix = "1.7";
+
+// The copies of the profile file `path` that hold its records: the file, its
+// backup and the copies a damage kept aside.
+std::vector<std::string> copiesOf(const std::string& path) {
+  std::vector<std::string> copies{path, path + ".backup"};
+  iFileManager* files = iFileManager::getInstance();
+  if (!files) return copies;
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string kept = path.substr(folder.size()) + kKeptAsideSuffix;
+  std::vector<std::string> names;
+  files->listUserFolder(folder, names);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    if (name.compare(0, kept.size(), kept) != 0) continue;
+    const std::string rest = name.substr(kept.size());
+    if (!rest.empty() && (rest.size() < 2 || rest[0] != '.' ||
+                          rest.find_first_not_of("0123456789", 1) != std::string::npos))
+      continue;
+    copies.push_back(folder + name);
+  }
+  return copies;
+}
+
+// What the copies of a profile file record of whose it is.
+struct Records {
+  std::string owner;  // as ownerOfFile says, guesses aside
+  std::string guess;  // the first guess a copy records
+};
+
+Records recordsOf(const std::string& path) {
+  Records records;
+  bool disagree = false;
+  for (const std::string& name : copiesOf(path)) {
     std::string whyNot;
     auto doc = openDocument(name, &whyNot);
-    // A record in a damaged copy is no record; a copy that records none (the
-    // previous version's) tells nothing either way.
-    if (!doc || !damageIn(*doc).empty()) continue;
+    if (!doc) continue;
+    // A guess in any copy that reads makes the file's owner a guess: it only
+    // keeps the file from being taken for a known player's, so even a damaged
+    // copy's guess is heeded.
+    if (records.guess.empty()) records.guess = guessOf(*doc);
+    // The owner a backup or the file itself records counts; a copy a damage
+    // kept aside does not, nor does a record in a damaged copy, nor a copy
+    // that records none (the previous version's) either way.
+    if (name != path && name != path + ".backup") continue;
+    if (!damageIn(*doc).empty()) continue;
     const std::string recorded = ownerOf(*doc);
     if (recorded.empty()) continue;
     // Two sound copies that disagree: neither is believed.
-    if (!owner.empty() && owner != recorded) return {};
-    owner = recorded;
+    if (!records.owner.empty() && records.owner != recorded) disagree = true;
+    records.owner = recorded;
   }
-  return owner;
+  if (disagree) records.owner.clear();
+  return records;
+}
+
+}  // namespace
+
+std::string ownerOfFile(const std::string& path) {
+  // An owner recorded beside a guess, in the same copy or another, is no
+  // known owner: this game never writes both, but the previous version keeps
+  // the guess as a plain value and records the player it had on the file as
+  // the owner, from the guess.
+  Records records = recordsOf(path);
+  return records.guess.empty() ? std::move(records.owner) : std::string();
 }
 
 namespace {
@@ -166,16 +221,7 @@ std::string withGuess(const std::string& props, const std::string& name) {
   return withRecord(props, kGuessEntry, name);
 }
 
-std::string guessedOwnerOfFile(const std::string& path) {
-  if (!ownerOfFile(path).empty()) return {};
-  for (const std::string& name : {path, path + ".backup"}) {
-    std::string whyNot;
-    auto doc = openDocument(name, &whyNot);
-    if (!doc || !damageIn(*doc).empty()) continue;
-    if (std::string guess = guessOf(*doc); !guess.empty()) return guess;
-  }
-  return {};
-}
+std::string guessedOwnerOfFile(const std::string& path) { return recordsOf(path).guess; }
 
 void recordGuess(const std::string& path, const std::string& name) {
   for (const std::string& copy : {path, path + ".backup"}) {

@@ -67,7 +67,9 @@ std::string ownerOf(iXML& root);
 // The owner the profile file `path` ("<ID>.xml") and its backup record:
 // the name any sound copy records (a copy that does not parse or is damaged
 // counts for nothing, so one damaged record never moves a player); empty
-// when none records one or two sound copies record different names.
+// when none records one, two sound copies record different names, or any
+// copy records a guess (guessedOwnerOfFile): an owner beside a guess is what
+// the previous version writes from a guess, never a known owner.
 std::string ownerOfFile(const std::string& path);
 // A rendered value store (see cProfile::renderProps) with the owner's entry
 // added after the root's opening line.
@@ -77,14 +79,19 @@ std::string withOwner(const std::string& props, const std::string& owner);
 // owner: one String entry of this name holding the guessed name, kept by
 // every later save of that file. A guess is never taken for a known owner:
 // the mending does not follow it, and a deletion sets such a file aside.
+// The previous version keeps the guess as a plain value and writes its own
+// owner record beside it (the player it had on the file): the guess still
+// stands, and this game's next save drops that owner record again.
 inline constexpr const char* kGuessEntry = "profile_owner_guess";
 // The suffix of a file a deletion set aside because whose it is was only
 // guessed ("00000001.xml.unclaimed"): no longer read, kept for its owner.
 inline constexpr const char* kUnclaimedSuffix = ".unclaimed";
 // The guessed owner a parsed profile file records, or empty.
 std::string guessOf(iXML& root);
-// The guess a sound copy of `path` or its backup records, or empty; empty as
-// well when a sound copy records a known owner (ownerOfFile).
+// The guess a copy of `path` records, or empty: the file, its backup or a
+// copy a damage kept aside ("<file>1.7", "<file>1.7.<n>"), any that parses,
+// whatever owner a copy records beside it (a guess only makes a save keep
+// saying so and a deletion set the file aside, so a damaged copy's counts).
 std::string guessedOwnerOfFile(const std::string& path);
 // A rendered value store with the guess's entry added after the root's
 // opening line.

@@ -22,6 +22,7 @@
 // in the profiles folder.
 #include "Engine/cProfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -514,37 +515,52 @@ void cProfile::deleteProfile(const std::string& name) {
 
   // A file whose owner the list's mending only guessed may hold another
   // player's progress: no deletion removes it. Its files are set aside,
-  // never read again, kept for whoever they belong to.
+  // never read again, kept for whoever they belong to. Any copy's guess
+  // counts, also beside an owner the previous version recorded from it.
   const std::string profilePath = asciiLower(getProfilesFolder() + idText + ".xml");
-  const bool guessed = owner.empty() && !profileFiles::guessedOwnerOfFile(profilePath).empty();
+  const bool guessed = !profileFiles::guessedOwnerOfFile(profilePath).empty();
 
   iFileManager* files = iFileManager::getInstance();
   if (!files) return;
   const std::string folder = asciiLower(getProfilesFolder());
   std::vector<std::string> names;
   files->listUserFolder(folder, names);
-  std::string keptAs;
+  std::sort(names.begin(), names.end());
+  std::string went, stayed;
+  const auto add = [](std::string& text, const std::string& file) {
+    text += (text.empty() ? "'" : ", '") + file + "'";
+  };
   for (const std::string& file : names) {
     // The ID text must not run on into more digits: "10000000" is not a
     // prefix of the files of ID 100000000.
     if (file.compare(0, idText.size(), idText) != 0) continue;
     if (file.size() > idText.size() && file[idText.size()] >= '0' && file[idText.size()] <= '9')
       continue;
-    if (!guessed) {
-      profileFiles::removeFile(folder + file);
-      continue;
-    }
     // What an earlier deletion set aside stays as it is.
     if (file.find(profileFiles::kUnclaimedSuffix) != std::string::npos) continue;
+    if (!guessed) {
+      add(profileFiles::removeFile(folder + file) ? went : stayed, folder + file);
+      continue;
+    }
     const std::string target = profileFiles::setAside(folder + file);
-    keptAs += (keptAs.empty() ? "'" : ", '") + (target.empty() ? folder + file : target) + "'";
+    add(target.empty() ? stayed : went, target.empty() ? folder + file : target);
   }
-  if (guessed)
+  if (guessed) {
     debugPrint(
         "(WW) Profile '%s' is deleted, but the owner of its file '%s%s.xml' was only guessed "
         "when the profile list was mended, so the files of ID %s are set aside, not read "
-        "again: %s",
-        name.c_str(), getProfilesFolder().c_str(), idText.c_str(), idText.c_str(), keptAs.c_str());
+        "again: %s%s%s",
+        name.c_str(), getProfilesFolder().c_str(), idText.c_str(), idText.c_str(), went.c_str(),
+        stayed.empty() ? "" : "; these could not be moved and stay where they are: ",
+        stayed.c_str());
+  } else if (!stayed.empty()) {
+    debugPrint("(WW) Profile '%s' is deleted; of the files of ID %s, %s could not be removed%s%s",
+               name.c_str(), idText.c_str(), stayed.c_str(),
+               went.empty() ? "" : ", and these were: ", went.c_str());
+  } else {
+    debugPrint("(II) Profile '%s' is deleted with the files of ID %s: %s", name.c_str(),
+               idText.c_str(), went.empty() ? "none was there" : went.c_str());
+  }
 }
 
 void cProfile::getProfileNames(std::vector<std::string>& out) const {
