@@ -11,6 +11,8 @@
 #include "Battle/tutorial/BattleTutorials.h"
 #include "Battle/tutorial/TutorialAppLink.h"
 #include "Engine/PlatformHelpers.h"
+#include "Engine/ProfileQueries.h"
+#include "Engine/cProfile.h"
 #include "Engine/iInput.h"
 #include "Engine/iLogic.h"
 #include "Engine/iResourceManager.h"
@@ -101,9 +103,21 @@ void updateRunning(float dt) {
   if (!consumed) runModeStep(dt);
 }
 
-// The main menu asks for the player's first profile: nothing is saved, so
-// that no profile is made behind the player's back.
+// No profile is open while the list's current player is lost (listed, his
+// file and its backup gone): a save would make him anew, with nothing.
+bool currentPlayerLost() {
+  if (Engine::cProfile::getInstance()) return false;
+  std::string name;
+  bool readable = false, fileExists = false;
+  Engine::readCurrentProfileName(name, &readable, &fileExists, "");
+  return readable && !fileExists && !Engine::listedProfileFile(name).empty();
+}
+
+// The main menu asks for the player's first profile, or the player is told
+// his profile is lost and chooses another: nothing is saved, so that no
+// profile is made behind the player's back.
 bool awaitingFirstProfile() {
+  if (currentPlayerLost()) return true;
   const auto& menu = state().screens[kMainMenu];
   return menu && menu->isAwaitingFirstProfile();
 }

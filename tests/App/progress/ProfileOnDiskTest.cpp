@@ -404,7 +404,7 @@ TEST(ProfileOnDisk, PlayersTheListPutsOnOneFileStayOnTheirOwn) {
     if (row.previousFiles)
       for (const auto& [path, text] : plain) files[path] = withoutOwner(text);
 
-    runGame(files, [&](test::GameDriver& game) {
+    const auto after = runGame(files, [&](test::GameDriver& game) {
       EXPECT_EQ(countIn(game.log(), "(WW) Profile list"), 1);
       EXPECT_EQ(countIn(game.log(), "no file or list tells whose"), row.guess ? 1 : 0);
       if (row.guess) {
@@ -446,6 +446,28 @@ TEST(ProfileOnDisk, PlayersTheListPutsOnOneFileStayOnTheirOwn) {
       switchTo("user");
       EXPECT_EQ(state->getStars(), 45);
       EXPECT_TRUE(hasBattleSave());
+    });
+    if (!row.guess) continue;
+
+    // After the guessed deletion, the list and its backup emptied: the list
+    // found again from the files keeps the name user's file records as its
+    // guess (not "Profile 2"), and the file still records it as a guess.
+    auto emptied = after;
+    emptied[kListPath] = emptied[listBackup] = "";
+    runGame(emptied, [&](test::GameDriver& game) {
+      EXPECT_EQ(countIn(game.log(),
+                        "1 profile(s) found again from their files, current user "
+                        "'user'"),
+                1);
+      ASSERT_NE(Engine::cProfile::getInstance(), nullptr);
+      std::vector<std::string> names;
+      Engine::cProfile::getInstance()->getProfileNames(names);
+      EXPECT_EQ(names, std::vector<std::string>{"user"});
+      EXPECT_EQ(cGameState::getInstance()->getStars(), 7);
+      cGameState::getInstance()->saveGame();
+      const std::string text = plainUserFile(Engine::getProfilesFolder() + "00000002.xml");
+      EXPECT_NE(text.find("<p n=\"profile_owner_guess\" v=\"user\""), std::string::npos) << text;
+      EXPECT_EQ(text.find("<p n=\"profile_owner\""), std::string::npos) << text;
     });
   }
 }
@@ -804,4 +826,152 @@ TEST(ProfileOnDisk, APlayerWhoseProfileIsLostIsToldAndChoosesAnother) {
   game.closeWindow();
   game.step();
   EXPECT_TRUE(game.hasQuit());
+}
+
+namespace {
+
+// Clicks the profiles dialog's row of `name` through the window, where the
+// player sees it; false, and no click, when no row shows that name.
+bool windowClickProfileRow(test::GameDriver& game, const std::string& name) {
+  cProfiles* dialog = cMainMenu::getInstance()->getProfilesDialog();
+  if (!dialog || !dialog->getList()) return false;
+  const std::vector<std::string>& names = dialog->getNames();
+  const auto at = std::find(names.begin(), names.end(), name);
+  if (at == names.end()) return false;
+  guiList& list = *dialog->getList();
+  guiObject* row = list.getItem(int(at - names.begin()));
+  if (!row) return false;
+  const cRect& area = list.getScissorRect();
+  const Engine::cVector2 corner = row->getOrigin() + row->getPosition();
+  game.windowClickInPicture((area.left + area.right) / 2.0f,
+                            corner.y + float(list.getItemOffsetPixels()) / 2.0f);
+  game.step(2);
+  return true;
+}
+
+// The names of the profiles dialog the main menu's profiles button opens
+// (through the window); the dialog is closed again with its ok button.
+std::vector<std::string> namesInProfilesDialog(test::GameDriver& game) {
+  std::vector<std::string> names;
+  if (!game.windowClickWidget("mainmenu/mainmenu.xml", "btnprofiles")) return names;
+  game.step(3);
+  if (cProfiles* dialog = cMainMenu::getInstance()->getProfilesDialog()) names = dialog->getNames();
+  EXPECT_TRUE(game.windowClickWidget(cProfiles::kLayout, "btnok"));
+  game.step(3);
+  return names;
+}
+
+std::string profileButtonCaption(test::GameDriver& game) {
+  const auto button = game.findWidget("mainmenu/mainmenu.xml", "btnprofiles");
+  return button ? button->text : std::string();
+}
+
+}  // namespace
+
+// The current player's profile lost (file and backup gone). Closing the
+// game at the notice (after the window lost the focus) makes nothing. After
+// the notice the player chooses another through the window and makes a new
+// profile: the lost player is gone from the list for good, with one line.
+// He is never offered again, so he can never come back as a profile of the
+// menu's default name or as a new entry, neither now nor after a restart.
+TEST(ProfileOnDisk, ALostPlayerIsGoneFromTheListForGood) {
+  std::string list;
+  auto files = twoPlayerFolder(list);
+  const std::string lostFile = std::string(kProfilesPath) + "00000001.xml";
+  files.erase(lostFile);
+  files.erase(lostFile + ".backup");
+  const char* lostLine =
+      "(WW) Profile 'user' is lost: its file 'profiles/00000001.xml' and the backup are "
+      "missing; it is taken off the profile list";
+  const auto start = [](const std::map<std::string, std::string>& userFiles) {
+    test::GameDriver::Options options = quickExit();
+    options.userFiles = userFiles;
+    auto game = std::make_unique<test::GameDriver>(std::move(options));
+    game->setRasterizing(false);
+    game->step(3);
+    EXPECT_TRUE(game->skipSplash());
+    return game;
+  };
+  const auto noticeShown = [](test::GameDriver& game) {
+    return game.stepUntil(
+        [&] {
+          const auto close =
+              game.findWidget(cDefectiveProfileDlg::kLayout, cDefectiveProfileDlg::kCloseButton);
+          return close && close->visible;
+        },
+        900);
+  };
+  const auto quit = [](test::GameDriver& game) {
+    game.closeWindow();
+    game.step();
+    EXPECT_TRUE(game.hasQuit());
+    return game.userFiles();
+  };
+
+  auto game = start(files);
+  ASSERT_TRUE(noticeShown(*game));
+  game->setActive(false);
+  game->step(2);
+  game->setActive(true);
+  game->step(2);
+  files = quit(*game);
+  EXPECT_EQ(files.count(lostFile), 0u);
+  game.reset();
+
+  game = start(files);
+  ASSERT_TRUE(noticeShown(*game));
+  game->step(5);
+  ASSERT_TRUE(
+      game->windowClickWidget(cDefectiveProfileDlg::kLayout, cDefectiveProfileDlg::kCloseButton));
+  for (int i = 0; i < 60 && !game->runUntilRunning(App::kMainMenu, 10); ++i)
+    game->windowClickInPicture(512, 384);
+  ASSERT_EQ(game->mode(), App::kMainMenu);
+  game->step(5);
+  cMainMenu* menu = cMainMenu::getInstance();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(menu->getProfilesDialog(), nullptr);
+  EXPECT_EQ(menu->getProfilesDialog()->getNames(), std::vector<std::string>{"other"});
+
+  // The other player, chosen through the window.
+  ASSERT_TRUE(windowClickProfileRow(*game, "other"));
+  ASSERT_TRUE(game->windowClickWidget(cProfiles::kLayout, "btnok"));
+  game->step(5);
+  ASSERT_EQ(menu->getProfilesDialog(), nullptr);
+  EXPECT_EQ(profileButtonCaption(*game), "other");
+  EXPECT_EQ(cGameState::getInstance()->getStars(), 7);
+  EXPECT_EQ(countIn(game->log(), lostLine), 1);
+
+  // Profile -> New -> "Gus" -> Create: the list holds Gus and the other.
+  ASSERT_TRUE(game->windowClickWidget("mainmenu/mainmenu.xml", "btnprofiles"));
+  game->step(3);
+  ASSERT_TRUE(game->windowClickWidget(cProfiles::kLayout, "btnnew"));
+  game->step(3);
+  for (char c : std::string("Gus")) game->character(std::uint32_t(c));
+  game->step(2);
+  ASSERT_TRUE(game->windowClickWidget("mainmenu/profile_create.xml", "btnok"));
+  game->step(5);
+  ASSERT_NE(menu->getProfilesDialog(), nullptr);
+  EXPECT_EQ(menu->getProfilesDialog()->getNames(), (std::vector<std::string>{"Gus", "other"}));
+  if (const char* dir = std::getenv("GAME_SCREENSHOTS"))
+    game->saveScreenshot(std::string(dir) + "/profile_lost_gone.png");
+  ASSERT_TRUE(game->windowClickWidget(cProfiles::kLayout, "btnok"));
+  game->step(5);
+  EXPECT_EQ(menu->getProfilesDialog(), nullptr);
+  EXPECT_EQ(profileButtonCaption(*game), "Gus");
+  EXPECT_EQ(namesInProfilesDialog(*game), (std::vector<std::string>{"Gus", "other"}));
+  EXPECT_EQ(countIn(game->log(), lostLine), 1);
+  files = quit(*game);
+  game.reset();
+
+  // After a restart: no notice, Gus plays, and the list is what it was.
+  game = start(files);
+  for (int i = 0; i < 60 && !game->runUntilRunning(App::kMainMenu, 10); ++i)
+    game->windowClickInPicture(512, 384);
+  ASSERT_EQ(game->mode(), App::kMainMenu);
+  game->step(5);
+  EXPECT_EQ(getDefectiveProfileDialog(), nullptr);
+  EXPECT_EQ(profileButtonCaption(*game), "Gus");
+  EXPECT_EQ(namesInProfilesDialog(*game), (std::vector<std::string>{"Gus", "other"}));
+  EXPECT_EQ(countIn(game->log(), "Profile 'user'"), 0);
+  quit(*game);
 }

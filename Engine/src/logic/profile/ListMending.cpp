@@ -34,6 +34,7 @@ class Mending {
     giveFilesByOwner();
     giveClaimedFiles();
     giveFilesByEvidence();
+    giveFilesByRecords();
     pairTheOneLeft();
     nameTheRest();
     keepNamesWithoutFiles();
@@ -89,6 +90,20 @@ class Mending {
     for (const auto& [id, name] : m_evidence.names)
       if (m_onDisk.count(id) && !m_owner.count(id) && !name.empty() && !placed(name))
         place(id, name);
+  }
+
+  // A file still without an entry goes to a name its copies record (a guess
+  // an earlier mending left in it, say), when that name holds no file yet:
+  // the player keeps his name, and the file's record stays what it was.
+  void giveFilesByRecords() {
+    for (const auto& [id, names] : m_evidence.recorded) {
+      if (!m_onDisk.count(id) || m_owner.count(id)) continue;
+      for (const std::string& name : names)
+        if (!name.empty() && !placed(name)) {
+          place(id, name);
+          break;
+        }
+    }
   }
 
   // One file and one listed name left over: the name's ID was damaged.

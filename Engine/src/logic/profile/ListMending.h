@@ -31,6 +31,10 @@ struct Evidence {
   // The owner each profile file records, by ID; files that record none are
   // left out.
   std::map<std::uint32_t, std::string> owners;
+  // The other names the sound copies of a profile file record, by ID, the
+  // file's own first: the guess a mending recorded, an owner two copies
+  // disagree on. None makes an owner; they name a file nothing else names.
+  std::map<std::uint32_t, std::vector<std::string>> recorded;
 
   // Adds one text's entries. An ID that text gives two names, or a name it
   // gives two IDs, tells nothing and is left out.
@@ -54,9 +58,10 @@ struct Guess {
 // - a file goes to the owner it records (listed or not);
 // - a file two names claim goes to the one the evidence names for it, else
 //   to the first claimant in list order (a guess);
-// - a file without an entry goes to the name the evidence gives it, else,
-//   when exactly one listed name is left without a file, to that name (a
-//   guess), else to "Profile <ID>";
+// - a file without an entry goes to the name the evidence gives it, else to
+//   a name its copies record (a guess it keeps as one), else, when exactly
+//   one listed name is left without a file, to that name (a guess), else to
+//   "Profile <ID>";
 // - a listed name left without a file keeps its ID when nothing else holds
 //   it (a new profile before its first save), else gets a new one;
 // - the current user is the first of the evidence's current users that is

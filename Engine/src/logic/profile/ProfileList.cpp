@@ -1,5 +1,6 @@
 #include "logic/profile/ProfileList.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Engine/PlatformHelpers.h"
@@ -65,6 +66,29 @@ std::map<std::uint32_t, std::string> ownersOnDisk(const std::string& folder,
     if (!owner.empty()) owners.emplace(id, std::move(owner));
   }
   return owners;
+}
+
+// The names the sound copies of each profile file without a counted owner
+// record, as owner or as guess, the file's own first (Evidence::recorded).
+std::map<std::uint32_t, std::vector<std::string>> recordedOnDisk(
+    const std::string& folder, const std::set<std::uint32_t>& onDisk,
+    const std::map<std::uint32_t, std::string>& owners) {
+  std::map<std::uint32_t, std::vector<std::string>> recorded;
+  for (std::uint32_t id : onDisk) {
+    if (owners.count(id)) continue;
+    const std::string path = asciiLower(folder + fileName(id));
+    std::vector<std::string> names;
+    for (const std::string& copy : {path, path + kBackupSuffix}) {
+      std::string whyNot;
+      auto doc = profileFiles::openDocument(copy, &whyNot);
+      if (!doc || !profileFiles::damageIn(*doc).empty()) continue;
+      for (std::string name : {profileFiles::ownerOf(*doc), profileFiles::guessOf(*doc)})
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+          names.push_back(std::move(name));
+    }
+    if (!names.empty()) recorded.emplace(id, std::move(names));
+  }
+  return recorded;
 }
 
 // What keeps a parsed list from being used as it stands; empty when nothing.
@@ -206,6 +230,27 @@ void recordGuesses(const std::string& folder, const std::vector<Guess>& guesses)
   }
 }
 
+std::size_t dropLostPlayers(const std::string& folder,
+                            std::map<std::string, std::uint32_t>& headers,
+                            const std::string& keep) {
+  std::size_t dropped = 0;
+  for (auto it = headers.begin(); it != headers.end();) {
+    const std::string path = folder + fileName(it->second);
+    if (it->first == keep || profileFiles::exists(path) ||
+        profileFiles::exists(path + kBackupSuffix)) {
+      ++it;
+      continue;
+    }
+    debugPrint(
+        "(WW) Profile '%s' is lost: its file '%s' and the backup are missing; it is taken off "
+        "the profile list",
+        it->first.c_str(), path.c_str());
+    it = headers.erase(it);
+    ++dropped;
+  }
+  return dropped;
+}
+
 std::set<std::uint32_t> profileIdsOnDisk(const std::string& folder) {
   std::set<std::uint32_t> ids;
   iFileManager* files = iFileManager::getInstance();
@@ -265,6 +310,7 @@ eListSource load(const std::string& folder, StoredList& list, bool& corrupted,
   // What the damaged list and its backup still tell, the newer text first.
   Evidence evidence;
   evidence.owners = owners;
+  evidence.recorded = recordedOnDisk(folder, onDisk, owners);
   std::vector<Entry> entries;
   if (doc) {
     entries = readEntries(*doc);

@@ -76,6 +76,12 @@ eListSource load(const std::string& folder, StoredList& list, bool& corrupted,
 // and in that file's backup (profileFiles::recordGuess); a copy that cannot
 // be written is said in one line.
 void recordGuesses(const std::string& folder, const std::vector<Guess>& guesses);
+// Takes off `headers` every player but `keep` whose profile file and its
+// backup are both missing from the folder: his progress is lost, and a
+// player chosen without a file would only start anew under a name the list
+// no longer stands for. One line names each; returns how many went.
+std::size_t dropLostPlayers(const std::string& folder,
+                            std::map<std::string, std::uint32_t>& headers, const std::string& keep);
 // The IDs of the profile files ("<ID>.xml" or its ".backup") in the folder.
 std::set<std::uint32_t> profileIdsOnDisk(const std::string& folder);
 

@@ -188,9 +188,12 @@ bool cProfile::readProfileListWithRecovery(const std::string& folder) {
   if (corrupted) callCorrupted();
   if (source == profileList::eListSource::kNone) return false;
   profileList::recordGuesses(folder, guesses);
+  // A player whose files are both gone has nothing left to choose; the one
+  // this object opens is kept (a new profile before its first save).
+  const bool dropped = profileList::dropLostPlayers(folder, stored.headers, m_name) > 0;
   takeList(stored.nextId, std::move(stored.currentUser), stored.nowPlaying,
            std::move(stored.headers));
-  m_listChanged = source != profileList::eListSource::kList;
+  m_listChanged = dropped || source != profileList::eListSource::kList;
   return true;
 }
 
