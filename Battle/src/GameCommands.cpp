@@ -76,10 +76,20 @@ bool unanswerable(cDialog* dialog, const char* layout) {
 
 }  // namespace
 
+// A tower carried from the bar or the hero deck is built only by the
+// player letting it go on the field while the battle runs: whatever stops
+// the battle under it (the pause, the in-game menu, a question) puts it back
+// free, and the release that follows builds nothing.
+void cGame::dropCarriedTower() {
+  if (m_towers) m_towers->cancelFloatingTower();
+}
+
 bool cGame::applyPause() {
   cGameState* state = cGameState::getInstance();
+  const bool wasPaused = state && state->m_paused;
   const bool paused = m_pauseBox ? m_pauseBox->isChecked() : (state && state->m_paused);
   if (state) state->setPaused(paused);
+  if (paused && !wasPaused) dropCarriedTower();
   if (m_gui)
     if (auto* caption = dynamic_cast<guiTextUrgent*>(m_gui->getObject(kPausedCaption))) {
       caption->m_visible = paused;
@@ -90,9 +100,12 @@ bool cGame::applyPause() {
 }
 
 bool cGame::setPause(bool paused) {
+  const cGameState* current = cGameState::getInstance();
+  const bool wasPaused = current && current->m_paused;
   if (m_pauseBox) m_pauseBox->setState(paused ? 1 : 0);
   if (cGameState* state = cGameState::getInstance()) state->setPaused(paused);
   const bool result = applyPause();
+  if (result && !wasPaused) dropCarriedTower();
   if (result) setSpeedUp(false);
   return result;
 }
@@ -103,7 +116,7 @@ void cGame::setSpeedUp(bool on) {
 }
 
 void cGame::pauseOnDeactivate() {
-  if (m_towers) m_towers->cancelFloatingTower();
+  dropCarriedTower();
   const cGameState* state = cGameState::getInstance();
   if (state && state->m_heroManagement) return;
   if (m_pauseBox) m_pauseBox->setState(1);
@@ -200,6 +213,7 @@ void cGame::handleButton(int id) {
         tips->hideCurrentTip();
       }
       m_state = kInGameMenu;
+      dropCarriedTower();
       if (gameAppLink().updateAdsState) gameAppLink().updateAdsState();
       if (m_enemies) m_enemies->stopEngineSounds();
       if (m_inGameMenu) m_inGameMenu->show(true);
@@ -271,7 +285,10 @@ void spendResurrection() {
 
 void cGame::setConfirmation(cDialog* dialog) {
   m_confirmation.reset(dialog);
-  if (dialog) dialog->show(true);
+  if (dialog) {
+    dropCarriedTower();
+    dialog->show(true);
+  }
 }
 
 void cGame::openConfirmation(const char* layout, void (*confirm)(void*), void (*decline)(void*)) {

@@ -204,6 +204,8 @@ class cGame : public iSerializable {
   void buildInGameMenu();
   void handleButton(int id);
   void handleKeys();
+  // Puts a tower the player carries back, free (nothing is built or paid).
+  void dropCarriedTower();
   // Every frame: the words of a lesson waiting on the pause or speed-up
   // button stay beside it for as long as it glows (see keepButtonTip).
   void keepButtonTips();

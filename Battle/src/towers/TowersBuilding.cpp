@@ -58,6 +58,7 @@ cTowerBase* cTowersManager::startFloatingTower(int type, int dragSource, int wor
   }
   if (!tower) return nullptr;
   m_floatingTower->setTower(new cFloatingTowerHandle(tower), dragSource);
+  m_carryBroken = false;
   if (m_world) m_world->setFloatingPlatformSize(int(tower->getPlatformSize()));
   return tower;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Battle/CurrencyConversion.h"
 #include "Battle/cGame.h"
@@ -19,6 +20,7 @@
 #include "Battle/tutorial/cTutorialTowerUpgrade.h"
 #include "Engine/PlatformHelpers.h"
 #include "Engine/ValueParsing.h"
+#include "Engine/iInput.h"
 #include "Engine/iResourceManager.h"
 #include "Engine/iXML.h"
 #include "Gui/input/PointerButtons.h"
@@ -52,6 +54,19 @@ void pauseBattle() {
 void sellAfterQuestion(void*) {
   if (cTowersManager* towers = getTowersManager()) towers->sellTower();
 }
+
+// The mouse buttons other than the primary one (0), as the input service
+// codes their records.
+constexpr std::uint32_t kOtherPointerButtons = 7;
+
+template <typename Change>
+void forOtherPointerButtons(Change change) {
+  if (Engine::iInput* input = Engine::iInput::getInstance())
+    for (std::uint32_t button = 1; button <= kOtherPointerButtons; ++button) {
+      change(input, Engine::INPUT_MOUSE_RELEASED + button);
+      change(input, Engine::INPUT_MOUSE_PRESSED + button);
+    }
+}
 }  // namespace
 
 int convertMoneyToStars(int amount) {
@@ -69,9 +84,15 @@ cTowersManager::cTowersManager(cWorld* world, cPanZoom* panZoom)
   if (m_world)
     m_world->setPlaceFreeQuery(
         [this](const Engine::cVector2& topLeft) { return isPlaceFree(topLeft, nullptr); });
+  forOtherPointerButtons([](Engine::iInput* input, std::uint32_t code) {
+    input->addKeyHandler(code, &cTowersManager::onOtherPointerButton, nullptr);
+  });
 }
 
 cTowersManager::~cTowersManager() {
+  forOtherPointerButtons([](Engine::iInput* input, std::uint32_t code) {
+    input->removeKeyHandler(code, &cTowersManager::onOtherPointerButton, nullptr);
+  });
   clear();
   if (m_world) m_world->setPlaceFreeQuery(nullptr);
   delete m_floatingTower;
@@ -227,7 +248,13 @@ void cTowersManager::clear() {
 
 // The step ---------------------------------------------------------------------
 
+void cTowersManager::onOtherPointerButton(void*) {
+  cTowersManager* towers = getInstance();
+  if (towers && towers->getFloatingTower()) towers->m_carryBroken = true;
+}
+
 void cTowersManager::update(float dt) {
+  if (std::exchange(m_carryBroken, false)) cancelFloatingTower();
   if (m_removePendingTower) {
     m_removePendingTower = false;
     discardTower(findTowerById(m_pendingBuiltTower));
@@ -309,6 +336,7 @@ void cTowersManager::update(float dt) {
       m_towers.remove(nearest);
       listsChanged();
       m_floatingTower->setTower(new cFloatingTowerHandle(nearest), kPickedUp);
+      m_carryBroken = false;
     }
   }
   if (getFloatingTower()) updateFloatingTower(pointerDown, pointer, screen, dt);

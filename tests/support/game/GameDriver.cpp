@@ -380,12 +380,12 @@ SDL_Window* sdlWindowOf(pf::WindowHandle window) {
   return nullptr;
 }
 
-void pushButton(SDL_Window* window, bool down, int x, int y) {
+void pushButton(SDL_Window* window, bool down, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
   SDL_Event e{};
   e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   e.button.timestamp = SDL_GetTicks();
   e.button.windowID = SDL_GetWindowID(window);
-  e.button.button = SDL_BUTTON_LEFT;
+  e.button.button = button;
   e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.button.clicks = 1;
   e.button.x = x;
@@ -448,6 +448,27 @@ void GameDriver::windowClick(int x, int y) {
   windowPress(x, y);
   step();
   windowRelease(x, y);
+  step();
+}
+
+void GameDriver::windowRightClick(int x, int y) {
+  windowMove(x, y);
+  SDL_Window* window = sdlWindowOf(m_engine->getWindow());
+  if (window) pushButton(window, true, x, y, SDL_BUTTON_RIGHT);
+  step();
+  if (window) pushButton(window, false, x, y, SDL_BUTTON_RIGHT);
+  step();
+}
+
+void GameDriver::windowFocus(bool gained) {
+  if (SDL_Window* window = sdlWindowOf(m_engine->getWindow())) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.timestamp = SDL_GetTicks();
+    e.window.windowID = SDL_GetWindowID(window);
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+  }
   step();
 }
 

@@ -204,6 +204,12 @@ class GameDriver {
   void windowRelease(int x, int y);
   // windowPress, a frame, windowRelease, a frame.
   void windowClick(int x, int y);
+  // The right button pressed at (x, y), a frame, released, a frame; the left
+  // button stays as it was (held through it when a drag holds it).
+  void windowRightClick(int x, int y);
+  // The window loses (false) or gains (true) the keyboard focus, as the
+  // desktop tells SDL (another window clicked, Alt+Tab), and a frame.
+  void windowFocus(bool gained);
   // A key as a desktop's keyboard sends it, named as SDL names keys
   // ("Escape", "A"): an SDL key-down event for the game window, a frame, the
   // key-up, a frame. The message pump and the keyboard device take them

@@ -276,6 +276,11 @@ class cTowersManager : public iSerializable, public Engine::cSingleton<cTowersMa
   // Where the pointer last was on screen while a tower was dragged: the
   // input gives no position once the button is up, and the drop is there.
   Engine::cVector2 m_lastDragScreen;
+  // A mouse button other than the primary one went down or up while a tower
+  // was carried. The input service then reports the primary button up,
+  // though the player never let it go: the carry ends with nothing built.
+  bool m_carryBroken = false;
+  static void onOtherPointerButton(void*);
   int m_nextTowerId = 1;
 };
 
