@@ -501,14 +501,18 @@ void cTowersBarV1::beginSlotPress(std::int32_t type, const Engine::cVector2& poi
   m_fieldInputFree = false;
 }
 
+int cTowersBarV1::calledSlot() const {
+  cTutorialManager* tutorials = getTutorialManager();
+  const cTutorial* step =
+      tutorials ? tutorials->findTutorial(cTutorialManager::kAntitank) : nullptr;
+  const bool calling =
+      step && tutorials->isTutorialActive(cTutorialManager::kAntitank) && step->getStage() == 2;
+  return calling && getTowerSlot(kAntitankSlot) ? kAntitankSlot : -1;
+}
+
 std::int32_t cTowersBarV1::update(float elapsed, bool* heroFlag) {
-  if (m_towerSlots[2]) {
-    bool glow = false;
-    if (cTutorialManager* tutorials = getTutorialManager())
-      if (cTutorial* step = tutorials->findTutorial(1))
-        glow = tutorials->isTutorialActive(1) && step->getStage() == 2;
-    m_towerSlots[2]->setGlowEnabled(glow);
-  }
+  if (m_towerSlots[kAntitankSlot])
+    m_towerSlots[kAntitankSlot]->setGlowEnabled(calledSlot() == kAntitankSlot);
   updateButtonStates();
   Engine::cVector2 pointer;
   const bool down = isPointerButtonDown(0, &pointer);

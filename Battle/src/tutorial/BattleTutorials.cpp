@@ -96,6 +96,10 @@ void updateAntitankTutorial() {
       bar->leftSlide().moveToStart();
       bar->rightSlide().moveToTarget();
     }
+    // The first lesson's hand, where it still shows, gives way to the call.
+    if (auto* first = dynamic_cast<cTutorialTowerDeployment*>(
+            tutorials->findTutorial(cTutorialManager::kTowerDeployment)))
+      first->giveWayToACall();
   } else if (step && step->getStage() == 2 && step->getTimeInStage() > kAntitankWaitTime) {
     step->setStage(3);
   }

@@ -26,7 +26,7 @@ cTutorialTowerDeployment::~cTutorialTowerDeployment() = default;
 Engine::cVector2 cTutorialTowerDeployment::slotPosition() const {
   Engine::cVector2 at(0.0f, 0.0f);
   cTowersBarV1* bar = lesson_battle::towersBar();
-  if (bar && bar->getTowerSlot(0)) bar->getSlotButtonPosition(0, &at);
+  if (bar && bar->getTowerSlot(kSourceSlot)) bar->getSlotButtonPosition(kSourceSlot, &at);
   return at;
 }
 
@@ -78,7 +78,18 @@ void cTutorialTowerDeployment::update(float dt) {
       break;
   }
   updateHandWithTower(m_hand, m_display_tower.get(), dt);
+  giveWayToACall();
   if (towers != 0) m_state = kStateFinished;
+}
+
+void cTutorialTowerDeployment::giveWayToACall() {
+  // While another lesson calls for another slot (lit, its words pointing at
+  // it), the hand gives way as it does to the player's press: the screen
+  // names one slot at a time, and the hand shows its drag again from the
+  // first slot one timeout after the call.
+  cTowersBarV1* bar = lesson_battle::towersBar();
+  const int called = bar ? bar->calledSlot() : -1;
+  if (m_state == 1 && called >= 0 && called != kSourceSlot) m_hand.hide();
 }
 
 void cTutorialTowerDeployment::onNotify() {

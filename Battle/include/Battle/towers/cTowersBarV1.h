@@ -41,6 +41,9 @@ class cTowersBarV1 : public iSerializable {
  public:
   static constexpr const char* kLayoutPath = "game/towers_bar_v1.xml";
   static constexpr int kMaxTowerSlots = 4;
+  // The slot of the anti-tank tower (the third), which the first tank's
+  // lesson calls for.
+  static constexpr int kAntitankSlot = 2;
   // Visibility of the whole bar.
   static constexpr std::int32_t kHidden = 0, kShowing = 1, kShown = 2, kHiding = 3;
   // Widget ids.
@@ -81,6 +84,10 @@ class cTowersBarV1 : public iSerializable {
   bool isFieldInputFree() const;
   // The button that ends the hero-tower management phase; shown only then.
   guiButtonEx* getDoneButton() const { return m_doneButton; }
+  // The tower slot a lesson calls for now, which glows: the anti-tank slot
+  // while the first tank's lesson is at its call (stage 2); else -1. The
+  // lessons' hands give way to it (see cTutorialTowerDeployment).
+  int calledSlot() const;
   // Icon point of tower slot index + 1; untouched for a missing slot.
   void getSlotButtonPosition(int index, Engine::cVector2* out);
   // Icon point of the button of hero deck slot `slot` (1-based); false and

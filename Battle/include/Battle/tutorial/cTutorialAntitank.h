@@ -9,6 +9,7 @@
 // again.
 #pragma once
 
+#include "Battle/towers/cTowersBarV1.h"
 #include "Battle/tutorial/cLessonHold.h"
 #include "Progress/cTutorial.h"
 
@@ -17,8 +18,9 @@ class cTutorialAntitank : public cTutorial {
   // The hint that points at the anti-tank slot while the lesson holds the
   // battle.
   static constexpr unsigned kTip = 10;
-  // The towers bar's slot of the anti-tank tower (the third).
-  static constexpr int kAntitankSlot = 2;
+  // The towers bar's slot of the anti-tank tower (the third), the one the
+  // bar lights for this lesson.
+  static constexpr int kAntitankSlot = cTowersBarV1::kAntitankSlot;
   explicit cTutorialAntitank(Engine::iXML* document) : cTutorial(1, document), m_hold(kTip) {}
   // The world's glow goes with the lesson.
   ~cTutorialAntitank() override;
