@@ -325,10 +325,16 @@ constexpr Screen kWindow{"window_1024x768", 1024, 768, false};
 constexpr Screen kWide10{"fullscreen_16x10", 1280, 800, true};
 constexpr Screen kWide9{"fullscreen_16x9", 1920, 1080, true};
 
-INSTANTIATE_TEST_SUITE_P(WorldsAndScreens, LessonHandOnTheNamedCard,
-                         ::testing::Values(Case{1, kWindow}, Case{1, kWide10}, Case{1, kWide9},
-                                           Case{2, kWindow}, Case{2, kWide10}, Case{2, kWide9},
-                                           Case{3, kWindow}, Case{3, kWide10}, Case{3, kWide9}),
+// One suite a world: each is a process of its own, so no one process plays
+// all nine missions.
+INSTANTIATE_TEST_SUITE_P(World1, LessonHandOnTheNamedCard,
+                         ::testing::Values(Case{1, kWindow}, Case{1, kWide10}, Case{1, kWide9}),
+                         [](const auto& info) { return caseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(World2, LessonHandOnTheNamedCard,
+                         ::testing::Values(Case{2, kWindow}, Case{2, kWide10}, Case{2, kWide9}),
+                         [](const auto& info) { return caseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(World3, LessonHandOnTheNamedCard,
+                         ::testing::Values(Case{3, kWindow}, Case{3, kWide10}, Case{3, kWide9}),
                          [](const auto& info) { return caseName(info.param); });
 
 }  // namespace
