@@ -253,8 +253,9 @@ std::string cEventManager::describeFileLoss(const std::string& path,
   using Engine::backedUpFile::eSource;
   if (reading.source == eSource::kFile) return {};
   if (reading.source == eSource::kBackup) {
-    Engine::debugPrint("(WW) Events file '%s' %s; its backup is loaded", path.c_str(),
-                       reading.fault.c_str());
+    Engine::debugPrint("(WW) Events file '%s' %s; its backup is loaded%s", path.c_str(),
+                       reading.fault.c_str(),
+                       reading.keptAside.empty() ? "" : (", and " + reading.keptAside).c_str());
     return {};
   }
   if (!reading.fileExists && !reading.backupExists &&
@@ -263,7 +264,8 @@ std::string cEventManager::describeFileLoss(const std::string& path,
   if (!reading.fileExists && !reading.backupExists)
     return "(WW) Events file '" + path + "' and its backup are missing; the offers start anew";
   return "(WW) Events file '" + path + "' " + reading.fault + " and its backup " +
-         reading.backupFault + "; the offers start anew";
+         reading.backupFault + "; the offers start anew" +
+         (reading.keptAside.empty() ? std::string() : ", " + reading.keptAside);
 }
 
 std::vector<std::string> cEventManager::rewardsOfferedUnrecorded(const StoredRead& read) const {
@@ -376,10 +378,11 @@ cEventManager::StoredRead cEventManager::loadStoredEvents(const std::string& pat
       for (cEventInfo* event : dropped.stored) delete event;
       dropped.stored.clear();
       if (fromItsBackup.faults.empty()) {
+        const std::string kept = Engine::backedUpFile::restoreBackup(path);
         Engine::debugPrint(
-            "(WW) Events file '%s' holds %zu damaged stored event(s) (%s); its backup is loaded",
-            path.c_str(), parsed.faults.size(), describe(parsed.faults).c_str());
-        Engine::backedUpFile::restoreBackup(path);
+            "(WW) Events file '%s' holds %zu damaged stored event(s) (%s); its backup is "
+            "loaded, and %s",
+            path.c_str(), parsed.faults.size(), describe(parsed.faults).c_str(), kept.c_str());
         parsed = std::move(fromItsBackup);
         fromBackup = true;
       }

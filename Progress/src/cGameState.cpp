@@ -47,11 +47,13 @@ cGameState::cGameState() {
   m_tutorials = new cTutorialManager();
   cProfile::setResetCallback(onNewProfileCreated);
   cProfile::setCorruptedCallback(onProfileDamaged);
+  cProfile::setLossCallback(describeBackupLoss);
 }
 
 cGameState::~cGameState() {
   cProfile::setResetCallback(nullptr);
   cProfile::setCorruptedCallback(nullptr);
+  cProfile::setLossCallback(nullptr);
   delete m_tutorials;
   m_tutorials = nullptr;
 }

@@ -32,21 +32,28 @@ struct Reading {
   std::string backupFault;
   bool fileExists = false;
   bool backupExists = false;
+  // Where the file that could not be used went, as a line says it ("the
+  // damaged file is kept as '<name>.bad.2'"); empty when it was read or is
+  // missing.
+  std::string keptAside;
 };
 
 // Reads the file, or its backup when the file cannot be used. Logs nothing:
-// the caller says in one line what it lost. A file that is there but cannot
-// be used is moved aside as name + ".bad" (an older one replaced), so that the
-// next save starts a new generation instead of keeping a damaged file; when
-// the backup was read, it is then copied over the file.
+// the caller says in one line what it lost and where the damaged file went
+// (`keptAside`). A file that is there but cannot be used is moved aside as
+// name + ".bad", or ".bad.2" and on beside copies kept before (never over
+// one; at most nine stay, the oldest removed), so that
+// the next save starts a new generation instead of keeping a damaged file;
+// when the backup was read, it is then copied over the file.
 Reading read(const std::string& name);
 
 // The backup's document when it parses, else null; nothing is moved.
 std::unique_ptr<cXML> openBackup(const std::string& name);
 
-// Puts the backup in the file's place, the file kept aside as name + ".bad":
-// for a file that parses but whose content the caller found damaged.
-void restoreBackup(const std::string& name);
+// Puts the backup in the file's place, the file kept aside as `read` keeps
+// it: for a file that parses but whose content the caller found damaged.
+// Returns where the file went, as a line says it.
+std::string restoreBackup(const std::string& name);
 
 // Saves a new generation (see the banner). Throws what the file layer throws
 // when the new file cannot be written whole; the old one is left as it was.

@@ -15,6 +15,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/DXColor.h"
@@ -39,6 +40,20 @@ concept ProfileValueType = std::same_as<T, float> || std::same_as<T, double> ||
     std::same_as<T, std::string> || std::same_as<T, std::wstring>;
 
 using ProfileCallback = void (*)();
+
+// The values of a profile file by type and name ({"Int", "stars"}), as their
+// texts.
+using ProfileValues = std::map<std::pair<std::string, std::string>, std::string>;
+// Says what loading a backup in a damaged file's place costs the player, in
+// a clause that follows "which" in the line that says it ("loses 75 stars
+// (210 become 135)", "may lose whatever ..."); empty when it costs nothing.
+// `damaged`: what the damaged file still tells (null when it tells nothing);
+// `loaded`: what is loaded instead. `taken` names the values of `loaded`
+// that came from the backup while the rest are the file's (null when the
+// backup is loaded whole); the callback may change those values in `loaded`
+// so that they agree with the rest, and then says so in the clause too.
+using ProfileLossCallback = std::string (*)(const ProfileValues* damaged, ProfileValues& loaded,
+                                            const std::vector<std::string>* taken);
 
 class cProfile : public cSingleton<cProfile> {
  public:
@@ -85,6 +100,9 @@ class cProfile : public cSingleton<cProfile> {
   // could not be read from its file nor from its backup.
   static void setResetCallback(ProfileCallback callback);
   static void setCorruptedCallback(ProfileCallback callback);
+  // The game state's judge of what a backup loaded instead costs (null until
+  // set: the lines then name the values only).
+  static void setLossCallback(ProfileLossCallback callback);
 
   // Value store -------------------------------------------------------------
   // An absent name is added with the type's zero value (and so saved later).

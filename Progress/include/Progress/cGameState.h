@@ -187,6 +187,14 @@ int saturatingAdd(int a, int b);
 // The profile store's callbacks, installed by the constructor.
 void onNewProfileCreated();
 void onProfileDamaged();
+// What a backup loaded in a damaged profile file's place costs the player,
+// in the profile store's terms (see Engine::ProfileLossCallback): the
+// stars, coins and missions won the damaged file holds and the backup does
+// not; and, where only some values come from the backup, a mission state
+// taken from it is made to agree with the missions the file records won.
+using StoredProfileValues = std::map<std::pair<std::string, std::string>, std::string>;
+std::string describeBackupLoss(const StoredProfileValues* damaged, StoredProfileValues& loaded,
+                               const std::vector<std::string>* taken);
 // The menus install what a damaged profile list shows (the damaged-profile
 // dialog); null logs the damage only.
 void setDamagedProfileHandler(void (*handler)());

@@ -19,7 +19,9 @@
 // or be set aside); the same folder with the guesses recorded and the
 // previous version's save of the current player's file over them (its owner
 // record beside the guess), that player then deleted (no file of either
-// player removed); and every file of two fixture folders is damaged in
+// player removed); the profile damaged at eleven starts in a row (no copy
+// kept aside is written over, and one the bound removes is named in a
+// line); and every file of two fixture folders is damaged in
 // every way, each judged against that folder's own undamaged run: one an
 // earlier version wrote (tests/fixtures/older_folder: no record of the
 // rewards taken in the profile, no backup of the events file), and one this
@@ -36,7 +38,7 @@
 // Each case runs in a child process of its own, so that an abort or a
 // sanitizer report fails that case by name and a hang is cut off after a
 // bound. A run takes a sample of the cases, half of them damages of user
-// files, and one case of each of the nine groups above; the environment
+// files, and one case of each of the ten groups above; the environment
 // chooses:
 //   DAMAGE_SWEEP_SEED=n     the seed (printed; 11 by default, "clock" for a new one)
 //   DAMAGE_SWEEP_CASES=n    the sample's size before the nine (default 6), or "all"
@@ -327,7 +329,8 @@ std::string userFileEnding(const Files& user, const std::string& ending) {
 // events file and its backup alike without the profile's record of the
 // rewards; the older folder with a second player on its ID, then deleted;
 // that folder guessed, saved over by the previous version, then deleted;
-// and every damage of every file of each fixture folder.
+// the profile damaged at eleven starts in a row; and every damage of every
+// file of each fixture folder.
 std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned seed) {
   std::vector<std::vector<Damage>> groups;
   auto withItsBackup = [&](const std::string& ending) {
@@ -520,6 +523,22 @@ std::vector<std::vector<Damage>> damagesBetweenFiles(const Plan& plan, unsigned 
     }
   }
   groups.push_back(guessedThenPrevious);
+
+  // The profile damaged at eleven starts in a row: each damaged file is kept
+  // aside beside the ones before, none written over, and beyond the bound
+  // the oldest goes with a line naming it.
+  std::vector<Damage> inARow;
+  if (!profile.empty() && plan.user.at(profile).size() > 3) {
+    Damage damage;
+    damage.file = profile;
+    damage.user = true;
+    damage.kind = Damage::kCut;
+    damage.at = plan.user.at(profile).size() - 3;
+    damage.starts = 11;
+    damage.what = "cut 3 bytes short at 11 starts in a row, a byte more each time";
+    inARow.push_back(damage);
+  }
+  groups.push_back(inARow);
 
   for (const Fixture& fixture : plan.fixtures) {
     std::vector<Damage> group;

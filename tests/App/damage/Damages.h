@@ -50,6 +50,11 @@ struct Damage {
   // The second entry, which trades places with [at, at + length) (kReorder).
   std::size_t otherAt = 0, otherLength = 0;
   std::string what;  // the damage in words
+  // The damage done again at each of this many starts in a row (kCut), each
+  // time to the file the start before left, one byte shorter than the time
+  // before: every damaged file is kept aside, none over a copy kept before,
+  // and a copy that goes beyond the bound is named in a line.
+  int starts = 1;
 
   // "<file>: <what>", the case's name, with every other file it damages.
   std::string name() const;

@@ -28,6 +28,8 @@ constexpr int kIdleFrames = 900;
 // More new warning lines than this at one start for one damaged file is a
 // flood (a damaged file read at every start says so at each).
 constexpr std::size_t kMostLines = 5;
+// How many copies of a damaged file are kept aside at most (SAVED_FILES.md).
+constexpr std::size_t kKeptCopies = 9;
 // Parts the problems at the second start from those at the first.
 constexpr const char* kNextStart = "-- the next start --";
 
@@ -226,12 +228,79 @@ void deleteInProfilesDialog(test::GameDriver& game, const Damage& damage, CaseOu
       outcome.failures.push_back("deleting '" + damage.deletes + "' removed '" + file + "'");
 }
 
+// The copies of damaged user files kept aside ("<file>1.7", "1.7.<n>" of a
+// profile file, "<file>.bad", ".bad.<n>" of another).
+Files keptCopies(const Files& files) {
+  Files kept;
+  for (const auto& [name, bytes] : files)
+    if (name.find(".xml1.7") != std::string::npos || name.find(".xml.bad") != std::string::npos)
+      kept.emplace(name, bytes);
+  return kept;
+}
+
+// No copy kept before a start is written over by it, and one it removes is
+// named (quoted) in one of its lines.
+void checkKeptCopies(const Files& before, const Files& after, const std::vector<std::string>& lines,
+                     const std::string& start, CaseOutcome& outcome) {
+  for (const auto& [name, bytes] : keptCopies(before)) {
+    const auto now = after.find(name);
+    if (now != after.end()) {
+      if (now->second != bytes) outcome.failures.push_back(start + " wrote over '" + name + "'");
+      continue;
+    }
+    const std::string quoted = std::filesystem::path(name).filename().string() + "'";
+    if (std::none_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.find(quoted) != std::string::npos; }))
+      outcome.failures.push_back(start + " removed '" + name + "' without a line naming it");
+  }
+}
+
+// The damage done at each start before the last in a row (Damage::starts):
+// each start over what the one before left, to the main menu. Returns the
+// folder the last start is given, its damage done.
+Files startsInARow(const Files& user, const Damage& damage, CaseOutcome& outcome) {
+  Files current = user;
+  const std::size_t shortBy = user.count(damage.file) ? user.at(damage.file).size() - damage.at : 0;
+  for (int start = 1; start <= damage.starts; ++start) {
+    Damage once = damage;
+    const std::size_t size = current.count(damage.file) ? current.at(damage.file).size() : 0;
+    once.at = size > shortBy + std::size_t(start - 1) ? size - shortBy - std::size_t(start - 1) : 0;
+    current = damagedFolder(once, current);
+    if (start == damage.starts) return current;
+    test::GameDriver::Options options;
+    options.headless = true;
+    options.userFiles = current;
+    test::GameDriver game(options);
+    const std::string which = "start " + std::to_string(start) + " of " +
+                              std::to_string(damage.starts);
+    if (!game.enterMainMenuWithProfile())
+      outcome.failures.push_back(which + " reached no main menu");
+    std::vector<std::string> lines;
+    for (const std::string& line : game.log()) {
+      std::printf("%s\n", line.c_str());
+      if (!isProblem(line)) continue;
+      lines.push_back(line);
+      if (!namesOneOf(line, damage))
+        outcome.failures.push_back(which + ": a line not naming the file: " + line);
+    }
+    if (lines.size() > kMostLines)
+      outcome.failures.push_back(which + ": " + std::to_string(lines.size()) + " warning lines");
+    game.stop();
+    const Files left = game.userFiles();
+    checkKeptCopies(current, left, lines, which, outcome);
+    current = left;
+  }
+  return current;
+}
+
 }  // namespace
 
 CaseOutcome playCase(const Files& user, const std::optional<Damage>& damage,
                      const std::optional<std::string>& dataBytes) {
   CaseOutcome outcome;
   test::GameDriver::Options options = optionsFor(user, damage, dataBytes);
+  const bool inARow = damage && damage->starts > 1;
+  if (inARow) options.userFiles = startsInARow(user, *damage, outcome);
   Files left;
   {
     test::GameDriver game(options);
@@ -269,6 +338,15 @@ CaseOutcome playCase(const Files& user, const std::optional<Damage>& damage,
     collectProblems(game, outcome);
     game.stop();
     left = game.userFiles();
+    if (inARow) {
+      checkKeptCopies(options.userFiles, left, game.log(), "the last start", outcome);
+      // Every damage was another file: each is kept, up to the bound.
+      const std::size_t kept = keptCopies(left).size();
+      if (kept != kKeptCopies)
+        outcome.failures.push_back(std::to_string(kept) + " copies kept aside after " +
+                                   std::to_string(damage->starts) + " damages, not " +
+                                   std::to_string(kKeptCopies));
+    }
   }
   // The next start over what this one left.
   outcome.problems.push_back(kNextStart);

@@ -416,4 +416,67 @@ TEST_P(DamagedEventsFileOfAnOlderFolder, KeepsTheRewardTakenOrSaysItIsOfferedAga
 INSTANTIATE_TEST_SUITE_P(Rows, DamagedEventsFileOfAnOlderFolder, ::testing::ValuesIn(kOlderDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A damaged events file is kept aside beside the copies kept before, never
+// over one, and its line says where; beyond nine copies the oldest goes,
+// named in the same line.
+struct KeptAside {
+  const char* name;  // a row of kDamages
+  int earlier;       // copies kept by earlier damages
+  const char* said;  // a part of the line
+};
+const KeptAside kKeptAside[] = {
+    {"TwoBytesSwapped", 1,
+     "its backup is loaded, and the damaged file is kept as "
+     "'profiles/00000001_event_storage.xml.bad.2'"},
+    {"IsDoneText", 9,
+     "its backup is loaded, and the damaged file is kept as "
+     "'profiles/00000001_event_storage.xml.bad.10' (the oldest kept copy, "
+     "'profiles/00000001_event_storage.xml.bad', is removed: 9 are kept at most)"},
+};
+
+void PrintTo(const KeptAside& row, std::ostream* out) { *out << row.name; }
+
+class DamagedEventsFileKeptAside : public ::testing::TestWithParam<KeptAside> {};
+
+TEST_P(DamagedEventsFileKeptAside, BesideTheCopiesKeptBeforeWithALineSayingWhere) {
+  const Damage* damage = nullptr;
+  for (const Damage& row : kDamages)
+    if (std::string(row.name) == GetParam().name) damage = &row;
+  ASSERT_NE(damage, nullptr);
+  std::map<std::string, std::string> files = collectedPlayer();
+  damage->apply(files);
+  const std::string damaged = files.at(kEvents);
+  std::map<std::string, std::string> earlier;
+  for (int n = 1; n <= GetParam().earlier; ++n) {
+    const std::string name = kEvents + ".bad" + (n == 1 ? "" : "." + std::to_string(n));
+    earlier[name] = files[name] = "damaged bytes kept at the " + std::to_string(n) + ". damage";
+  }
+
+  test::GameDriver game(quickExit(files));
+  game.setRasterizing(false);
+  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  EXPECT_EQ(cGameState::getInstance()->getStars(), 75);
+  const std::vector<std::string> warnings = warningsOf(game);
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+  EXPECT_NE(warnings[0].find(GetParam().said), std::string::npos) << warnings[0];
+  quit(game);
+  game.stop();
+
+  const std::map<std::string, std::string> after = game.userFiles();
+  const std::string kept =
+      kEvents + ".bad." + std::to_string(GetParam().earlier + 1);
+  ASSERT_TRUE(after.count(kept));
+  EXPECT_EQ(after.at(kept), damaged);
+  const bool dropsTheOldest = GetParam().earlier == 9;
+  EXPECT_EQ(after.count(kEvents + ".bad"), dropsTheOldest ? 0u : 1u);
+  for (const auto& [name, bytes] : earlier) {
+    if (name == kEvents + ".bad" && dropsTheOldest) continue;
+    ASSERT_TRUE(after.count(name)) << name;
+    EXPECT_EQ(after.at(name), bytes) << name << " was written over";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedEventsFileKeptAside, ::testing::ValuesIn(kKeptAside),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -12,6 +12,8 @@
 #include "Events/cEventInfo.h"
 #include "Events/cEventManager.h"
 #include "GameDriver.h"
+#include "Progress/GameStateKey.h"
+#include "Progress/WorldsTable.h"
 #include "Progress/cGameState.h"
 #include "TestSupport.h"
 #include "file/cCryptFile.h"
@@ -219,8 +221,8 @@ const Change kChanges[] = {
      },
      45,
      "(WW) Profile file 'profiles/00000001.xml' is damaged (its entries do not match the digest "
-     "it was saved with); its backup is loaded, which differs in 'stars', and the damaged file is "
-     "kept as 'profiles/00000001.xml1.7'",
+     "it was saved with); its backup is loaded, which loses 54 stars (99 become 45); it differs "
+     "in 'stars'; the damaged file is kept as 'profiles/00000001.xml1.7'",
      "1.7"},
     {"AnElementWithoutNameOrTypeInBothCopies",
      [](std::string& file, std::string& backup) {
@@ -295,6 +297,171 @@ TEST(ProfileFileKeptAside, ASecondDamageIsKeptBesideTheFirst) {
   ASSERT_TRUE(after.count(kProfile + "1.7.2"));
   EXPECT_EQ(plain(after.at(kProfile + "1.7.2")), damaged);
 }
+
+// Nine damages kept aside already (the names the earlier scheme filled):
+// the tenth is kept under a new name, never over one of them, and the
+// oldest goes, with the line naming both.
+TEST(ProfileFileKeptAside, TheTenthDamageDropsTheOldestCopyAndTheLineNamesIt) {
+  Files files = playerWith75Stars();
+  const std::string damaged = files.at(kProfile).substr(0, files.at(kProfile).size() - 3);
+  files[kProfile] = damaged;
+  std::map<std::string, std::string> earlier;
+  for (int n = 1; n <= 9; ++n) {
+    const std::string name = kProfile + "1.7" + (n == 1 ? "" : "." + std::to_string(n));
+    earlier[name] = files[name] = "damaged bytes kept at the " + std::to_string(n) + ". damage";
+  }
+
+  test::GameDriver game(over(files));
+  game.setRasterizing(false);
+  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  EXPECT_EQ(cGameState::getInstance()->getStars(), 45);
+  EXPECT_TRUE(game.logContains(
+      "the damaged file is kept as 'profiles/00000001.xml1.7.10' (the oldest kept copy, "
+      "'profiles/00000001.xml1.7', is removed: 9 are kept at most)"))
+      << ::testing::PrintToString(warningsOf(game));
+  quit(game);
+  const Files after = game.userFiles();
+  EXPECT_FALSE(after.count(kProfile + "1.7"));
+  for (const auto& [name, bytes] : earlier)
+    if (name != kProfile + "1.7") {
+      ASSERT_TRUE(after.count(name)) << name;
+      EXPECT_EQ(after.at(name), bytes) << name << " was written over";
+    }
+  ASSERT_TRUE(after.count(kProfile + "1.7.10"));
+  EXPECT_EQ(after.at(kProfile + "1.7.10"), damaged);
+}
+
+// ---------------------------------------------------------------------------
+// Item: a backup loaded in a damaged file's place says first what the player
+// loses, and values taken from it never contradict the file's others.
+
+// The first world's mission `index` (0: the first) and its state's name.
+std::string missionKey(unsigned key, int index) {
+  return formatGameStateKey2(key, getWorldNumber(0), index);
+}
+
+// A player saved three times by the game: 75 stars with mission 1 won, then
+// 135 with mission 2 won, then 210 with mission 3 won (each save opens the
+// next mission). The user folder after each save.
+struct ThreeSaves {
+  Files first, second, third;
+};
+const ThreeSaves& threeSaves() {
+  static const ThreeSaves saves = [] {
+    ThreeSaves out;
+    test::GameDriver game(over({}));
+    game.setRasterizing(false);
+    EXPECT_TRUE(game.enterMainMenuWithProfile());
+    cGameState* state = cGameState::getInstance();
+    Files* after[] = {&out.first, &out.second, &out.third};
+    const int stars[] = {75, 135, 210};
+    for (int i = 0; i < 3; ++i) {
+      state->setStars(stars[i]);
+      state->setIntValue(missionKey(GameStateKeys::kWorldMissionState, i).c_str(), 4);
+      state->setIntValue(missionKey(GameStateKeys::kWorldMissionStars, i).c_str(), 25);
+      state->setIntValue(missionKey(GameStateKeys::kWorldMissionState, i + 1).c_str(), 1);
+      state->saveGame();
+      *after[i] = game.userFiles();
+    }
+    return out;
+  }();
+  return saves;
+}
+
+struct BackupLoaded {
+  const char* name;
+  bool backupTwoSavesOlder;  // else the save before
+  // Damages the profile file as stored.
+  void (*damage)(std::string& stored);
+  int stars;
+  bool mission2Won, mission3Won;
+  const char* said;  // a part of the line, before any list of values
+};
+
+void cutThreeBytes(std::string& stored) { stored.resize(stored.size() - 3); }
+
+const BackupLoaded kBackupsLoaded[] = {
+    // An entry changed into another that reads (the digest tells).
+    {"ChangedEntryTwoSavesOlder", true,
+     [](std::string& stored) {
+       std::string text = plain(stored);
+       replaceIn(text, "n=\"last_mission\" v=\"", "n=\"last_mission\" v=\"7");
+       stored = scrambled(text);
+     },
+     75, false, false,
+     "its backup is loaded, which loses 135 stars (210 become 75), the win of mission 2 of world "
+     "1 and the win of mission 3 of world 1; it differs in "},
+    {"CutByThreeBytesOneSaveOlder", false, cutThreeBytes, 135, true, false,
+     "its backup is loaded, which loses 75 stars (210 become 135) and the win of mission 3 of "
+     "world 1; the damaged file is kept as"},
+    {"CutByThreeBytesTwoSavesOlder", true, cutThreeBytes, 75, false, false,
+     "its backup is loaded, which loses 135 stars (210 become 75), the win of mission 2 of world "
+     "1 and the win of mission 3 of world 1; the damaged file is kept as"},
+    // Nothing left to compare: the backup's totals.
+    {"EmptiedOneSaveOlder", false, [](std::string& stored) { stored.clear(); }, 135, true, false,
+     "its backup is loaded, which may lose whatever the last saves earned since the backup was "
+     "saved (it holds 135 stars, "},
+    // A file the previous version saved (no digest) with one value that no
+    // longer reads: that value alone comes from the backup, which has
+    // mission 2 open; mission 3 is won in the file, so mission 2 stays won.
+    {"UnreadableMissionStateTwoSavesOlder", true,
+     [](std::string& stored) {
+       std::string text = plain(stored);
+       const std::size_t digest = text.find(" digest=\"");
+       ASSERT_NE(digest, std::string::npos);
+       text.erase(digest, text.find('"', digest + 9) + 1 - digest);
+       // (The first world's number; no game runs to tell it here.)
+       replaceIn(text, "n=\"world_1_mission_1_state\" v=\"4\"",
+                 "n=\"world_1_mission_1_state\" v=\"x4\"");
+       stored = scrambled(text);
+     },
+     210, true, true, "which keeps mission 2 of world 1 won"},
+};
+
+void PrintTo(const BackupLoaded& row, std::ostream* out) { *out << row.name; }
+
+class BackupInADamagedFilesPlace : public ::testing::TestWithParam<BackupLoaded> {};
+
+TEST_P(BackupInADamagedFilesPlace, TheLineSaysFirstWhatThePlayerLosesAndMissionsAgree) {
+  const BackupLoaded& row = GetParam();
+  Files files = threeSaves().third;
+  const Files& older = row.backupTwoSavesOlder ? threeSaves().first : threeSaves().second;
+  files[kBackup] = older.at(kProfile);
+  row.damage(files[kProfile]);
+
+  test::GameDriver game(over(files));
+  game.setRasterizing(false);
+  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  cGameState* state = cGameState::getInstance();
+  EXPECT_EQ(state->getStars(), row.stars);
+  const auto won = [&](int index) {
+    return state->getIntValue(missionKey(GameStateKeys::kWorldMissionState, index).c_str(), 0) > 1;
+  };
+  EXPECT_TRUE(won(0));
+  EXPECT_EQ(won(1), row.mission2Won);
+  EXPECT_EQ(won(2), row.mission3Won);
+  // No mission is open or locked while a later one is won.
+  for (int index = 0; index < 3; ++index) {
+    if (!won(index)) EXPECT_FALSE(won(index + 1)) << "mission " << index + 2 << " won";
+  }
+  const std::vector<std::string> warnings = warningsOf(game);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings[0].find("'profiles/00000001.xml'"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find(row.said), std::string::npos) << warnings[0];
+  quit(game);
+  // What this start made agree is what it saves.
+  test::GameDriver next(over(game.userFiles()));
+  next.setRasterizing(false);
+  ASSERT_TRUE(next.enterMainMenuWithProfile());
+  EXPECT_EQ(cGameState::getInstance()->getStars(), row.stars);
+  EXPECT_EQ(cGameState::getInstance()->getIntValue(
+                missionKey(GameStateKeys::kWorldMissionState, 1).c_str(), 0) > 1,
+            row.mission2Won);
+  quit(next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BackupInADamagedFilesPlace, ::testing::ValuesIn(kBackupsLoaded),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace profile_between_versions

@@ -86,7 +86,7 @@ TEST_F(FaultInjection, FlippedBytes) {
       EXPECT_EQ(g_corruptedCalls, 0);
       // A flip the XML reader cannot see changes one value at most; any
       // other flip is repaired from the backup.
-      if (m_log.find("corrupted") != std::string::npos) {
+      if (m_log.find("cannot be read") != std::string::npos) {
         EXPECT_TRUE(coins == 1 || coins == 2);
       }
       EXPECT_TRUE(cProfile::hasValue<std::string>("title") || cProfile::hasValue<int>("coins"));

@@ -195,7 +195,7 @@ TEST_F(ProfileFiles, DamagedProfileFileIsRecoveredFromBackupAndKeptOnce) {
   open("P");
   EXPECT_EQ(cProfile::getValue<int>("coins"), 1);
   EXPECT_EQ(g_corruptedCalls, 0);
-  EXPECT_NE(m_log.find("00000001.xml' has been corrupted, try to load backup"), std::string::npos);
+  EXPECT_NE(m_log.find("00000001.xml' cannot be read (it does not parse"), std::string::npos);
   EXPECT_EQ(readFile(profiles() / "00000001.xml1.7"), damaged);
   EXPECT_EQ(plain("00000001.xml"), plain("00000001.xml.backup"));
   // A second damage leaves the keep-copy as it was.

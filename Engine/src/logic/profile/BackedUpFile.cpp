@@ -25,14 +25,12 @@ std::unique_ptr<cXML> open(const std::string& name, bool& exists, std::string& f
   return document;
 }
 
-// Keeps a damaged file's bytes aside; the file itself goes.
-void moveAside(const std::string& name) {
-  try {
-    profileFiles::copyOver(name, name + kDamagedSuffix);
-  } catch (...) {
-    // The damaged bytes are not worth more than the file they are in.
-  }
+// Keeps a damaged file's bytes aside (never over a copy kept before); the
+// file itself goes. Where they went, as a line says it.
+std::string moveAside(const std::string& name) {
+  const profileFiles::KeptCopy kept = profileFiles::keepCopy(name, kDamagedSuffix);
   profileFiles::removeFile(name);
+  return profileFiles::keptCopyText(kept);
 }
 
 }  // namespace
@@ -46,7 +44,7 @@ Reading read(const std::string& name) {
   }
   const std::string backup = name + kBackupSuffix;
   reading.document = open(backup, reading.backupExists, reading.backupFault);
-  if (reading.fileExists) moveAside(name);
+  if (reading.fileExists) reading.keptAside = moveAside(name);
   if (!reading.document) return reading;
   reading.source = eSource::kBackup;
   try {
@@ -65,15 +63,16 @@ std::unique_ptr<cXML> openBackup(const std::string& name) {
   return open(name + kBackupSuffix, exists, fault);
 }
 
-void restoreBackup(const std::string& name) {
+std::string restoreBackup(const std::string& name) {
+  const std::string kept = profileFiles::keptCopyText(profileFiles::keepCopy(name, kDamagedSuffix));
   try {
-    profileFiles::copyOver(name, name + kDamagedSuffix);
     profileFiles::copyOver(name + kBackupSuffix, name);
   } catch (const std::exception& error) {
     debugPrint("(EE) '%s' could not be restored from its backup: %s", name.c_str(), error.what());
   } catch (const std::string& error) {
     debugPrint("(EE) '%s' could not be restored from its backup: %s", name.c_str(), error.c_str());
   }
+  return kept;
 }
 
 void write(const std::string& name, const std::string& text) {

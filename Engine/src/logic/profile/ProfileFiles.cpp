@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "Engine/FileSeam.h"
@@ -314,6 +315,69 @@ bool removeFile(const std::string& name) {
   iFileManager* files = iFileManager::getInstance();
   dropCached(name);
   return files && files->deleteFile(name);
+}
+
+namespace {
+// The copy number of `name` among the copies keepCopy makes of `base`
+// (`base` itself: 1, `base` + ".<n>": n), or 0 for another name.
+long copyNumber(const std::string& name, const std::string& base) {
+  if (name.size() < base.size() || asciiLower(name.substr(0, base.size())) != asciiLower(base))
+    return 0;
+  if (name.size() == base.size()) return 1;
+  if (name[base.size()] != '.' || name.size() == base.size() + 1 || name.size() > base.size() + 10)
+    return 0;
+  long number = 0;
+  for (std::size_t i = base.size() + 1; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    number = number * 10 + (name[i] - '0');
+  }
+  return number >= 2 ? number : 0;
+}
+}  // namespace
+
+KeptCopy keepCopy(const std::string& path, const std::string& suffix) {
+  std::string bytes;
+  if (!readBytes(path, bytes)) return {};
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string base = path.substr(folder.size()) + suffix;
+  // The copies kept so far, by number (oldest first).
+  std::map<long, std::string> copies;
+  if (iFileManager* files = iFileManager::getInstance()) {
+    std::vector<std::string> names;
+    files->listUserFolder(asciiLower(folder), names);
+    for (const std::string& name : names)
+      if (const long number = copyNumber(name, base); number > 0)
+        copies.emplace(number, folder + name);
+  }
+  for (const auto& [number, name] : copies) {
+    std::string kept;
+    if (readBytes(name, kept) && kept == bytes) return {name, {}};
+  }
+  const long next = copies.empty() ? 1 : copies.rbegin()->first + 1;
+  KeptCopy kept;
+  kept.name = folder + base + (next == 1 ? std::string() : "." + std::to_string(next));
+  try {
+    replaceFile(kept.name, bytes);
+  } catch (...) {
+    return {};
+  }
+  for (auto it = copies.begin(); copies.size() + 1 > std::size_t(kKeptCopies); it = copies.erase(it))
+    if (removeFile(it->second)) kept.dropped.push_back(it->second);
+  return kept;
+}
+
+std::string keptCopyText(const KeptCopy& kept) {
+  if (kept.name.empty()) return "the damaged file could not be kept aside";
+  std::string text = "the damaged file is kept as '" + kept.name + "'";
+  if (kept.dropped.empty()) return text;
+  text += " (the oldest kept ";
+  text += kept.dropped.size() == 1 ? "copy, " : "copies, ";
+  for (std::size_t i = 0; i < kept.dropped.size(); ++i)
+    text += (i ? ", '" : "'") + kept.dropped[i] + "'";
+  text += kept.dropped.size() == 1 ? ", is" : ", are";
+  text += " removed: " + std::to_string(kKeptCopies) + " are kept at most)";
+  return text;
 }
 
 }  // namespace Engine::profileFiles

@@ -141,6 +141,22 @@ std::vector<std::string> mendUnreadableFrom(iXML& root, iXML& backup);
 // with a name, else "the nameless <tag> element number <n>" (n counting the
 // elements of that tag from 1, in file order).
 std::string entryText(const std::string& name, const std::string& tag, int number);
+// A damaged file's bytes kept aside where no save writes: under `path` +
+// `suffix` ("00000001.xml1.7"), then `path` + `suffix` + ".2" and on, each
+// copy under a number one past the highest kept, so that no name is used
+// twice and a lower number is an older copy. Bytes kept before under one of
+// those names are not kept twice. At most kKeptCopies stay: once the new copy
+// is written, the oldest beyond the bound are removed (`dropped`, oldest
+// first). `name` is empty when the bytes could not be read or written.
+inline constexpr int kKeptCopies = 9;
+struct KeptCopy {
+  std::string name;
+  std::vector<std::string> dropped;
+};
+KeptCopy keepCopy(const std::string& path, const std::string& suffix);
+// How a line says where keepCopy put the file: "the damaged file is kept as
+// '<name>'", with the copies that made room for it.
+std::string keptCopyText(const KeptCopy& kept);
 // Wide text as an attribute value: escaped once, as well-formed UTF-8; tab,
 // line feed and carriage return as character references, other control
 // characters left out, lone surrogates and U+FFFE/U+FFFF as U+FFFD.

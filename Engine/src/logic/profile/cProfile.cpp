@@ -12,9 +12,11 @@
 //
 // Loading falls back to the backup whenever a file is damaged (does not
 // parse, is empty) or missing while its backup is there. A damaged profile
-// file that gives way to its backup is kept aside as "<ID>.xml1.7" (or, when
-// an earlier damage is kept there, "<ID>.xml1.7.2" and on), where no save
-// writes, and the line says where. Only when neither the file nor its
+// file that gives way to its backup is kept aside as "<ID>.xml1.7" (or,
+// beside copies kept before, "<ID>.xml1.7.2" and on, never over one; nine at
+// most, the oldest removed), where no save writes, and the line says where,
+// after what the player loses with the backup (the game state's loss
+// callback judges it). Only when neither the file nor its
 // backup can be read does the corrupted callback run. A file that parses but
 // holds a value its type cannot take, or entries that no longer match the
 // digest it was saved with (their order aside), is damaged too: a sound
@@ -50,6 +52,7 @@ constexpr const char* kKeepCopySuffix = "1.7";
 
 ProfileCallback g_resetCallback = nullptr;
 ProfileCallback g_corruptedCallback = nullptr;
+ProfileLossCallback g_lossCallback = nullptr;
 
 void callReset() {
   if (g_resetCallback) g_resetCallback();
@@ -86,6 +89,7 @@ std::string getProfilesFolder() {
 
 void cProfile::setResetCallback(ProfileCallback callback) { g_resetCallback = callback; }
 void cProfile::setCorruptedCallback(ProfileCallback callback) { g_corruptedCallback = callback; }
+void cProfile::setLossCallback(ProfileLossCallback callback) { g_lossCallback = callback; }
 
 cProfile::cProfile(const std::string& name) : m_name(name) {
   callReset();
@@ -209,49 +213,69 @@ std::unique_ptr<cXML> soundBackupOf(const std::string& path, bool& exists) {
 }
 
 // Keeps a damaged profile file's bytes aside, where no save writes: under
-// its name + "1.7", or, when an earlier damage holds that name, the first free
-// of "1.7.2" to "1.7.9" (the last when all are taken; the same bytes kept
-// before are not kept twice).
-// Returns the name they are under; empty when they could not be kept.
+// its name + "1.7", or beside the copies kept before ("1.7.2" and on, never
+// over one; the oldest go beyond profileFiles::kKeptCopies). Returns how a
+// line says where they went.
 std::string keepAside(const std::string& path) {
-  std::string bytes;
-  if (!profileFiles::readBytes(path, bytes)) return {};
-  std::string keep;
-  for (int n = 1; n <= 9; ++n) {
-    keep = path + kKeepCopySuffix + (n == 1 ? std::string() : "." + std::to_string(n));
-    std::string kept;
-    if (!profileFiles::readBytes(keep, kept)) break;
-    if (kept == bytes) return keep;
-  }
-  try {
-    profileFiles::replaceFile(keep, bytes);
-  } catch (...) {
-    return {};
-  }
-  return keep;
+  return profileFiles::keptCopyText(profileFiles::keepCopy(path, kKeepCopySuffix));
 }
 
-// Where keepAside put the bytes, as a line says it.
-std::string keptAsText(const std::string& keep) {
-  return keep.empty() ? "could not be kept aside" : "is kept as '" + keep + "'";
+// The values of a parsed profile file, its records aside.
+ProfileValues valuesOf(iXML& root) {
+  ProfileValues values;
+  const int count = root.getChildCount();
+  for (int i = 0; i < count; ++i) {
+    iXML* child = nullptr;
+    if (!root.getChildAt(i, child, nullptr) || !child) break;
+    const std::string type(child->getAttributeUtf8("t")), name(child->getAttributeUtf8("n"));
+    if (!profileFiles::isFileRecord(type, name))
+      values.emplace(std::pair(type, name), child->getAttributeUtf8("v"));
+  }
+  return values;
+}
+
+// What a profile file that does not parse still tells: each whole entry
+// line ("<p n=... v=... t=... />") up to where it breaks off. Empty when
+// none is left.
+ProfileValues salvagedValues(const std::string& path) {
+  ProfileValues values;
+  std::string text;
+  if (!profileFiles::readBytes(path, text)) return values;
+  auto attribute = [](const std::string& entry, const char* name, std::string& value) {
+    const std::string key = std::string(" ") + name + "=\"";
+    const std::size_t at = entry.find(key);
+    if (at == std::string::npos) return false;
+    const std::size_t from = at + key.size(), to = entry.find('"', from);
+    if (to == std::string::npos) return false;
+    value = entry.substr(from, to - from);
+    return true;
+  };
+  for (std::size_t at = text.find("<p "); at != std::string::npos; at = text.find("<p ", at)) {
+    const std::size_t end = text.find("/>", at);
+    if (end == std::string::npos || text.find('<', at + 1) < end) break;
+    const std::string entry = text.substr(at, end - at);
+    std::string type, name, value;
+    if (attribute(entry, "t", type) && attribute(entry, "n", name) &&
+        attribute(entry, "v", value) && !profileFiles::isFileRecord(type, name))
+      values.emplace(std::pair(type, name), value);
+    at = end;
+  }
+  return values;
+}
+
+// What loading `loaded` in the damaged file's place costs the player, as the
+// game state judges it (see ProfileLossCallback); without its judge, only
+// that an unreadable file may have lost its last saves.
+std::string lossClause(const ProfileValues* damaged, ProfileValues& loaded,
+                       const std::vector<std::string>* taken) {
+  if (g_lossCallback) return g_lossCallback(damaged, loaded, taken);
+  return damaged ? std::string() : "may lose whatever the last saves earned since it was saved";
 }
 
 // The names of the values a profile file and its backup hold differently
 // (or one of them only), the file's records aside; at most a few, then "...".
 std::string valuesDifferingIn(const std::string& path, iXML& backup) {
-  using Values = std::map<std::pair<std::string, std::string>, std::string>;
-  auto valuesOf = [](iXML& root) {
-    Values values;
-    const int count = root.getChildCount();
-    for (int i = 0; i < count; ++i) {
-      iXML* child = nullptr;
-      if (!root.getChildAt(i, child, nullptr) || !child) break;
-      const std::string type(child->getAttributeUtf8("t")), name(child->getAttributeUtf8("n"));
-      if (!profileFiles::isFileRecord(type, name))
-        values.emplace(std::pair(type, name), child->getAttributeUtf8("v"));
-    }
-    return values;
-  };
+  using Values = ProfileValues;
   std::string whyNot;
   auto doc = profileFiles::openDocument(path, &whyNot);
   if (!doc) return {};
@@ -276,17 +300,21 @@ std::string valuesDifferingIn(const std::string& path, iXML& backup) {
 }
 
 // Puts the sound backup in the damaged file's place, the damaged file kept
-// aside, with one line naming the file, why, what the backup holds
-// differently and where the damaged file is.
+// aside, with one line naming the file, why, what the player loses with it,
+// what else the backup holds differently and where the damaged file is.
 void restoreFromBackup(const std::string& path, const std::string& why, iXML& backup) {
   const std::string differing = valuesDifferingIn(path, backup);
+  std::string whyNot;
+  auto doc = profileFiles::openDocument(path, &whyNot);
+  const ProfileValues damaged = doc ? valuesOf(*doc) : salvagedValues(path);
+  ProfileValues loaded = valuesOf(backup);
+  const std::string loss = lossClause(damaged.empty() ? nullptr : &damaged, loaded, nullptr);
+  std::string which;
+  if (!loss.empty()) which = ", which " + loss;
+  if (!differing.empty()) which += "; it differs in " + differing;
   const std::string keep = keepAside(path);
-  debugPrint(
-      "(WW) Profile file '%s' is damaged (%s); its backup is loaded%s, and the damaged "
-      "file %s",
-      path.c_str(), why.c_str(),
-      differing.empty() ? "" : (", which differs in " + differing).c_str(),
-      keptAsText(keep).c_str());
+  debugPrint("(WW) Profile file '%s' is damaged (%s); its backup is loaded%s; %s", path.c_str(),
+             why.c_str(), which.c_str(), keep.c_str());
   try {
     profileFiles::copyOver(path + kBackupSuffix, path);
   } catch (...) {
@@ -345,15 +373,30 @@ std::unique_ptr<cXML> preferBackupOfDamaged(std::unique_ptr<cXML> doc, const std
   // values that cannot be read, those come from the backup and the rest of
   // the file stands.
   if (!changed) {
+    const ProfileValues damaged = valuesOf(*doc);
     const std::vector<std::string> mended = profileFiles::mendUnreadableFrom(*doc, *backup);
     if (!mended.empty() && profileFiles::damageIn(*doc).empty()) {
       std::string names;
       for (const std::string& one : mended) names += (names.empty() ? "" : ", ") + one;
+      // The values taken from the backup (a save older) are made to agree
+      // with the file's others where the game state finds they do not; the
+      // changed values are read after the file's.
+      const ProfileValues mendedValues = valuesOf(*doc);
+      std::vector<std::string> taken;
+      for (const auto& [key, value] : mendedValues)
+        if (auto it = damaged.find(key); it == damaged.end() || it->second != value)
+          taken.push_back(key.second);
+      ProfileValues loaded = mendedValues;
+      const std::string loss = lossClause(&damaged, loaded, &taken);
+      for (const auto& [key, value] : loaded)
+        if (auto it = mendedValues.find(key); it == mendedValues.end() || it->second != value)
+          lost.push_back({key.first, key.second, value});
       const std::string keep = keepAside(path);
       debugPrint(
           "(WW) Profile file '%s' is damaged (%s); its other values are kept and the backup's "
-          "are used for %s; the damaged file %s",
-          path.c_str(), damage.c_str(), names.c_str(), keptAsText(keep).c_str());
+          "are used for %s%s; %s",
+          path.c_str(), damage.c_str(), names.c_str(),
+          loss.empty() ? "" : (", which " + loss).c_str(), keep.c_str());
       return doc;
     }
   }
@@ -379,19 +422,29 @@ void cProfile::loadProfileList() {
 
     std::string path = folder + profileIdToText(m_headers[m_name]) + ".xml";
     const bool present = profileFiles::exists(path);
-    auto doc = present ? profileFiles::openDocument(path) : nullptr;
+    std::string whyNot;
+    auto doc = present ? profileFiles::openDocument(path, &whyNot) : nullptr;
     std::string docPath = path;
     if (!doc) {
-      if (present) {
-        const std::string keep = keepAside(path);
-        debugPrint(
-            "(WW) Profile file '%s' has been corrupted, try to load backup; the damaged "
-            "file %s",
-            path.c_str(), keptAsText(keep).c_str());
-      }
       const std::string backup = path + kBackupSuffix;
       doc = profileFiles::openDocument(backup);
       docPath = backup;
+      // One line says why the file cannot be read, what its backup costs
+      // (what the damaged file still tells against it) and where it is kept.
+      if (present) {
+        const std::string why = whyNot.empty() ? "it is empty" : "it does not parse: " + whyNot;
+        std::string which;
+        if (doc) {
+          const ProfileValues damaged = salvagedValues(path);
+          ProfileValues loaded = valuesOf(*doc);
+          const std::string loss =
+              lossClause(damaged.empty() ? nullptr : &damaged, loaded, nullptr);
+          which = "; its backup is loaded" + (loss.empty() ? std::string() : ", which " + loss);
+        }
+        const std::string keep = keepAside(path);
+        debugPrint("(WW) Profile file '%s' cannot be read (%s)%s; %s", path.c_str(), why.c_str(),
+                   which.c_str(), keep.c_str());
+      }
       if (doc) {
         if (!present)
           debugPrint("(WW) Profile file '%s' is missing; its backup is loaded", path.c_str());
