@@ -250,6 +250,26 @@ TEST_F(ProfileFiles, DeletingTheOnlyProfileRemovesItsFiles) {
   EXPECT_EQ(names, std::vector<std::string>{"Q"});
 }
 
+// A file whose backup names another owner may hold that player's progress:
+// neither copy is believed, and deleting the player the list puts on it
+// sets the ID's files aside instead of removing them.
+TEST_F(ProfileFiles, DeletingAPlayerWhoseCopiesNameDifferentOwnersSetsTheFilesAside) {
+  open("A");
+  m_profile->saveAll();
+  restart();
+  open("B");
+  m_profile->saveAll();
+  // A's backup is a sound save of B's: each copy reads, and they disagree.
+  fs::copy_file(profiles() / "00000002.xml", profiles() / "00000001.xml.backup",
+                fs::copy_options::overwrite_existing);
+  m_profile->deleteProfile("A");
+  for (const char* kept : {"00000001.xml", "00000001.xml.backup"}) {
+    EXPECT_FALSE(fs::exists(profiles() / kept)) << kept;
+    EXPECT_TRUE(fs::exists(profiles() / (std::string(kept) + ".unclaimed"))) << kept;
+  }
+  EXPECT_NE(m_log.find("or its copies name different players"), std::string::npos) << m_log;
+}
+
 // Deleting a profile while another is live: the values in the store belong
 // to the live profile and never go into another profile's file.
 TEST_F(ProfileFiles, DeletedProfileValuesNeverReachAnotherProfile) {

@@ -158,6 +158,7 @@ std::vector<std::string> copiesOf(const std::string& path) {
 struct Records {
   std::string owner;  // as ownerOfFile says, guesses aside
   std::string guess;  // the first guess a copy records
+  bool disputed = false;  // two sound copies record different owners
 };
 
 Records recordsOf(const std::string& path) {
@@ -183,6 +184,7 @@ Records recordsOf(const std::string& path) {
     records.owner = recorded;
   }
   if (disagree) records.owner.clear();
+  records.disputed = disagree;
   return records;
 }
 
@@ -223,6 +225,11 @@ std::string withGuess(const std::string& props, const std::string& name) {
 }
 
 std::string guessedOwnerOfFile(const std::string& path) { return recordsOf(path).guess; }
+
+bool ownerInDoubt(const std::string& path) {
+  const Records records = recordsOf(path);
+  return !records.guess.empty() || records.disputed;
+}
 
 void recordGuess(const std::string& path, const std::string& name) {
   for (const std::string& copy : {path, path + ".backup"}) {

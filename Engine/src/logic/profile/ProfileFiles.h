@@ -93,6 +93,10 @@ std::string guessOf(iXML& root);
 // whatever owner a copy records beside it (a guess only makes a save keep
 // saying so and a deletion set the file aside, so a damaged copy's counts).
 std::string guessedOwnerOfFile(const std::string& path);
+// Whether whose `path` is cannot be known: a copy records a guess, or two
+// sound copies record different owners. Such a file may hold another
+// player's progress.
+bool ownerInDoubt(const std::string& path);
 // A rendered value store with the guess's entry added after the root's
 // opening line.
 std::string withGuess(const std::string& props, const std::string& name);

@@ -572,9 +572,10 @@ void cProfile::deleteProfile(const std::string& name) {
   // A file whose owner the list's mending only guessed may hold another
   // player's progress: no deletion removes it. Its files are set aside,
   // never read again, kept for whoever they belong to. Any copy's guess
-  // counts, also beside an owner the previous version recorded from it.
+  // counts, also beside an owner the previous version recorded from it; so
+  // do two sound copies that name different owners.
   const std::string profilePath = asciiLower(getProfilesFolder() + idText + ".xml");
-  const bool guessed = !profileFiles::guessedOwnerOfFile(profilePath).empty();
+  const bool guessed = profileFiles::ownerInDoubt(profilePath);
 
   iFileManager* files = iFileManager::getInstance();
   if (!files) return;
@@ -604,8 +605,8 @@ void cProfile::deleteProfile(const std::string& name) {
   if (guessed) {
     debugPrint(
         "(WW) Profile '%s' is deleted, but the owner of its file '%s%s.xml' was only guessed "
-        "when the profile list was mended, so the files of ID %s are set aside, not read "
-        "again: %s%s%s",
+        "when the profile list was mended (or its copies name different players), so the "
+        "files of ID %s are set aside, not read again: %s%s%s",
         name.c_str(), getProfilesFolder().c_str(), idText.c_str(), idText.c_str(), went.c_str(),
         stayed.empty() ? "" : "; these could not be moved and stay where they are: ",
         stayed.c_str());
