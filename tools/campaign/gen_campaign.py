@@ -92,15 +92,16 @@ def derive(world, mission):
         # Its cells are given whole, named by its lessons: they keep clear of
         # the panels and the screen's edges, not of the entry markers, which
         # stand beside its roads' entries while a wave's groups wait.
-        level["mask"] = in_view(rect_mask(source["cells"], ground_curves, river, level["base"]), [])
+        level["mask"] = clear_of_places(in_view(rect_mask(source["cells"], ground_curves, river, level["base"]), []),
+                                        level["tower_places"])
     else:
         level["satellites"] = {100 + pid: (pid, offset_polyline(points, SATELLITE_OFFSET))
                                for pid, points in level["paths"].items()}
         level["bridges"] = find_bridges(ground_curves, river)
         level["crossroads"] = [(source["junction"], 56)] if clean_junction(ground_curves, source["junction"]) else []
         roadside = auto_mask(ground_curves, river, level["base"])
-        level["mask"] = in_view(roadside, starts)
         level["tower_places"] = [tower_place(source["junction"], ground_curves, river, starts)]
+        level["mask"] = clear_of_places(in_view(roadside, starts), level["tower_places"])
         # Decorations keep off the roads' sides, where the cells stand on a
         # 1024 x 768 screen.
         level["objects"] = place_objects(world, mission, roadside, level["mask"], ground_curves, river,
@@ -220,6 +221,20 @@ def in_view(mask, starts):
             while value and not screens.square_clear(cx, cy, CELL / 2 * value, starts):
                 value -= 1
             cells[r * COLS + col] = value
+    return bytes(cells)
+
+
+def clear_of_places(mask, places):
+    """The cells that keep off the extra places: a cell that lies under one,
+    even in part, is gone, so that a tower on a cell and one on an extra
+    place never stand one over the other (the grid's cells stand a cell
+    apart)."""
+    cells = bytearray(mask)
+    for r in range(ROWS):
+        for col in range(COLS):
+            cx, cy = cell_centre(col, r)
+            if any(abs(cx - x) < CELL and abs(cy - y) < CELL for x, y in places):
+                cells[r * COLS + col] = 0
     return bytes(cells)
 
 

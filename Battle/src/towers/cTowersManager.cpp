@@ -686,10 +686,15 @@ void cTowersManager::playTowerAimEffect(cTowerBase* tower) {
 bool cTowersManager::isPlaceFree(const Engine::cVector2& point, const cTowerBase* ignored) {
   Engine::cVector2 p = point;
   if (m_world) m_world->snapToTowerCell(p);
+  // A build place is taken by a tower on it and by one on a place that
+  // overlaps it (an extra place off the grid reaching over a cell): towers
+  // stand a cell apart at least, never one over another.
+  const float apart = m_world ? float(m_world->getCellSize()) : 0.0f;
   for (cTowerBase* tower : m_towers) {
     if (tower == ignored) continue;
     const Engine::cVector2& q = tower->getPosition();
     if (q.x == p.x && q.y == p.y) return false;
+    if (std::fabs(q.x - p.x) < apart && std::fabs(q.y - p.y) < apart) return false;
   }
   return true;
 }

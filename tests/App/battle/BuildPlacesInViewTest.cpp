@@ -6,8 +6,11 @@
 // from the towers bar; the gun shows whole, clear of the open bars, the
 // hero phase's deck, the counters and the battle's buttons; and a click on
 // it opens its panel with every button and price tag whole on the screen.
+// And the extra place beside the base takes no tower over one standing on a
+// cell beside it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +23,7 @@
 #include "Battle/hud/cStatistic.h"
 #include "Battle/hud/cTowerInfo.h"
 #include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowerSlot.h"
 #include "Battle/towers/cTowersBarPanelSlide.h"
 #include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
@@ -161,6 +165,68 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"fullscreen_1920x1080_mission_5", 1920, 1080, 4, true},
                       PlaceCase{"fullscreen_1920x1080_mission_6", 1920, 1080, 5, false},
                       PlaceCase{"fullscreen_1280x800_mission_5", 1280, 800, 4, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The extra build place beside the base and the grid's cells by it, where
+// the second mission's extra place reached over two cells: the card of 80
+// carried onto the cell beside the place (column 21, row 14), then onto the
+// place, stands once at most on each spot; no tower stands over another,
+// and only the towers that stand are paid.
+class ExtraPlaceBesideTheCells : public BuildPlacesInView {
+ protected:
+  // Carries the card of the bar's slot onto a point of the field and lets
+  // it go there, through the window; then waits for the bar to come back.
+  void carryOnto(int slot, const Engine::cVector2& field) {
+    Engine::cVector2 card;
+    getGame()->getTowersBar()->getSlotButtonPosition(slot, &card);
+    const Engine::cVector2 to = onScreen(field);
+    const auto [x, y] = m_game->windowCarry(card.x, card.y, to.x, to.y);
+    m_game->windowRelease(x, y);
+    m_game->step(3);
+    cTowersBarV1* bar = getGame()->getTowersBar();
+    EXPECT_TRUE(m_game->stepUntil([bar] { return bar->getState() == cTowersBarV1::kShown; }, 120))
+        << "the bar did not come back";
+    m_game->step(5);
+  }
+};
+
+TEST_P(ExtraPlaceBesideTheCells, NoTowerStandsOverAnother) {
+  cGame& game = *getGame();
+  cWorld& world = *game.getWorld();
+  cGameState& state = *cGameState::getInstance();
+  state.setMoney(5000);
+  cTowersBarV1& bar = *game.getTowersBar();
+  int slot = -1;
+  for (int i = 0; i < bar.getTowerSlotCount(); ++i)
+    if (bar.getTowerSlot(i) && bar.getTowerSlot(i)->getPrice() == 80) slot = i;
+  ASSERT_GE(slot, 0) << "no card of 80 on the bar";
+  ASSERT_EQ(world.getExtraTowerPlaces().size(), 1u);
+  const Engine::cVector2 place = world.getExtraTowerPlaces()[0];
+  const float cell = float(world.getCellSize());
+  const Engine::cVector2 beside =
+      world.getGridOrigin() + Engine::cVector2(21.5f * cell, 14.5f * cell);
+  ASSERT_LT((beside - place).getLength(), 2.0f * cell) << "the cell is not beside the place";
+
+  carryOnto(slot, beside);
+  carryOnto(slot, place);
+  m_game->saveScreenshot(std::string(GAME_BINARY_DIR) + "/extra_place_" + GetParam().name + ".png");
+
+  const std::vector<cTowerBase*> built(game.getTowersManager()->getTowers().begin(),
+                                       game.getTowersManager()->getTowers().end());
+  EXPECT_GE(built.size(), 1u) << "neither the cell nor the place took the tower";
+  for (std::size_t i = 0; i < built.size(); ++i)
+    for (std::size_t j = i + 1; j < built.size(); ++j) {
+      const Engine::cVector2 a = built[i]->getPosition(), b = built[j]->getPosition();
+      EXPECT_FALSE(std::fabs(a.x - b.x) < cell && std::fabs(a.y - b.y) < cell)
+          << "the tower at " << a.x << "," << a.y << " stands over the one at " << b.x << ","
+          << b.y;
+    }
+  EXPECT_EQ(state.getMoney(), 5000 - 80 * int(built.size())) << "a tower not standing was paid";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, ExtraPlaceBesideTheCells,
+    ::testing::Values(PlaceCase{"fullscreen_1920x1080_mission_2", 1920, 1080, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

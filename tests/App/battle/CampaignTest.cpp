@@ -4,11 +4,12 @@
 // loses when the player does nothing, and with lives to spare plays every
 // wave to the end, headless (the battle's own update, no drawing); and no
 // road or base of it lies under an open bar, and no build place or base
-// under a panel of the battle, a wave marker or past the screen's edge, on
-// any screen the game offers.
+// under a panel of the battle, a wave marker or past the screen's edge, and
+// no two build places overlap, on any screen the game offers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -320,7 +321,7 @@ bool overlaps(const cRect& r, const Engine::cVector2& p, float half) {
 //   two cells each way), clear of the open bars, the counters, the
 //   battle's buttons, the wave markers' kind panel, the hero phase's deck
 //   and every path's entry markers (but the tutorial's, whose cells its
-//   lessons name);
+//   lessons name); and no extra place overlaps another build place;
 // - the player's base shows whole, clear of all of these but the hero
 //   phase's deck (the base is gone or kept by then).
 TEST_P(CampaignRoads, NoRoadBuildPlaceOrBaseLiesUnderAPanelOrPastTheEdge) {
@@ -441,6 +442,17 @@ TEST_P(CampaignRoads, NoRoadBuildPlaceOrBaseLiesUnderAPanelOrPastTheEdge) {
                         why;
       }
       EXPECT_EQ(placesHidden, 0) << "build places hidden or cut:" << placesSeen;
+
+      // No extra place overlaps another build place, even in part, so that
+      // no tower ever stands over another (the grid's cells stand a cell
+      // apart).
+      for (const Engine::cVector2& extra : battle->getWorld()->getExtraTowerPlaces())
+        for (const auto& [centre, worldHalf] : places) {
+          if (centre.x == extra.x && centre.y == extra.y) continue;  // the place itself
+          if (std::fabs(centre.x - extra.x) < cell && std::fabs(centre.y - extra.y) < cell)
+            ADD_FAILURE() << "the extra place at " << extra.x << "," << extra.y
+                          << " overlaps the build place at " << centre.x << "," << centre.y;
+        }
 
       Engine::cVector2 base = battle->getWorld()->getBoxExplodingPos();
       camera->worldToScreen(base);

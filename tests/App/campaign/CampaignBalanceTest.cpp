@@ -195,11 +195,11 @@ const RecordedScriptedOutcome kRecordedScriptedOutcomes[] = {
     {"World1Mission3", 19, 2, 19, 0}, {"World1Mission4", 7, 1, 27, 0},
     {"World1Mission5", 18, 2, 31, 0}, {"World1Mission6", 18, 2, 38, 0},
     {"World2Mission1", 19, 2, 23, 0}, {"World2Mission2", 19, 2, 24, 0},
-    {"World2Mission3", 17, 2, 32, 0}, {"World2Mission4", 17, 2, 37, 0},
-    {"World2Mission5", 14, 2, 47, 0}, {"World2Mission6", 17, 2, 37, 0},
-    {"World3Mission1", 17, 2, 25, 0}, {"World3Mission2", 17, 2, 19, 0},
+    {"World2Mission3", 17, 2, 32, 0}, {"World2Mission4", 17, 2, 38, 0},
+    {"World2Mission5", 14, 2, 47, 0}, {"World2Mission6", 17, 2, 36, 0},
+    {"World3Mission1", 17, 2, 25, 0}, {"World3Mission2", 17, 2, 18, 0},
     {"World3Mission3", 4, 0, 23, 0},  {"World3Mission4", 13, 1, 21, 0},
-    {"World3Mission5", 12, 1, 19, 0}, {"World3Mission6", 17, 2, 20, 0},
+    {"World3Mission5", 12, 1, 19, 0}, {"World3Mission6", 17, 2, 18, 0},
 };
 
 const RecordedScriptedOutcome* recordedOutcome(const std::string& mission) {
