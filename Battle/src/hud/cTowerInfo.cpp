@@ -272,9 +272,11 @@ Engine::cVector2 cTowerInfo::panelOrigin(Engine::cVector2 at) const {
 Engine::cVector2 cTowerInfo::clearOfControls(const Engine::cVector2& at) const {
   cGame* battle = getGame();
   if (!battle || !m_gui) return at;
+  // Every button the panel may show, shown now or not: the panel keeps its
+  // place when an upgrade comes up, and a lesson that keeps the panel's
+  // buttons in view finds them where they open.
   std::vector<cRect> panel;
   for (guiObject* button : m_gui->getObjects()) {
-    if (!button->isVisible()) continue;
     const cRect r = ToolTipTarget::screenRectAt(button, at);
     if (r.getWidth() > 0.0f && r.getHeight() > 0.0f) panel.push_back(r);
   }

@@ -75,7 +75,7 @@ class cTowerInfo {
   // Where the panel stands for a tower at that screen point (the buttons'
   // origin): the point kept "border_delta" from the screen's edges, then,
   // in a battle, moved the least way straight up, down or sideways (both
-  // where neither is enough) that puts every shown button and price tag on
+  // where neither is enough) that puts every button and price tag it may show on
   // the screen and clear of the battle's controls and panels: the towers
   // bar with its arrows, the hero deck, the counters and the buttons,
   // as they stand this frame.
