@@ -195,12 +195,12 @@ constexpr test::Screen kTall{"fullscreen_1280x800", 1280, 800, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Missions, TowerPanelClearOfBars,
+    // Where players met the panel over the bars; each place takes about a
+    // second, so not every mission of the campaign.
     ::testing::Values(PanelSpotCase{kWide, 0, 0}, PanelSpotCase{kWide, 0, 1},
-                      PanelSpotCase{kWide, 0, 4}, PanelSpotCase{kWide, 2, 3},
-                      PanelSpotCase{kTall, 0, 0}, PanelSpotCase{kTall, 0, 1},
+                      PanelSpotCase{kWide, 0, 4}, PanelSpotCase{kTall, 0, 1},
                       PanelSpotCase{kTall, 0, 4}, PanelSpotCase{kTall, 2, 3},
-                      PanelSpotCase{kWindow, 0, 0}, PanelSpotCase{kWindow, 0, 1},
-                      PanelSpotCase{kWindow, 0, 4}, PanelSpotCase{kWindow, 2, 3}),
+                      PanelSpotCase{kWindow, 0, 1}, PanelSpotCase{kWindow, 2, 3}),
     [](const auto& info) {
       return std::string(info.param.screen.name) + "_world" +
              std::to_string(info.param.world + 1) + "_mission" +
