@@ -1,13 +1,19 @@
 #include "Battle/hud/cTowerInfo.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
+#include "Battle/cGame.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
+#include "Battle/hud/cStatistic.h"
 #include "Battle/towers/cTowerBase.h"
+#include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
 #include "Engine/DXColor.h"
 #include "Engine/ValueParsing.h"
+#include "Engine/cRect.h"
 #include "Engine/iXML.h"
 #include "Gfx/render/gfxRenderer.h"
 #include "Gfx/sprite/gfxSprite.h"
@@ -260,7 +266,94 @@ Engine::cVector2 cTowerInfo::panelOrigin(Engine::cVector2 at) const {
   // Each bound in turn: where the margins cross, the far one wins.
   at.x = std::min(std::max(at.x, m_borderDelta[0]), width - m_borderDelta[1]);
   at.y = std::min(std::max(at.y, m_borderDelta[2]), height - m_borderDelta[3]);
-  return at;
+  return clearOfControls(at);
+}
+
+Engine::cVector2 cTowerInfo::clearOfControls(const Engine::cVector2& at) const {
+  cGame* battle = getGame();
+  if (!battle || !m_gui) return at;
+  // Every button the panel may show, shown now or not: the panel keeps its
+  // place when an upgrade comes up, and a lesson that keeps the panel's
+  // buttons in view finds them where they open.
+  std::vector<cRect> panel;
+  for (guiObject* button : m_gui->getObjects()) {
+    const cRect r = ToolTipTarget::screenRectAt(button, at);
+    if (r.getWidth() > 0.0f && r.getHeight() > 0.0f) panel.push_back(r);
+  }
+  // The battle's buttons (not drawn in the hero phase), the counters and the
+  // towers bar with the hero deck where it stands once shown: where a tower
+  // let go is taken back too (cGame::isControlAt).
+  ToolTipTarget controls;
+  if (!inManagement()) controls.keepShown(battle->getGui());
+  if (cStatistic* statistic = battle->getStatistic()) controls.keepShown(statistic->getGui());
+  if (cTowersBarV1* bar = battle->getTowersBar()) bar->keepInViewWhenShown(controls);
+  if (panel.empty() || controls.keepClear.empty()) return at;
+  if (m_placement.valid && !m_placement.at.differs(at) && m_placement.panel == panel &&
+      m_placement.controls == controls.keepClear)
+    return m_placement.origin;
+  m_placement = {true, at, panel, controls.keepClear, at + nearestClearShift(panel, controls.keepClear)};
+  return m_placement.origin;
+}
+
+Engine::cVector2 cTowerInfo::nearestClearShift(const std::vector<cRect>& panel,
+                                               std::vector<cRect> controls) {
+  const float width = static_cast<float>(gfxRenderer::screenWidth());
+  const float height = static_cast<float>(gfxRenderer::screenHeight());
+  // A few pixels between a price tag and an arrow or a card.
+  constexpr float kGap = 4.0f;
+  for (cRect& c : controls) {
+    c.left -= kGap;
+    c.top -= kGap;
+    c.right += kGap;
+    c.bottom += kGap;
+  }
+  const auto fits = [&](float dx, float dy) {
+    for (const cRect& r : panel) {
+      const float l = r.left + dx, t = r.top + dy, rr = r.right + dx, b = r.bottom + dy;
+      if (l < -0.5f || t < -0.5f || rr > width + 0.5f || b > height + 0.5f) return false;
+      for (const cRect& c : controls)
+        if (l < c.right && rr > c.left && t < c.bottom && b > c.top) return false;
+    }
+    return true;
+  };
+  // The shifts that bring a button's edge to an edge of a control or of the
+  // screen: the nearest place clear of them all is among these.
+  std::vector<float> xs{0.0f}, ys{0.0f};
+  for (const cRect& r : panel) {
+    xs.insert(xs.end(), {-r.left, width - r.right});
+    ys.insert(ys.end(), {-r.top, height - r.bottom});
+    for (const cRect& c : controls) {
+      xs.insert(xs.end(), {c.left - r.right, c.right - r.left});
+      ys.insert(ys.end(), {c.top - r.bottom, c.bottom - r.top});
+    }
+  }
+  const auto nearestFirst = [](std::vector<float>& v) {
+    std::sort(v.begin(), v.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+  };
+  nearestFirst(xs);
+  nearestFirst(ys);
+  // Straight up or down, or sideways, the nearest first: the panel stays in
+  // line with its tower where it can.
+  std::size_t i = 0, j = 0;
+  while (i < xs.size() || j < ys.size()) {
+    const bool sideways = j >= ys.size() || (i < xs.size() && std::fabs(xs[i]) < std::fabs(ys[j]));
+    if (sideways ? fits(xs[i], 0.0f) : fits(0.0f, ys[j]))
+      return sideways ? Engine::cVector2(xs[i], 0.0f) : Engine::cVector2(0.0f, ys[j]);
+    sideways ? ++i : ++j;
+  }
+  // Else both ways at once, the nearest first; with no room anywhere the
+  // panel stays at its tower.
+  std::vector<Engine::cVector2> both;
+  for (float x : xs)
+    for (float y : ys)
+      if (x != 0.0f && y != 0.0f) both.emplace_back(x, y);
+  std::sort(both.begin(), both.end(), [](const Engine::cVector2& a, const Engine::cVector2& b) {
+    return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
+  });
+  for (const Engine::cVector2& d : both)
+    if (fits(d.x, d.y)) return d;
+  return Engine::cVector2(0.0f, 0.0f);
 }
 
 std::uint32_t cTowerInfo::rangeColor() const {

@@ -28,6 +28,7 @@
 #include "Widgets/cAnimatedText.h"
 #include "Widgets/cPriceButton.h"
 #include "Widgets/cSupplyButtonWithCounter.h"
+#include "Widgets/cToolTip.h"
 #include "Widgets/cUpgradeButton.h"
 
 namespace {
@@ -162,7 +163,8 @@ TEST_F(BattleHudInBattle, AClickedTowerShowsItsRangeAndItsButtonsWithPrices) {
 }
 
 // The panel of a tower near any screen edge stays "border_delta" (128, 128,
-// 140, 134) inside it: its anchor is the tower's point, clamped.
+// 140, 134) inside it: its anchor is the tower's point, clamped; near the
+// counters it goes on down until its buttons stand clear of them.
 TEST_F(BattleHudInBattle, ThePanelKeepsItsMarginsFromTheScreenEdges) {
   const float width = float(gfxRenderer::screenWidth()),
               height = float(gfxRenderer::screenHeight());
@@ -192,8 +194,14 @@ TEST_F(BattleHudInBattle, ThePanelKeepsItsMarginsFromTheScreenEdges) {
   ASSERT_LT(at.y, 140.0f);
   cPriceButton* sell = game()->getTowerInfo()->getSellButton();
   ASSERT_TRUE(sell->isVisible());
-  EXPECT_FLOAT_EQ(sell->getOrigin().y, 140.0f);
+  EXPECT_GE(sell->getOrigin().y, 140.0f);
   EXPECT_FLOAT_EQ(sell->getOrigin().x, std::clamp(at.x, 128.0f, width - 128.0f));
+  ToolTipTarget counters, panel;
+  counters.keepShown(game()->getStatistic()->getGui());
+  panel.keepShown(game()->getTowerInfo()->getGui());
+  for (const cRect& button : panel.keepClear)
+    for (const cRect& counter : counters.keepClear)
+      EXPECT_FALSE(button.intersects(counter)) << "a button of the panel covers the counters";
   // Every shown button lies on the screen whole.
   for (guiObject* object : game()->getTowerInfo()->getGui()->getObjects()) {
     auto* button = dynamic_cast<guiButton*>(object);

@@ -19,7 +19,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Engine/cRect.h"
 #include "Engine/cVector2.h"
 #include "Progress/cArray.h"
 
@@ -70,8 +72,13 @@ class cTowerInfo {
   int update(float dt, bool* over = nullptr);
   // Lays the panel out at the tower and draws it (screen coordinates).
   void handleButtons();
-  // Where the panel stands for a tower at that screen point: the point kept
-  // "border_delta" from the screen's edges (the buttons' origin).
+  // Where the panel stands for a tower at that screen point (the buttons'
+  // origin): the point kept "border_delta" from the screen's edges, then,
+  // in a battle, moved the least way straight up, down or sideways (both
+  // where neither is enough) that puts every button and price tag it may show on
+  // the screen and clear of the battle's controls and panels: the towers
+  // bar with its arrows, the hero deck, the counters and the buttons,
+  // as they stand this frame.
   Engine::cVector2 panelOrigin(Engine::cVector2 screenPoint) const;
   // The range circle under the tower (world coordinates).
   void updateRangeCircle();
@@ -105,6 +112,11 @@ class cTowerInfo {
   void chooseLayout();
   void loadNoneLeft(Engine::iXML* node);
   void placeNoneLeft();
+  Engine::cVector2 clearOfControls(const Engine::cVector2& at) const;
+  // The smallest shift of the panel's rectangles that sets them on the
+  // screen and apart from every control's; none when nothing does.
+  static Engine::cVector2 nearestClearShift(const std::vector<cRect>& panel,
+                                            std::vector<cRect> controls);
 
   cTowerBase* m_tower = nullptr;
   cWorld* m_world;
@@ -127,4 +139,14 @@ class cTowerInfo {
   float m_noneLeftSeconds = 3.0f;
   // Seconds the balloon stays up; 0: hidden.
   float m_noneLeftTimer = 0.0f;
+  // The last placement, kept while the panel, the point and the controls
+  // stand as they did.
+  struct Placement {
+    bool valid = false;
+    Engine::cVector2 at;
+    std::vector<cRect> panel;
+    std::vector<cRect> controls;
+    Engine::cVector2 origin;
+  };
+  mutable Placement m_placement;
 };
