@@ -193,19 +193,26 @@ constexpr test::Screen kWindow{"window_1024x768", 1024, 768, false};
 constexpr test::Screen kWide{"fullscreen_1920x1080", 1920, 1080, true};
 constexpr test::Screen kTall{"fullscreen_1280x800", 1280, 800, true};
 
-INSTANTIATE_TEST_SUITE_P(
-    Missions, TowerPanelClearOfBars,
-    // Where players met the panel over the bars; each place takes about a
-    // second, so not every mission of the campaign.
-    ::testing::Values(PanelSpotCase{kWide, 0, 0}, PanelSpotCase{kWide, 0, 1},
-                      PanelSpotCase{kWide, 0, 4}, PanelSpotCase{kTall, 0, 1},
-                      PanelSpotCase{kTall, 0, 4}, PanelSpotCase{kTall, 2, 3},
-                      PanelSpotCase{kWindow, 0, 1}, PanelSpotCase{kWindow, 2, 3}),
-    [](const auto& info) {
-      return std::string(info.param.screen.name) + "_world" +
-             std::to_string(info.param.world + 1) + "_mission" +
-             std::to_string(info.param.mission + 1);
-    });
+std::string caseName(const ::testing::TestParamInfo<PanelSpotCase>& info) {
+  return std::string(info.param.screen.name) + "_world" + std::to_string(info.param.world + 1) +
+         "_mission" + std::to_string(info.param.mission + 1);
+}
+
+// Where players met the panel over the bars; each place takes about a
+// second, so not every mission of the campaign. One suite a screen, each a
+// process of its own.
+INSTANTIATE_TEST_SUITE_P(Wide, TowerPanelClearOfBars,
+                         ::testing::Values(PanelSpotCase{kWide, 0, 0}, PanelSpotCase{kWide, 0, 1},
+                                           PanelSpotCase{kWide, 0, 4}),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Tall, TowerPanelClearOfBars,
+                         ::testing::Values(PanelSpotCase{kTall, 0, 1}, PanelSpotCase{kTall, 0, 4},
+                                           PanelSpotCase{kTall, 2, 3}),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Window, TowerPanelClearOfBars,
+                         ::testing::Values(PanelSpotCase{kWindow, 0, 1},
+                                           PanelSpotCase{kWindow, 2, 3}),
+                         caseName);
 
 }  // namespace
 }  // namespace tower_panel_clear_of_bars
