@@ -34,6 +34,7 @@
 #include "Progress/cGameState.h"
 #include "Progress/cTutorialManager.h"
 #include "Widgets/cToolTip.h"
+#include "RectText.h"
 
 namespace build_places_in_view {
 namespace {
@@ -47,10 +48,7 @@ struct PlaceCase {
   bool besideTheTowersBar;
 };
 
-std::string describe(const cRect& r) {
-  return "[" + std::to_string(int(r.left)) + "," + std::to_string(int(r.top)) + " - " +
-         std::to_string(int(r.right)) + "," + std::to_string(int(r.bottom)) + "]";
-}
+using battle_tests::rectText;
 
 class BuildPlacesInView : public ::testing::TestWithParam<PlaceCase> {
  protected:
@@ -142,7 +140,7 @@ TEST_P(BuildPlacesInView, TheLowestPlaceTakesAGunThatShowsWholeWithItsButtons) {
   for (const cRect& r : panels())
     EXPECT_FALSE(at.x + half > r.left && at.x - half < r.right && at.y + half > r.top &&
                  at.y - half < r.bottom)
-        << "the gun at " << at.x << "," << at.y << " stands under the panel " << describe(r);
+        << "the gun at " << at.x << "," << at.y << " stands under the panel " << rectText(r);
 
   // A click on it: its panel, every button and price tag on the screen.
   m_game->windowClickInPicture(at.x, at.y);
@@ -155,7 +153,7 @@ TEST_P(BuildPlacesInView, TheLowestPlaceTakesAGunThatShowsWholeWithItsButtons) {
   ASSERT_GE(buttons.keepClear.size(), 2u) << "the repair and sell buttons";
   for (const cRect& r : buttons.keepClear)
     EXPECT_TRUE(r.left >= 0.0f && r.top >= 0.0f && r.right <= sw && r.bottom <= sh)
-        << "a button of the gun's panel leaves the screen: " << describe(r);
+        << "a button of the gun's panel leaves the screen: " << rectText(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(

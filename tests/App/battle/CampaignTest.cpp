@@ -48,6 +48,7 @@
 #include "Progress/cGameState.h"
 #include "TestSupport.h"
 #include "Widgets/cToolTip.h"
+#include "RectText.h"
 
 namespace {
 
@@ -300,10 +301,7 @@ std::vector<EntryMarkerArea> entryMarkerAreas(cGame* battle) {
   return areas;
 }
 
-std::string rectText(const cRect& r) {
-  return "[" + std::to_string(int(r.left)) + "," + std::to_string(int(r.top)) + " - " +
-         std::to_string(int(r.right)) + "," + std::to_string(int(r.bottom)) + "]";
-}
+using battle_tests::rectText;
 
 // Whether the square of half size `half` around p reaches into r.
 bool overlaps(const cRect& r, const Engine::cVector2& p, float half) {

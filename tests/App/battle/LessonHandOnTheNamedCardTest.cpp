@@ -179,15 +179,7 @@ class LessonHandOnTheNamedCard : public ::testing::TestWithParam<Case> {
         at.x + float(visual->getDisplayedWidth()) / 2 - float(visual->getHotspot()->x),
         at.y + float(visual->getDisplayedHeight()) / 2 - float(visual->getHotspot()->y));
   }
-  void clickBox(int id) {
-    auto* box = dynamic_cast<cGlowCheckBox*>(game().getGui()->getObject(id));
-    ASSERT_TRUE(box && box->getCurrentVisual());
-    Engine::cVector2 at;
-    box->getVisualPosition(at);
-    m_game->windowClickInPicture(at.x + float(box->getCurrentVisual()->getDisplayedWidth()) / 2,
-                                 at.y + float(box->getCurrentVisual()->getDisplayedHeight()) / 2);
-    m_game->step(2);
-  }
+  void clickBox(int id) { ASSERT_TRUE(m_game->windowClickBattleBox(id)) << "box " << id; }
 
   // A new player: the first mission from "Play"; for another world, out
   // through the pause menu to the world map, the world's icon, its first

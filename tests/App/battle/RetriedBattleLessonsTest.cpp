@@ -75,15 +75,7 @@ class RetriedBattleLessons : public ::testing::TestWithParam<Screen> {
     m_game->step(3);
   }
   // Clicks the middle of the battle's check box through the window.
-  void clickBox(int id) {
-    auto* box = dynamic_cast<cGlowCheckBox*>(game().getGui()->getObject(id));
-    ASSERT_TRUE(box && box->getCurrentVisual());
-    Engine::cVector2 at;
-    box->getVisualPosition(at);
-    m_game->windowClickInPicture(at.x + float(box->getCurrentVisual()->getDisplayedWidth()) / 2,
-                                 at.y + float(box->getCurrentVisual()->getDisplayedHeight()) / 2);
-    m_game->step(2);
-  }
+  void clickBox(int id) { ASSERT_TRUE(m_game->windowClickBattleBox(id)) << "box " << id; }
   // The button glows with its words beside it, and neither the other button
   // nor its words are up.
   ::testing::AssertionResult onlyLit(int box, unsigned tip) {

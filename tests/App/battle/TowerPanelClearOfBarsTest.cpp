@@ -28,6 +28,7 @@
 #include "Gfx/render/gfxRenderer.h"
 #include "Progress/cGameState.h"
 #include "Widgets/cToolTip.h"
+#include "RectText.h"
 
 namespace tower_panel_clear_of_bars {
 namespace {
@@ -41,10 +42,7 @@ void PrintTo(const PanelSpotCase& c, std::ostream* out) {
   *out << c.screen.name << " world " << c.world + 1 << " mission " << c.mission + 1;
 }
 
-std::string describe(const cRect& r) {
-  return "[" + std::to_string(int(r.left)) + "," + std::to_string(int(r.top)) + " - " +
-         std::to_string(int(r.right)) + "," + std::to_string(int(r.bottom)) + "]";
-}
+using battle_tests::rectText;
 
 class TowerPanelClearOfBars : public ::testing::TestWithParam<PanelSpotCase> {
  protected:
@@ -114,10 +112,10 @@ class TowerPanelClearOfBars : public ::testing::TestWithParam<PanelSpotCase> {
     const std::vector<cRect> bars = controls();
     for (const cRect& r : panel.keepClear) {
       if (r.left < 0.0f || r.top < 0.0f || r.right > sw || r.bottom > sh)
-        faults.push_back(where + ": a button " + describe(r) + " leaves the screen");
+        faults.push_back(where + ": a button " + rectText(r) + " leaves the screen");
       for (const cRect& c : bars)
         if (r.intersects(c))
-          faults.push_back(where + ": a button " + describe(r) + " stands over " + describe(c));
+          faults.push_back(where + ": a button " + rectText(r) + " stands over " + rectText(c));
     }
     return faults;
   }

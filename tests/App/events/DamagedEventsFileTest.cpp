@@ -375,14 +375,19 @@ const OlderDamage kOlderDamages[] = {
     {"FileAndBackupDeleted", false},
 };
 
+// The row of kDamages by its name; null when none has it.
+const Damage* damageNamed(const std::string& name) {
+  for (const Damage& row : kDamages)
+    if (row.name == name) return &row;
+  return nullptr;
+}
+
 void PrintTo(const OlderDamage& damage, std::ostream* out) { *out << damage.name; }
 
 class DamagedEventsFileOfAnOlderFolder : public ::testing::TestWithParam<OlderDamage> {};
 
 TEST_P(DamagedEventsFileOfAnOlderFolder, KeepsTheRewardTakenOrSaysItIsOfferedAgain) {
-  const Damage* damage = nullptr;
-  for (const Damage& row : kDamages)
-    if (std::string(row.name) == GetParam().name) damage = &row;
+  const Damage* damage = damageNamed(GetParam().name);
   ASSERT_NE(damage, nullptr);
   std::map<std::string, std::string> files = olderFolder();
   damage->apply(files);
@@ -439,9 +444,7 @@ void PrintTo(const KeptAside& row, std::ostream* out) { *out << row.name; }
 class DamagedEventsFileKeptAside : public ::testing::TestWithParam<KeptAside> {};
 
 TEST_P(DamagedEventsFileKeptAside, BesideTheCopiesKeptBeforeWithALineSayingWhere) {
-  const Damage* damage = nullptr;
-  for (const Damage& row : kDamages)
-    if (std::string(row.name) == GetParam().name) damage = &row;
+  const Damage* damage = damageNamed(GetParam().name);
   ASSERT_NE(damage, nullptr);
   std::map<std::string, std::string> files = collectedPlayer();
   damage->apply(files);

@@ -687,15 +687,33 @@ void GameDriver::drag(int fromX, int fromY, int toX, int toY, int leaveDy) {
   step(3);
 }
 
-bool GameDriver::clickBattleBox(int id) {
+namespace {
+// The middle of the battle's check box `id` as the player sees it; none while
+// the battle or its box has no picture.
+std::optional<std::pair<float, float>> battleBoxMiddle(int id) {
   cGame* battle = getGame();
   auto* box = battle ? dynamic_cast<cGlowCheckBox*>(battle->getGui()->getObject(id)) : nullptr;
   const gfxSprite* visual = box ? box->getCurrentVisual() : nullptr;
-  if (!visual) return false;
+  if (!visual) return std::nullopt;
   Engine::cVector2 at;
   box->getVisualPosition(at);
-  clickInPicture(float(int(at.x) + visual->getDisplayedWidth() / 2),
-                 float(int(at.y) + visual->getDisplayedHeight() / 2));
+  return std::make_pair(float(int(at.x) + visual->getDisplayedWidth() / 2),
+                        float(int(at.y) + visual->getDisplayedHeight() / 2));
+}
+}  // namespace
+
+bool GameDriver::clickBattleBox(int id) {
+  const auto middle = battleBoxMiddle(id);
+  if (!middle) return false;
+  clickInPicture(middle->first, middle->second);
+  step(2);
+  return true;
+}
+
+bool GameDriver::windowClickBattleBox(int id) {
+  const auto middle = battleBoxMiddle(id);
+  if (!middle) return false;
+  windowClickInPicture(middle->first, middle->second);
   step(2);
   return true;
 }

@@ -247,6 +247,8 @@ class GameDriver {
   // Clicks the middle of the running battle's check box `id` (pause,
   // speed-up) and runs two frames; false, and no click, without it.
   bool clickBattleBox(int id);
+  // The same through the window (windowClickInPicture).
+  bool windowClickBattleBox(int id);
   // The window loses (false) or regains (true) the focus.
   void setActive(bool active);
   // The user (or the window manager) resizes the window: its client area is
