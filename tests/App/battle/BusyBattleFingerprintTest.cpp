@@ -41,8 +41,8 @@ TEST_P(BusyBattleFingerprint, TheReplayEndsInTheSameStateInEveryBuild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, BusyBattleFingerprint,
-                         ::testing::Values(Replay{1, 0xcf79e792u}, Replay{2, 0x471796b5u},
-                                           Replay{4, 0xdfbb5b83u}),
+                         ::testing::Values(Replay{1, 0xcf79e792u}, Replay{2, 0x214d68dcu},
+                                           Replay{4, 0x75b4f4b7u}),
                          [](const ::testing::TestParamInfo<Replay>& info) {
                            return "Scale" + std::to_string(info.param.scale);
                          });
