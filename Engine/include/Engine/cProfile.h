@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,9 +143,9 @@ class cProfile : public cSingleton<cProfile> {
 
  private:
   void registerNewProfile();
-  // Highest profile ID found among the file names of the profiles folder, 0
-  // when none; new IDs stay above it so no file of another profile is reused.
-  std::uint32_t highestIdOnDisk() const;
+  // The profile IDs the file names of the profiles folder begin with; a new
+  // ID is none of them, so no file of another profile is reused.
+  std::set<std::uint32_t> idsOnDisk() const;
   bool readProfileListWithRecovery(const std::string& folder);
   void readProfileList(iXML& list);
   // Takes a list read or recovered by the list reader.

@@ -331,6 +331,32 @@ TEST(ProfileFileKeptAside, TheTenthDamageDropsTheOldestCopyAndTheLineNamesIt) {
   EXPECT_EQ(after.at(kProfile + "1.7.10"), damaged);
 }
 
+// A copy whose number is too long to be counted (one past a copy numbered
+// 999999999) is still a copy: the next damage goes beside it, not over it.
+TEST(ProfileFileKeptAside, ACopyWithALongNumberIsNeverWrittenOver) {
+  Files files = playerWith75Stars();
+  const std::string damaged = files.at(kProfile).substr(0, files.at(kProfile).size() - 3);
+  files[kProfile] = damaged;
+  const std::map<std::string, std::string> earlier = {
+      {kProfile + "1.7.999999999", "damaged bytes of a high number"},
+      {kProfile + "1.7.1000000000", "damaged bytes one past it"}};
+  for (const auto& [name, bytes] : earlier) files[name] = bytes;
+
+  test::GameDriver game(over(files));
+  game.setRasterizing(false);
+  ASSERT_TRUE(game.enterMainMenuWithProfile());
+  EXPECT_TRUE(game.logContains("the damaged file is kept as 'profiles/00000001.xml1.7.1000000001'"))
+      << ::testing::PrintToString(warningsOf(game));
+  quit(game);
+  const Files after = game.userFiles();
+  for (const auto& [name, bytes] : earlier) {
+    ASSERT_TRUE(after.count(name)) << name;
+    EXPECT_EQ(after.at(name), bytes) << name << " was written over";
+  }
+  ASSERT_TRUE(after.count(kProfile + "1.7.1000000001"));
+  EXPECT_EQ(after.at(kProfile + "1.7.1000000001"), damaged);
+}
+
 // ---------------------------------------------------------------------------
 // Item: a backup loaded in a damaged file's place says first what the player
 // loses, and values taken from it never contradict the file's others.

@@ -435,7 +435,7 @@ TEST(ProfileOnDisk, PlayersTheListPutsOnOneFileStayOnTheirOwn) {
       Engine::cProfile::getInstance()->deleteProfile("other");
       EXPECT_EQ(countIn(game.log(), "is deleted"), 1);
       EXPECT_EQ(
-          countIn(game.log(), "(II) Profile 'other' is deleted with the files of ID 00000002: "),
+          countIn(game.log(), "(WW) Profile 'other' is deleted with the files of ID 00000002: "),
           1);
       for (const std::string& path : othersFiles)
         EXPECT_EQ(countIn(game.log(), "'" + path + "'"), 1) << path;

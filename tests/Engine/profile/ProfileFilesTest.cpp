@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "Engine/ProfileQueries.h"
 #include "Engine/TextUtils.h"
@@ -329,6 +330,28 @@ TEST_F(ProfileFiles, NamesAndIds) {
     FAIL();
   } catch (const Engine::cError& error) {
     EXPECT_STREQ(error.what(), "ProfileID error.");
+  }
+}
+
+// A file named for the highest ID there is: new IDs do not turn round to 0
+// onto one player's files, each new player gets an ID of his own.
+TEST_F(ProfileFiles, AFileOfTheHighestIdGivesNewPlayersIdsOfTheirOwn) {
+  writeFile(profiles() / "4294967295.txt", "x");
+  open("aaa");
+  m_profile->saveAll();
+  const std::string first = m_profile->getProfileId();
+  restart();
+  open("bbb");
+  m_profile->saveAll();
+  EXPECT_NE(m_profile->getProfileId(), first);
+  EXPECT_NE(m_profile->getProfileId(), "4294967295");
+  restart();
+  open("ccc");
+  std::set<std::string> ids{first};
+  for (const char* name : {"bbb", "ccc"}) {
+    restart();
+    open(name);
+    EXPECT_TRUE(ids.insert(m_profile->getProfileId()).second) << name << " shares an ID";
   }
 }
 

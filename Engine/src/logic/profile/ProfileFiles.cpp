@@ -361,9 +361,15 @@ KeptCopy keepCopy(const std::string& path, const std::string& suffix) {
     std::string kept;
     if (readBytes(name, kept) && kept == bytes) return {name, {}};
   }
-  const long next = copies.empty() ? 1 : copies.rbegin()->first + 1;
+  // One past the highest number kept; never a name a file already has (one
+  // whose number is too long to be counted, say), so no copy is written over.
+  long next = copies.empty() ? 1 : copies.rbegin()->first + 1;
+  const auto nameOf = [&](long number) {
+    return folder + base + (number == 1 ? std::string() : "." + std::to_string(number));
+  };
+  while (exists(nameOf(next))) ++next;
   KeptCopy kept;
-  kept.name = folder + base + (next == 1 ? std::string() : "." + std::to_string(next));
+  kept.name = nameOf(next);
   try {
     replaceFile(kept.name, bytes);
   } catch (...) {

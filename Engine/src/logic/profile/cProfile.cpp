@@ -134,30 +134,39 @@ void cProfile::logFailure(const char* what) const {
   debugPrint("(EE) Profile '%s' could not %s: %s", m_name.c_str(), what, text.c_str());
 }
 
-std::uint32_t cProfile::highestIdOnDisk() const {
+std::set<std::uint32_t> cProfile::idsOnDisk() const {
+  std::set<std::uint32_t> ids;
   iFileManager* files = iFileManager::getInstance();
-  if (!files) return 0;
+  if (!files) return ids;
   std::vector<std::string> names;
   files->listUserFolder(asciiLower(getProfilesFolder()), names);
-  std::uint32_t highest = 0;
   for (const std::string& name : names) {
     std::size_t digits = 0;
     while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
     if (digits < 8 || digits > 10) continue;
     const unsigned long long id = std::stoull(name.substr(0, digits));
-    if (id <= 0xFFFFFFFFull && id > highest) highest = std::uint32_t(id);
+    if (id <= 0xFFFFFFFFull) ids.insert(std::uint32_t(id));
   }
-  return highest;
+  return ids;
 }
 
 void cProfile::registerNewProfile() {
-  std::uint32_t id = m_nextId;
+  // One past every ID the list or a file in the folder holds, counted wide:
+  // a file named for the highest ID must not turn the next one round to 0,
+  // onto another player's files. Past the top, the lowest ID nothing holds.
+  const std::set<std::uint32_t> onDisk = idsOnDisk();
+  std::uint64_t id = m_nextId;
   for (const auto& [name, listed] : m_headers)
-    if (listed >= id) id = listed + 1;
-  const std::uint32_t onDisk = highestIdOnDisk();
-  if (onDisk >= id) id = onDisk + 1;
-  m_nextId = id + 1;
-  m_headers.emplace(m_name, id);
+    if (listed >= id) id = std::uint64_t(listed) + 1;
+  if (!onDisk.empty() && *onDisk.rbegin() >= id) id = std::uint64_t(*onDisk.rbegin()) + 1;
+  if (id > 0xFFFFFFFFull) {
+    std::set<std::uint32_t> taken = onDisk;
+    for (const auto& [name, listed] : m_headers) taken.insert(listed);
+    id = 1;
+    while (taken.count(std::uint32_t(id))) ++id;
+  }
+  m_nextId = std::uint32_t(id + 1);
+  m_headers.emplace(m_name, std::uint32_t(id));
   clearAllValues();
   callReset();
   m_listChanged = true;
@@ -614,9 +623,13 @@ void cProfile::deleteProfile(const std::string& name) {
     debugPrint("(WW) Profile '%s' is deleted; of the files of ID %s, %s could not be removed%s%s",
                name.c_str(), idText.c_str(), stayed.c_str(),
                went.empty() ? "" : ", and these were: ", went.c_str());
+  } else if (!went.empty()) {
+    // A warning, so that it reaches the run's log: what a deletion removed is
+    // gone for good, and the log is where a player's lost progress is traced.
+    debugPrint("(WW) Profile '%s' is deleted with the files of ID %s: %s", name.c_str(),
+               idText.c_str(), went.c_str());
   } else {
-    debugPrint("(II) Profile '%s' is deleted with the files of ID %s: %s", name.c_str(),
-               idText.c_str(), went.empty() ? "none was there" : went.c_str());
+    debugPrint("(II) Profile '%s' is deleted; it had no files yet", name.c_str());
   }
 }
 
