@@ -178,14 +178,18 @@ void cGame::keepButtonTip(cGlowCheckBox* box, int tip) {
   tips->show(unsigned(tip), around, false, true);
 }
 
-bool cGame::isControlAt(const Engine::cVector2& screen) {
+std::vector<cRect> cGame::controlRects() {
   ToolTipTarget controls;
   // The battle's buttons are not drawn in the hero phase.
   const cGameState* state = cGameState::getInstance();
   if (!(state && state->m_heroManagement)) controls.keepShown(m_gui.get());
   if (m_statistic) controls.keepShown(m_statistic->getGui());
   if (m_towersBar) m_towersBar->keepInViewWhenShown(controls);
-  for (const cRect& control : controls.keepClear)
+  return std::move(controls.keepClear);
+}
+
+bool cGame::isControlAt(const Engine::cVector2& screen) {
+  for (const cRect& control : controlRects())
     if (control.containsPoint(screen)) return true;
   return false;
 }

@@ -27,6 +27,7 @@
 #include "Battle/cMissionResult.h"
 #include "Progress/iSerializable.h"
 
+struct cRect;
 class cBulletsManager;
 class cCollectHeroTowers;
 class cConstructionsManager;
@@ -121,6 +122,8 @@ class cGame : public iSerializable {
   // where the bar stands once shown (it slides away while a tower is
   // carried). A tower let go there was brought back, not put on the field.
   bool isControlAt(const Engine::cVector2& screen);
+  // The screen rectangles of those controls and panels.
+  std::vector<cRect> controlRects();
   // The player's stock of a supply (ids 28..33) in the game state, and a
   // use of it (reported to App); they need no loaded battle.
   static int consumableCount(const int& id);

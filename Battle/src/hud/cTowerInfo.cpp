@@ -7,9 +7,7 @@
 #include "Battle/cGame.h"
 #include "Battle/cPanZoom.h"
 #include "Battle/cWorld.h"
-#include "Battle/hud/cStatistic.h"
 #include "Battle/towers/cTowerBase.h"
-#include "Battle/towers/cTowersBarV1.h"
 #include "Battle/towers/cTowersManager.h"
 #include "Engine/DXColor.h"
 #include "Engine/ValueParsing.h"
@@ -282,16 +280,14 @@ Engine::cVector2 cTowerInfo::clearOfControls(const Engine::cVector2& at) const {
   }
   // The battle's buttons (not drawn in the hero phase), the counters and the
   // towers bar with the hero deck where it stands once shown: where a tower
-  // let go is taken back too (cGame::isControlAt).
-  ToolTipTarget controls;
-  if (!inManagement()) controls.keepShown(battle->getGui());
-  if (cStatistic* statistic = battle->getStatistic()) controls.keepShown(statistic->getGui());
-  if (cTowersBarV1* bar = battle->getTowersBar()) bar->keepInViewWhenShown(controls);
-  if (panel.empty() || controls.keepClear.empty()) return at;
+  // let go is taken back too.
+  std::vector<cRect> controls = battle->controlRects();
+  if (panel.empty() || controls.empty()) return at;
   if (m_placement.valid && !m_placement.at.differs(at) && m_placement.panel == panel &&
-      m_placement.controls == controls.keepClear)
+      m_placement.controls == controls)
     return m_placement.origin;
-  m_placement = {true, at, panel, controls.keepClear, at + nearestClearShift(panel, controls.keepClear)};
+  const Engine::cVector2 origin = at + nearestClearShift(panel, controls);
+  m_placement = {true, at, std::move(panel), std::move(controls), origin};
   return m_placement.origin;
 }
 

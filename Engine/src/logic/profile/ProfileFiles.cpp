@@ -127,10 +127,6 @@ std::string guessOf(iXML& root) { return recordOf(root, kGuessEntry); }
 
 namespace {
 
-// A damage keeps a profile file aside as "<file>1.7", then "<file>1.7.2" and
-// on (cProfile's keep copies): copies of the file too, never written again.
-constexpr const char* kKeptAsideSuffix = "1.7";
-
 // The copies of the profile file `path` that hold its records: the file, its
 // backup and the copies a damage kept aside.
 std::vector<std::string> copiesOf(const std::string& path) {

@@ -86,6 +86,9 @@ inline constexpr const char* kGuessEntry = "profile_owner_guess";
 // The suffix of a file a deletion set aside because whose it is was only
 // guessed ("00000001.xml.unclaimed"): no longer read, kept for its owner.
 inline constexpr const char* kUnclaimedSuffix = ".unclaimed";
+// The suffix of a damaged profile file kept aside ("00000001.xml1.7", and
+// "1.7.2" and on beside the copies kept before).
+inline constexpr const char* kKeptAsideSuffix = "1.7";
 // The guessed owner a parsed profile file records, or empty.
 std::string guessOf(iXML& root);
 // The guess a copy of `path` records, or empty: the file, its backup or a

@@ -48,7 +48,6 @@ namespace {
 
 constexpr const char* kListName = "profiles.xml";
 constexpr const char* kBackupSuffix = ".backup";
-constexpr const char* kKeepCopySuffix = "1.7";
 
 ProfileCallback g_resetCallback = nullptr;
 ProfileCallback g_corruptedCallback = nullptr;
@@ -226,7 +225,7 @@ std::unique_ptr<cXML> soundBackupOf(const std::string& path, bool& exists) {
 // over one; the oldest go beyond profileFiles::kKeptCopies). Returns how a
 // line says where they went.
 std::string keepAside(const std::string& path) {
-  return profileFiles::keptCopyText(profileFiles::keepCopy(path, kKeepCopySuffix));
+  return profileFiles::keptCopyText(profileFiles::keepCopy(path, profileFiles::kKeptAsideSuffix));
 }
 
 // The values of a parsed profile file, its records aside.
