@@ -361,7 +361,9 @@ KeptCopy keepCopy(const std::string& path, const std::string& suffix) {
   // whose number is too long to be counted, say), so no copy is written over.
   long next = copies.empty() ? 1 : copies.rbegin()->first + 1;
   const auto nameOf = [&](long number) {
-    return folder + base + (number == 1 ? std::string() : "." + std::to_string(number));
+    std::string name = folder + base;
+    if (number != 1) name += '.' + std::to_string(number);
+    return name;
   };
   while (exists(nameOf(next))) ++next;
   KeptCopy kept;
